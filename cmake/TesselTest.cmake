@@ -1,0 +1,21 @@
+# tessel_add_test(<name> SOURCES <files...> LIBS <libs...> [TIMEOUT <s>] [LABELS <l...>])
+# A Qt Test executable registered with CTest. Tests run headless with HOME,
+# XDG_RUNTIME_DIR and TMPDIR inside the build tree, so nothing leaks into the
+# user's folders and no display is needed.
+function(tessel_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set(home ${CMAKE_BINARY_DIR}/testhome)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "${T_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_RUNTIME_DIR=${home}/run;TMPDIR=${home}/tmp;TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  file(MAKE_DIRECTORY ${home}/run ${home}/tmp)
+  file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()

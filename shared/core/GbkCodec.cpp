@@ -1,0 +1,149 @@
+#include "GbkCodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+struct Tables
+{
+    // GBK code (lead * 256 + trail) -> UTF-16 unit; 0 = not a character.
+    std::array<char16_t, 65536> toUnicode{};
+    // UTF-16 unit -> GBK code; 0 = unmappable.
+    std::array<quint16, 65536> toGbk{};
+    // Single bytes 0x80..0xFF decoded alone (0x80 is the euro sign).
+    std::array<char16_t, 128> high{};
+};
+
+std::unique_ptr<Tables> buildTables()
+{
+    auto t = std::make_unique<Tables>();
+    QStringDecoder dec("GBK", QStringDecoder::Flag::Stateless);
+    QStringEncoder enc("GBK", QStringEncoder::Flag::Stateless);
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x00; trail <= 0xFF; ++trail) {
+            const char pair[2] = {char(lead), char(trail)};
+            const QString s = dec.decode(QByteArrayView(pair, 2));
+            if (s.size() == 1 && s.at(0) != QChar::ReplacementCharacter)
+                t->toUnicode[lead * 256 + trail] = s.at(0).unicode();
+        }
+    }
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char one = char(b);
+        const QString s = dec.decode(QByteArrayView(&one, 1));
+        if (s.size() == 1 && s.at(0) != QChar::ReplacementCharacter)
+            t->high[b - 0x80] = s.at(0).unicode();
+    }
+    for (int u = 0; u < 0x10000; ++u) {
+        if (u < 0x80) {
+            t->toGbk[u] = quint16(u);
+            continue;
+        }
+        if (u >= 0xD800 && u < 0xE000)
+            continue;
+        const QChar ch(u);
+        const QByteArray b = enc.encode(QStringView(&ch, 1));
+        if (b.size() == 2)
+            t->toGbk[u] = quint16(quint8(b[0]) * 256 + quint8(b[1]));
+        else if (b.size() == 1 && quint8(b[0]) >= 0x80)
+            t->toGbk[u] = quint8(b[0]);
+    }
+    return t;
+}
+
+const Tables &tables()
+{
+    static const std::unique_ptr<Tables> t = buildTables();
+    return *t;
+}
+
+QByteArray encodeImpl(QStringView text, bool wire)
+{
+    const Tables &t = tables();
+    QByteArray out;
+    out.reserve(text.size() * 2 + 1);
+    for (QChar c : text) {
+        const quint16 u = c.unicode();
+        if (u < 0x80) {
+            out.append(char(u));
+            continue;
+        }
+        quint16 code = t.toGbk[u];
+        if (code == 0)
+            code = '?';
+        if (code < 0x100) {
+            if (wire && code >= 0x80)
+                out.append('\0');
+            out.append(char(code));
+        } else {
+            out.append(char(code >> 8));
+            out.append(char(code & 0xFF));
+        }
+    }
+    if (wire)
+        out.append('\0');
+    return out;
+}
+
+} // namespace
+
+QByteArray GbkCodec::encode(QStringView text)
+{
+    return encodeImpl(text, false);
+}
+
+QByteArray GbkCodec::encodeWire(QStringView text)
+{
+    return encodeImpl(text, true);
+}
+
+QString GbkCodec::decode(QByteArrayView bytes)
+{
+    Decoder d;
+    return d.decode(bytes);
+}
+
+quint16 GbkCodec::codeOf(QChar c)
+{
+    const quint16 u = c.unicode();
+    if (u < 0x80)
+        return u;
+    const quint16 code = tables().toGbk[u];
+    return code ? code : quint16('?');
+}
+
+QChar GbkCodec::charOfPair(quint8 lead, quint8 trail)
+{
+    const char16_t u = tables().toUnicode[lead * 256 + trail];
+    return u ? QChar(u) : QChar();
+}
+
+QString GbkCodec::Decoder::decode(QByteArrayView bytes)
+{
+    const Tables &t = tables();
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const quint8 b = quint8(ch);
+        if (m_lead) {
+            const char16_t u = t.toUnicode[m_lead * 256 + b];
+            if (u)
+                out.append(QChar(u));
+            m_lead = 0;
+        } else if (b >= 0x81 && b <= 0xFE) {
+            m_lead = b;
+        } else if (b == 0x00) {
+            // the byte that closes every send
+        } else if (b < 0x80) {
+            out.append(QChar(b));
+        } else {
+            const char16_t u = t.high[b - 0x80];
+            if (u)
+                out.append(QChar(u));
+        }
+    }
+    return out;
+}

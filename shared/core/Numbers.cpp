@@ -1,0 +1,122 @@
+#include "Numbers.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The text without the blanks, which the reader skips wherever they stand.
+QString squeeze(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!isBlank(c))
+            out.append(c);
+    return out;
+}
+
+int digitOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return 99;
+}
+
+double radixValue(const QString &s, qsizetype from, int radix)
+{
+    double v = 0;
+    for (qsizetype i = from; i < s.size(); ++i) {
+        const int d = digitOf(s.at(i));
+        if (d >= radix)
+            break;
+        v = v * radix + d;
+    }
+    return v;
+}
+
+} // namespace
+
+double NumberValue(QStringView text)
+{
+    const QString s = squeeze(text);
+    if (s.size() >= 2 && s.at(0) == u'&') {
+        const QChar r = s.at(1).toUpper();
+        if (r == u'H')
+            return radixValue(s, 2, 16);
+        if (r == u'O')
+            return radixValue(s, 2, 8);
+        return 0;
+    }
+
+    std::string num;
+    qsizetype i = 0;
+    if (i < s.size() && (s.at(i) == u'+' || s.at(i) == u'-'))
+        num += char(s.at(i++).unicode());
+    bool digits = false;
+    bool dot = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c >= u'0' && c <= u'9') {
+            num += char(c.unicode());
+            digits = true;
+        } else if (c == u'.' && !dot) {
+            num += '.';
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < s.size()) {
+        const QChar e = s.at(i).toUpper();
+        if (e == u'E' || e == u'D') {
+            std::string exp = "e";
+            qsizetype j = i + 1;
+            if (j < s.size() && (s.at(j) == u'+' || s.at(j) == u'-'))
+                exp += char(s.at(j++).unicode());
+            bool expDigits = false;
+            for (; j < s.size() && s.at(j) >= u'0' && s.at(j) <= u'9'; ++j) {
+                exp += char(s.at(j).unicode());
+                expDigits = true;
+            }
+            if (expDigits)
+                num += exp;
+        }
+    }
+    const double v = std::strtod(num.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+qint64 RoundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(value);
+    std::fesetround(mode);
+    if (r >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (r <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(r);
+}
+
+QString BlankSigned(qint64 value)
+{
+    return value < 0 ? QString::number(value) : u' ' + QString::number(value);
+}
