@@ -1,0 +1,245 @@
+#include "ServerFixture.h"
+
+#include "GbkCodec.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+ServerFixture::ServerFixture()
+    : m_dir(std::make_unique<QTemporaryDir>())
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+ServerFixture::~ServerFixture()
+{
+    stop();
+}
+
+QString ServerFixture::dir() const
+{
+    return m_dir->path();
+}
+
+QString ServerFixture::path(const QString &relative) const
+{
+    return QDir(m_dir->path()).filePath(QString(relative).replace(u'\\', u'/'));
+}
+
+bool ServerFixture::writeText(const QString &relative, const QString &text) const
+{
+    return writeBytes(relative, GbkCodec::encode(text));
+}
+
+bool ServerFixture::writeBytes(const QString &relative, const QByteArray &bytes) const
+{
+    const QString p = path(relative);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QByteArray ServerFixture::readBytes(const QString &relative) const
+{
+    QFile f(path(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QString ServerFixture::readText(const QString &relative) const
+{
+    return GbkCodec::decode(readBytes(relative));
+}
+
+QString ServerFixture::binary(const QString &name)
+{
+    QString dir = qEnvironmentVariable("TESSEL_BIN_DIR");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    return QDir(dir).filePath(name);
+}
+
+quint16 ServerFixture::freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::Any, 0))
+        return 0;
+    const quint16 p = probe.serverPort();
+    probe.close();
+    return p;
+}
+
+bool ServerFixture::start(int timeoutMs)
+{
+    stop();
+    m_port = freePort();
+    QString cfg = QStringLiteral("<端口>%1</端口>\r\n<自动运行>1</自动运行>\r\n").arg(m_port);
+    for (auto it = m_config.cbegin(); it != m_config.cend(); ++it)
+        cfg += u'<' + it.key() + u'>' + it.value() + QStringLiteral("</") + it.key() + QStringLiteral(">\r\n");
+    if (!writeText(QStringLiteral("Tessel.CFG"), cfg))
+        return false;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(dir());
+    m_process.start(binary(QStringLiteral("Tesselsvr")), {});
+    if (!m_process.waitForStarted(5000))
+        return false;
+
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        if (probe.waitForConnected(200)) {
+            probe.abort();
+            // The probe took a channel; give the server a moment to see it go.
+            QThread::msleep(50);
+            return true;
+        }
+        if (m_process.state() != QProcess::Running)
+            return false;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void ServerFixture::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+bool ServerFixture::running() const
+{
+    return m_process.state() == QProcess::Running;
+}
+
+QString ServerFixture::serverOutput()
+{
+    return QString::fromLocal8Bit(m_process.readAll());
+}
+
+struct WireClient::Impl
+{
+    QTcpSocket socket;
+    GbkCodec::Decoder decoder;
+    QString pending;
+
+    void pump(int ms)
+    {
+        if (socket.bytesAvailable() || socket.waitForReadyRead(ms))
+            pending += decoder.decode(socket.readAll());
+    }
+};
+
+WireClient::WireClient()
+    : d(std::make_unique<Impl>())
+{
+}
+
+WireClient::~WireClient() = default;
+
+bool WireClient::connectTo(quint16 port, int timeoutMs)
+{
+    d->socket.connectToHost(QHostAddress::LocalHost, port);
+    return d->socket.waitForConnected(timeoutMs);
+}
+
+void WireClient::close()
+{
+    d->socket.abort();
+}
+
+bool WireClient::send(const QString &text)
+{
+    return sendBytes(GbkCodec::encodeWire(text));
+}
+
+bool WireClient::sendBytes(const QByteArray &bytes)
+{
+    if (d->socket.write(bytes) != bytes.size())
+        return false;
+    return d->socket.waitForBytesWritten(5000) || d->socket.bytesToWrite() == 0;
+}
+
+QString WireClient::readUntil(const QString &until, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!d->pending.contains(until) && !deadline.hasExpired()) {
+        if (d->socket.state() != QAbstractSocket::ConnectedState && !d->socket.bytesAvailable())
+            break;
+        d->pump(int(qMin<qint64>(50, qMax<qint64>(1, deadline.remainingTime()))));
+    }
+    QString out;
+    const qsizetype at = d->pending.indexOf(until);
+    if (at >= 0) {
+        out = d->pending.left(at + until.size());
+        d->pending.remove(0, out.size());
+    } else {
+        out = d->pending;
+        d->pending.clear();
+    }
+    return out;
+}
+
+QString WireClient::readFor(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (d->socket.state() != QAbstractSocket::ConnectedState && !d->socket.bytesAvailable())
+            break;
+        d->pump(int(qMin<qint64>(50, qMax<qint64>(1, deadline.remainingTime()))));
+    }
+    QString out = d->pending;
+    d->pending.clear();
+    return out;
+}
+
+bool WireClient::waitDisconnected(int timeoutMs)
+{
+    if (d->socket.state() == QAbstractSocket::UnconnectedState)
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        d->pump(50);
+        if (d->socket.state() == QAbstractSocket::UnconnectedState)
+            return true;
+    }
+    return false;
+}
+
+bool WireClient::connected() const
+{
+    return d->socket.state() == QAbstractSocket::ConnectedState;
+}
+
+QString WireClient::request(const QString &command, const QString &args, int serial, int timeoutMs)
+{
+    const QString id = QStringLiteral("CmdID:%1").arg(serial, 3, 10, QLatin1Char('0'));
+    const QString text = QStringLiteral("<命令>") + command + QStringLiteral("</命令>\r\n") + args
+        + QStringLiteral("<命令流水号>") + id + QStringLiteral("</命令流水号>\r\n");
+    if (!send(text))
+        return {};
+    const QString closeTag = QStringLiteral("</") + id + u'>';
+    const QString reply = readUntil(closeTag, timeoutMs);
+    const QString openTag = u'<' + id + u'>';
+    const qsizetype a = reply.indexOf(openTag);
+    const qsizetype b = reply.indexOf(closeTag);
+    if (a < 0 || b < 0)
+        return reply;
+    return reply.mid(a + openTag.size(), b - a - openTag.size());
+}
