@@ -19,3 +19,12 @@ function(tessel_add_test name)
   file(MAKE_DIRECTORY ${home}/run ${home}/tmp)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
+
+# tessel_add_bench(<name> SOURCES <files...> LIBS <libs...>)
+# A benchmark program in build/bench; not a test, run by scripts/bench.sh.
+function(tessel_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
