@@ -174,9 +174,14 @@ void AppendLine(QString &text, const QString &line)
 QString ClockStamp()
 {
     const QTime t = Clock::now().time();
-    qint64 hundredths = RoundHalfEven((t.msec() / 1000.0) * 100.0);
+    // Hundredths of the millisecond fraction, halves to even, worked out in
+    // whole numbers: in floating point 0.545 * 100 lands above 54.5.
+    int hundredths = t.msec() / 10;
+    const int rest = t.msec() % 10;
+    if (rest > 5 || (rest == 5 && hundredths % 2 == 1))
+        ++hundredths;
     if (hundredths >= 100)
-        hundredths = 0;
+        hundredths = 0; // no carry into the seconds, and never three digits
     return t.toString(QStringLiteral("HH:mm:ss")) + u'.'
         + QStringLiteral("%1").arg(hundredths, 2, 10, QLatin1Char('0'));
 }
