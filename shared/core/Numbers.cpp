@@ -7,9 +7,11 @@
 
 namespace {
 
+// A carriage return is not among them: it ends the number like any other
+// character, so "\r\n12" is 0.
 bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    return c == u' ' || c == u'\t' || c == u'\n';
 }
 
 // The text without the blanks, which the reader skips wherever they stand.

@@ -3,8 +3,9 @@
 #include <QString>
 
 // The number value of a text wherever a text is read as a number: the number
-// at its start (blanks ignored; optional sign, digits with at most one ".", an
-// optional exponent; "&H" hexadecimal and "&O" octal). No number gives 0.
+// at its start (blanks, tabs and line feeds ignored wherever they stand;
+// optional sign, digits with at most one ".", an optional exponent with E or D;
+// "&H" hexadecimal and "&O" octal). No number gives 0.
 double NumberValue(QStringView text);
 
 // Rounds to the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4).
