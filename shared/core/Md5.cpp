@@ -82,7 +82,8 @@ QString Md5HexOfBytes(QByteArrayView bytes)
     // Padding: 0x80, zeros up to 56 mod 64, then the bit length (little-endian).
     quint8 tail[128] = {};
     const qsizetype rest = n - off;
-    std::memcpy(tail, data + off, size_t(rest));
+    if (rest > 0)
+        std::memcpy(tail, data + off, size_t(rest));
     tail[rest] = 0x80;
     const qsizetype tailLen = rest < 56 ? 64 : 128;
     const quint64 bits = quint64(n) * 8;
