@@ -1,0 +1,199 @@
+#include "GbkCodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtTest>
+
+namespace {
+
+QByteArray platformGbk(const QString &text)
+{
+    QStringEncoder enc("GBK");
+    return enc.encode(text);
+}
+
+QString platformText(const QByteArray &bytes)
+{
+    QStringDecoder dec("GBK");
+    return dec.decode(bytes);
+}
+
+QByteArray hex(const char *digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+} // namespace
+
+class TestGbkCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QStringEncoder("GBK").isValid(), "the platform has no GBK converter");
+    }
+
+    // Texts the system writes to disk and the wire; all of them GBK can hold.
+    void matchesPlatformConverter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ports busy") << QStringLiteral("端口全忙，没有可用连接！");
+        QTest::newRow("login ok") << QStringLiteral("登录成功！");
+        QTest::newRow("wrong name") << QStringLiteral("用户名错误！");
+        QTest::newRow("wrong password or date") << QStringLiteral("密码或日期错误！");
+        QTest::newRow("rights") << QStringLiteral("对不起，你的权限不够！");
+        QTest::newRow("request") << QStringLiteral("<命令>读取记录</命令>\r\n<数据库名>tessel\\USER.QEX</数据库名>\r\n"
+                                                   "<命令流水号>CmdID:007</命令流水号>");
+        QTest::newRow("header") << QStringLiteral("<库说明>\r\n<创建者>张三</创建者>\r\n<日期>2026-12-26</日期>\r\n</库说明>");
+        QTest::newRow("full-width punctuation") << QStringLiteral("（）：；“”‘’、。《》【】—…");
+        QTest::newRow("traditional and rare") << QStringLiteral("繁體鑫龘亍丌兀");
+        QTest::newRow("symbols") << QStringLiteral("±×÷∶∞℃¤§№☆★○●◎◇◆□■△▲→←↑↓");
+        QTest::newRow("greek, cyrillic, kana") << QStringLiteral("αβγΩ АБВ ぁあアイ");
+        QTest::newRow("latin with accents") << QStringLiteral("āáǎàéèüê");
+        QTest::newRow("euro sign") << QStringLiteral("价格€5");
+        QTest::newRow("user-defined area") << QString(QChar(0xE000)) + QChar(0xE4C5);
+        QTest::newRow("ascii with controls") << QStringLiteral("a\tb\r\nc\x7f");
+    }
+    void matchesPlatformConverter()
+    {
+        QFETCH(QString, text);
+        const QByteArray expected = platformGbk(text);
+        QCOMPARE(GbkCodec::encode(text), expected);
+        QCOMPARE(GbkCodec::decode(expected), text);
+        QCOMPARE(platformText(expected), text);
+    }
+
+    // Every character the converter maps to two bytes, in one text: catches a
+    // hole anywhere in the tables.
+    void everyDoubleByteCharacterMatches()
+    {
+        QStringEncoder single("GBK", QStringEncoder::Flag::Stateless);
+        QString all;
+        for (int u = 0x80; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000)
+                continue;
+            const QChar ch(u);
+            if (QByteArray(single.encode(QStringView(&ch, 1))).size() == 2)
+                all += ch;
+        }
+        QVERIFY(all.size() > 21000);
+        const QByteArray bytes = GbkCodec::encode(all);
+        QCOMPARE(bytes, platformGbk(all));
+        // Some characters share a code with another (one-way mappings), so the
+        // way back is checked against the converter, not against `all`.
+        QCOMPARE(GbkCodec::decode(bytes), platformText(bytes));
+    }
+
+    void fileForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("ascii") << QStringLiteral("<a>1</a>") << QByteArray("<a>1</a>");
+        QTest::newRow("chinese") << QStringLiteral("中文") << hex("d6d0cec4");
+        QTest::newRow("euro: one byte") << QStringLiteral("€") << hex("80");
+        QTest::newRow("unmappable: question mark") << QStringLiteral("가") << QByteArray("?");
+        QTest::newRow("outside the plane: one mark per half") << QStringLiteral("😀") << QByteArray("??");
+    }
+    void fileForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(GbkCodec::encode(text), bytes);
+    }
+
+    void wireForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty: a single 0x00") << QString() << hex("00");
+        QTest::newRow("ascii") << QStringLiteral("abc") << hex("61626300");
+        QTest::newRow("chinese: first byte, second byte") << QStringLiteral("中") << hex("d6d000");
+        QTest::newRow("single-byte code 0x80 after 0x00") << QStringLiteral("a€b") << hex("6100806200");
+        QTest::newRow("unmappable: question mark") << QStringLiteral("가") << hex("3f00");
+        QTest::newRow("ports busy")
+            << QStringLiteral("端口全忙，没有可用连接！") << platformGbk(QStringLiteral("端口全忙，没有可用连接！")) + hex("00");
+    }
+    void wireForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(GbkCodec::encodeWire(text), bytes);
+    }
+
+    void codes()
+    {
+        QCOMPARE(GbkCodec::codeOf(u'A'), quint16(0x41));
+        QCOMPARE(GbkCodec::codeOf(QChar(0x4E2D)), quint16(0xD6D0));
+        QCOMPARE(GbkCodec::codeOf(QChar(0x20AC)), quint16(0x80));
+        QCOMPARE(GbkCodec::codeOf(QChar(0xAC00)), quint16('?'));
+        QCOMPARE(GbkCodec::charOfPair(0xD6, 0xD0), QChar(0x4E2D));
+        QVERIFY(GbkCodec::charOfPair(0x81, 0x20).isNull());
+        QVERIFY(GbkCodec::charOfPair(0xD6, 0x7F).isNull());
+    }
+
+    // Each row feeds the chunks to one decoder, as the arrivals of one
+    // connection, and joins what comes out.
+    void streamingDecoder_data()
+    {
+        QTest::addColumn<QByteArrayList>("chunks");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("pending");
+
+        QTest::newRow("lead byte split across calls")
+            << QByteArrayList{hex("61d6"), hex("d062")} << QStringLiteral("a中b") << false;
+        QTest::newRow("every byte its own call")
+            << QByteArrayList{hex("d6"), hex("d0"), hex("ce"), hex("c4"), hex("00")} << QStringLiteral("中文")
+            << false;
+        QTest::newRow("closing 0x00 dropped") << QByteArrayList{hex("61626300")} << QStringLiteral("abc") << false;
+        QTest::newRow("lone 0x00 inside dropped") << QByteArrayList{hex("610062")} << QStringLiteral("ab") << false;
+        QTest::newRow("0x00 as second byte: nothing")
+            << QByteArrayList{hex("d6"), hex("0061")} << QStringLiteral("a") << false;
+        QTest::newRow("invalid pair gives nothing, takes both bytes")
+            << QByteArrayList{hex("8120"), hex("78")} << QStringLiteral("x") << false;
+        QTest::newRow("lead with CR: both taken")
+            << QByteArrayList{hex("d60d0a")} << QStringLiteral("\n") << false;
+        QTest::newRow("0x00 then a single-byte code") << QByteArrayList{hex("008000")} << QStringLiteral("€") << false;
+        QTest::newRow("byte 0xFF stands alone") << QByteArrayList{hex("ff")} << QString(QChar(0xF8F5)) << false;
+        QTest::newRow("controls pass") << QByteArrayList{hex("090d0a7f01")} << QStringLiteral("\t\r\n\x7f\x01")
+                                       << false;
+        QTest::newRow("lead byte left waiting") << QByteArrayList{hex("61d6")} << QStringLiteral("a") << true;
+        QTest::newRow("ports busy, cut in the middle of a character")
+            << QByteArrayList{platformGbk(QStringLiteral("端口全忙")).left(3),
+                              platformGbk(QStringLiteral("端口全忙，没有可用连接！")).mid(3) + hex("00")}
+            << QStringLiteral("端口全忙，没有可用连接！") << false;
+    }
+    void streamingDecoder()
+    {
+        QFETCH(QByteArrayList, chunks);
+        QFETCH(QString, expected);
+        QFETCH(bool, pending);
+        GbkCodec::Decoder decoder;
+        QString out;
+        for (const QByteArray &chunk : chunks)
+            out += decoder.decode(chunk);
+        QCOMPARE(out, expected);
+        QCOMPARE(decoder.hasPending(), pending);
+    }
+
+    void resetDropsThePendingByte()
+    {
+        GbkCodec::Decoder decoder;
+        QCOMPARE(decoder.decode(hex("d6")), QString());
+        decoder.reset();
+        QVERIFY(!decoder.hasPending());
+        // D0 is now a lead byte of its own, waiting again.
+        QCOMPARE(decoder.decode(hex("d061")), QString(GbkCodec::charOfPair(0xD0, 0x61)));
+    }
+
+    void wireRoundTrip()
+    {
+        const QString text = QStringLiteral("<SUCCESS>读取成功€</SUCCESS>\r\n");
+        QCOMPARE(GbkCodec::decode(GbkCodec::encodeWire(text)), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGbkCodec)
+#include "test_gbkcodec.moc"
