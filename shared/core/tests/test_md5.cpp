@@ -1,3 +1,4 @@
+#include "GbkCodec.h"
 #include "LoginDigest.h"
 #include "Md5.h"
 
@@ -26,10 +27,14 @@ private slots:
     void matchesReference_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::newRow("1 char: 2 bytes") << QStringLiteral("a");
         QTest::newRow("28 chars: 56 bytes") << QString(28, u'x');
+        QTest::newRow("29 chars: 58 bytes") << QString(29, u'x');
         QTest::newRow("27 chars: 54 bytes") << QString(27, u'y');
         QTest::newRow("32 chars: 64 bytes") << QString(32, u'z');
         QTest::newRow("60 chars: 120 bytes") << QString(60, u'q');
+        QTest::newRow("64 chars: 128 bytes") << QString(64, u'r');
+        QTest::newRow("chinese, 28 chars") << QStringLiteral("员工编号").repeated(7);
         QTest::newRow("chinese") << QStringLiteral("端口全忙，没有可用连接！");
         QTest::newRow("mixed long") << QStringLiteral("操作员ABC密码123").repeated(40);
         QTest::newRow("high bytes") << QString(QChar(0xFFFF)) + QChar(0x0100) + QChar(0x00FF);
@@ -41,6 +46,16 @@ private slots:
         const QString expected =
             QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
         QCOMPARE(MD5Hex(text), expected);
+    }
+
+    // The password typed on the client and the one read back from the
+    // operator file on the server (GBK bytes) must digest alike.
+    void sameDigestAfterTheFileRoundTrip()
+    {
+        const QString password = QStringLiteral("密码Ab1！€");
+        const QString fromFile = GbkCodec::decode(GbkCodec::encode(password));
+        QCOMPARE(fromFile, password);
+        QCOMPARE(MD5Hex(fromFile), MD5Hex(password));
     }
 
     void bytesMatchReferenceAtEveryLength()
