@@ -11,8 +11,10 @@
 class GbkCodec
 {
 public:
-    // File form: one byte below 0x80 (and 0x80 for the euro sign), two bytes
-    // for every other mapped character, "?" for a character GBK lacks.
+    // File form: one byte below 0x80 (and the single-byte codes 0x80, the
+    // euro sign, and 0xFF), two bytes for every other mapped character, "?"
+    // for a character GBK lacks. Unlike the platform converter, which drops
+    // invisible characters such as U+00AD, those go out as "?" as well.
     static QByteArray encode(QStringView text);
     // Wire form: like the file form, but a single-byte code 0x80..0xFF goes out
     // as 0x00 followed by the code, and one 0x00 closes the send.

@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("euro: one byte") << QStringLiteral("€") << hex("80");
         QTest::newRow("unmappable: question mark") << QStringLiteral("가") << QByteArray("?");
         QTest::newRow("outside the plane: one mark per half") << QStringLiteral("😀") << QByteArray("??");
+        QTest::newRow("invisible soft hyphen: question mark") << QStringLiteral("a\u00adb") << QByteArray("a?b");
     }
     void fileForm()
     {
