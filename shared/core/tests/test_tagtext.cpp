@@ -33,6 +33,7 @@ private slots:
     {
         SetMarginStepSource({});
         Clock::setSource({});
+        Clock::setOffsetMs(0);
     }
 
     void getTagValue_data()
@@ -335,6 +336,15 @@ private slots:
     {
         Clock::setSource([] { return QDateTime(QDate(2007, 3, 9), QTime(21, 4, 5, 990)); });
         QCOMPARE(StampNow(), QStringLiteral("070309210405"));
+    }
+
+    // The client's stamps follow the server's time through the clock offset.
+    void stampsFollowTheClockOffset()
+    {
+        Clock::setSource([] { return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 990)); });
+        Clock::setOffsetMs(20);
+        QCOMPARE(StampNow(), QStringLiteral("270101000000"));
+        QCOMPARE(ClockStamp(), QStringLiteral("00:00:00.01"));
     }
 };
 
