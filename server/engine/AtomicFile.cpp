@@ -37,19 +37,20 @@ bool syncFolder(const QByteArray &folder)
     return ok;
 }
 
-// Keeps the current file under the backup name without a moment in which the
-// database file itself is missing: a second link to the same content where the
-// file system allows it, else a copy renamed into place.
+// Keeps the current file under the backup name. The old backup is replaced by
+// a rename, so at every moment one whole backup stands under that name: a
+// second link to the current content where the file system allows it, else a
+// copy.
 void keepBackup(const QByteArray &target, const QByteArray &backup)
 {
-    ::unlink(backup.constData());
-    if (::link(target.constData(), backup.constData()) == 0)
-        return;
-    const QByteArray tmp = backup + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-    if (QFile::copy(QFile::decodeName(target), QFile::decodeName(tmp))) {
-        if (::rename(tmp.constData(), backup.constData()) != 0)
-            ::unlink(tmp.constData());
-    }
+    const QFileInfo info(QFile::decodeName(backup));
+    const QByteArray tmp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
+        + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+    bool staged = ::link(target.constData(), tmp.constData()) == 0;
+    if (!staged)
+        staged = QFile::copy(QFile::decodeName(target), QFile::decodeName(tmp));
+    if (staged && ::rename(tmp.constData(), backup.constData()) != 0)
+        ::unlink(tmp.constData());
 }
 
 } // namespace
