@@ -155,7 +155,7 @@ void ApiWaitConnected(qint16 n)
     w->Timer1->Tag.clear();
 }
 
-qint16 ApiConnect(const QString &ip, qint16 port)
+qint16 ApiConnect(const QString &ip, quint16 port)
 {
     Wck_comm *w = Wck_comm::instance();
     if (w->connectionState() == u"1")
