@@ -33,6 +33,7 @@ private slots:
     void silentServerTimesOut();
     void noServerAtAll();
     void connectsOnDemand();
+    void reconnectWhileConnected();
     void serverDropsMidRequest();
     void nestedRequestsKeepTheirSerials();
     void repliesCutIntoBytes_data();
@@ -176,6 +177,19 @@ void NetWireTest::connectsOnDemand()
     QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("0"), 3000);
     QCOMPARE(ApiReadTime(), QStringLiteral("12:34:56"));
     QCOMPARE(fake->connections(), 2);
+}
+
+void NetWireTest::reconnectWhileConnected()
+{
+    QVERIFY(connectToFake());
+    Wck_comm *w = Wck_comm::instance();
+    w->TraceChk->setChecked(true);
+    QVERIFY(connectToFake());
+    QCOMPARE(fake->connections(), 2);
+    for (int i = 0; i < w->stat->count(); ++i)
+        QVERIFY2(!w->stat->itemText(i).contains(QStringLiteral("连接关闭")), qPrintable(w->stat->itemText(i)));
+    QVERIFY(w->stat->currentText().contains(QStringLiteral("连接到服务器: 127.0.0.1:")));
+    QCOMPARE(ApiReadTime(), QStringLiteral("12:34:56"));
 }
 
 void NetWireTest::serverDropsMidRequest()
