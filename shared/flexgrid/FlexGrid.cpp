@@ -585,7 +585,12 @@ void FlexGrid::Sort(FlexSortMode mode)
 
 double FlexGrid::TextWidth(const QString &text) const
 {
-    const QFontMetricsF fm(font());
+    return TextWidthIn(font(), text);
+}
+
+double FlexGrid::TextWidthIn(const QFont &font, const QString &text)
+{
+    const QFontMetricsF fm(font);
     double widest = 0;
     for (QStringView line : QStringView(text).split(u'\n')) {
         if (line.endsWith(u'\r'))

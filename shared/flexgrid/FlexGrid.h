@@ -104,6 +104,7 @@ public:
     // The width of a text in the grid's font, in twips; the widest line of a
     // text with line breaks.
     double TextWidth(const QString &text) const;
+    static double TextWidthIn(const QFont &font, const QString &text);
 
     // A small text the windows leave on a grid ("Load", "已修改" ...).
     QString Tag() const { return m_tag; }
