@@ -267,7 +267,7 @@ private slots:
         QSignalSpy headers(&g, &FlexGrid::headerClicked);
         QHeaderView *h = g.table()->horizontalHeader();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+                          QPoint(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->height() / 2));
         QCOMPARE(headers.count(), 1);
         QCOMPARE(headers.first().at(0).toInt(), 2);
         QCOMPARE(clicks.last().at(0).toInt(), 0);
