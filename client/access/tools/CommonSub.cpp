@@ -1,0 +1,209 @@
+#include "CommonSub.h"
+
+#include "Clock.h"
+#include "FlexGrid.h"
+#include "GbkCodec.h"
+#include "Numbers.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QTimer>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// Shared by every grid of the program: a click on column 3 of one grid after
+// one on column 3 of another continues the cycle.
+int g_sortColumn = 0;
+int g_sortMode = 0;
+
+constexpr int kSortModes = 6;
+
+bool isBlankChar(QChar c)
+{
+    return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || c == QChar(0x3000);
+}
+
+template <typename Blank>
+QString trimEnds(const QString &text, Blank blank)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && blank(text.at(from)))
+        ++from;
+    while (to > from && blank(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
+double secondsSinceMidnight()
+{
+    return Clock::now().time().msecsSinceStartOfDay() / 1000.0;
+}
+
+} // namespace
+
+void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
+{
+    if (grid.Rows() > kAutoFitMaxRows)
+        return;
+    QFont font = measure ? measure->font() : grid.font();
+    font.setFamilies(grid.font().families());
+    if (grid.font().pointSizeF() > 0)
+        font.setPointSizeF(grid.font().pointSizeF());
+    else
+        font.setPixelSize(grid.font().pixelSize());
+
+    const int top = grid.TopRow();
+    for (int c = 0; c < grid.Cols(); ++c) {
+        const int width = grid.ColWidth(c);
+        int longest = -1;
+        int longestLen = 0;
+        for (int r = 0; r < grid.Rows(); ++r) {
+            const int len = AnsiByteLen(grid.TextMatrix(r, c));
+            if (len > longestLen) {
+                longest = r;
+                longestLen = len;
+            }
+        }
+        const int fitted = longest < 0
+            ? 0
+            : int(RoundHalfEven(FlexGrid::TextWidthIn(font, grid.TextMatrix(longest, c)) + kAutoFitMargin));
+        if (std::abs(fitted - width) > kAutoFitTolerance)
+            grid.setColWidth(c, fitted);
+    }
+    if (grid.TopRow() != top)
+        grid.setTopRow(top);
+}
+
+void SortByClickedHeader(FlexGrid &grid)
+{
+    if (grid.MouseRow() > 0)
+        return;
+    if (grid.MouseCol() == g_sortColumn) {
+        g_sortMode = g_sortMode >= kSortModes ? 1 : g_sortMode + 1;
+    } else {
+        g_sortColumn = grid.MouseCol();
+        g_sortMode = 1;
+    }
+    grid.setRow(1);
+    grid.setRowSel(grid.Rows() - 1);
+    grid.setCol(g_sortColumn);
+    grid.Sort(g_sortMode);
+}
+
+int SortedColumn()
+{
+    return g_sortColumn;
+}
+
+int SortMode()
+{
+    return g_sortMode;
+}
+
+void KeepRowVisible(FlexGrid &grid)
+{
+    // Rows that fit below the header, estimated from the header's height.
+    const int fit = int(RoundHalfEven(double(grid.Height()) / (grid.RowHeight(0) + 50) - 1));
+    const int offset = grid.Row() - grid.TopRow();
+    if (offset > fit)
+        grid.setTopRow(grid.Row() - fit);
+    else if (offset < 1)
+        grid.setTopRow(grid.Row() - 1);
+}
+
+int FindColumn(const FlexGrid &grid, const QString &header)
+{
+    for (int c = 0; c < grid.Cols(); ++c)
+        if (grid.TextMatrix(0, c) == header)
+            return c;
+    return -1;
+}
+
+void DelayMs(int milliseconds)
+{
+    const double limit = milliseconds / 1000.0;
+    const double start = secondsSinceMidnight();
+    auto waiting = [&] {
+        const double d = secondsSinceMidnight() - start;
+        return d >= 0 && d <= limit;
+    };
+    if (!QCoreApplication::instance()) {
+        while (waiting())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return;
+    }
+    // Sleeping in the event loop between looks keeps the window responsive
+    // without spinning the processor.
+    QEventLoop loop;
+    QTimer tick;
+    tick.setSingleShot(true);
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    while (waiting()) {
+        tick.start(5);
+        loop.exec();
+    }
+}
+
+QString NewStampId()
+{
+    const QDateTime now = Clock::now();
+    int hundredths = int(RoundHalfEven(now.time().msec() / 10.0));
+    if (hundredths == 100)
+        hundredths = 0;
+    return now.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("%1").arg(hundredths, 2, 10, QChar(u'0'));
+}
+
+int AnsiByteLen(const QString &text)
+{
+    int bytes = 0;
+    for (QChar c : text)
+        bytes += GbkCodec::codeOf(c) >= 0x8000 ? 2 : 1;
+    return bytes;
+}
+
+QString DigitsOnly(const QString &text)
+{
+    QString out;
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            out.append(c);
+    return out;
+}
+
+QString TrimText(const QString &text)
+{
+    return trimEnds(text, [](QChar c) { return c == u' '; });
+}
+
+QString TrimBlank(const QString &text)
+{
+    return trimEnds(text, isBlankChar);
+}
+
+void AddUniqueItem(QComboBox *box, const QString &text)
+{
+    const QString t = TrimText(text);
+    if (!box || t.isEmpty())
+        return;
+    if (box->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        box->addItem(t);
+}
+
+void AddUniqueItem(QListWidget *box, const QString &text)
+{
+    const QString t = TrimText(text);
+    if (!box || t.isEmpty())
+        return;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->item(i)->text() == t)
+            return;
+    box->addItem(t);
+}

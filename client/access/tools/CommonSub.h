@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+class FlexGrid;
+class QComboBox;
+class QListWidget;
+class QWidget;
+
+// Grid and text procedures that nearly every window of the client calls.
+
+// Fits each column to its longest cell (by GBK byte length) plus a margin.
+// Grids of more than kAutoFitMaxRows rows are left alone, and a column whose
+// width would change by kAutoFitTolerance twips or less is not touched, so a
+// refill does not repaint for nothing. The text is measured in the grid's
+// font name and size as the measuring window would draw it; the window's own
+// font is left as it is (in Qt a window's font passes on to its children).
+void AutoFitColumns(FlexGrid &grid, const QWidget *measure = nullptr);
+constexpr int kAutoFitMaxRows = 2000;    // re-fitting bigger grids costs more than it shows
+constexpr int kAutoFitMargin = 100;      // twips beside the text
+constexpr int kAutoFitTolerance = 10;    // twips
+
+// Sorts rows 1 to the last by the header column just clicked; clicking the
+// same column number again (in any grid) steps through the six sort modes.
+void SortByClickedHeader(FlexGrid &grid);
+// The state the header clicks share: last sorted column and current mode.
+int SortedColumn();
+int SortMode();
+
+// Scrolls so that the current row is in view, with one row above it.
+void KeepRowVisible(FlexGrid &grid);
+
+// The first column whose header (row 0) equals the text exactly; -1 if none.
+int FindColumn(const FlexGrid &grid, const QString &header);
+
+// Waits while the program's events run; ends early when the clock passes
+// midnight, as a seconds-since-midnight clock would.
+void DelayMs(int milliseconds);
+
+// "yyMMddHHmmss" and the hundredths of the second: 14 characters, a record key.
+QString NewStampId();
+
+// The length of the text in GBK bytes.
+int AnsiByteLen(const QString &text);
+// The ASCII digits of the text, in order.
+QString DigitsOnly(const QString &text);
+// Without spaces at both ends.
+QString TrimText(const QString &text);
+// Without spaces, CR, LF, TAB and full-width spaces at both ends.
+QString TrimBlank(const QString &text);
+
+// Adds the trimmed text unless it is empty or an entry equals it exactly.
+void AddUniqueItem(QComboBox *box, const QString &text);
+void AddUniqueItem(QListWidget *box, const QString &text);

@@ -1,0 +1,318 @@
+#include "Clock.h"
+#include "CommonSub.h"
+#include "FlexGrid.h"
+#include "Numbers.h"
+#include "WindowEffects.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPropertyAnimation>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+QStringList column(const FlexGrid &g, int col)
+{
+    QStringList out;
+    for (int r = 1; r < g.Rows(); ++r)
+        out << g.TextMatrix(r, col);
+    return out;
+}
+
+int fitted(const FlexGrid &g, const QString &text)
+{
+    return int(RoundHalfEven(g.TextWidth(text) + kAutoFitMargin));
+}
+
+void clickHeader(FlexGrid &g, int col)
+{
+    QHeaderView *h = g.table()->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
+}
+
+} // namespace
+
+class TestCommonSub : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Clock::setSource({}); }
+
+    void ansiByteLen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("two chinese three ascii") << "张三abc" << 7;
+        QTest::newRow("full-width digit") << "１" << 2;
+        QTest::newRow("full-width space") << QString::fromUtf16(u"\u3000") << 2;
+        QTest::newRow("multiplication sign") << QString::fromUtf16(u"\u00D7") << 2;
+        QTest::newRow("euro is one byte") << QString::fromUtf16(u"\u20AC") << 1;
+        QTest::newRow("no gbk code counts as ?") << QString::fromUtf16(u"\u0E01") << 1;
+        QTest::newRow("line break") << "a\r\nb" << 4;
+    }
+    void ansiByteLen()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        QCOMPARE(AnsiByteLen(text), bytes);
+    }
+
+    void trimming_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("blank");
+        QTest::addColumn<QString>("spaces");
+        QTest::newRow("all blank kinds") << QString::fromUtf16(u"\u3000\t\r\n内 容\r\n \u3000")
+                                         << "内 容" << QString::fromUtf16(u"\u3000\t\r\n内 容\r\n \u3000");
+        QTest::newRow("spaces") << "  a b  " << "a b" << "a b";
+        QTest::newRow("tab inside spaces") << " \ta " << "a" << "\ta";
+        QTest::newRow("only blanks") << QString::fromUtf16(u" \t\u3000 ") << "" << QString::fromUtf16(u"\t\u3000");
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void trimming()
+    {
+        QFETCH(QString, text);
+        QTEST(TrimBlank(text), "blank");
+        QTEST(TrimText(text), "spaces");
+    }
+
+    void digitsOnly()
+    {
+        QCOMPARE(DigitsOnly("a1 -2b３3"), QString("123"));
+        QCOMPARE(DigitsOnly("无"), QString());
+    }
+
+    void findColumn()
+    {
+        FlexGrid g;
+        g.setCols(4);
+        const QStringList headers{"编号", "姓名", "编号", ""};
+        for (int c = 0; c < 4; ++c)
+            g.setTextMatrix(0, c, headers[c]);
+        QCOMPARE(FindColumn(g, "编号"), 0);
+        QCOMPARE(FindColumn(g, "姓名"), 1);
+        QCOMPARE(FindColumn(g, "记录号"), -1);
+        QCOMPARE(FindColumn(g, ""), 3);
+    }
+
+    void stampId_data()
+    {
+        QTest::addColumn<int>("msec");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("hundredths") << 123 << "25030405060712";
+        QTest::newRow("round up") << 127 << "25030405060713";
+        QTest::newRow("half to even") << 5 << "25030405060700";
+        QTest::newRow("half to even up") << 15 << "25030405060702";
+        QTest::newRow("last hundredth") << 996 << "25030405060700";
+        QTest::newRow("zero") << 0 << "25030405060700";
+    }
+    void stampId()
+    {
+        QFETCH(int, msec);
+        Clock::setSource([msec] { return QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, msec)); });
+        const QString id = NewStampId();
+        QCOMPARE(id.size(), 14);
+        QTEST(id, "stamp");
+    }
+
+    // The wait is measured on the program clock; a clock that steps 50 ms at
+    // each look shows how many looks the wait takes.
+    void delayEndsAtMidnight_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<int>("looks");
+        QTest::newRow("noon") << QTime(12, 0) << 200 << 6;      // 0, 50, ..., 250 ms
+        QTest::newRow("before midnight") << QTime(23, 59, 59, 900) << 5000 << 3; // .900 .950 0:00
+        QTest::newRow("negative") << QTime(12, 0) << -1 << 2;
+    }
+    void delayEndsAtMidnight()
+    {
+        QFETCH(QTime, start);
+        QFETCH(int, ms);
+        int looks = 0;
+        const QDateTime base(QDate(2025, 1, 1), start);
+        Clock::setSource([&] { return base.addMSecs(50 * looks++); });
+        DelayMs(ms);
+        QTEST(looks, "looks");
+    }
+
+    void delayRunsEvents()
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        DelayMs(30);
+        QVERIFY(ran);
+    }
+
+    void autoFit()
+    {
+        FlexGrid g;
+        g.setCols(4);
+        g.setRows(3);
+        const QStringList header{"很长的列标题", "名", "X", ""};
+        for (int c = 0; c < 4; ++c)
+            g.setTextMatrix(0, c, header[c]);
+        g.setTextMatrix(1, 0, "a");
+        g.setTextMatrix(1, 1, "abcde");  // 5 bytes
+        g.setTextMatrix(2, 1, "张三丰"); // 6 bytes: the longest
+        g.setTextMatrix(1, 2, "ab");     // first of two equal lengths wins
+        g.setTextMatrix(2, 2, "WW");
+        g.setColWidth(2, fitted(g, "ab") - 8); // within the tolerance
+        g.setColWidth(3, 11);
+        QFont big = g.font();
+        big.setPointSize(30);
+        QWidget measure;
+        measure.setFont(big);
+
+        AutoFitColumns(g, &measure);
+        QCOMPARE(g.ColWidth(0), fitted(g, "很长的列标题"));
+        QCOMPARE(g.ColWidth(1), fitted(g, "张三丰"));
+        QCOMPARE(g.ColWidth(2), fitted(g, "ab") - 8);
+        QCOMPARE(g.ColWidth(3), 0); // nothing in it at all
+        QCOMPARE(measure.font().pointSize(), 30);
+
+        g.setColWidth(2, fitted(g, "ab") - 11);
+        AutoFitColumns(g);
+        QCOMPARE(g.ColWidth(2), fitted(g, "ab"));
+    }
+
+    void autoFitRowLimit()
+    {
+        FlexGrid g;
+        g.setRows(2001);
+        g.setTextMatrix(1, 0, "a long text for the column");
+        g.setTopRow(500);
+        AutoFitColumns(g);
+        QCOMPARE(g.ColWidth(0), FlexGrid::kDefaultColWidth);
+        g.setRows(2000);
+        AutoFitColumns(g);
+        QCOMPARE(g.ColWidth(0), fitted(g, "a long text for the column"));
+        QCOMPARE(g.TopRow(), 500);
+    }
+
+    void sortModesCycle()
+    {
+        FlexGrid g;
+        FlexGrid other;
+        for (FlexGrid *grid : {&g, &other}) {
+            grid->setCols(3);
+            grid->setRows(1);
+            for (const char *v : {"10", "9", "b", "A"})
+                grid->AddItem(QStringLiteral("x\t%1\ty").arg(v));
+            grid->resize(300, 200);
+            grid->show();
+            QVERIFY(QTest::qWaitForWindowExposed(grid));
+            connect(grid, &FlexGrid::clicked, grid, [grid] { SortByClickedHeader(*grid); });
+        }
+        const QList<QStringList> expected{
+            {"9", "10", "A", "b"},  // 1 generic up
+            {"b", "A", "10", "9"},  // 2 generic down
+            {"b", "A", "9", "10"},  // 3 numeric up; the texts are 0 and keep their order
+            {"10", "9", "b", "A"},  // 4 numeric down
+            {"10", "9", "A", "b"},  // 5 text up, case ignored
+            {"b", "A", "9", "10"},  // 6 text down
+            {"9", "10", "A", "b"},  // 1 again
+        };
+        for (int i = 0; i < expected.size(); ++i) {
+            clickHeader(g, 1);
+            QCOMPARE(SortMode(), i % 6 + 1);
+            QCOMPARE(SortedColumn(), 1);
+            QCOMPARE(column(g, 1), expected[i]);
+        }
+        // A click in a data row changes nothing.
+        const QRect cell = g.table()->visualRect(g.table()->model()->index(0, 1));
+        QTest::mouseClick(g.table()->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(SortMode(), 1);
+        QCOMPARE(column(g, 1), expected[0]);
+        // The same column number in another grid goes on with the cycle.
+        clickHeader(other, 1);
+        QCOMPARE(SortMode(), 2);
+        QCOMPARE(column(other, 1), (QStringList{"b", "A", "10", "9"}));
+        // Another column starts again at mode 1.
+        clickHeader(g, 2);
+        QCOMPARE(SortMode(), 1);
+        QCOMPARE(SortedColumn(), 2);
+    }
+
+    void keepRowVisible_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("newTop");
+        QTest::newRow("below the view") << 1 << 15 << 5;
+        QTest::newRow("at the top") << 8 << 8 << 7;
+        QTest::newRow("above the view") << 20 << 12 << 11;
+        QTest::newRow("in view") << 5 << 12 << 5;
+        QTest::newRow("last that fits") << 5 << 15 << 5;
+        QTest::newRow("first row stays") << 1 << 1 << 1; // row 0 cannot be the top row
+    }
+    void keepRowVisible()
+    {
+        QFETCH(int, top);
+        QFETCH(int, row);
+        FlexGrid g;
+        g.setRows(100);
+        g.setRowHeight(0, 300);
+        g.resize(300, 257); // 3855 twips: room for 10 rows of 300 + 50
+        QVERIFY(g.setTopRow(top));
+        QVERIFY(g.setRow(row));
+        KeepRowVisible(g);
+        QTEST(g.TopRow(), "newTop");
+    }
+
+    void addUniqueItem()
+    {
+        QComboBox combo;
+        QListWidget list;
+        for (const QString &t : {QString("  甲  "), QString("甲"), QString("   "), QString("乙"), QString("\t乙")}) {
+            AddUniqueItem(&combo, t);
+            AddUniqueItem(&list, t);
+        }
+        QCOMPARE(combo.count(), 3);
+        QCOMPARE(combo.itemText(0), QString("甲"));
+        QCOMPARE(combo.itemText(2), QString("\t乙")); // only spaces are trimmed
+        QCOMPARE(list.count(), 3);
+        QCOMPARE(list.item(1)->text(), QString("乙"));
+    }
+
+    void zoomOpen()
+    {
+        QWidget w;
+        w.setGeometry(100, 100, 400, 300);
+        // Nothing is drawn offscreen: the window is only shown, in its place.
+        QCOMPARE(ZoomOpen(&w, 1000), nullptr);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.geometry(), QRect(100, 100, 400, 300));
+
+        QPropertyAnimation *anim = ZoomOpenAnimation(&w, 1000);
+        QVERIFY(anim);
+        QCOMPARE(anim->startValue().toRect().center(), w.geometry().center());
+        QSignalSpy done(anim, &QAbstractAnimation::finished);
+        QVERIFY(done.wait(3000));
+        QCOMPARE(w.geometry(), QRect(100, 100, 400, 300));
+        QCOMPARE(ZoomOpenAnimation(&w, 0), nullptr);
+    }
+
+    void comboDropHeight()
+    {
+        QComboBox combo;
+        for (int i = 0; i < 60; ++i)
+            combo.addItem(QString::number(i));
+        combo.resize(120, combo.sizeHint().height());
+        const int before = combo.maxVisibleItems();
+        SetComboDropHeight(&combo);
+        QVERIFY(combo.maxVisibleItems() > before);
+        const int row = combo.view()->sizeHintForRow(0);
+        QVERIFY(combo.maxVisibleItems() * row <= (kComboDropFactor - 1) * combo.height());
+    }
+};
+
+QTEST_MAIN(TestCommonSub)
+#include "test_commonsub.moc"

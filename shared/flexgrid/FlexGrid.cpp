@@ -1,0 +1,623 @@
+#include "FlexGrid.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+// The table with the layout hooks the adapter needs: the scroll range must be
+// right before TopRow is applied, also straight after rows were added.
+class FlexGridTable : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+
+    void layoutNow()
+    {
+        executeDelayedItemsLayout();
+        updateGeometries();
+    }
+};
+
+// Draws fixed cells like the header and gives cells without an alignment of
+// their own the column's alignment.
+class FlexGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit FlexGridDelegate(FlexGrid *grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int row = index.row() + m_grid->headerRows();
+        const int col = index.column();
+        if (m_grid->isFixedCell(row, col)) {
+            option->backgroundBrush = m_grid->palette().button();
+            option->palette.setBrush(QPalette::Text, m_grid->palette().buttonText());
+        }
+        if (!index.data(Qt::TextAlignmentRole).isValid()) {
+            Qt::Alignment align = m_grid->ColAlignment(col);
+            if (align == Qt::Alignment())
+                align = FlexIsNumberText(option->text) ? Qt::AlignRight : Qt::AlignLeft;
+            if (!(align & Qt::AlignVertical_Mask))
+                align |= Qt::AlignVCenter;
+            option->displayAlignment = align;
+        }
+    }
+
+private:
+    FlexGrid *m_grid;
+};
+
+namespace {
+
+int pixelsOf(int twips)
+{
+    return int(std::lround(twips / double(FlexGrid::kTwipsPerPixel)));
+}
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget *parent)
+    : QWidget(parent)
+    , m_table(new FlexGridTable(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+    setFocusProxy(m_table);
+
+    m_table->setItemDelegate(new FlexGridDelegate(this));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setMinimumSectionSize(1);
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setMinimumSectionSize(0);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setTextElideMode(Qt::ElideNone);
+    m_table->setMouseTracking(true);
+    m_table->viewport()->installEventFilter(this);
+    header->viewport()->installEventFilter(this);
+    header->setMouseTracking(true);
+
+    m_table->setColumnCount(m_cols);
+    m_table->setRowCount(m_rows - headerRows());
+    m_colTwips.assign(size_t(m_cols), kDefaultColWidth);
+    m_colAlign.assign(size_t(m_cols), Qt::Alignment());
+    ensureHeaderItems();
+    for (int c = 0; c < m_cols; ++c)
+        applyColWidth(c);
+    updateDefaultRowHeight();
+
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        m_mouseRow = r + headerRows();
+        m_mouseCol = c;
+        emit clicked(m_mouseRow, c);
+    });
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        m_mouseRow = r + headerRows();
+        m_mouseCol = c;
+        emit doubleClicked(m_mouseRow, c);
+    });
+    connect(header, &QHeaderView::sectionClicked, this, [this](int c) {
+        m_mouseRow = 0;
+        m_mouseCol = c;
+        emit headerClicked(c);
+        emit clicked(0, c);
+    });
+    connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int c) {
+        m_mouseRow = 0;
+        m_mouseCol = c;
+        emit doubleClicked(0, c);
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this](int c, int, int px) {
+        if (m_syncing || c < 0 || c >= m_cols)
+            return;
+        if (pixelsOf(m_colTwips[size_t(c)]) != px)
+            m_colTwips[size_t(c)] = px * kTwipsPerPixel;
+    });
+    connect(m_table, &QTableWidget::currentCellChanged, this,
+            [this](int r, int c, int, int) { onCurrentCellChanged(r, c); });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &FlexGrid::onSelectionChanged);
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::onScrolled);
+}
+
+FlexGrid::~FlexGrid() = default;
+
+QTableWidget *FlexGrid::table() const
+{
+    return m_table;
+}
+
+bool FlexGrid::isCell(int row, int col) const
+{
+    return row >= 0 && row < m_rows && col >= 0 && col < m_cols;
+}
+
+bool FlexGrid::isFixedCell(int row, int col) const
+{
+    return row < m_fixedRows || col < m_fixedCols;
+}
+
+QTableWidgetItem *FlexGrid::itemAt(int row, int col) const
+{
+    if (!isCell(row, col))
+        return nullptr;
+    if (row < headerRows())
+        return m_table->horizontalHeaderItem(col);
+    return m_table->item(row - headerRows(), col);
+}
+
+QTableWidgetItem *FlexGrid::ensureItem(int row, int col)
+{
+    if (!isCell(row, col))
+        return nullptr;
+    if (QTableWidgetItem *item = itemAt(row, col))
+        return item;
+    auto *item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (row < headerRows())
+        m_table->setHorizontalHeaderItem(col, item);
+    else
+        m_table->setItem(row - headerRows(), col, item);
+    return item;
+}
+
+// Without items of its own the header would number its sections.
+void FlexGrid::ensureHeaderItems()
+{
+    for (int c = 0; c < m_cols; ++c)
+        if (!m_table->horizontalHeaderItem(c))
+            m_table->setHorizontalHeaderItem(c, new QTableWidgetItem);
+    m_table->horizontalHeader()->setVisible(headerRows() > 0);
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem *item = itemAt(row, col);
+    return item ? item->text() : QString();
+}
+
+bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    if (!isCell(row, col))
+        return false;
+    QTableWidgetItem *item = itemAt(row, col);
+    if (!item) {
+        if (text.isEmpty())
+            return true;
+        item = ensureItem(row, col);
+    }
+    item->setText(text);
+    return true;
+}
+
+bool FlexGrid::setRows(int rows)
+{
+    if (rows < m_fixedRows || rows < 0)
+        return false;
+    m_rows = rows;
+    m_table->setRowCount(rows - headerRows());
+    clampCursor();
+    return true;
+}
+
+bool FlexGrid::setCols(int cols)
+{
+    if (cols < m_fixedCols || cols < 0)
+        return false;
+    const int old = m_cols;
+    m_cols = cols;
+    m_syncing = true;
+    m_table->setColumnCount(cols);
+    m_syncing = false;
+    m_colTwips.resize(size_t(cols), kDefaultColWidth);
+    m_colAlign.resize(size_t(cols), Qt::Alignment());
+    ensureHeaderItems();
+    for (int c = old; c < cols; ++c)
+        applyColWidth(c);
+    clampCursor();
+    return true;
+}
+
+bool FlexGrid::setFixedRows(int rows)
+{
+    if (rows < 0 || rows > m_rows)
+        return false;
+    const bool hadHeader = headerRows() > 0;
+    m_fixedRows = rows;
+    const bool hasHeader = headerRows() > 0;
+    m_syncing = true;
+    if (hadHeader && !hasHeader) {
+        // Row 0 leaves the header and becomes the first table row.
+        m_table->insertRow(0);
+        for (int c = 0; c < m_cols; ++c) {
+            QTableWidgetItem *h = m_table->takeHorizontalHeaderItem(c);
+            if (h && !h->text().isEmpty()) {
+                auto *item = new QTableWidgetItem(h->text());
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                m_table->setItem(0, c, item);
+            }
+            delete h;
+        }
+    } else if (!hadHeader && hasHeader) {
+        for (int c = 0; c < m_cols; ++c) {
+            QTableWidgetItem *cell = m_table->takeItem(0, c);
+            m_table->setHorizontalHeaderItem(c, new QTableWidgetItem(cell ? cell->text() : QString()));
+            delete cell;
+        }
+        m_table->removeRow(0);
+    }
+    m_syncing = false;
+    ensureHeaderItems();
+    clampCursor();
+    m_table->viewport()->update();
+    return true;
+}
+
+bool FlexGrid::setFixedCols(int cols)
+{
+    if (cols < 0 || cols > m_cols)
+        return false;
+    m_fixedCols = cols;
+    clampCursor();
+    m_table->viewport()->update();
+    return true;
+}
+
+void FlexGrid::clampCursor()
+{
+    const int lastRow = std::max(0, m_rows - 1);
+    const int lastCol = std::max(0, m_cols - 1);
+    m_row = std::clamp(m_row, 0, lastRow);
+    m_rowSel = std::clamp(m_rowSel, 0, lastRow);
+    m_col = std::clamp(m_col, 0, lastCol);
+    m_colSel = std::clamp(m_colSel, 0, lastCol);
+    m_topRow = std::clamp(m_topRow, std::min(m_fixedRows, lastRow), lastRow);
+    syncSelection();
+}
+
+bool FlexGrid::setRow(int row)
+{
+    if (row < 0 || row >= m_rows)
+        return false;
+    m_row = m_rowSel = row;
+    syncSelection();
+    emit cellEntered(m_row, m_col);
+    return true;
+}
+
+bool FlexGrid::setCol(int col)
+{
+    if (col < 0 || col >= m_cols)
+        return false;
+    m_col = m_colSel = col;
+    syncSelection();
+    emit cellEntered(m_row, m_col);
+    return true;
+}
+
+bool FlexGrid::setRowSel(int row)
+{
+    if (row < 0 || row >= m_rows)
+        return false;
+    m_rowSel = row;
+    syncSelection();
+    return true;
+}
+
+bool FlexGrid::setColSel(int col)
+{
+    if (col < 0 || col >= m_cols)
+        return false;
+    m_colSel = col;
+    syncSelection();
+    return true;
+}
+
+// Shows Row/Col and the block up to RowSel/ColSel in the table; the header
+// row cannot be selected there, so a block reaching it starts below it.
+void FlexGrid::syncSelection()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    QItemSelectionModel *sel = m_table->selectionModel();
+    const int off = headerRows();
+    const int top = std::max(std::min(m_row, m_rowSel), off) - off;
+    const int bottom = std::max(m_row, m_rowSel) - off;
+    const int left = std::min(m_col, m_colSel);
+    const int right = std::max(m_col, m_colSel);
+    if (sel) {
+        if (m_row >= off && m_row < m_rows && m_col < m_cols)
+            sel->setCurrentIndex(m_table->model()->index(m_row - off, m_col), QItemSelectionModel::NoUpdate);
+        if (bottom >= top && bottom >= 0 && m_cols > 0 && m_rows > off) {
+            const QItemSelection range(m_table->model()->index(top, left),
+                                       m_table->model()->index(bottom, right));
+            sel->select(range, QItemSelectionModel::ClearAndSelect);
+        } else {
+            sel->clearSelection();
+        }
+    }
+    m_syncing = false;
+}
+
+void FlexGrid::onCurrentCellChanged(int row, int col)
+{
+    if (m_syncing || row < 0 || col < 0)
+        return;
+    m_row = m_rowSel = row + headerRows();
+    m_col = m_colSel = col;
+    emit cellEntered(m_row, m_col);
+}
+
+// A block the user drags keeps the current cell as one corner; RowSel and
+// ColSel become the other.
+void FlexGrid::onSelectionChanged()
+{
+    if (m_syncing)
+        return;
+    const QList<QTableWidgetSelectionRange> ranges = m_table->selectedRanges();
+    if (ranges.size() == 1) {
+        const QTableWidgetSelectionRange &r = ranges.first();
+        const int off = headerRows();
+        const int cur = m_row - off;
+        m_rowSel = (cur == r.topRow() ? r.bottomRow() : r.topRow()) + off;
+        m_colSel = m_col == r.leftColumn() ? r.rightColumn() : r.leftColumn();
+    }
+    emit selectionChanged();
+}
+
+bool FlexGrid::setTopRow(int row)
+{
+    if (row < m_fixedRows || row >= m_rows)
+        return false;
+    m_topRow = row;
+    m_topRowPending = !isVisible();
+    applyTopRow(isVisible());
+    return true;
+}
+
+void FlexGrid::applyTopRow(bool readBack)
+{
+    m_syncing = true;
+    m_table->layoutNow();
+    QScrollBar *bar = m_table->verticalScrollBar();
+    bar->setValue(m_topRow - headerRows());
+    if (readBack)
+        m_topRow = std::max(bar->value() + headerRows(), std::min(m_fixedRows, m_rows - 1));
+    m_syncing = false;
+}
+
+void FlexGrid::onScrolled(int value)
+{
+    if (m_syncing || m_topRowPending || !isVisible())
+        return;
+    m_topRow = std::clamp(value + headerRows(), std::min(m_fixedRows, std::max(0, m_rows - 1)),
+                          std::max(0, m_rows - 1));
+}
+
+void FlexGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The viewport has its size only once the layout ran.
+    m_topRowPending = true;
+    QTimer::singleShot(0, this, [this] {
+        applyTopRow(false);
+        m_topRowPending = false;
+    });
+}
+
+void FlexGrid::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateDefaultRowHeight();
+}
+
+void FlexGrid::updateDefaultRowHeight()
+{
+    m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    if (col < 0 || col >= m_cols)
+        return -1;
+    return m_colTwips[size_t(col)];
+}
+
+bool FlexGrid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= m_cols || twips < 0)
+        return false;
+    m_colTwips[size_t(col)] = twips;
+    applyColWidth(col);
+    return true;
+}
+
+void FlexGrid::applyColWidth(int col)
+{
+    m_syncing = true;
+    m_table->setColumnWidth(col, pixelsOf(m_colTwips[size_t(col)]));
+    m_syncing = false;
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        return -1;
+    if (row < headerRows()) {
+        if (m_headerTwips >= 0)
+            return m_headerTwips;
+        const QHeaderView *h = m_table->horizontalHeader();
+        return std::max(h->height(), h->sizeHint().height()) * kTwipsPerPixel;
+    }
+    return m_table->rowHeight(row - headerRows()) * kTwipsPerPixel;
+}
+
+bool FlexGrid::setRowHeight(int row, int twips)
+{
+    if (row < 0 || row >= m_rows || twips < 0)
+        return false;
+    if (row < headerRows()) {
+        m_headerTwips = twips;
+        m_table->horizontalHeader()->setFixedHeight(pixelsOf(twips));
+    } else {
+        m_table->setRowHeight(row - headerRows(), std::max(1, pixelsOf(twips)));
+    }
+    return true;
+}
+
+Qt::Alignment FlexGrid::ColAlignment(int col) const
+{
+    if (col < 0 || col >= m_cols)
+        return Qt::Alignment();
+    return m_colAlign[size_t(col)];
+}
+
+bool FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
+{
+    if (col < 0 || col >= m_cols)
+        return false;
+    m_colAlign[size_t(col)] = alignment;
+    m_table->viewport()->update();
+    return true;
+}
+
+bool FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment)
+{
+    QTableWidgetItem *item = ensureItem(row, col);
+    if (!item)
+        return false;
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= Qt::AlignVCenter;
+    item->setTextAlignment(alignment);
+    return true;
+}
+
+void FlexGrid::Clear()
+{
+    m_table->clearContents();
+    for (int c = 0; c < m_cols; ++c)
+        if (QTableWidgetItem *h = m_table->horizontalHeaderItem(c))
+            h->setText(QString());
+}
+
+bool FlexGrid::AddItem(const QString &text, int index)
+{
+    if (index < 0)
+        index = m_rows;
+    if (index < m_fixedRows || index < headerRows() || index > m_rows)
+        return false;
+    m_table->insertRow(index - headerRows());
+    ++m_rows;
+    const QStringList cells = text.split(u'\t');
+    for (int c = 0; c < m_cols && c < cells.size(); ++c)
+        setTextMatrix(index, c, cells.at(c));
+    clampCursor();
+    return true;
+}
+
+bool FlexGrid::RemoveItem(int row)
+{
+    if (row < m_fixedRows || row < headerRows() || row >= m_rows || m_rows - m_fixedRows <= 1)
+        return false;
+    m_table->removeRow(row - headerRows());
+    --m_rows;
+    clampCursor();
+    return true;
+}
+
+void FlexGrid::Sort(FlexSortMode mode)
+{
+    if (mode < FlexSortMode::GenericAscending || mode > FlexSortMode::TextNoCaseDescending)
+        return;
+    const int off = headerRows();
+    const int first = std::max({std::min(m_row, m_rowSel), m_fixedRows, off});
+    const int last = std::max(m_row, m_rowSel);
+    const int left = std::min(m_col, m_colSel);
+    const int right = std::max(m_col, m_colSel);
+    if (last - first < 1 || right >= m_cols)
+        return;
+
+    QList<QStringList> keys;
+    keys.reserve(last - first + 1);
+    for (int r = first; r <= last; ++r) {
+        QStringList k;
+        for (int c = left; c <= right; ++c)
+            k << TextMatrix(r, c);
+        keys << k;
+    }
+    const std::vector<int> order = FlexSortOrder(keys, mode);
+
+    // Whole items move, so a cell keeps its alignment with its text.
+    std::vector<std::vector<QTableWidgetItem *>> taken(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        taken[i].resize(size_t(m_cols));
+        for (int c = 0; c < m_cols; ++c)
+            taken[i][size_t(c)] = m_table->takeItem(first + int(i) - off, c);
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+        for (int c = 0; c < m_cols; ++c)
+            if (QTableWidgetItem *item = taken[size_t(order[i])][size_t(c)])
+                m_table->setItem(first + int(i) - off, c, item);
+}
+
+double FlexGrid::TextWidth(const QString &text) const
+{
+    return TextWidthIn(font(), text);
+}
+
+double FlexGrid::TextWidthIn(const QFont &font, const QString &text)
+{
+    const QFontMetricsF fm(font);
+    double widest = 0;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        widest = std::max(widest, fm.horizontalAdvance(line.toString()));
+    }
+    return widest * kTwipsPerPixel;
+}
+
+bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseMove || t == QEvent::MouseButtonPress) {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (watched == m_table->viewport()) {
+            const QModelIndex idx = m_table->indexAt(pos);
+            if (idx.isValid()) {
+                m_mouseRow = idx.row() + headerRows();
+                m_mouseCol = idx.column();
+            }
+        } else if (watched == m_table->horizontalHeader()->viewport()) {
+            const int c = m_table->horizontalHeader()->logicalIndexAt(pos.x());
+            if (c >= 0) {
+                m_mouseRow = 0;
+                m_mouseCol = c;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,295 @@
+#include "FlexGrid.h"
+#include "FlexSort.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+// A grid of `rows` rows (header included) whose column 0 holds the row number.
+void fillNumbered(FlexGrid &g, int rows, int cols = 3)
+{
+    g.setCols(cols);
+    g.setRows(rows);
+    for (int c = 0; c < cols; ++c)
+        g.setTextMatrix(0, c, QStringLiteral("H%1").arg(c));
+    for (int r = 1; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            g.setTextMatrix(r, c, c == 0 ? QString::number(r) : QStringLiteral("r%1c%2").arg(r).arg(c));
+}
+
+QStringList column(const FlexGrid &g, int col)
+{
+    QStringList out;
+    for (int r = 1; r < g.Rows(); ++r)
+        out << g.TextMatrix(r, col);
+    return out;
+}
+
+} // namespace
+
+class TestFlexGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numberText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("int") << "12" << true;
+        QTest::newRow("signed point") << "-3.5" << true;
+        QTest::newRow("lead point") << ".5" << true;
+        QTest::newRow("exponent") << "1e3" << true;
+        QTest::newRow("blanks around") << " 7 " << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("letters after") << "12a" << false;
+        QTest::newRow("two points") << "1.2.3" << false;
+        QTest::newRow("bare exponent") << "1e" << false;
+        QTest::newRow("full-width digits") << "１２" << false;
+    }
+    void numberText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QCOMPARE(FlexIsNumberText(text), number);
+    }
+
+    void sortOrder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QStringList>("sorted");
+        const QStringList mixed{"10", "b", "9", "A", "a", "-1"};
+        QTest::newRow("1 generic up") << 1 << mixed << QStringList{"-1", "9", "10", "A", "a", "b"};
+        QTest::newRow("2 generic down") << 2 << mixed << QStringList{"b", "a", "A", "10", "9", "-1"};
+        // Texts without a number read as 0 and keep their order among the zeros.
+        QTest::newRow("3 numeric up") << 3 << mixed << QStringList{"-1", "b", "A", "a", "9", "10"};
+        QTest::newRow("4 numeric down") << 4 << mixed << QStringList{"10", "9", "b", "A", "a", "-1"};
+        QTest::newRow("5 no case up") << 5 << mixed << QStringList{"-1", "10", "9", "A", "a", "b"};
+        QTest::newRow("6 no case down") << 6 << mixed << QStringList{"b", "A", "a", "9", "10", "-1"};
+        // GBK order puts the common characters in pinyin order.
+        QTest::newRow("chinese by gbk") << 1 << QStringList{"张三", "李四", "王五", "阿七"}
+                                        << QStringList{"阿七", "李四", "王五", "张三"};
+    }
+    void sortOrder()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, input);
+        QFETCH(QStringList, sorted);
+        QList<QStringList> keys;
+        for (const QString &s : input)
+            keys << QStringList{s};
+        QStringList out;
+        for (int i : FlexSortOrder(keys, FlexSortMode(mode)))
+            out << input.at(i);
+        QCOMPARE(out, sorted);
+    }
+
+    void defaultsAndHeaderRow()
+    {
+        FlexGrid g;
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.Cols(), 2);
+        QCOMPARE(g.FixedRows(), 1);
+        QCOMPARE(g.FixedCols(), 0);
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.TopRow(), 1);
+        QVERIFY(g.setTextMatrix(0, 1, "姓名"));
+        QVERIFY(g.setTextMatrix(1, 1, "张三"));
+        QCOMPARE(g.table()->horizontalHeaderItem(1)->text(), QString("姓名"));
+        QCOMPARE(g.table()->rowCount(), 1);
+        QCOMPARE(g.table()->item(0, 1)->text(), QString("张三"));
+        // A header without text shows nothing, not a section number.
+        QCOMPARE(g.table()->horizontalHeaderItem(0)->text(), QString());
+
+        // Without fixed rows row 0 is an ordinary row, and back again.
+        QVERIFY(g.setFixedRows(0));
+        QCOMPARE(g.table()->rowCount(), 2);
+        QVERIFY(g.table()->horizontalHeader()->isHidden());
+        QCOMPARE(g.TextMatrix(0, 1), QString("姓名"));
+        QCOMPARE(g.TextMatrix(1, 1), QString("张三"));
+        QVERIFY(g.setFixedRows(1));
+        QCOMPARE(g.table()->rowCount(), 1);
+        QCOMPARE(g.TextMatrix(0, 1), QString("姓名"));
+        QCOMPARE(g.TextMatrix(1, 1), QString("张三"));
+    }
+
+    void outsideTheGridIsRefused()
+    {
+        FlexGrid g;
+        QCOMPARE(g.TextMatrix(2, 0), QString());
+        QCOMPARE(g.TextMatrix(0, -1), QString());
+        QVERIFY(!g.setTextMatrix(2, 0, "x"));
+        QVERIFY(!g.setRow(2));
+        QVERIFY(!g.setCol(-1));
+        QVERIFY(!g.setTopRow(0)); // a fixed row cannot be the top row
+        QVERIFY(!g.setColWidth(5, 100));
+        QCOMPARE(g.ColWidth(5), -1);
+        QVERIFY(!g.setRows(0)); // fewer rows than fixed rows
+        QVERIFY(!g.RemoveItem(1)); // the only scrollable row stays
+        QCOMPARE(g.Rows(), 2);
+    }
+
+    void widthsInTwips()
+    {
+        FlexGrid g;
+        QCOMPARE(g.ColWidth(0), FlexGrid::kDefaultColWidth);
+        QVERIFY(g.setColWidth(0, 1011));
+        QCOMPARE(g.ColWidth(0), 1011); // kept exactly, not rounded to pixels
+        QCOMPARE(g.table()->columnWidth(0), 67);
+        QVERIFY(g.setColWidth(1, 0));
+        QCOMPARE(g.table()->columnWidth(1), 0);
+        // A width the user drags is read back in twips.
+        g.table()->horizontalHeader()->resizeSection(0, 100);
+        QCOMPARE(g.ColWidth(0), 1500);
+        QVERIFY(g.setRowHeight(1, 450));
+        QCOMPARE(g.RowHeight(1), 450);
+        QVERIFY(g.setRowHeight(0, 300));
+        QCOMPARE(g.RowHeight(0), 300);
+    }
+
+    void cursorAndSelection()
+    {
+        FlexGrid g;
+        fillNumbered(g, 6, 4);
+        g.setRow(2);
+        g.setCol(1);
+        g.setRowSel(4);
+        g.setColSel(3);
+        QCOMPARE(g.RowSel(), 4);
+        QList<QTableWidgetSelectionRange> ranges = g.table()->selectedRanges();
+        QCOMPARE(ranges.size(), 1);
+        QCOMPARE(ranges.first().topRow(), 1); // table rows are one below the grid's
+        QCOMPARE(ranges.first().bottomRow(), 3);
+        QCOMPARE(ranges.first().leftColumn(), 1);
+        QCOMPARE(ranges.first().rightColumn(), 3);
+        QCOMPARE(g.Text(), QString("r2c1"));
+        // Setting Row collapses RowSel, setting Col collapses ColSel.
+        g.setRow(3);
+        QCOMPARE(g.RowSel(), 3);
+        QCOMPARE(g.ColSel(), 3);
+        g.setCol(2);
+        QCOMPARE(g.ColSel(), 2);
+        // A selection made in the table comes back as Row..RowSel.
+        g.table()->setCurrentCell(0, 0);
+        g.table()->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 1), true);
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.RowSel(), 3);
+        QCOMPARE(g.ColSel(), 1);
+        // Fewer rows pull the cursor back inside.
+        g.setRow(5);
+        g.setRows(3);
+        QCOMPARE(g.Row(), 2);
+    }
+
+    void addRemoveClear()
+    {
+        FlexGrid g;
+        g.setCols(3);
+        QVERIFY(g.AddItem("a\tb\tc\td"));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(2, 2), QString("c"));
+        QVERIFY(g.AddItem("x", 1));
+        QCOMPARE(g.TextMatrix(1, 0), QString("x"));
+        QCOMPARE(g.TextMatrix(3, 0), QString("a"));
+        QVERIFY(!g.AddItem("header?", 0));
+        QVERIFY(g.RemoveItem(1));
+        QCOMPARE(g.TextMatrix(2, 1), QString("b"));
+        g.setTextMatrix(0, 0, "H");
+        g.setCellAlignment(2, 0, Qt::AlignCenter);
+        g.Clear();
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.Cols(), 3);
+        QCOMPARE(g.TextMatrix(0, 0), QString());
+        QCOMPARE(g.TextMatrix(2, 1), QString());
+    }
+
+    void sortMovesWholeRows()
+    {
+        FlexGrid g;
+        g.setCols(3);
+        g.setRows(1);
+        g.AddItem("1\t王五\t30");
+        g.AddItem("2\t张三\t5");
+        g.AddItem("3\t李四\t100");
+        g.setCellAlignment(3, 2, Qt::AlignCenter);
+        g.setRow(1);
+        g.setRowSel(g.Rows() - 1);
+        g.setCol(2);
+        g.Sort(FlexSortMode::GenericAscending);
+        QCOMPARE(column(g, 0), (QStringList{"2", "1", "3"}));
+        QCOMPARE(column(g, 1), (QStringList{"张三", "王五", "李四"}));
+        QCOMPARE(Qt::Alignment(g.table()->item(2, 2)->textAlignment()) & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+        // Only Row..RowSel take part; the header never does.
+        g.setRow(2);
+        g.setRowSel(3);
+        g.setCol(1);
+        g.Sort(FlexSortMode::TextNoCaseAscending);
+        QCOMPARE(column(g, 0), (QStringList{"2", "3", "1"}));
+        QCOMPARE(g.TextMatrix(0, 0), QString());
+    }
+
+    void topRowScrollsTheView()
+    {
+        FlexGrid g;
+        fillNumbered(g, 60);
+        QVERIFY(g.setTopRow(20)); // hidden: remembered and applied when shown
+        QCOMPARE(g.TopRow(), 20);
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTRY_COMPARE(g.table()->rowAt(0), 19);
+        QVERIFY(g.setTopRow(5));
+        QCOMPARE(g.table()->rowAt(0), 4);
+        QCOMPARE(g.TopRow(), 5);
+        // Past the last scroll position the view goes as far as it can.
+        QVERIFY(g.setTopRow(59));
+        QVERIFY(g.TopRow() < 59);
+        QCOMPARE(g.TopRow(), g.table()->verticalScrollBar()->maximum() + 1);
+        // The user's scrolling is what TopRow reports.
+        g.table()->verticalScrollBar()->setValue(10);
+        QCOMPARE(g.TopRow(), 11);
+    }
+
+    void clicksReportGridRows()
+    {
+        FlexGrid g;
+        fillNumbered(g, 10);
+        g.resize(300, 250);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy clicks(&g, &FlexGrid::clicked);
+        QSignalSpy headers(&g, &FlexGrid::headerClicked);
+        QHeaderView *h = g.table()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->height() / 2));
+        QCOMPARE(headers.count(), 1);
+        QCOMPARE(headers.first().at(0).toInt(), 2);
+        QCOMPARE(clicks.last().at(0).toInt(), 0);
+        QCOMPARE(g.MouseRow(), 0);
+        QCOMPARE(g.MouseCol(), 2);
+        const QRect cell = g.table()->visualRect(g.table()->model()->index(2, 1));
+        QTest::mouseClick(g.table()->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(clicks.last().at(0).toInt(), 3);
+        QCOMPARE(clicks.last().at(1).toInt(), 1);
+        QCOMPARE(g.MouseRow(), 3);
+        QCOMPARE(g.Row(), 3);
+        QCOMPARE(g.Col(), 1);
+    }
+
+    void textWidthInTwips()
+    {
+        FlexGrid g;
+        const QFontMetricsF fm(g.font());
+        QCOMPARE(g.TextWidth("abc"), fm.horizontalAdvance("abc") * 15);
+        QCOMPARE(g.TextWidth("ab\r\nabcdef"), fm.horizontalAdvance("abcdef") * 15);
+    }
+};
+
+QTEST_MAIN(TestFlexGrid)
+#include "test_flexgrid.moc"
