@@ -1,0 +1,240 @@
+#include "ServApi.h"
+
+#include "Wck_comm.h"
+
+#include <Numbers.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTimer>
+
+const QString kNoConnectionReply = QStringLiteral("<ERROR>无法连接服务器</ERROR>\r\n");
+const QString kTimeoutReply = QStringLiteral("<ERROR>命令响应超时</ERROR>\r\n");
+const QString kRefusedRequestReply = QStringLiteral("<ERROR>命令格式错误</ERROR>\r\n");
+
+namespace {
+
+constexpr int kDefaultResponseTimeoutMs = 30000;
+constexpr int kDefaultConnectWindowMs = 1000;
+constexpr int kDefaultYieldGapMs = 200;
+// While waiting, the core looks at the ring at least this often even when no
+// arrival wakes it.
+constexpr int kWaitSliceMs = 200;
+
+struct CoreState
+{
+    int serialCounter = 0;
+    int lastSerial = 0;
+    ResponseArray table;
+    QElapsedTimer lastYield;
+    int responseTimeoutMs = kDefaultResponseTimeoutMs;
+    int connectWindowMs = kDefaultConnectWindowMs;
+    int yieldGapMs = kDefaultYieldGapMs;
+};
+
+CoreState &core()
+{
+    static CoreState s;
+    return s;
+}
+
+// Runs the event loop until the connection window reports activity or the
+// time is up. `seen` is the activity count the caller last looked at: when it
+// has moved on already, nothing is waited for.
+void WaitForActivity(Wck_comm *w, quint64 seen, int ms)
+{
+    if (w->activityCount() != seen || ms <= 0)
+        return;
+    QEventLoop loop;
+    QObject::connect(w, &Wck_comm::activity, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int SerialCounter()
+{
+    return core().serialCounter;
+}
+
+int LastSerial()
+{
+    return core().lastSerial;
+}
+
+const ResponseArray &ResponseTable()
+{
+    return core().table;
+}
+
+ResponseArray &MutableResponseTable()
+{
+    return core().table;
+}
+
+void SetResponseTimeoutMs(int ms)
+{
+    core().responseTimeoutMs = ms;
+}
+
+int ResponseTimeoutMs()
+{
+    return core().responseTimeoutMs;
+}
+
+void SetConnectWindowMs(int ms)
+{
+    core().connectWindowMs = ms;
+}
+
+void SetYieldGapMs(int ms)
+{
+    core().yieldGapMs = ms;
+}
+
+void ResetRequestCore()
+{
+    core() = CoreState();
+}
+
+QString SerialLine(int serial)
+{
+    return QStringLiteral("<命令流水号>CmdID:%1</命令流水号>\r\n").arg(serial, 3, 10, QChar(u'0'));
+}
+
+bool ValueIsSafe(const QString &value, const QString &tag)
+{
+    return !value.contains(QStringLiteral("<命令>")) && !value.contains(QStringLiteral("</命令流水号>"))
+           && !value.contains(QStringLiteral("</") + tag + u'>');
+}
+
+bool NameIsSafe(const QString &name)
+{
+    return !name.contains(u'<') && !name.contains(u'>');
+}
+
+bool RequestIsSafe(const QString &request)
+{
+    static const QString open = QStringLiteral("<命令>");
+    return request.startsWith(open) && request.indexOf(open, 1) < 0
+           && !request.contains(QStringLiteral("</命令流水号>"));
+}
+
+void ApiYieldIdle()
+{
+    CoreState &s = core();
+    if (s.lastYield.isValid() && s.lastYield.elapsed() <= s.yieldGapMs)
+        return;
+    s.lastYield.start();
+    QCoreApplication::processEvents();
+}
+
+void ApiWaitConnected(qint16 n)
+{
+    Wck_comm *w = Wck_comm::instance();
+    w->Timer1->Tag = BlankSigned(n);
+    bool attempted = false;
+    while (!w->Timer1->Tag.isEmpty()) {
+        const quint64 seen = w->activityCount();
+        ApiYieldIdle();
+        const QString state = w->connectionState();
+        if (state == u"1")
+            break;
+        // "-1" with a closed socket after the driver started the attempt: the
+        // attempt failed (refused, no such host) and nothing retries it.
+        if (state == u"-1" || w->Wck->State() != 0)
+            attempted = true;
+        if (attempted && w->Wck->State() == 0 && state != u"2")
+            break;
+        WaitForActivity(w, seen, kWaitSliceMs);
+    }
+    w->Timer1->Tag.clear();
+}
+
+qint16 ApiConnect(const QString &ip, qint16 port)
+{
+    Wck_comm *w = Wck_comm::instance();
+    if (w->connectionState() == u"1")
+        w->Wck->abort();
+    w->IPaddr->setText(ip);
+    w->Port->setText(BlankSigned(port));
+    w->Timer1->setInterval(100);
+    w->Timer1->start();
+    w->setConnectionState(QStringLiteral("2"));
+    w->show();
+
+    QElapsedTimer t0;
+    t0.start();
+    for (;;) {
+        const quint64 seen = w->activityCount();
+        QCoreApplication::processEvents();
+        if (w->connectionState() == u"1")
+            return 0;
+        const qint64 left = core().connectWindowMs - t0.elapsed();
+        if (left <= 0)
+            return -1;
+        WaitForActivity(w, seen, int(qMin<qint64>(left, 100)));
+    }
+}
+
+QString SendCommand(QString &request)
+{
+    Wck_comm *w = Wck_comm::instance();
+    CoreState &s = core();
+
+    const QString state = w->connectionState();
+    if (state.isEmpty() || state == u"0") {
+        w->setConnectionState(QStringLiteral("2"));
+        if (!w->Timer1->isActive()) {
+            w->Timer1->setInterval(100);
+            w->Timer1->start();
+        }
+        w->show();
+        ApiWaitConnected(100);
+        if (w->connectionState() != u"1")
+            return kNoConnectionReply;
+    }
+
+    // A request that holds a second "<命令>" or a serial of its own would be
+    // cut by the server into requests nobody asked for.
+    if (!RequestIsSafe(request))
+        return kRefusedRequestReply;
+
+    const int serial = s.serialCounter;
+    s.serialCounter = (s.serialCounter + 1) % 256;
+    s.table[serial] = ResponseEntry();
+    s.lastSerial = serial;
+
+    request += SerialLine(serial);
+    // A send that cannot go out is a failure now, not after the time-out.
+    if (!w->send_data(request))
+        return kNoConnectionReply;
+
+    const QDeadlineTimer deadline(s.responseTimeoutMs);
+    for (;;) {
+        if (s.table[serial].arrived)
+            break;
+        const quint64 seen = w->activityCount();
+        w->Process_buff();
+        if (s.table[serial].arrived)
+            break;
+        if (deadline.hasExpired())
+            break;
+        // The connection went while waiting: the rest of this reply will not
+        // come, so the caller hears it now.
+        if (w->connectionState() != u"1") {
+            w->Process_buff();
+            if (s.table[serial].arrived)
+                break;
+            return kNoConnectionReply;
+        }
+        WaitForActivity(w, seen, int(qMin<qint64>(deadline.remainingTime(), kWaitSliceMs)));
+    }
+    if (s.table[serial].arrived)
+        return s.table[serial].text;
+    return kTimeoutReply;
+}

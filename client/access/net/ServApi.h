@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ReceiveRing.h"
+
+#include <QString>
+
+// The request/response core: every command of every client window goes
+// through SendCommand, which connects on demand, numbers the request, sends it
+// through the connection window and waits, with the event loop running, for
+// the reply of that number.
+
+// Client-made results (callers tell them from server errors by their text).
+extern const QString kNoConnectionReply;   // "<ERROR>无法连接服务器</ERROR>" CR LF
+extern const QString kTimeoutReply;        // "<ERROR>命令响应超时</ERROR>" CR LF
+extern const QString kRefusedRequestReply; // "<ERROR>命令格式错误</ERROR>" CR LF
+
+// Sends one command ("<命令>" word "</命令>" and its argument elements) and
+// returns the reply body or one of the client-made errors. The serial line is
+// appended to the caller's request text.
+QString SendCommand(QString &request);
+
+// Points the connection at ip:port and starts connecting; 0 when connected
+// within the connect window (one second unless set), -1 otherwise.
+qint16 ApiConnect(const QString &ip, qint16 port);
+// Waits, with events running, until connected, the attempt has failed, or n
+// ticks of the connection driver have passed.
+void ApiWaitConnected(qint16 n);
+// Runs the event loop when at least 0.2 s have passed since it last did.
+void ApiYieldIdle();
+
+// The serial the next request gets (0..255) and the serial of the last one.
+int SerialCounter();
+int LastSerial();
+const ResponseArray &ResponseTable();
+// The table as the connection window fills it.
+ResponseArray &MutableResponseTable();
+
+// The serial line that follows a request: "<命令流水号>CmdID:007</命令流水号>" CR LF.
+QString SerialLine(int serial);
+
+// Values and names that would change what a request means: a value holding
+// "<命令>", "</命令流水号>" or the closing tag of its own element, a name
+// holding "<" or ">". Request builders refuse them and send nothing.
+bool ValueIsSafe(const QString &value, const QString &tag);
+bool NameIsSafe(const QString &name);
+// A finished request text that the server would read as one request of the
+// caller's making: one "<命令>" at its start and no serial of its own.
+bool RequestIsSafe(const QString &request);
+
+// Time limits, settable so tests run short.
+void SetResponseTimeoutMs(int ms);   // 30 s
+int ResponseTimeoutMs();
+void SetConnectWindowMs(int ms);     // ApiConnect's wait, 1 s
+void SetYieldGapMs(int ms);          // ApiYieldIdle's rate, 200 ms
+
+// Forgets serials, replies and time limits (tests).
+void ResetRequestCore();

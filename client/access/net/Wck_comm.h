@@ -1,0 +1,134 @@
+#pragma once
+
+#include "ReceiveRing.h"
+
+#include <GbkCodec.h>
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// The connection socket. Its Tag is the ConnectionState the other windows
+// read: "" never connected, "0" closed, "2" connect requested, "-1"
+// connecting (or left by a hard error), "1" connected.
+class WckSocket : public QTcpSocket
+{
+    Q_OBJECT
+public:
+    using QTcpSocket::QTcpSocket;
+
+    // The classic socket state codes: 0 closed, 6 connecting, 7 connected,
+    // 8 closing.
+    int State() const;
+
+    QString Tag;
+};
+
+// A timer with the small text the connection keeps on it (the wait marker of
+// the connection driver, the idle count of the keep-alive).
+class TaggedTimer : public QTimer
+{
+    Q_OBJECT
+public:
+    using QTimer::QTimer;
+    QString Tag;
+};
+
+// The client's one connection to the server, as a diagnostic window: the
+// socket, its settings, the trace of what went out and came in, and the two
+// timers that drive connecting and the keep-alive. Nothing else in the client
+// talks to the socket; the request core uses send_data and Process_buff.
+class Wck_comm : public QWidget
+{
+    Q_OBJECT
+public:
+    // The window is made when first used and lives as long as the program.
+    static Wck_comm *instance();
+    // Drops the window and every piece of state of the request core (tests).
+    static void destroyInstance();
+
+    explicit Wck_comm(QWidget *parent = nullptr);
+    ~Wck_comm() override;
+
+    // Sends the text as wire bytes with the closing 0x00, in one write. False
+    // when nothing could go out (not connected, or the socket refused it).
+    bool send_data(const QString &s0);
+    // Moves every complete reply from the ring into the response table.
+    void Process_buff();
+    // The connection driver's tick.
+    void Timer1_Timer();
+
+    // Writes a status line (and, with TraceChk ticked, keeps it in history).
+    void TraceLog(const QString &text);
+    void AppendTraceText(QPlainTextEdit *box, const QString &text);
+
+    QString connectionState() const { return Wck->Tag; }
+    void setConnectionState(const QString &state);
+
+    // How long one connection attempt may take before the driver gives it up.
+    void setConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
+    int connectTimeoutMs() const { return m_connectTimeoutMs; }
+    // The keep-alive clock; one tick a second in the program.
+    void setKeepAliveTickMs(int ms);
+
+    ReceiveRing &ring() { return m_ring; }
+    // Grows with every arrival filed and every change of the connection
+    // state, so a waiting caller knows whether to look again.
+    quint64 activityCount() const { return m_activity; }
+
+    // Controls (the shell's windows read them).
+    WckSocket *Wck = nullptr;
+    QLineEdit *IPaddr = nullptr;
+    QLineEdit *Port = nullptr;
+    QLineEdit *localIP = nullptr;
+    QLineEdit *HardMacNo = nullptr;
+    QLineEdit *ProdID = nullptr;
+    QLineEdit *UserName = nullptr;
+    QPlainTextEdit *Recv = nullptr;
+    QPlainTextEdit *Send = nullptr;
+    QComboBox *stat = nullptr;
+    QCheckBox *TraceChk = nullptr;
+    QCheckBox *AliveKp = nullptr;
+    QLineEdit *AliveGap = nullptr;
+    TaggedTimer *Timer1 = nullptr;
+    TaggedTimer *Timer2 = nullptr;
+
+signals:
+    void activity();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void Timer2_Timer();
+    void Wck_Connect();
+    void Wck_Close();
+    void Wck_Error(QAbstractSocket::SocketError error);
+    void Wck_DataArrival(qint64 bytesTotal);
+    void Wck_SendComplete();
+    void Wck_SendProgress();
+    void closeSocket();
+    void layTraceBoxes(int recvHeight, int sendTop, int sendHeight);
+    QString addressText() const;
+    void noteActivity();
+
+    ReceiveRing m_ring;
+    GbkCodec::Decoder m_decoder;
+    QGroupBox *m_traceFrame = nullptr;
+    QElapsedTimer m_attempt;
+    int m_connectTimeoutMs = 5000;
+    bool m_closingOurselves = false;
+    quint64 m_activity = 0;
+};
+
+// The Winsock error number of a socket error, as the connection state rule
+// reads it (a hard error numbered above 10000 leaves "-1").
+int WinsockErrorNumber(QAbstractSocket::SocketError error);
