@@ -257,7 +257,7 @@ DebugSwitches LoadClientConfig(SettingsAccess &store, const QString &cfgFile)
     return ReadConfigText(store, joined);
 }
 
-QString MergeConfigKey(const QString &text, const QString &keyIn, const QString &value)
+QString SetTagLine(const QString &text, const QString &keyIn, const QString &value)
 {
     const QString key = keyIn.trimmed();
     if (key.isEmpty())
@@ -294,7 +294,7 @@ QString ConfigTextToSave(const SettingsAccess &store, const QString &oldFileText
     auto merge = [&](const SettingDef &d) {
         QString v;
         if (writtenValue(d, store.value(d.control), v))
-            text = MergeConfigKey(text, d.key, v);
+            text = SetTagLine(text, d.key, v);
     };
     for (const SettingDef &d : SettingDefs()) {
         if (d.key.isEmpty())
@@ -305,7 +305,7 @@ QString ConfigTextToSave(const SettingsAccess &store, const QString &oldFileText
             for (int row = 1; row < kDeviceRows; ++row)
                 for (int col = 1; col < kDeviceCols; ++col)
                     if (!IsDeviceStateColumn(col))
-                        text = MergeConfigKey(text, DeviceCellKey(row, col), store.deviceCell(row, col));
+                        text = SetTagLine(text, DeviceCellKey(row, col), store.deviceCell(row, col));
         }
         merge(d);
     }

@@ -282,7 +282,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QCOMPARE(MergeConfigKey(text, key, value), expected);
+        QCOMPARE(SetTagLine(text, key, value), expected);
     }
 
     void failedSaveSaysSo()
