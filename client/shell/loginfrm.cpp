@@ -224,7 +224,9 @@ void loginfrm::LoadOperatorRights(const QString &user)
 {
     const QString file = m_server.userFileName();
     const QString rec = m_server.readRecord(file, kOperatorItem, user);
-    if (rec.contains(QStringLiteral("<ERROR>"))) {
+    // A read that brought nothing back is as unreadable as an error reply.
+    const bool unreadable = rec.isEmpty() || rec.contains(QStringLiteral("<ERROR>"));
+    if (unreadable) {
         m_userNameTag.clear();
     } else {
         const QString field = GetTagValue(rec, QStringLiteral("岗位码"));
@@ -233,8 +235,7 @@ void loginfrm::LoadOperatorRights(const QString &user)
             count = m_server.listOperators(1).isEmpty() ? 0 : m_server.listOperators(2).isEmpty() ? 1 : 2;
         m_userNameTag = PrivilegesOfRecord(field, count);
     }
-    const QString name = rec.contains(QStringLiteral("<ERROR>")) ? QString()
-                                                                 : GetTagValue(rec, QStringLiteral("姓名"));
+    const QString name = unreadable ? QString() : GetTagValue(rec, QStringLiteral("姓名"));
     m_UserName->setText(name.isEmpty() ? user : name);
 }
 
