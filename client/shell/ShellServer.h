@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// What the shell's windows need of the server: the connection, the login and
+// the few record commands of the operation log and the operator record. The
+// program's implementation goes through the client data access
+// (NetShellServer); tests may put a recording one in its place.
+class ShellServer
+{
+public:
+    virtual ~ShellServer() = default;
+
+    // The connection's state is "1" (connected).
+    virtual bool connected() const = 0;
+    // The product identifier into the connection, then the connection to the
+    // server started (it goes on in the background).
+    virtual void startConnection(const QString &ip, quint16 port, const QString &prodId) = 0;
+    virtual void setConnectionWindowVisible(bool visible) = 0;
+    virtual void setTrace(bool on) = 0;
+    // The local address and the product identifier the connection holds.
+    virtual QString localIP() const = 0;
+    virtual QString prodId() const = 0;
+
+    // Login result codes: 0 accepted, 1 unknown user, -1 refused, 2 not connected.
+    virtual qint16 login(const QString &user, const QString &password) = 0;
+    // Operator i (1 fetches the list afresh); "" past the end.
+    virtual QString listOperators(int i) = 0;
+    virtual QString userFileName() = 0;
+    // The record's value, or the whole reply (holding "<ERROR>") on failure.
+    virtual QString readRecord(const QString &file, const QString &item, const QString &record) = 0;
+    // Status codes: 0 success, else failure.
+    virtual qint16 createDatabase(const QString &file) = 0;
+    virtual qint16 createItem(const QString &file, const QString &item, const QString &initial) = 0;
+    virtual qint16 modifyRecord(const QString &file, const QString &item, const QString &record,
+                                const QString &value) = 0;
+};

@@ -1,0 +1,288 @@
+#include "loginfrm.h"
+
+#include "ParaFrm.h"
+#include "Privileges.h"
+#include "ShellServer.h"
+#include "WaitFrm.h"
+#include "WorkFolder.h"
+
+#include <Prompt.h>
+#include <TagText.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPollMs = 500;
+// The login list shows the first operators only; the rest log in after a
+// restart of nothing: the server's list order decides who is shown.
+constexpr int kMaxListedOperators = 100;
+constexpr int kComboRows = 16;
+
+const QString kOperatorItem = QStringLiteral("操作员定义");
+
+} // namespace
+
+loginfrm::loginfrm(ParaFrm &para, ShellServer &server, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_para(para)
+    , m_server(server)
+{
+    setObjectName(QStringLiteral("loginfrm"));
+    setWindowTitle(QString::fromUtf16(kProgramTitle));
+    m_log = std::make_unique<OperationLog>(
+        server, [this] { return m_para.Syslog(); }, [this] { return m_UserName->text(); });
+    buildWindow();
+    m_exitProgram = [] { QCoreApplication::quit(); };
+}
+
+loginfrm::~loginfrm() = default;
+
+void loginfrm::buildWindow()
+{
+    auto *title = new QLabel(QString::fromUtf16(kProgramTitle), this);
+    QFont tf = title->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.5);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setAlignment(Qt::AlignCenter);
+
+    auto *userlab = new QLabel(QStringLiteral("用户名："), this);
+    userlab->setObjectName(QStringLiteral("userlab"));
+    auto *passlab = new QLabel(QStringLiteral("密  码："), this);
+    passlab->setObjectName(QStringLiteral("passlab"));
+    auto *label1 = new QLabel(QStringLiteral("操作员："), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+
+    m_UserCmb = new QComboBox(this);
+    m_UserCmb->setObjectName(QStringLiteral("UserCmb"));
+    m_UserCmb->setEditable(false);
+    m_UserCmb->setMinimumWidth(200);
+    m_txtPS = new QLineEdit(this);
+    m_txtPS->setObjectName(QStringLiteral("txtPS"));
+    m_txtPS->setEchoMode(QLineEdit::Password);
+    m_UserName = new QLineEdit(this);
+    m_UserName->setObjectName(QStringLiteral("UserName"));
+    m_UserName->setEnabled(false);
+
+    m_Logincmd = new QPushButton(QStringLiteral("登录"), this);
+    m_Logincmd->setObjectName(QStringLiteral("Logincmd"));
+    m_cancelcmd = new QPushButton(QStringLiteral("退出"), this);
+    m_cancelcmd->setObjectName(QStringLiteral("cancelcmd"));
+    m_cancelcmd->setToolTip(QStringLiteral("退出系统"));
+    m_AboutMe = new QPushButton(QStringLiteral("关于"), this);
+    m_AboutMe->setObjectName(QStringLiteral("AboutMe"));
+    m_AboutMe->setToolTip(QStringLiteral("关于本系统"));
+    // The frame shows only around the button under the mouse.
+    for (QPushButton *b : {m_Logincmd, m_cancelcmd, m_AboutMe}) {
+        b->setFlat(true);
+        b->setMinimumWidth(80);
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(window); padding: 4px 12px; }"
+                                        "QPushButton:hover { border: 1px solid rgb(0, 0, 255); }"
+                                        "QPushButton:disabled { color: gray; }"));
+    }
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(userlab, 0, 0);
+    grid->addWidget(m_UserCmb, 0, 1);
+    grid->addWidget(passlab, 1, 0);
+    grid->addWidget(m_txtPS, 1, 1);
+    grid->addWidget(label1, 2, 0);
+    grid->addWidget(m_UserName, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_AboutMe);
+    buttons->addStretch();
+    buttons->addWidget(m_Logincmd);
+    buttons->addWidget(m_cancelcmd);
+    auto *box = new QVBoxLayout(this);
+    box->addWidget(title);
+    box->addSpacing(8);
+    box->addLayout(grid);
+    box->addSpacing(8);
+    box->addLayout(buttons);
+    box->setContentsMargins(24, 16, 24, 16);
+
+    m_Timer1 = new QTimer(this);
+    connect(m_Timer1, &QTimer::timeout, this, [this] {
+        if (m_server.connected())
+            FillUserCombo();
+    });
+    connect(m_UserCmb, &QComboBox::activated, this, [this] { m_txtPS->setFocus(); });
+    m_UserCmb->installEventFilter(this);
+    connect(m_txtPS, &QLineEdit::returnPressed, this, &loginfrm::Logincmd_Click);
+    connect(m_Logincmd, &QPushButton::clicked, this, &loginfrm::Logincmd_Click);
+    connect(m_cancelcmd, &QPushButton::clicked, this, &loginfrm::Exit);
+    connect(m_AboutMe, &QPushButton::clicked, this, &loginfrm::aboutRequested);
+}
+
+bool loginfrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_UserCmb && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_txtPS->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void loginfrm::Form_Load(const QStringList &args)
+{
+    const QString whole = args.join(u' ');
+    m_para.CfgFile = whole.isEmpty() ? QStringLiteral("ZuvUdo.cfg") : whole;
+    const DebugSwitches sw = m_para.LoadClientConfig();
+    m_server.startConnection(m_para.ServerIP(), m_para.serverPortNumber(), m_para.ServerID());
+    m_server.setConnectionWindowVisible(sw.debugMode != 0);
+    m_server.setTrace(sw.debugTrace != 0);
+    m_Timer1->start(kPollMs);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    m_UserCmb->setMaxVisibleItems(kComboRows);
+    show();
+    activateWindow();
+    m_UserCmb->setFocus();
+}
+
+void loginfrm::FillUserCombo()
+{
+    if (m_UserCmb->count() > 0)
+        return;
+    for (int i = 1; i <= kMaxListedOperators; ++i) {
+        const QString name = m_server.listOperators(i);
+        if (name.isEmpty())
+            break;
+        // A nested tick may have filled the list while this one waited.
+        if (i == 1 && m_UserCmb->count() > 0)
+            return;
+        m_UserCmb->addItem(name);
+    }
+}
+
+void loginfrm::Logincmd_Click()
+{
+    // One attempt at a time: the waits below let further clicks run.
+    if (m_loginRunning)
+        return;
+    const QString user = m_UserCmb->currentText();
+    if (user.isEmpty())
+        return;
+    m_loginRunning = true;
+    m_UserCmb->setEnabled(false);
+    m_Logincmd->setEnabled(false);
+
+    qint16 r = m_server.login(user, QString());
+    if (r == 0) {
+        WaitFrm::instance().DispMsg(QStringLiteral("用户没有密码,必要时请设定操作密码！"), 0,
+                                    QStringLiteral("注意"));
+        delayMs(m_noPasswordPauseMs);
+    } else if (r != 2) {
+        r = m_server.login(user, m_txtPS->text());
+    }
+
+    switch (r) {
+    case 0:
+        LoadOperatorRights(user);
+        m_para.setGzrDyTag(QStringLiteral("Load"));
+        SaveLogRec(QStringLiteral("登录系统成功"), QStringLiteral("从[") + m_server.localIP()
+                                                        + QStringLiteral("]以用户：") + m_UserName->text()
+                                                        + QStringLiteral("登录服务"));
+        hide();
+        emit loggedIn();
+        if (m_openMain)
+            m_openMain();
+        break;
+    case 1:
+        Prompt::show(QStringLiteral("对不起，你输入的用户名错误!"), QStringLiteral("提示"), Prompt::Ok,
+                     Prompt::Warning, this);
+        break;
+    case 2:
+        break;
+    default:
+        Prompt::show(QStringLiteral("对不起，你输入的密码错误!"), QStringLiteral("提示"), Prompt::Ok,
+                     Prompt::Warning, this);
+        m_txtPS->clear();
+        m_txtPS->setFocus();
+        break;
+    }
+    m_UserCmb->setEnabled(true);
+    m_Logincmd->setEnabled(true);
+    m_loginRunning = false;
+}
+
+void loginfrm::LoadOperatorRights(const QString &user)
+{
+    const QString file = m_server.userFileName();
+    const QString rec = m_server.readRecord(file, kOperatorItem, user);
+    // A read that brought nothing back is as unreadable as an error reply.
+    const bool unreadable = rec.isEmpty() || rec.contains(QStringLiteral("<ERROR>"));
+    if (unreadable) {
+        m_userNameTag.clear();
+    } else {
+        const QString field = GetTagValue(rec, QStringLiteral("岗位码"));
+        int count = 2;
+        if (field.isEmpty())
+            count = m_server.listOperators(1).isEmpty() ? 0 : m_server.listOperators(2).isEmpty() ? 1 : 2;
+        m_userNameTag = PrivilegesOfRecord(field, count);
+    }
+    const QString name = unreadable ? QString() : GetTagValue(rec, QStringLiteral("姓名"));
+    m_UserName->setText(name.isEmpty() ? user : name);
+}
+
+void loginfrm::SaveLogRec(const QString &Cz, const QString &Bz)
+{
+    m_log->SaveLogRec(Cz, Bz);
+}
+
+QString loginfrm::loginName() const
+{
+    return m_UserCmb->currentText();
+}
+
+QString loginfrm::operatorName() const
+{
+    return m_UserName->text();
+}
+
+bool loginfrm::hasPrivilege(const QString &name) const
+{
+    return HasPrivilege(m_userNameTag, name);
+}
+
+void loginfrm::Exit()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    if (m_server.connected())
+        SaveLogRec(QStringLiteral("退出系统"), QString());
+    WorkFolder::removeTemporaryPhotos();
+    if (m_exitProgram)
+        m_exitProgram();
+    m_exiting = false;
+}
+
+void loginfrm::closeEvent(QCloseEvent *event)
+{
+    Exit();
+    event->accept();
+}
+
+void loginfrm::delayMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}

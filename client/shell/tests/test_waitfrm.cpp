@@ -1,0 +1,96 @@
+#include "WaitFrm.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+class TestWaitFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        WaitFrm &w = WaitFrm::instance();
+        w.setHideDelayMs(5000);
+        w.historyBox()->clear();
+        w.hide();
+    }
+
+    void noticeShowsTitleMessageAndHistory_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("notice") << u"注意"_qs << u"用户没有密码"_qs << u"注意:"_qs << u"注意:用户没有密码"_qs;
+        QTest::newRow("empty title") << QString() << u"消息"_qs << u":"_qs << u":消息"_qs;
+        QTest::newRow("empty message") << u"提示"_qs << QString() << u"提示:"_qs << u"提示:"_qs;
+    }
+
+    void noticeShowsTitleMessageAndHistory()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, label);
+        QFETCH(QString, entry);
+        WaitFrm &w = WaitFrm::instance();
+        w.DispMsg(message, 0, title);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.windowTitle(), u"系统提示"_qs);
+        QCOMPARE(w.promptText(), label);
+        QCOMPARE(w.messageText(), message);
+        QCOMPARE(w.history(), QStringList{entry});
+        QVERIFY(w.countingDown());
+    }
+
+    void hidesAfterDelayAndKeepsHistory()
+    {
+        WaitFrm &w = WaitFrm::instance();
+        w.setHideDelayMs(100);
+        w.DispMsg(u"第一条"_qs, 0, u"提示"_qs);
+        w.DispMsg(u"第二条"_qs, 1, u"注意"_qs);
+        QCOMPARE(w.messageText(), u"第二条"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 3000);
+        QVERIFY(!w.countingDown());
+        w.DispMsg(u"第三条"_qs, 0, u"提示"_qs);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.history(), (QStringList{u"提示:第一条"_qs, u"注意:第二条"_qs, u"提示:第三条"_qs}));
+    }
+
+    void historyHoldsAtMost1001()
+    {
+        WaitFrm &w = WaitFrm::instance();
+        for (int k = 0; k < kPromptHistoryLimit; ++k)
+            w.historyBox()->addItem(QString::number(k));
+        w.DispMsg(u"a"_qs, 0, u"t"_qs);
+        QCOMPARE(w.history().size(), kPromptHistoryLimit + 1);
+        QCOMPARE(w.history().first(), u"0"_qs);
+        w.DispMsg(u"b"_qs, 0, u"t"_qs);
+        QCOMPARE(w.history().size(), kPromptHistoryLimit + 1);
+        QCOMPARE(w.history().first(), u"1"_qs);
+        QCOMPARE(w.history().last(), u"t:b"_qs);
+    }
+
+    void waitButtonHoldsUntilAnotherWindowIsActive()
+    {
+        WaitFrm &w = WaitFrm::instance();
+        w.setHideDelayMs(100);
+        w.DispMsg(u"保持"_qs, 0, u"提示"_qs);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w, 2000));
+        w.waitButton()->click();
+        QVERIFY(!w.countingDown());
+        QTest::qWait(300);
+        QVERIFY(w.isVisible());
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other, 2000));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
+    }
+};
+
+QTEST_MAIN(TestWaitFrm)
+#include "test_waitfrm.moc"
