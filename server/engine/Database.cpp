@@ -1,0 +1,380 @@
+#include "Database.h"
+
+#include "ChannelSink.h"
+#include "EngineDetail.h"
+#include "EngineSettings.h"
+#include "FileCache.h"
+#include "GbkCodec.h"
+#include "Numbers.h"
+#include "ServerPath.h"
+#include "TagText.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+using engine_detail::trimBlanks;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A list is sent as soon as it reaches this size, so a long one never has to
+// be held in one reply text.
+constexpr qsizetype kListPiece = 16385;
+// What a buffered read sends beyond the record's closing tag, so the client
+// can serve the following records without asking again.
+constexpr qsizetype kReadAhead = 4000;
+
+QString closeTag(const QString &name)
+{
+    return QStringLiteral("</") + name + u'>';
+}
+
+QString openTag(const QString &name)
+{
+    return u'<' + name + u'>';
+}
+
+void sendPiece(int ch, QString &buffer)
+{
+    ChannelSink *sink = EngineSettings::channelSink();
+    if (ch >= 0 && sink) {
+        sink->SendToChannel(ch, buffer);
+        buffer.clear();
+    }
+}
+
+// The names of the elements directly inside [start, end): everything inside
+// an element is skipped; an element without its closing tag ends the list.
+int listNames(const QString &text, qsizetype start, qsizetype end, QString &buffer, int ch)
+{
+    const QStringView range = QStringView(text).left(end);
+    int listed = 0;
+    qsizetype pos = start;
+    while (pos < end) {
+        const qsizetype lt = range.indexOf(u'<', pos);
+        if (lt < 0)
+            break;
+        const qsizetype gt = range.indexOf(u'>', lt + 1);
+        if (gt < 0)
+            break;
+        const QString name = text.mid(lt + 1, gt - lt - 1);
+        pos = gt + 1;
+        const QString close = closeTag(name);
+        const qsizetype c = range.indexOf(close, pos);
+        if (c < 0)
+            break;
+        buffer += name;
+        buffer += kCrLf;
+        ++listed;
+        pos = c + close.size();
+        if (buffer.size() >= kListPiece)
+            sendPiece(ch, buffer);
+    }
+    return listed;
+}
+
+bool readBytes(const QString &local, QByteArray &bytes)
+{
+    QFile f(local);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bytes = f.readAll();
+    return f.error() == QFile::NoError;
+}
+
+QStringList fileLines(const QString &local)
+{
+    QByteArray bytes;
+    if (!readBytes(local, bytes))
+        return {};
+    const QString text = GbkCodec::decode(bytes);
+    QStringList lines = text.split(kCrLf);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The element a line opens: its first "<" must stand before its first ">".
+bool opensElement(const QString &line, QString &name)
+{
+    const qsizetype lt = line.indexOf(u'<');
+    const qsizetype gt = line.indexOf(u'>');
+    if (lt < 0 || gt < 0 || lt > gt)
+        return false;
+    name = line.mid(lt + 1, gt - lt - 1);
+    return true;
+}
+
+int countItems(const QStringList &lines)
+{
+    int count = 0;
+    QString open;
+    bool inside = false;
+    for (const QString &line : lines) {
+        if (!inside) {
+            inside = opensElement(line, open);
+        } else if (line.contains(closeTag(open))) {
+            ++count;
+            inside = false;
+        }
+    }
+    return count;
+}
+
+int countRecords(const QStringList &lines)
+{
+    int count = 0;
+    QString item;
+    QString record;
+    bool inItem = false;
+    bool inRecord = false;
+    for (const QString &line : lines) {
+        if (!inItem) {
+            inItem = opensElement(line, item);
+            inRecord = false;
+        } else if (line.contains(closeTag(item))) {
+            inItem = false;
+            inRecord = false;
+        } else if (inRecord) {
+            if (line.contains(closeTag(record))) {
+                ++count;
+                inRecord = false;
+            }
+        } else if (opensElement(line, record)) {
+            inRecord = true;
+            if (line.contains(closeTag(record))) {
+                ++count;
+                inRecord = false;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+QString ErrorReply(const QString &message)
+{
+    return QStringLiteral("<ERROR>\r\n") + message + QStringLiteral("\r\n</ERROR>\r\n");
+}
+
+QString SuccessReply(const QString &message)
+{
+    return QStringLiteral("<SUCCESS>\r\n") + message + QStringLiteral("\r\n</SUCCESS>\r\n");
+}
+
+int CreateDbFile(const QString &fileIn, const QString &header)
+{
+    const QString file = trimBlanks(fileIn);
+    if (file.isEmpty() || file.startsWith(u'\\') || file.contains(u':'))
+        return 3;
+    const ResolvedPath target = ServerPath::resolve(file);
+    if (!target.ok())
+        return 3;
+    if (ServerPath::fileExists(file))
+        return 1;
+    if (QFileInfo::exists(target.local))
+        return 3; // a folder or hidden file of that name: nothing to create over
+    MakeFolders(file);
+    // Resolve again: the folders now exist and their links can be judged.
+    const ResolvedPath created = ServerPath::resolve(file);
+    if (!created.ok())
+        return 3;
+    if (!engine_detail::replaceFileAtomically(created.local, GbkCodec::encode(header + kCrLf), QString()))
+        return 3;
+    return ServerPath::fileExists(file) ? 0 : 2;
+}
+
+int CreateItem(const QString &fileIn, const QString &itemIn, const QString &initial)
+{
+    const QString file = trimBlanks(fileIn);
+    const QString item = trimBlanks(itemIn);
+    if (!ServerPath::fileExists(file))
+        return 1;
+    int result = 0;
+    QString text;
+    QByteArray bytes;
+    const ResolvedPath target = ServerPath::resolve(file);
+    if (!ReadDbFileNoYield(file, text) || !readBytes(target.local, bytes)) {
+        result = 4;
+    } else if (text.contains(openTag(item))) {
+        result = 2;
+    } else if (item.isEmpty()) {
+        result = 6;
+    } else {
+        QString added = openTag(item) + kCrLf;
+        if (!initial.isEmpty())
+            added += initial + kCrLf;
+        added += closeTag(item) + kCrLf;
+        // Appended to the file's own bytes and put in place whole, so a crash
+        // in the middle never leaves half an item at the end of the file.
+        if (!engine_detail::replaceFileAtomically(target.local, bytes + GbkCodec::encode(added), QString()))
+            result = 3;
+    }
+    ReadDbFile(file, kReadDbForget);
+    return result;
+}
+
+int DeleteItem(const QString &fileIn, const QString &itemIn)
+{
+    const QString file = trimBlanks(fileIn);
+    const QString item = trimBlanks(itemIn);
+    if (!ServerPath::fileExists(file))
+        return 1;
+    int result = 0;
+    QString text;
+    QByteArray bytes;
+    const ResolvedPath target = ServerPath::resolve(file);
+    if (!ReadDbFileNoYield(file, text) || !readBytes(target.local, bytes)) {
+        result = 4;
+    } else {
+        const QString open = openTag(item);
+        const QString close = closeTag(item);
+        const qsizetype a = text.indexOf(open);
+        const qsizetype b = a >= 0 ? text.indexOf(close, a) : -1;
+        if (a < 0 || b < 0) {
+            result = 2;
+        } else {
+            // The backup is made before the rewrite, so the removed item is
+            // safe whatever happens to the rewrite.
+            if (EngineSettings::makeBak()) {
+                const ResolvedPath bak = ServerPath::resolve(BakFileName(file));
+                if (bak.ok())
+                    engine_detail::replaceFileAtomically(bak.local, bytes + "\r\n", QString());
+            }
+            const QString n = text.left(a) + text.mid(b + close.size());
+            if (!engine_detail::writeDatabaseText(file, n, false))
+                result = 3;
+        }
+    }
+    ReadDbFile(file, kReadDbForget);
+    return result;
+}
+
+QString ReadRecord(const QString &file, const QString &item, const QString &record)
+{
+    if (!ServerPath::fileExists(file))
+        return ErrorReply(QStringLiteral("数据库不存在"));
+    const QString text = ReadDbFile(file, kReadDbRead);
+    if (text.isEmpty())
+        return ErrorReply(QStringLiteral("数据库操作错误"));
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    bool range = true;
+    if (!item.isEmpty()) {
+        const qsizetype a = text.indexOf(openTag(item));
+        const qsizetype b = a >= 0 ? text.indexOf(closeTag(item), a) : -1;
+        range = a >= 0 && b >= 0;
+        start = a;
+        end = b + 2; // the range ends with the "</" of the item's closing tag
+    }
+    if (range) {
+        const QStringView view = QStringView(text).left(end);
+        const QString close = closeTag(record);
+        const qsizetype p = view.indexOf(openTag(record), start);
+        const qsizetype q = p >= 0 ? view.indexOf(close, p) : -1;
+        if (p >= 0 && q >= 0)
+            return text.mid(p, q + close.size() - p) + kCrLf;
+    }
+    return ErrorReply(QStringLiteral("没有找到记录或记录空"));
+}
+
+QString ReadRecordBuffered(const QString &file, const QString &item, const QString &record, int ch)
+{
+    if (!ServerPath::fileExists(file))
+        return ErrorReply(QStringLiteral("数据库操作错误"));
+    const QString text = ReadDbFile(file, kReadDbRead);
+    qsizetype start = 0;
+    qsizetype endPos = text.size() - 1;
+    bool found = !text.isEmpty();
+    if (!item.isEmpty()) {
+        start = text.indexOf(openTag(item));
+        endPos = start >= 0 ? text.indexOf(closeTag(item), start) : -1;
+        found = start >= 0 && endPos >= 0;
+    }
+    if (found) {
+        const qsizetype r = text.indexOf(openTag(record), start);
+        const qsizetype c = r >= 0 ? text.indexOf(closeTag(record), r) : -1;
+        if (r >= 0 && r <= endPos && c >= 0 && c < endPos) {
+            const qsizetype pieceEnd = qMin(c + kReadAhead, endPos);
+            QString piece = text.mid(r, pieceEnd - r);
+            sendPiece(ch, piece);
+            return {};
+        }
+    }
+    return ErrorReply(QStringLiteral("没有找到记录"));
+}
+
+QString ListItems(const QString &file, int ch)
+{
+    if (!ServerPath::fileExists(file))
+        return ErrorReply(QStringLiteral("数据库操作错误"));
+    const QString text = ReadDbFile(file, kReadDbRead);
+    QString buffer = QStringLiteral("<项目清单>") + kCrLf;
+    listNames(text, 0, text.size(), buffer, ch);
+    buffer += QStringLiteral("</项目清单>") + kCrLf;
+    return buffer;
+}
+
+QString ListRecords(const QString &file, const QString &item, int ch)
+{
+    if (!ServerPath::fileExists(file))
+        return ErrorReply(QStringLiteral("数据库操作错误"));
+    const QString text = ReadDbFile(file, kReadDbRead);
+    QString buffer = QStringLiteral("<记录清单>") + kCrLf;
+    int listed = 0;
+    bool itemFound = true;
+    if (item.isEmpty()) {
+        listed = listNames(text, 0, text.size(), buffer, ch);
+    } else {
+        const qsizetype a = text.indexOf(openTag(item));
+        const qsizetype e = a >= 0 ? text.indexOf(closeTag(item), a) : -1;
+        itemFound = a >= 0 && e >= 0 && a < e;
+        if (itemFound)
+            listed = listNames(text, a + 2, e, buffer, ch);
+    }
+    buffer += QStringLiteral("</记录清单>") + kCrLf;
+    if (listed == 0)
+        buffer += ErrorReply(itemFound ? QStringLiteral("项目没有记录") : QStringLiteral("指定的项目不存在"));
+    return buffer;
+}
+
+QString CheckDatabase(const QString &fileIn, const QString &codeText)
+{
+    const QString file = trimBlanks(fileIn);
+    const qint64 code = RoundHalfEven(NumberValue(codeText));
+    if (code < 0 || code > 6)
+        return QStringLiteral("<ERROR>错误的功能号</ERROR>");
+    QString value = QStringLiteral("-1");
+    if (ServerPath::fileExists(file)) {
+        const QString local = ServerPath::resolve(file).local;
+        const QFileInfo fi(local);
+        const QDateTime modified = fi.lastModified();
+        switch (code) {
+        case 0:
+            value = QString::number(fi.size());
+            break;
+        case 1:
+            value = QString::number(fileLines(local).size());
+            break;
+        case 2:
+            value = QString::number(countItems(fileLines(local)));
+            break;
+        case 3:
+            value = QString::number(countRecords(fileLines(local)));
+            break;
+        case 4:
+            value = modified.toString(QStringLiteral("yyyy-MM-dd"));
+            break;
+        case 5:
+            value = modified.toString(QStringLiteral("HH:mm:ss"));
+            break;
+        default:
+            value = modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u' ' + QString::number(fi.size());
+            break;
+        }
+    }
+    return QStringLiteral("<检查结果>") + value + QStringLiteral("</检查结果>");
+}

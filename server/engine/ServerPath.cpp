@@ -1,0 +1,91 @@
+#include "ServerPath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString &rootFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+bool insideFolder(const QString &canonical, const QString &canonicalRoot)
+{
+    if (canonical == canonicalRoot)
+        return true;
+    const QString prefix = canonicalRoot.endsWith(u'/') ? canonicalRoot : canonicalRoot + u'/';
+    return canonical.startsWith(prefix);
+}
+
+} // namespace
+
+void ServerPath::setRoot(const QString &folder)
+{
+    rootFolder() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
+
+QString ServerPath::root()
+{
+    return rootFolder().isEmpty() ? QDir::currentPath() : rootFolder();
+}
+
+ResolvedPath ServerPath::resolve(const QString &name, int options)
+{
+    ResolvedPath r;
+    if (name.isEmpty())
+        r.refusal = PathRefusal::Empty;
+    else if (name.contains(QChar(0)))
+        r.refusal = PathRefusal::Nul;
+    else if (name.startsWith(u'\\') || name.startsWith(u'/'))
+        r.refusal = PathRefusal::Absolute;
+    else if (name.contains(u':'))
+        r.refusal = PathRefusal::Drive;
+    else if (name.contains(QStringLiteral("..")))
+        r.refusal = PathRefusal::ParentStep;
+    else if (!(options & AllowWildcards) && (name.contains(u'*') || name.contains(u'?')))
+        r.refusal = PathRefusal::Wildcard;
+    if (!r.ok())
+        return r;
+
+    QString relative = name;
+    relative.replace(u'\\', u'/');
+    const QString base = root();
+    const QString full = QDir::cleanPath(base + u'/' + relative);
+
+    // The deepest part of the path that is on disk decides where the name
+    // really leads; a link anywhere in it is followed. A dangling link has no
+    // canonical path and is refused, since creating the file would follow it.
+    const QString canonicalRoot = QFileInfo(base).canonicalFilePath();
+    if (canonicalRoot.isEmpty()) {
+        r.refusal = PathRefusal::OutsideRoot;
+        return r;
+    }
+    QString probe = full;
+    for (;;) {
+        const QFileInfo fi(probe);
+        if (fi.exists() || fi.isSymLink())
+            break;
+        const QString parent = fi.path();
+        if (parent == probe || parent.isEmpty())
+            break;
+        probe = parent;
+    }
+    const QString canonical = QFileInfo(probe).canonicalFilePath();
+    if (canonical.isEmpty() || !insideFolder(canonical, canonicalRoot)) {
+        r.refusal = PathRefusal::OutsideRoot;
+        return r;
+    }
+    r.local = full;
+    return r;
+}
+
+bool ServerPath::fileExists(const QString &name)
+{
+    const ResolvedPath r = resolve(name);
+    if (!r.ok())
+        return false;
+    const QFileInfo fi(r.local);
+    return fi.isFile() && !fi.isHidden();
+}

@@ -1,0 +1,169 @@
+#include "Relations.h"
+
+#include "Numbers.h"
+
+#include <array>
+
+namespace {
+
+struct RelationEntry
+{
+    Relation relation;
+    const char16_t *word;
+};
+
+constexpr std::array<RelationEntry, 26> kRelations{{
+    {Relation::IsEmpty, u"为空"},
+    {Relation::NotEmpty, u"非空"},
+    {Relation::Greater, u"大于"},
+    {Relation::Less, u"小于"},
+    {Relation::Equal, u"等于"},
+    {Relation::HeadEqual, u"首部等于"},
+    {Relation::TailEqual, u"尾部等于"},
+    {Relation::NotEqual, u"不等于"},
+    {Relation::HeadNotEqual, u"首部不等于"},
+    {Relation::TailNotEqual, u"尾部不等于"},
+    {Relation::NotGreater, u"不大于"},
+    {Relation::NotLess, u"不小于"},
+    {Relation::In, u"属于"},
+    {Relation::NotIn, u"不属于"},
+    {Relation::Contains, u"包含"},
+    {Relation::NotContains, u"不包含"},
+    {Relation::NumGreater, u"数值大于"},
+    {Relation::NumLess, u"数值小于"},
+    {Relation::NumEqual, u"数值等于"},
+    {Relation::NumNotEqual, u"数值不等于"},
+    {Relation::NumNotGreater, u"数值不大于"},
+    {Relation::NumNotLess, u"数值不小于"},
+    {Relation::Max, u"最大"},
+    {Relation::Min, u"最小"},
+    {Relation::NumMax, u"数值最大"},
+    {Relation::NumMin, u"数值最小"},
+}};
+
+// The first L characters of v (L = the target's length); all of v when shorter.
+QStringView head(QStringView v, qsizetype len)
+{
+    return v.left(len);
+}
+
+QStringView tail(QStringView v, qsizetype len)
+{
+    return v.size() <= len ? v : v.right(len);
+}
+
+} // namespace
+
+Relation RelationOf(QStringView word)
+{
+    for (const RelationEntry &e : kRelations) {
+        if (word == QStringView(e.word))
+            return e.relation;
+    }
+    return Relation::Unknown;
+}
+
+QString RelationWord(Relation relation)
+{
+    for (const RelationEntry &e : kRelations) {
+        if (e.relation == relation)
+            return QString::fromUtf16(e.word);
+    }
+    return {};
+}
+
+bool IsAggregate(Relation relation)
+{
+    return relation == Relation::Max || relation == Relation::Min || relation == Relation::NumMax
+        || relation == Relation::NumMin;
+}
+
+int CompareText(QStringView a, QStringView b)
+{
+    // QStringView::compare is case-sensitive and orders by UTF-16 code units,
+    // which for the GBK repertoire (no surrogates) is character-code order.
+    const int c = a.compare(b, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool TextOccurs(QStringView needle, QStringView haystack)
+{
+    if (haystack.isEmpty())
+        return false;
+    return haystack.indexOf(needle) >= 0;
+}
+
+bool RelationHolds(Relation relation, QStringView v, QStringView t)
+{
+    switch (relation) {
+    case Relation::IsEmpty:
+        return v.isEmpty();
+    case Relation::NotEmpty:
+        return !v.isEmpty();
+    case Relation::Greater:
+        return CompareText(v, t) > 0;
+    case Relation::Less:
+        return CompareText(v, t) < 0;
+    case Relation::Equal:
+        return v == t;
+    case Relation::HeadEqual:
+        return head(v, t.size()) == t;
+    case Relation::TailEqual:
+        return tail(v, t.size()) == t;
+    case Relation::NotEqual:
+        return v != t;
+    case Relation::HeadNotEqual:
+        return head(v, t.size()) != t;
+    case Relation::TailNotEqual:
+        return tail(v, t.size()) != t;
+    case Relation::NotGreater:
+        return CompareText(v, t) <= 0;
+    case Relation::NotLess:
+        return CompareText(v, t) >= 0;
+    case Relation::In:
+        return TextOccurs(v, t);
+    case Relation::NotIn:
+        return !TextOccurs(v, t);
+    case Relation::Contains:
+        return TextOccurs(t, v);
+    case Relation::NotContains:
+        return !TextOccurs(t, v);
+    case Relation::NumGreater:
+        return NumberValue(v) > NumberValue(t);
+    case Relation::NumLess:
+        return NumberValue(v) < NumberValue(t);
+    case Relation::NumEqual:
+        return NumberValue(v) == NumberValue(t);
+    case Relation::NumNotEqual:
+        return NumberValue(v) != NumberValue(t);
+    case Relation::NumNotGreater:
+        return NumberValue(v) <= NumberValue(t);
+    case Relation::NumNotLess:
+        return NumberValue(v) >= NumberValue(t);
+    case Relation::Max:
+    case Relation::Min:
+    case Relation::NumMax:
+    case Relation::NumMin:
+    case Relation::Unknown:
+        return false;
+    }
+    return false;
+}
+
+bool AggregateReplaces(Relation relation, QStringView v, QStringView best)
+{
+    if (best.isEmpty())
+        return IsAggregate(relation);
+    switch (relation) {
+    case Relation::Max:
+        return CompareText(v, best) > 0;
+    case Relation::Min:
+        return CompareText(v, best) < 0;
+    case Relation::NumMax:
+        return NumberValue(v) > NumberValue(best);
+    case Relation::NumMin:
+        return NumberValue(v) < NumberValue(best);
+    default:
+        return false;
+    }
+}
