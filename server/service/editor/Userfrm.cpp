@@ -238,7 +238,7 @@ void Userfrm::QEXTrVw_Click()
     QTreeWidgetItem *node = QEXTrVw->currentItem();
     if (node && node->childCount() == 0) {
         // A password is never shown, not even its length.
-        const QString tag = node->text(0) == QLatin1String("密码") ? QStringLiteral("*")
+        const QString tag = node->text(0) == QStringLiteral("密码") ? QStringLiteral("*")
                                                                   : DatabaseTreeWidget::tagOf(node);
         QEXTrVw->setToolTip(node->text(0) + QLatin1String(" = ") + tag);
     }
