@@ -121,6 +121,7 @@ Userfrm::Userfrm(const QString &file, QWidget *owner, TreeDataAccess *access)
     UserID = line("UserID");
     UserPass = line("UserPass");
     UserPass->setEchoMode(QLineEdit::Password);
+    UserPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     UserPass->setPlaceholderText(QStringLiteral("不修改请留空"));
     UserName = line("UserName");
     UserPriv = lines("UserPriv");
