@@ -4,7 +4,6 @@
 #include "Database.h"
 #include "FileCache.h"
 #include "RecordWriter.h"
-#include "ServerPath.h"
 #include "TagText.h"
 
 namespace {
@@ -68,26 +67,8 @@ QString VirtualSvr::VsItemList(const QString &file, int i)
 
 QString VirtualSvr::VsReadItemList(const QString &file)
 {
-    if (file.isEmpty() || !ServerPath::fileExists(file))
-        return ErrorReply(QStringLiteral("数据库操作错误"));
-    const QString text = ReadDbFile(file, kReadDbRead);
-    QString reply = QStringLiteral("<项目清单>\r\n");
-    int pos = 0;
-    while (pos < text.size()) {
-        const int lt = text.indexOf(u'<', pos);
-        if (lt < 0)
-            break;
-        const int gt = text.indexOf(u'>', lt + 1);
-        if (gt < 0)
-            break;
-        const QString name = text.mid(lt + 1, gt - lt - 1);
-        const int close = text.indexOf(QLatin1String("</") + name + u'>', gt);
-        if (close < 0)
-            break; // an unclosed element hides everything after it
-        reply += name + QLatin1String("\r\n");
-        pos = close + 4;
-    }
-    return reply + QStringLiteral("</项目清单>\r\n");
+    // The engine's own item list, taken whole: nothing goes to a channel.
+    return ListItems(file, kNoChannel);
 }
 
 QString VirtualSvr::VsRecordList(const QString &file, const QString &item, int i)

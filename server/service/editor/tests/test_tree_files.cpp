@@ -47,6 +47,23 @@ QString operatorFile()
                           "</操作员定义>\r\n");
 }
 
+// The operator file in a fresh folder, loaded into a tree through the
+// recording binding.
+struct LoadedTree
+{
+    EngineFolder folder;
+    RecordingSvr svr;
+    DatabaseTreeWidget tree;
+    explicit LoadedTree(const QString &fileText = operatorFile())
+    {
+        folder.write(kFile, fileText);
+        tree.setDataAccess(&svr);
+        LoadTree(kFile, tree, 1);
+    }
+    // Far enough on that the binding's read memory of the load is gone.
+    void later() { folder.now = folder.now.addSecs(10); }
+};
+
 QString valueOf(const QString &record)
 {
     return GetTagValue(ReadRecord(kFile, kItem, record), record);
@@ -58,19 +75,11 @@ class TestTreeFiles : public QObject
 {
     Q_OBJECT
 
-private:
-    // Far enough on that the binding's read memory of the load is gone.
-    static void later(EngineFolder &folder) { folder.now = folder.now.addSecs(10); }
-
 private slots:
     void loadShowsTheFile()
     {
-        EngineFolder folder;
-        folder.write(kFile, operatorFile());
-        RecordingSvr svr;
-        DatabaseTreeWidget tree;
-        tree.setDataAccess(&svr);
-        LoadTree(kFile, tree, 1);
+        LoadedTree t;
+        auto &[folder, svr, tree] = t;
         QCOMPARE(tree.nodeAt(1)->text(0), QStringLiteral("库说明"));
         QVERIFY(tree.node(kItem)->isExpanded());
         QVERIFY(!tree.node(kItem + " USER")->isExpanded());
@@ -82,13 +91,9 @@ private slots:
 
     void addChangeRemoveAndSave()
     {
-        EngineFolder folder;
-        folder.write(kFile, operatorFile());
-        RecordingSvr svr;
-        DatabaseTreeWidget tree;
-        tree.setDataAccess(&svr);
-        LoadTree(kFile, tree, 1);
-        later(folder);
+        LoadedTree t;
+        auto &[folder, svr, tree] = t;
+        t.later();
 
         const QString abc = kItem + " ABC";
         QVERIFY(tree.addNode(kItem, abc, "ABC"));
@@ -123,7 +128,7 @@ private slots:
         // A second save finds nothing marked.
         svr.writes.clear();
         svr.deletes.clear();
-        later(folder);
+        t.later();
         SaveTree(kFile, tree);
         QCOMPARE(svr.writes, QStringList{"库说明 创建人=自动创建"});
         QCOMPARE(svr.deletes, QStringList{});
@@ -131,17 +136,13 @@ private slots:
 
     void recordsAddedByOthersSurviveTheSave()
     {
-        EngineFolder folder;
-        folder.write(kFile, operatorFile());
-        RecordingSvr svr;
-        DatabaseTreeWidget tree;
-        tree.setDataAccess(&svr);
-        LoadTree(kFile, tree, 1);
+        LoadedTree t;
+        auto &[folder, svr, tree] = t;
 
         // Another writer adds a record and an item after the load.
         QCOMPARE(SetRecord(kFile, kItem, "SUN", "<姓名>孙</姓名>"), int(kRecordAdded));
         QCOMPARE(SetRecord(kFile, "其他", "x", "1"), int(kRecordItemCreated));
-        later(folder);
+        t.later();
 
         tree.setCurrentItem(tree.node(kItem + " ZHAO"));
         QCOMPARE(RemoveRecordNode(tree), kRemovedRecord);
@@ -155,7 +156,7 @@ private slots:
         // is not deleted again by a later save.
         QCOMPARE(SetRecord(kFile, kItem, "ZHAO", "<姓名>赵二</姓名>"), int(kRecordAdded));
         svr.deletes.clear();
-        later(folder);
+        t.later();
         SaveTree(kFile, tree);
         QCOMPARE(svr.deletes, QStringList{});
         QCOMPARE(GetTagValue(valueOf("ZHAO"), "姓名"), QStringLiteral("赵二"));
@@ -163,13 +164,9 @@ private slots:
 
     void itemRemovedInTreeIsDeleted()
     {
-        EngineFolder folder;
-        folder.write(kFile, operatorFile() + "<旧项>\r\n  <r>1</r>\r\n</旧项>\r\n");
-        RecordingSvr svr;
-        DatabaseTreeWidget tree;
-        tree.setDataAccess(&svr);
-        LoadTree(kFile, tree, 1);
-        later(folder);
+        LoadedTree t(operatorFile() + "<旧项>\r\n  <r>1</r>\r\n</旧项>\r\n");
+        auto &[folder, svr, tree] = t;
+        t.later();
         tree.removeNode(tree.node("旧项"));
         SaveTree(kFile, tree);
         QCOMPARE(svr.deletes, (QStringList{"旧项 r", "旧项"}));
@@ -178,19 +175,15 @@ private slots:
 
     void learnedFieldIsKeptWhenTheRecordChangesHere()
     {
-        EngineFolder folder;
-        folder.write(kFile, operatorFile());
-        RecordingSvr svr;
-        DatabaseTreeWidget tree;
-        tree.setDataAccess(&svr);
-        LoadTree(kFile, tree, 1);
+        LoadedTree t;
+        auto &[folder, svr, tree] = t;
 
         // A login learns ZHAO's address while the editor holds a change.
         QString learned = valueOf("ZHAO");
         learned = SetTagValue(learned, "IP地址", "10.0.0.7");
         learned = SetTagValue(learned, "MAC地址", "M-1");
         SetRecord(kFile, kItem, "ZHAO", learned);
-        later(folder);
+        t.later();
 
         TagTextToNodes(tree, kItem + " ZHAO", "<姓名>赵六</姓名>\r\n<IP地址>?</IP地址>\r\n", 10);
         MarkRecordChanged(tree, "Modify", kItem + " ZHAO");
@@ -203,7 +196,7 @@ private slots:
 
         // A field changed here wins over the file.
         SetRecord(kFile, kItem, "ZHAO", SetTagValue(valueOf("ZHAO"), "姓名", "别人改的"));
-        later(folder);
+        t.later();
         TagTextToNodes(tree, kItem + " ZHAO",
                        "<姓名>我改的</姓名>\r\n<IP地址>10.0.0.7</IP地址>\r\n<MAC地址>M-1</MAC地址>\r\n", 10);
         MarkRecordChanged(tree, "Modify", kItem + " ZHAO");
@@ -213,14 +206,10 @@ private slots:
 
     void childlessRecordKeepsItsValueOverSaves()
     {
-        EngineFolder folder;
-        folder.write(kFile, operatorFile());
-        RecordingSvr svr;
-        DatabaseTreeWidget tree;
-        tree.setDataAccess(&svr);
-        LoadTree(kFile, tree, 1);
+        LoadedTree t;
+        auto &[folder, svr, tree] = t;
         for (int i = 0; i < 3; ++i) {
-            later(folder);
+            t.later();
             SaveTree(kFile, tree);
             LoadTree(kFile, tree, 1);
         }
