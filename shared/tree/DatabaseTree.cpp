@@ -86,18 +86,21 @@ void setFieldNode(DatabaseTreeWidget &tree, const QString &recordKey, const QStr
 // operator's record). Fields the tree left as loaded take the file's value,
 // so the save does not undo that change; fields changed here win.
 void takeChangesFromFile(const QString &file, DatabaseTreeWidget &tree, const QString &item,
-                         QTreeWidgetItem *record)
+                         const QString &record)
 {
-    const QString key = DatabaseTreeWidget::keyOf(record);
-    if (!tree.hasLoadedValue(key) || record->childCount() == 0)
+    const QString key = item + kBlank + record;
+    if (!tree.hasLoadedValue(key))
         return;
     const QString base = tree.loadedValue(key);
-    const QString theirs = tree.dataAccess()->readRecord(file, item, record->text(0));
+    const QString theirs = tree.dataAccess()->readRecord(file, item, record);
     if (theirs == base || !theirs.contains(u'<') || !base.contains(u'<'))
+        return;
+    const QTreeWidgetItem *node = tree.node(key);
+    if (!node || node->childCount() == 0)
         return;
     const FieldValues baseFields = topLevelFields(base);
     const FieldValues theirFields = topLevelFields(theirs);
-    const FieldValues mine = topLevelFields(RecordTextFromTree(tree, item, record->text(0)));
+    const FieldValues mine = topLevelFields(RecordTextFromTree(tree, item, record));
     QStringList names;
     for (const auto *list : {&baseFields, &theirFields})
         for (const auto &f : *list)
@@ -119,7 +122,8 @@ void LoadTree(const QString &file, DatabaseTreeWidget &tree, int expand)
     LoadItemNodes(file, tree, expand);
     const int items = tree.nodeCount();
     for (int i = 1; i <= items; ++i) {
-        const QString name = tree.nodeAt(i)->text(0);
+        const QTreeWidgetItem *node = tree.nodeAt(i);
+        const QString name = node ? node->text(0) : QString();
         if (!name.isEmpty()) {
             LoadRecordNodes(file, tree, name, expand);
             if (tree.treeTag() == QLatin1String("Abort"))
@@ -272,12 +276,15 @@ QString SubtreeToTagText(DatabaseTreeWidget &tree, const QString &key)
         return DatabaseTreeWidget::tagOf(root);
 
     // Walked without recursion: position[d] is the next child to visit of the
-    // node open at level d.
+    // node open at level d. Each step yields, and a handler may change the
+    // tree meanwhile, so the open nodes are held by key and looked up again.
     QString out;
-    std::vector<QTreeWidgetItem *> open{root};
+    std::vector<QString> open{key};
     std::vector<int> position{0};
     while (!open.empty()) {
-        QTreeWidgetItem *parent = open.back();
+        QTreeWidgetItem *parent = tree.node(open.back());
+        if (!parent)
+            break;
         const int d = int(open.size()) - 1;
         if (position.back() >= parent->childCount()) {
             open.pop_back();
@@ -294,7 +301,7 @@ QString SubtreeToTagText(DatabaseTreeWidget &tree, const QString &key)
                        + QLatin1String("</") + child->text(0) + QLatin1String(">\r\n");
             } else {
                 out += indent + u'<' + child->text(0) + QLatin1String(">\r\n");
-                open.push_back(child);
+                open.push_back(DatabaseTreeWidget::keyOf(child));
                 position.push_back(0);
             }
         }
@@ -402,19 +409,25 @@ int SaveTree(const QString &file, DatabaseTreeWidget &tree)
             }
             continue;
         }
-        const int records = std::min(itemNode->childCount(), kMaxNames);
-        for (int j = 0; j < records && j < itemNode->childCount(); ++j) {
-            QTreeWidgetItem *child = itemNode->child(j);
-            if (DatabaseTreeWidget::tagOf(child).isEmpty())
+        // The data operations yield, and a handler may change the tree
+        // meanwhile: nodes are looked up again by key after every call.
+        QStringList marked;
+        for (int j = 0; j < itemNode->childCount() && j < kMaxNames; ++j) {
+            const QTreeWidgetItem *child = itemNode->child(j);
+            if (!DatabaseTreeWidget::tagOf(child).isEmpty())
+                marked << child->text(0);
+        }
+        for (const QString &record : std::as_const(marked)) {
+            const QString key = item + kBlank + record;
+            if (DatabaseTreeWidget::tagOf(tree.node(key)).isEmpty())
                 continue;
-            const QString record = child->text(0);
-            takeChangesFromFile(file, tree, item, child);
+            takeChangesFromFile(file, tree, item, record);
             const QString value = RecordTextFromTree(tree, item, record);
             access->setRecord(file, item, record, value);
-            const QString key = item + kBlank + record;
             tree.noteLoaded(key);
             tree.setLoadedValue(key, value);
-            if (child->childCount() > 0)
+            QTreeWidgetItem *child = tree.node(key);
+            if (child && child->childCount() > 0)
                 DatabaseTreeWidget::setTagOf(child, QString());
         }
     }

@@ -247,6 +247,8 @@ void Userfrm::QEXTrVw_Click()
 
 void Userfrm::QEXTrVw_DblClick()
 {
+    if (QEXTrVw->busy())
+        return;
     QString key = DatabaseTreeWidget::keyOf(QEXTrVw->currentItem());
     const int first = key.indexOf(u' ');
     if (first < 0)
@@ -286,6 +288,8 @@ QString Userfrm::recordValueFromBoxes(const QString &storedPassword) const
 
 void Userfrm::Add_record_Click()
 {
+    if (QEXTrVw->busy())
+        return;
     const QString id = UserID->text().trimmed().toUpper();
     // A blank would split the node key; "<" and ">" would change the file.
     if (id.isEmpty() || id.contains(u' ') || id.contains(u'<') || id.contains(u'>'))
@@ -308,6 +312,8 @@ void Userfrm::Add_record_Click()
 
 void Userfrm::Modify_field_Click()
 {
+    if (QEXTrVw->busy())
+        return;
     QString key = DatabaseTreeWidget::keyOf(QEXTrVw->currentItem());
     if (key.isEmpty()) {
         Prompt::show(QStringLiteral("请先选择要修改内容的用户"), programTitle(), Prompt::Ok,
@@ -339,6 +345,8 @@ void Userfrm::Modify_field_Click()
 
 void Userfrm::Del_record_Click()
 {
+    if (QEXTrVw->busy())
+        return;
     const QString key = DatabaseTreeWidget::keyOf(QEXTrVw->currentItem());
     if (key.count(u' ') != 1)
         return;
@@ -353,6 +361,8 @@ void Userfrm::Del_record_Click()
 
 void Userfrm::Save_cmd_Click()
 {
+    if (QEXTrVw->busy())
+        return;
     Save_cmd->setEnabled(false);
     SaveTree(m_file, *QEXTrVw);
 }

@@ -16,7 +16,9 @@ class TreeDataAccess;
 
 // "用户管理": the server's editor of the operator database, shown as a tree.
 // Changes collect in the tree until 保存 writes them back through the tree
-// view's save.
+// view's save. The tree's data operations yield to the event loop, so the
+// edit handlers do nothing while a load or save runs: the tree must not
+// change under it.
 class Userfrm : public QWidget
 {
     Q_OBJECT

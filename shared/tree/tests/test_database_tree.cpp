@@ -179,6 +179,26 @@ private slots:
         QVERIFY(t.tree.busy());
     }
 
+    void subtreeSurvivesNodesRemovedDuringItsYields()
+    {
+        OneRecordTree t;
+        struct RemovingAccess : MemoryAccess
+        {
+            DatabaseTreeWidget *tree = nullptr;
+            void yield() override
+            {
+                if (tree)
+                    tree->removeNode(tree->node(kRecord + " l"));
+            }
+        } access;
+        t.tree.setDataAccess(&access);
+        TagTextToNodes(t.tree, kRecord, "<l><a>1</a><b>2</b></l><z>3</z>", 0);
+        access.tree = &t.tree;
+        const QString text = SubtreeToTagText(t.tree, kRecord);
+        QVERIFY(text.startsWith(QStringLiteral("<l>\r\n")));
+        QVERIFY(!t.tree.nodeExists(kRecord + " l"));
+    }
+
     void markRecordChanged()
     {
         OneRecordTree t;

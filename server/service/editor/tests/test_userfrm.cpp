@@ -343,6 +343,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!alive, 2000);
     }
 
+    void editsWaitWhileTheTreeSaves()
+    {
+        EngineFolder folder;
+        // A binding whose writes let the person press buttons mid-save.
+        struct ClickingSvr : VirtualSvr
+        {
+            QPointer<Userfrm> form;
+            int setRecord(const QString &f, const QString &i, const QString &r, const QString &v) override
+            {
+                if (form) {
+                    form->QEXTrVw->setCurrentItem(form->QEXTrVw->node(kItem + " USER"));
+                    Prompt::scriptAnswers({Prompt::Yes});
+                    form->Del_record_Click();
+                    form->UserID->setText("NEU");
+                    form->UserName->setText("新人");
+                    form->Add_record_Click();
+                }
+                return VirtualSvr::setRecord(f, i, r, v);
+            }
+        } svr;
+        auto *form = new Userfrm(kFile, nullptr, &svr);
+        form->setFirstPasswordSource([] { return QStringLiteral("first"); });
+        form->Form_Load();
+        form->UserID->setText("B");
+        form->UserName->setText("乙乙");
+        form->Add_record_Click();
+        svr.form = form;
+        folder.now = folder.now.addSecs(10);
+        form->Save_cmd_Click();
+        svr.form = nullptr;
+        QVERIFY(form->QEXTrVw->nodeExists(kItem + " USER"));
+        QVERIFY(!form->QEXTrVw->nodeExists(kItem + " NEU"));
+        QVERIFY(!ReadRecord(kFile, kItem, "B").contains("<ERROR>"));
+        QVERIFY(!ReadRecord(kFile, kItem, "USER").contains("<ERROR>"));
+        delete form;
+    }
+
     void showUserfrmReusesTheOpenWindow()
     {
         EngineFolder folder;
