@@ -1,0 +1,59 @@
+#pragma once
+
+#include "TreeDataAccess.h"
+
+#include <QString>
+#include <QStringList>
+
+// The server's own binding of the tree view's data operations: the database
+// engine called directly, with list cursors that behave like the client's
+// list procedures and a record read that answers a repeat from memory.
+// One instance serves the program (shared()); tests may make their own.
+class VirtualSvr : public TreeDataAccess
+{
+public:
+    static VirtualSvr &shared();
+
+    // The i-th item name of the file (from 1), an empty text past the end.
+    // Index 1 (or any index while the list is empty) takes the list afresh;
+    // later indexes read the list taken last, whatever file it came from.
+    QString VsItemList(const QString &file, int i);
+    // "<项目清单>" with the names of the file's top-level elements, or the
+    // error reply "数据库操作错误" when the file is missing.
+    QString VsReadItemList(const QString &file);
+    QString VsRecordList(const QString &file, const QString &item, int i);
+    // The record's value; a read of the same record within 3 s of the last
+    // one is answered from memory (and renews the 3 s).
+    QString VsReadRecord(const QString &file, const QString &item, const QString &record);
+    int VsDeleteRecord(const QString &file, const QString &item, const QString &record);
+    int VsDeleteItem(const QString &file, const QString &item);
+    int VsSetRecord(const QString &file, const QString &item, const QString &record,
+                    const QString &value);
+
+    QString listItems(const QString &file, int index) override { return VsItemList(file, index); }
+    QString listRecords(const QString &file, const QString &item, int index) override
+    {
+        return VsRecordList(file, item, index);
+    }
+    QString readRecord(const QString &file, const QString &item, const QString &record) override
+    {
+        return VsReadRecord(file, item, record);
+    }
+    int deleteRecord(const QString &file, const QString &item, const QString &record) override
+    {
+        return VsDeleteRecord(file, item, record);
+    }
+    int deleteItem(const QString &file, const QString &item) override { return VsDeleteItem(file, item); }
+    int setRecord(const QString &file, const QString &item, const QString &record,
+                  const QString &value) override
+    {
+        return VsSetRecord(file, item, record, value);
+    }
+    void yield() override;
+
+private:
+    QStringList m_items;
+    QStringList m_records;
+    QString m_lastFile, m_lastItem, m_lastRecord, m_lastValue;
+    double m_lastTime = 0; // seconds since midnight of the last read or reuse
+};
