@@ -1,0 +1,584 @@
+#include "ChannelHub.h"
+
+#include "Clock.h"
+#include "CommandHandlers.h"
+#include "CommandTable.h"
+#include "GbkCodec.h"
+#include "Numbers.h"
+#include "FileCache.h"
+#include "ServerYield.h"
+#include "TagText.h"
+#include "WireTrace.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+
+namespace {
+
+const QString kCmdOpen = QStringLiteral("<命令>");
+const QString kSerialClose = QStringLiteral("</命令流水号>");
+
+// While a command runs the counter absorbs re-entrant dispatch calls; it
+// never counts below 1 while the command runs, so a flood of arrivals cannot
+// start a second command beside it.
+constexpr int kBusyCount = 3000;
+constexpr int kTraceLimit = 16384;
+constexpr int kWaitSliceMs = 50;
+// A refused peer that never reads its message is not kept waiting forever.
+constexpr int kRefusedLingerMs = 5000;
+
+QString trimBlanks(const QString &s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString peerAddressText(const QTcpSocket *s)
+{
+    const QHostAddress a = s->peerAddress();
+    bool v4 = false;
+    const quint32 ip = a.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip).toString() : a.toString();
+}
+
+QString timeOfDay()
+{
+    return Clock::now().time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+struct ChannelHub::Channel
+{
+    QPointer<QTcpSocket> socket;
+    bool peerClosed = false;
+    GbkCodec::Decoder decoder; // the pending first byte of a character
+    QString input;             // text not yet taken by the dispatcher
+    QString traceIn;
+    QString traceOut;
+    SecretMask maskIn;
+    SecretMask maskOut;
+    QString userName;
+    QString privileges;
+    int idle = 0;
+    QString remoteIP;
+    QString remotePort;
+    bool logCheck = false;
+    bool brkEnabled = false;
+    int busyCount = 0;
+    // Counts the connections the channel has served; a command remembers the
+    // one it answers, so its late sends never reach a newer peer.
+    quint64 connection = 0;
+    quint64 commandConnection = 0;
+    StatusList status;
+};
+
+QString StatusReply(bool success, const QString &message)
+{
+    const QString tag = success ? QStringLiteral("SUCCESS") : QStringLiteral("ERROR");
+    return u'<' + tag + QStringLiteral(">\r\n") + message + QStringLiteral("\r\n</") + tag
+        + QStringLiteral(">\r\n");
+}
+
+ChannelHub::ChannelHub(QObject *parent)
+    : QObject(parent)
+{
+    for (auto &c : m_ch)
+        c = std::make_unique<Channel>();
+    connect(&m_sockwait, &QTcpServer::newConnection, this, &ChannelHub::sockwait_ConnectionRequest);
+    connect(&m_timer2, &QTimer::timeout, this, &ChannelHub::Timer2_Timer);
+}
+
+ChannelHub::~ChannelHub()
+{
+    m_timer2.stop();
+    m_sockwait.close();
+    for (auto &c : m_ch)
+        if (c->socket) {
+            c->socket->disconnect(this);
+            c->socket->abort();
+        }
+}
+
+bool ChannelHub::StartServ(QString *errorText)
+{
+    m_sockwait.close();
+    const double port = NumberValue(m_settings.localport);
+    bool ok = port >= 0 && port <= 65535;
+    if (ok)
+        ok = m_sockwait.listen(QHostAddress::Any, quint16(RoundHalfEven(port)));
+    if (!ok) {
+        wckstat_log(QStringLiteral("端口（") + m_settings.localport + QStringLiteral("）无法启动服务"));
+        if (errorText)
+            *errorText = m_sockwait.errorString();
+        emit serviceChanged(false);
+        return false;
+    }
+    wckstat_log(QStringLiteral("端口（") + m_settings.localport + QStringLiteral("）启动服务："));
+    emit serviceChanged(true);
+    return true;
+}
+
+void ChannelHub::StopServ()
+{
+    m_sockwait.close();
+    wckstat_log(QStringLiteral("服务暂停，端口关闭于："));
+    emit serviceChanged(false);
+}
+
+void ChannelHub::startWatch()
+{
+    m_timer2.setInterval(100);
+    m_timer2.start();
+}
+
+// --- connections ---
+
+void ChannelHub::sockwait_ConnectionRequest()
+{
+    while (QTcpSocket *s = m_sockwait.nextPendingConnection()) {
+        int taken = -1;
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (State(ch) == StateClosed) {
+                taken = ch;
+                break;
+            }
+        if (taken >= 0) {
+            Winsock_ConnectionRequest(taken, s);
+            wckstat_log(QStringLiteral("响应连接请求，通道（") + BlankSigned(taken)
+                        + QStringLiteral("）启动服务"));
+            continue;
+        }
+        s->setParent(this);
+        s->write(GbkCodec::encode(u"端口全忙，没有可用连接！"));
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        QTimer::singleShot(kRefusedLingerMs, s, [s] { s->abort(); s->deleteLater(); });
+        s->disconnectFromHost();
+        wckstat_log(QStringLiteral("用户数太多，端口全忙，没有可用连接！"));
+    }
+}
+
+void ChannelHub::Winsock_ConnectionRequest(int ch, QTcpSocket *s)
+{
+    Channel &c = *m_ch[ch];
+    if (c.socket)
+        releaseSocket(c);
+    s->setParent(this);
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    c.socket = s;
+    c.peerClosed = false;
+    ++c.connection;
+    c.remoteIP = peerAddressText(s);
+    c.remotePort = QString::number(s->peerPort());
+    // A new peer never inherits the login of the one before.
+    c.userName.clear();
+    c.privileges.clear();
+    c.idle = 0;
+
+    // Queued, so that a handler of this channel that yields inside the event
+    // loop still sees the bytes that arrive meanwhile.
+    connect(s, &QTcpSocket::readyRead, this, [this, ch, s] { Winsock_DataArrival(ch, s); },
+            Qt::QueuedConnection);
+    connect(s, &QTcpSocket::disconnected, this, [this, ch, s] {
+        if (m_ch[ch]->socket == s)
+            m_ch[ch]->peerClosed = true;
+    });
+    connect(s, &QTcpSocket::errorOccurred, this, [this, ch, s](QAbstractSocket::SocketError e) {
+        if (m_ch[ch]->socket != s)
+            return;
+        if (e == QAbstractSocket::RemoteHostClosedError)
+            m_ch[ch]->peerClosed = true; // noticed by the watch like any peer close
+        else
+            Winsock_Error(ch, s->errorString());
+    });
+    connect(s, &QTcpSocket::bytesWritten, this, [this, ch, s] {
+        if (m_ch[ch]->socket != s)
+            return;
+        wckstat_log(QStringLiteral("通道") + QString::number(ch)
+                    + (s->bytesToWrite() ? QStringLiteral("正在发送数据") : QStringLiteral("数据发送完毕")));
+    });
+
+    stat_log(ch, QStringLiteral("应答请求来自: ") + c.remoteIP + u':' + c.remotePort);
+    c.brkEnabled = true;
+    c.input.clear();
+    c.decoder.reset();
+    c.maskIn.reset();
+    c.maskOut.reset();
+    emit channelChanged(ch);
+}
+
+void ChannelHub::releaseSocket(Channel &c)
+{
+    QTcpSocket *s = c.socket;
+    c.socket = nullptr;
+    c.peerClosed = false;
+    if (!s)
+        return;
+    s->disconnect(this);
+    // Whatever was sent last (a log-off reply) still goes out before the close.
+    if (s->state() == QAbstractSocket::UnconnectedState) {
+        s->deleteLater();
+        return;
+    }
+    connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    QTimer::singleShot(kRefusedLingerMs, s, [s] { s->abort(); s->deleteLater(); });
+    s->disconnectFromHost();
+}
+
+void ChannelHub::Winsock_Error(int ch, const QString &description)
+{
+    stat_log(ch, QStringLiteral("通讯错误: ") + description);
+    Brk_Click(ch);
+}
+
+void ChannelHub::Brk_Click(int ch)
+{
+    if (!valid(ch))
+        return;
+    Channel &c = *m_ch[ch];
+    releaseSocket(c);
+    c.remoteIP.clear();
+    c.remotePort.clear();
+    c.userName.clear();
+    c.privileges.clear();
+    c.idle = 0;
+    stat_log(ch, QStringLiteral("连接强制中断于："));
+    emit channelChanged(ch);
+}
+
+int ChannelHub::State(int ch) const
+{
+    if (!valid(ch))
+        return StateClosed;
+    const Channel &c = *m_ch[ch];
+    if (!c.socket)
+        return StateClosed;
+    if (c.peerClosed || c.socket->state() != QAbstractSocket::ConnectedState)
+        return StateClosing;
+    return StateConnected;
+}
+
+// --- bytes in and out ---
+
+void ChannelHub::Winsock_DataArrival(int ch, QTcpSocket *s)
+{
+    Channel &c = *m_ch[ch];
+    if (c.socket != s)
+        return;
+    const QByteArray bytes = s->readAll();
+    if (bytes.isEmpty())
+        return;
+    const QString t = c.decoder.decode(bytes);
+    const QString shown = c.maskIn.apply(t);
+    if (c.logCheck) {
+        if (c.traceIn.size() > kTraceLimit - 1)
+            c.traceIn = shown.right(kTraceLimit);
+        else
+            AppendTrace(c.traceIn, shown, kTraceLimit);
+        emit channelChanged(ch);
+    }
+    c.input += t;
+    c.idle = 0;
+    wckstat_log(QStringLiteral("通道") + QString::number(ch) + QStringLiteral("收到数据"));
+    DispatchCommands(ch);
+
+    if (c.socket == s && c.input.size() > kMaxInputBuffer) {
+        const qsizetype at = c.input.indexOf(kCmdOpen);
+        if (at < 0 || c.input.indexOf(kSerialClose, at) < 0) {
+            stat_log(ch, QStringLiteral("接收数据过长，没有完整命令"));
+            Brk_Click(ch);
+        }
+    }
+}
+
+void ChannelHub::SendToChannel(int ch, const QString &text)
+{
+    if (State(ch) != StateConnected)
+        return;
+    Channel &c = *m_ch[ch];
+    if (c.busyCount > 0 && c.commandConnection != c.connection)
+        return;
+    c.socket->write(GbkCodec::encodeWire(text));
+    const QString shown = c.maskOut.apply(text);
+    if (c.logCheck) {
+        AppendTrace(c.traceOut, shown, kTraceLimit);
+        emit channelChanged(ch);
+    }
+}
+
+void ChannelHub::SendRawText(int ch, const QString &text)
+{
+    if (State(ch) != StateConnected)
+        return;
+    Channel &c = *m_ch[ch];
+    if (c.busyCount > 0 && c.commandConnection != c.connection)
+        return;
+    c.socket->write(GbkCodec::encode(text));
+    const QString shown = c.maskOut.apply(text);
+    if (c.logCheck) {
+        if (c.traceOut.size() + shown.size() < kTraceLimit + 1)
+            c.traceOut += shown;
+        else
+            c.traceOut = shown.right(kTraceLimit);
+        emit channelChanged(ch);
+    }
+}
+
+void ChannelHub::SendStatus(int ch, bool success, const QString &message)
+{
+    SendToChannel(ch, StatusReply(success, message));
+}
+
+// --- requests ---
+
+void ChannelHub::DispatchCommands(int ch)
+{
+    Channel &c = *m_ch[ch];
+    if (c.busyCount > 0) {
+        if (c.busyCount > 1)
+            --c.busyCount;
+        return;
+    }
+    bool ran = true;
+    while (ran) {
+        ran = false;
+        const qsizetype s = c.input.indexOf(kCmdOpen);
+        if (s >= 0 && c.input.indexOf(kSerialClose, s) >= 0) {
+            qsizetype e = c.input.indexOf(kCmdOpen, s + 1);
+            if (e < 0)
+                e = c.input.size();
+            QString msg = trimBlanks(c.input.mid(s, e - s));
+            c.input.remove(0, e);
+            const QString word = GetTagValue(msg, QStringLiteral("命令"));
+            const QString serial = GetTagValue(msg, QStringLiteral("命令流水号"));
+            // A request without a command word is dropped without a reply; the
+            // requests behind it are still served.
+            if (!word.isEmpty())
+                runCommand(ch, msg, word, serial);
+            ran = true;
+        }
+        YieldIdle();
+    }
+}
+
+void ChannelHub::runCommand(int ch, QString &msg, const QString &word, const QString &serial)
+{
+    Channel &c = *m_ch[ch];
+    const QString chText = QString::number(ch);
+    wckstat_log(QStringLiteral("通道") + chText + QStringLiteral("开始执行命令:") + serial);
+    if (c.logCheck)
+        stat_log(ch, QStringLiteral("开始执行命令"));
+    c.busyCount = kBusyCount;
+    c.commandConnection = c.connection;
+    if (!serial.isEmpty())
+        SendToChannel(ch, u'<' + serial + u'>');
+
+    try {
+        if (!c.userName.isEmpty()) {
+            if (CommandHandler handler = FindCommandHandler(word))
+                handler(*this, ch, msg);
+        } else {
+            if (word == u"用户清单")
+                proc_cmd1(*this, ch, msg);
+            else if (word == u"登录")
+                proc_cmd2(*this, ch, msg);
+            else
+                proc_cmd0(*this, ch, msg);
+            wckstat_log(QStringLiteral("登录前通道") + chText + word + QStringLiteral("命令完成"));
+        }
+    } catch (...) {
+        // A failing handler ends like one that completes: the channel keeps working.
+        stat_log(ch, word + QStringLiteral("命令执行错误"));
+    }
+
+    if (!serial.isEmpty())
+        SendToChannel(ch, QStringLiteral("</") + serial + u'>');
+    c.busyCount = 0;
+    wckstat_log(QStringLiteral("通道") + chText + word + QStringLiteral("命令完成"));
+    if (c.logCheck)
+        stat_log(ch, QStringLiteral("命令完成"));
+}
+
+QString ChannelHub::TakeMoreInput(int ch)
+{
+    if (!valid(ch))
+        return {};
+    Channel &c = *m_ch[ch];
+    // Input of a newer peer on this channel is never part of an older request.
+    if (c.busyCount > 0 && c.commandConnection != c.connection)
+        return {};
+    if (c.input.isEmpty())
+        return {};
+    qsizetype p = c.input.indexOf(kCmdOpen);
+    if (p < 0)
+        p = c.input.size();
+    const QString out = c.input.left(p);
+    c.input.remove(0, p);
+    YieldIdle();
+    return out;
+}
+
+bool ChannelHub::WaitLongValue(int ch, QString &msg, const QString &closingTag, int timeoutMs)
+{
+    if (!valid(ch))
+        return false;
+    QElapsedTimer started;
+    started.start();
+    const quint64 connection = m_ch[ch]->connection;
+    qsizetype searchFrom = 0;
+    for (;;) {
+        if (msg.indexOf(closingTag, searchFrom) >= 0)
+            return true;
+        searchFrom = qMax<qsizetype>(0, msg.size() - closingTag.size() + 1);
+        if (started.elapsed() >= timeoutMs || msg.size() > kMaxInputBuffer)
+            return false;
+        const QString more = TakeMoreInput(ch);
+        if (!more.isEmpty()) {
+            msg += more;
+            continue;
+        }
+        if (m_ch[ch]->connection != connection || State(ch) != StateConnected)
+            return msg.indexOf(closingTag, searchFrom) >= 0;
+        ServerWaitForEvents(int(qMin<qint64>(kWaitSliceMs, timeoutMs - started.elapsed() + 1)));
+    }
+}
+
+// --- channel state ---
+
+QString ChannelHub::UserName(int ch) const
+{
+    return valid(ch) ? m_ch[ch]->userName : QString();
+}
+
+void ChannelHub::SetUserName(int ch, const QString &name)
+{
+    if (!valid(ch))
+        return;
+    m_ch[ch]->userName = name;
+    emit channelChanged(ch);
+}
+
+QString ChannelHub::Privileges(int ch) const
+{
+    return valid(ch) ? m_ch[ch]->privileges : QString();
+}
+
+void ChannelHub::SetPrivileges(int ch, const QString &list)
+{
+    if (valid(ch))
+        m_ch[ch]->privileges = list;
+}
+
+QString ChannelHub::remoteIP(int ch) const
+{
+    return valid(ch) ? m_ch[ch]->remoteIP : QString();
+}
+
+QString ChannelHub::remotePort(int ch) const
+{
+    return valid(ch) ? m_ch[ch]->remotePort : QString();
+}
+
+int ChannelHub::IdleSeconds(int ch) const
+{
+    return valid(ch) ? m_ch[ch]->idle : 0;
+}
+
+bool ChannelHub::LogCheck(int ch) const
+{
+    return valid(ch) && m_ch[ch]->logCheck;
+}
+
+void ChannelHub::SetLogCheck(int ch, bool on)
+{
+    if (!valid(ch) || m_ch[ch]->logCheck == on)
+        return;
+    m_ch[ch]->logCheck = on;
+    emit channelChanged(ch);
+}
+
+void ChannelHub::StartLog_Click()
+{
+    for (int ch = 0; ch < kChannels; ++ch)
+        SetLogCheck(ch, true);
+}
+
+void ChannelHub::StopLog_Click()
+{
+    for (int ch = 0; ch < kChannels; ++ch)
+        SetLogCheck(ch, false);
+}
+
+bool ChannelHub::BrkEnabled(int ch) const
+{
+    return valid(ch) && m_ch[ch]->brkEnabled;
+}
+
+QString ChannelHub::TraceIn(int ch) const
+{
+    return valid(ch) ? m_ch[ch]->traceIn : QString();
+}
+
+QString ChannelHub::TraceOut(int ch) const
+{
+    return valid(ch) ? m_ch[ch]->traceOut : QString();
+}
+
+StatusList &ChannelHub::portstat(int ch)
+{
+    return m_ch[qBound(0, ch, kChannels - 1)]->status;
+}
+
+// --- logs ---
+
+void ChannelHub::stat_log(int ch, const QString &text)
+{
+    if (!valid(ch))
+        return;
+    Channel &c = *m_ch[ch];
+    const QString line = c.status.add(text);
+    if (c.logCheck)
+        AppendChannelLogLine(ch, line);
+}
+
+void ChannelHub::wckstat_log(const QString &text)
+{
+    m_wckstat.add(text);
+}
+
+// --- the watch ---
+
+void ChannelHub::Timer2_Timer()
+{
+    m_timer2.setInterval(1000);
+    const double timeout = NumberValue(m_settings.TimeOutCnt);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        Channel &c = *m_ch[ch];
+        // Every connected channel is counted, logged in or not, so a peer that
+        // connects and never logs in does not hold a channel for ever.
+        if (c.socket || !c.userName.isEmpty()) {
+            const int n = c.idle + 1;
+            if (n <= timeout) {
+                c.idle = n;
+            } else {
+                Brk_Click(ch);
+                c.idle = 0;
+            }
+        }
+        if (State(ch) == StateClosing) {
+            releaseSocket(c);
+            stat_log(ch, QStringLiteral("客户端关闭端口") + timeOfDay());
+            c.brkEnabled = false;
+            c.userName.clear();
+            c.privileges.clear();
+            emit channelChanged(ch);
+        }
+    }
+}

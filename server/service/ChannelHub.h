@@ -1,0 +1,128 @@
+#pragma once
+
+#include "ChannelSink.h"
+#include "ServiceSettings.h"
+#include "StatusList.h"
+
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class QTcpSocket;
+
+// The server's 20 channels: the listening socket, the channel sockets, the
+// wire encoding on both directions, the dispatcher that cuts requests out of a
+// channel's input and runs their handlers, the one-second channel watch and
+// the status lists. It holds no widgets; the window shows its state.
+//
+// Everything runs on one thread. Handlers yield to the event loop, so calls
+// for other channels (and arrivals for the same one) run nested inside a
+// handler; one command per channel runs at a time.
+class ChannelHub : public QObject, public ChannelSink
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kChannels = 20;
+    // How long a handler waits for the rest of a long value.
+    static constexpr int kLongValueWaitMs = 10000;
+    // An input buffer this long without a complete request is a runaway peer.
+    static constexpr qsizetype kMaxInputBuffer = 4194304;
+    // Socket states as the channels report them.
+    enum { StateClosed = 0, StateConnected = 7, StateClosing = 8 };
+
+    explicit ChannelHub(QObject *parent = nullptr);
+    ~ChannelHub() override;
+
+    ServiceSettings &settings() { return m_settings; }
+    const ServiceSettings &settings() const { return m_settings; }
+
+    // The service: listening on the port of the settings. False with the
+    // socket's error text when it cannot listen.
+    bool StartServ(QString *errorText = nullptr);
+    void StopServ();
+    bool listening() const { return m_sockwait.isListening(); }
+    quint16 listeningPort() const { return m_sockwait.serverPort(); }
+
+    // Starts the channel watch (first tick after 0.1 s, then every second).
+    void startWatch();
+
+    // --- the channel API of the command handlers ---
+
+    // Sends text in the wire encoding (one 0x00 after it) in one piece; dropped
+    // unless the channel is connected.
+    void SendToChannel(int ch, const QString &text) override;
+    // Sends text as GBK bytes without the closing 0x00 (hexadecimal blocks of a
+    // download).
+    void SendRawText(int ch, const QString &text);
+    // Sends a StatusReply.
+    void SendStatus(int ch, bool success, const QString &message);
+    // The text in front of the channel's next "<命令>", taken out of its input.
+    QString TakeMoreInput(int ch);
+    // Appends arriving input to msg until it holds closingTag, the channel's
+    // connection ends or timeoutMs pass. True once the tag is there.
+    bool WaitLongValue(int ch, QString &msg, const QString &closingTag,
+                       int timeoutMs = kLongValueWaitMs);
+    // Forced close of the channel.
+    void Brk_Click(int ch);
+
+    // A status line of one channel (and its log file while tracing is on).
+    void stat_log(int ch, const QString &text);
+    // A line of the global status list.
+    void wckstat_log(const QString &text);
+
+    // The login name of the channel's operator; empty when nobody is logged in.
+    QString UserName(int ch) const;
+    void SetUserName(int ch, const QString &name);
+    // The logged-in operator's privilege list ("岗位码"), one right a line.
+    QString Privileges(int ch) const;
+    void SetPrivileges(int ch, const QString &list);
+    QString remoteIP(int ch) const;
+    QString remotePort(int ch) const;
+    int State(int ch) const;
+    int IdleSeconds(int ch) const;
+
+    // --- traces and logs ---
+    bool LogCheck(int ch) const;
+    void SetLogCheck(int ch, bool on);
+    void StartLog_Click();
+    void StopLog_Click();
+    bool BrkEnabled(int ch) const;
+    QString TraceIn(int ch) const;
+    QString TraceOut(int ch) const;
+    StatusList &wckstat() { return m_wckstat; }
+    StatusList &portstat(int ch);
+
+    // The channel watch: idle time-out and channels the peer has closed.
+    void Timer2_Timer();
+
+signals:
+    // A channel's peer, login, button or trace state changed.
+    void channelChanged(int ch);
+    void serviceChanged(bool listening);
+
+private:
+    struct Channel;
+
+    void sockwait_ConnectionRequest();
+    void Winsock_ConnectionRequest(int ch, QTcpSocket *socket);
+    void Winsock_DataArrival(int ch, QTcpSocket *socket);
+    void Winsock_Error(int ch, const QString &description);
+    void DispatchCommands(int ch);
+    void runCommand(int ch, QString &msg, const QString &word, const QString &serial);
+    void releaseSocket(Channel &c);
+    bool valid(int ch) const { return ch >= 0 && ch < kChannels; }
+
+    ServiceSettings m_settings;
+    QTcpServer m_sockwait;
+    QTimer m_timer2;
+    StatusList m_wckstat;
+    std::array<std::unique_ptr<Channel>, kChannels> m_ch;
+};
+
+// "<SUCCESS>" or "<ERROR>" around a message, each on its own line.
+QString StatusReply(bool success, const QString &message);
