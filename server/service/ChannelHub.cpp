@@ -486,6 +486,11 @@ QString ChannelHub::remotePort(int ch) const
     return valid(ch) ? m_ch[ch]->remotePort : QString();
 }
 
+QString ChannelHub::InputBuffer(int ch) const
+{
+    return valid(ch) ? m_ch[ch]->input : QString();
+}
+
 int ChannelHub::IdleSeconds(int ch) const
 {
     return valid(ch) ? m_ch[ch]->idle : 0;

@@ -85,6 +85,8 @@ public:
     QString remotePort(int ch) const;
     int State(int ch) const;
     int IdleSeconds(int ch) const;
+    // The text that has arrived and waits for the dispatcher.
+    QString InputBuffer(int ch) const;
 
     // --- traces and logs ---
     bool LogCheck(int ch) const;
