@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -44,7 +45,7 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         const int row = index.row() + m_grid->headerRows();
         const int col = index.column();
-        if (m_grid->isFixedCell(row, col)) {
+        if (m_grid->isFixedCell(row, col) && !index.data(Qt::BackgroundRole).isValid()) {
             option->backgroundBrush = m_grid->palette().button();
             option->palette.setBrush(QPalette::Text, m_grid->palette().buttonText());
         }
@@ -96,6 +97,8 @@ FlexGrid::FlexGrid(QWidget *parent)
     header->setTextElideMode(Qt::ElideNone);
     m_table->setMouseTracking(true);
     m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);
+    m_table->setTabKeyNavigation(false);
     header->viewport()->installEventFilter(this);
     header->setMouseTracking(true);
 
@@ -139,6 +142,13 @@ FlexGrid::FlexGrid(QWidget *parent)
             [this](int r, int c, int, int) { onCurrentCellChanged(r, c); });
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &FlexGrid::onSelectionChanged);
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::onScrolled);
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_syncing || m_topRowPending || !isVisible())
+            return;
+        const int c = m_table->horizontalHeader()->logicalIndexAt(0);
+        m_leftCol = std::max(c < 0 ? 0 : c, m_fixedCols);
+        Q_UNUSED(value);
+    });
 }
 
 FlexGrid::~FlexGrid() = default;
@@ -293,6 +303,7 @@ void FlexGrid::clampCursor()
     m_col = std::clamp(m_col, 0, lastCol);
     m_colSel = std::clamp(m_colSel, 0, lastCol);
     m_topRow = std::clamp(m_topRow, std::min(m_fixedRows, lastRow), lastRow);
+    m_leftCol = std::clamp(m_leftCol, std::min(m_fixedCols, lastCol), lastCol);
     syncSelection();
 }
 
@@ -300,9 +311,11 @@ bool FlexGrid::setRow(int row)
 {
     if (row < 0 || row >= m_rows)
         return false;
-    m_row = m_rowSel = row;
-    syncSelection();
-    emit cellEntered(m_row, m_col);
+    m_rowSel = row;
+    if (row == m_row)
+        syncSelection();
+    else
+        moveCursor(row, m_col);
     return true;
 }
 
@@ -310,10 +323,24 @@ bool FlexGrid::setCol(int col)
 {
     if (col < 0 || col >= m_cols)
         return false;
-    m_col = m_colSel = col;
+    m_colSel = col;
+    if (col == m_col)
+        syncSelection();
+    else
+        moveCursor(m_row, col);
+    return true;
+}
+
+// Handlers of cellLeft read the cell being left through Row and Col, so they
+// change only after it.
+void FlexGrid::moveCursor(int row, int col)
+{
+    emit cellLeft(m_row, m_col);
+    m_row = row;
+    m_col = col;
     syncSelection();
     emit cellEntered(m_row, m_col);
-    return true;
+    emit rowColChanged();
 }
 
 bool FlexGrid::setRowSel(int row)
@@ -365,9 +392,14 @@ void FlexGrid::onCurrentCellChanged(int row, int col)
 {
     if (m_syncing || row < 0 || col < 0)
         return;
-    m_row = m_rowSel = row + headerRows();
+    row += headerRows();
+    if (row == m_row && col == m_col)
+        return;
+    emit cellLeft(m_row, m_col);
+    m_row = m_rowSel = row;
     m_col = m_colSel = col;
     emit cellEntered(m_row, m_col);
+    emit rowColChanged();
 }
 
 // A block the user drags keeps the current cell as one corner; RowSel and
@@ -423,6 +455,7 @@ void FlexGrid::showEvent(QShowEvent *event)
     m_topRowPending = true;
     QTimer::singleShot(0, this, [this] {
         applyTopRow(false);
+        applyLeftCol();
         m_topRowPending = false;
     });
 }
@@ -515,6 +548,58 @@ bool FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment)
     return true;
 }
 
+QColor FlexGrid::CellBackColor(int row, int col) const
+{
+    const QTableWidgetItem *item = itemAt(row, col);
+    return item ? item->background().color() : QColor();
+}
+
+bool FlexGrid::setCellBackColor(int row, int col, const QColor &color)
+{
+    QTableWidgetItem *item = ensureItem(row, col);
+    if (!item)
+        return false;
+    item->setBackground(color.isValid() ? QBrush(color) : QBrush());
+    return true;
+}
+
+bool FlexGrid::setCellForeColor(int row, int col, const QColor &color)
+{
+    QTableWidgetItem *item = ensureItem(row, col);
+    if (!item)
+        return false;
+    item->setForeground(color.isValid() ? QBrush(color) : QBrush());
+    return true;
+}
+
+QColor FlexGrid::ColorFromBgrText(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || text.size() < 3)
+        return QColor();
+    bool ok = false;
+    const uint bgr = text.mid(2).toUInt(&ok, 16);
+    if (!ok || bgr > 0xFFFFFF)
+        return QColor();
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+bool FlexGrid::setLeftCol(int col)
+{
+    if (col < m_fixedCols || col >= m_cols)
+        return false;
+    m_leftCol = col;
+    applyLeftCol();
+    return true;
+}
+
+void FlexGrid::applyLeftCol()
+{
+    m_syncing = true;
+    m_table->layoutNow();
+    m_table->horizontalScrollBar()->setValue(m_table->horizontalHeader()->sectionPosition(m_leftCol));
+    m_syncing = false;
+}
+
 void FlexGrid::Clear()
 {
     m_table->clearContents();
@@ -600,9 +685,49 @@ double FlexGrid::TextWidthIn(const QFont &font, const QString &text)
     return widest * kTwipsPerPixel;
 }
 
+namespace {
+
+// The character code a key types, as the windows' key handlers take it; 0
+// for keys that type nothing (arrows, page keys, function keys).
+int keyAsciiOf(const QKeyEvent *e, bool tabIsKey)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+        return tabIsKey && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ? 9 : 0;
+    default:
+        break;
+    }
+    if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        return e->key() - Qt::Key_A + 1;
+    const QString text = e->text();
+    if (text.size() == 1 && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127)
+        return text.at(0).unicode();
+    return 0;
+}
+
+} // namespace
+
 bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
+    if (watched == m_table && t == QEvent::FocusIn)
+        emit gotFocus();
+    if (watched == m_table && t == QEvent::KeyPress) {
+        const int key = keyAsciiOf(static_cast<QKeyEvent *>(event), m_tabBehavior == TabBehavior::Cells);
+        if (key != 0) {
+            // Typed characters belong to the window's handler, never to the
+            // table's search-as-you-type or copy.
+            emit keyPress(key);
+            return true;
+        }
+    }
     if (t == QEvent::MouseMove || t == QEvent::MouseButtonPress) {
         const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
         if (watched == m_table->viewport()) {

@@ -2,6 +2,7 @@
 
 #include "FlexSort.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -80,6 +81,22 @@ public:
     Qt::Alignment ColAlignment(int col) const;
     bool setColAlignment(int col, Qt::Alignment alignment);
     bool setCellAlignment(int row, int col, Qt::Alignment alignment);
+    // A cell's own colours; an invalid colour gives the cell back the grid's.
+    QColor CellBackColor(int row, int col) const;
+    bool setCellBackColor(int row, int col, const QColor &color);
+    bool setCellForeColor(int row, int col, const QColor &color);
+    // The colour of a value written as "&H00" and six hexadecimal digits in
+    // the order blue, green, red (an invalid colour for any other text).
+    static QColor ColorFromBgrText(const QString &text);
+
+    // The first scrollable column in view.
+    int LeftCol() const { return m_leftCol; }
+    bool setLeftCol(int col);
+
+    // What TAB does in the grid: move the focus on (the default), or reach
+    // keyPress as character 9 like any other key.
+    enum class TabBehavior { Controls, Cells };
+    void setTabBehavior(TabBehavior behavior) { m_tabBehavior = behavior; }
 
     // The grid's own size in twips.
     int Height() const { return height() * kTwipsPerPixel; }
@@ -117,9 +134,18 @@ signals:
     void clicked(int row, int col);
     void doubleClicked(int row, int col);
     void headerClicked(int col);
-    // The current cell moved (by the user or by setRow/setCol).
+    // The current cell moves (by the user or by setRow/setCol): first
+    // cellLeft with the old cell still current, then cellEntered and
+    // rowColChanged with the new one.
+    void cellLeft(int row, int col);
     void cellEntered(int row, int col);
+    void rowColChanged();
     void selectionChanged();
+    void gotFocus();
+    // A typed character as its character code: Enter 13, Backspace 8, Esc 27,
+    // Ctrl+letter 1..26 (Ctrl+C 3, Ctrl+V 22). The grid edits nothing itself;
+    // arrow and page keys still move the current cell.
+    void keyPress(int keyAscii);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -138,6 +164,8 @@ private:
     void clampCursor();
     void syncSelection();
     void onCurrentCellChanged(int row, int col);
+    void moveCursor(int row, int col);
+    void applyLeftCol();
     void onSelectionChanged();
     void onScrolled(int value);
     void updateDefaultRowHeight();
@@ -153,6 +181,8 @@ private:
     int m_rowSel = 1;
     int m_colSel = 0;
     int m_topRow = 1;
+    int m_leftCol = 0;
+    TabBehavior m_tabBehavior = TabBehavior::Controls;
     int m_mouseRow = 0;
     int m_mouseCol = 0;
     std::vector<int> m_colTwips;

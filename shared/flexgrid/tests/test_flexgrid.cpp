@@ -282,6 +282,116 @@ private slots:
         QCOMPARE(g.Col(), 1);
     }
 
+    void cellEventsInOrder()
+    {
+        FlexGrid g;
+        fillNumbered(g, 5, 3);
+        QStringList seen;
+        connect(&g, &FlexGrid::cellLeft, this, [&](int r, int c) {
+            seen << QStringLiteral("leave %1,%2 text %3").arg(r).arg(c).arg(g.Text());
+        });
+        connect(&g, &FlexGrid::cellEntered, this, [&](int r, int c) {
+            seen << QStringLiteral("enter %1,%2").arg(r).arg(c);
+        });
+        g.setRow(1);
+        QVERIFY(seen.isEmpty()); // no move, no events
+        g.setRow(3);
+        g.setCol(2);
+        QCOMPARE(seen, (QStringList{"leave 1,0 text 1", "enter 3,0", "leave 3,0 text 3", "enter 3,2"}));
+        // A handler that moves the cursor on entering a cell, as the editing
+        // windows keep it out of column 0.
+        seen.clear();
+        connect(&g, &FlexGrid::cellEntered, this, [&](int, int c) {
+            if (c == 0)
+                g.setCol(1);
+        });
+        g.table()->setCurrentCell(0, 0); // the user clicks row 1, column 0
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.Col(), 1);
+        QCOMPARE(seen.last(), QString("enter 1,1"));
+    }
+
+    void keysAsCharacterCodes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::newRow("letter") << int(Qt::Key_A) << 0 << int('a');
+        QTest::newRow("enter") << int(Qt::Key_Return) << 0 << 13;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << 0 << 8;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << 27;
+        QTest::newRow("ctrl+c") << int(Qt::Key_C) << int(Qt::ControlModifier) << 3;
+        QTest::newRow("ctrl+v") << int(Qt::Key_V) << int(Qt::ControlModifier) << 22;
+        QTest::newRow("arrow types nothing") << int(Qt::Key_Down) << 0 << 0;
+    }
+    void keysAsCharacterCodes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        FlexGrid g;
+        fillNumbered(g, 5, 3);
+        QSignalSpy keys(&g, &FlexGrid::keyPress);
+        QTest::keyClick(g.table(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (code == 0) {
+            QCOMPARE(keys.count(), 0);
+        } else {
+            QCOMPARE(keys.count(), 1);
+            QCOMPARE(keys.first().at(0).toInt(), code);
+            QCOMPARE(g.Row(), 1); // typing never moves the cursor by itself
+        }
+    }
+
+    void typedTextReachesTheHandler()
+    {
+        FlexGrid g;
+        QSignalSpy keys(&g, &FlexGrid::keyPress);
+        QTest::keyClicks(g.table(), "9600,n");
+        QCOMPARE(keys.count(), 6);
+        QCOMPARE(keys.at(4).at(0).toInt(), int(','));
+        QTest::keyClick(g.table(), Qt::Key_Tab);
+        QCOMPARE(keys.count(), 6); // TAB moves the focus on
+        g.setTabBehavior(FlexGrid::TabBehavior::Cells);
+        QTest::keyClick(g.table(), Qt::Key_Tab);
+        QCOMPARE(keys.last().at(0).toInt(), 9);
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("blue green red") << "&H00B5C4FD" << QColor(0xFD, 0xC4, 0xB5);
+        QTest::newRow("lower case") << "&H00cffcE2" << QColor(0xE2, 0xFC, 0xCF);
+        QTest::newRow("no prefix") << "00B5C4FD" << QColor();
+        QTest::newRow("not hex") << "&H00GGC4FD" << QColor();
+    }
+    void colours()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, color);
+        QCOMPARE(FlexGrid::ColorFromBgrText(text), color);
+        if (!color.isValid())
+            return;
+        FlexGrid g;
+        QVERIFY(g.setCellBackColor(1, 1, color));
+        QCOMPARE(g.CellBackColor(1, 1), color);
+        QCOMPARE(g.TextMatrix(1, 1), QString()); // colouring adds no text
+        QVERIFY(!g.setCellBackColor(2, 1, color));
+    }
+
+    void leftColumn()
+    {
+        FlexGrid g;
+        fillNumbered(g, 5, 20);
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(g.setLeftCol(5));
+        QCOMPARE(g.table()->columnAt(0), 5);
+        QCOMPARE(g.LeftCol(), 5);
+        QVERIFY(!g.setLeftCol(20));
+    }
+
     void textWidthInTwips()
     {
         FlexGrid g;
