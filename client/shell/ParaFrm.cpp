@@ -205,6 +205,8 @@ void ParaFrm::setUpDeviceGrid()
     // Row 0 holds the headers as the grid's fixed row does.
     m_DevGrid->horizontalHeader()->hide();
     m_DevGrid->verticalHeader()->hide();
+    // All ten devices fit without scrolling.
+    m_DevGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_DevGrid->font()).height() + 8);
     const QStringList headers = DeviceGridHeaders();
     for (int col = 0; col < kDeviceCols; ++col) {
         auto *item = new QTableWidgetItem(headers.at(col));

@@ -84,11 +84,11 @@ void loginfrm::buildWindow()
     m_AboutMe = new QPushButton(QStringLiteral("关于"), this);
     m_AboutMe->setObjectName(QStringLiteral("AboutMe"));
     m_AboutMe->setToolTip(QStringLiteral("关于本系统"));
-    // The frame shows only around the button under the mouse.
+    // The button under the mouse is framed in blue.
     for (QPushButton *b : {m_Logincmd, m_cancelcmd, m_AboutMe}) {
-        b->setFlat(true);
         b->setMinimumWidth(80);
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(window); padding: 4px 12px; }"
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #a0a0a0; border-radius: 3px;"
+                                        " padding: 4px 14px; background: palette(button); }"
                                         "QPushButton:hover { border: 1px solid rgb(0, 0, 255); }"
                                         "QPushButton:disabled { color: gray; }"));
     }
