@@ -7,6 +7,7 @@
 #include "ServerFixture.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QString>
 #include <QTest>
 
@@ -103,6 +104,24 @@ inline QString dbArgs(const QString &file, const QString &item = QString(), cons
 inline QString valueArg(const QString &value)
 {
     return tag(QStringLiteral("记录值"), value);
+}
+
+// A database header with its creation date (today) and time (well-formed)
+// checked and replaced by D and T, so the rest compares byte for byte.
+inline QString withStampsChecked(QString text)
+{
+    const QRegularExpression date(QStringLiteral("<创建日期>(\\d\\d-\\d\\d-\\d\\d\\d\\d)</创建日期>"));
+    const QRegularExpression time(QStringLiteral("<创建时间>(\\d\\d:\\d\\d:\\d\\d)</创建时间>"));
+    const auto d = date.match(text);
+    const auto t = time.match(text);
+    if (!d.hasMatch() || !t.hasMatch())
+        return text;
+    if (QDate::fromString(d.captured(1), QStringLiteral("MM-dd-yyyy")) != QDate::currentDate()
+        || !QTime::fromString(t.captured(1), QStringLiteral("HH:mm:ss")).isValid())
+        return text;
+    text.replace(d.capturedStart(1), 10, QStringLiteral("D"));
+    text.replace(time.match(text).capturedStart(1), 8, QStringLiteral("T"));
+    return text;
 }
 
 } // namespace cmdtest

@@ -21,23 +21,6 @@ private:
         return c->request(QStringLiteral("创建数据库"), dbArgs(file) + tag(QStringLiteral("初始值"), initial));
     }
 
-    // The header with its date and time checked and replaced by D and T.
-    static QString withStampsChecked(QString text)
-    {
-        const QRegularExpression date(QStringLiteral("<创建日期>(\\d\\d-\\d\\d-\\d\\d\\d\\d)</创建日期>"));
-        const QRegularExpression time(QStringLiteral("<创建时间>(\\d\\d:\\d\\d:\\d\\d)</创建时间>"));
-        const auto d = date.match(text);
-        const auto t = time.match(text);
-        if (!d.hasMatch() || !t.hasMatch())
-            return text;
-        if (QDate::fromString(d.captured(1), QStringLiteral("MM-dd-yyyy")) != QDate::currentDate()
-            || !QTime::fromString(t.captured(1), QStringLiteral("HH:mm:ss")).isValid())
-            return text;
-        text.replace(d.capturedStart(1), 10, QStringLiteral("D"));
-        text.replace(time.match(text).capturedStart(1), 8, QStringLiteral("T"));
-        return text;
-    }
-
 private slots:
     void initTestCase()
     {
