@@ -25,8 +25,11 @@ QWidget *frameOf(QWidget *window)
 
 bool canDraw()
 {
+    // Wayland lets no window place itself, so the growing rectangle cannot
+    // stand at the window's centre there either.
     const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")
+        && !platform.startsWith(QLatin1String("wayland"));
 }
 
 constexpr int kMaxZoomMs = 600; // long enough to be seen, short enough not to stand in the way
