@@ -269,5 +269,6 @@ double EvalExpression(const QString &expression)
     if (position != 0)
         throw ExpressionError(kErrSyntax, eval.lastSyntaxMessage() + QStringLiteral(" : 字符") + QString::number(position),
                               position);
-    return eval.EvalPostfix(eval.postfix());
+    const double value = eval.EvalPostfix(eval.postfix());
+    return value == 0 ? 0.0 : value; // no "-0.00" in an amount field
 }

@@ -25,10 +25,14 @@ QWidget *frameOf(QWidget *window)
 
 bool canDraw()
 {
+    // Wayland lets no window place itself, so the growing rectangle cannot
+    // stand at the window's centre there either.
     const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")
+        && !platform.startsWith(QLatin1String("wayland"));
 }
 
+const QString kZoomName = QStringLiteral("zoomOpen");
 constexpr int kMaxZoomMs = 600; // long enough to be seen, short enough not to stand in the way
 
 } // namespace
@@ -40,10 +44,15 @@ QPropertyAnimation *ZoomOpenAnimation(QWidget *window, int steps)
     QWidget *frame = frameOf(window);
     if (!frame->isVisible())
         frame->show();
+    // A second call while the first still runs would take a half-grown
+    // rectangle for the window's own: let the first one finish at once.
+    for (auto *running : frame->findChildren<QPropertyAnimation *>(kZoomName, Qt::FindDirectChildrenOnly))
+        running->setCurrentTime(running->duration());
     const QRect final = frame->geometry();
     const QRect start(final.center(), QSize(1, 1));
 
     auto *anim = new QPropertyAnimation(frame, "geometry", frame);
+    anim->setObjectName(kZoomName);
     anim->setDuration(std::clamp(steps / 4, 1, kMaxZoomMs));
     anim->setStartValue(start);
     anim->setEndValue(final);

@@ -31,12 +31,15 @@ private slots:
         QTest::newRow("parentheses") << "(1+2)*3" << 9.0;
         QTest::newRow("left associative minus") << "10-4-3" << 3.0;
         QTest::newRow("product") << "12.5*4" << 50.0;
+        QTest::newRow("minus zero is zero") << "-0" << 0.0;
     }
     void values()
     {
         QFETCH(QString, expression);
         QFETCH(double, value);
-        QCOMPARE(EvalExpression(expression), value);
+        const double result = EvalExpression(expression);
+        QCOMPARE(result, value);
+        QVERIFY(!std::signbit(result) || value < 0);
     }
 
     void syntaxErrors_data()

@@ -295,7 +295,13 @@ private slots:
         QVERIFY(anim);
         QCOMPARE(anim->startValue().toRect().center(), w.geometry().center());
         QSignalSpy done(anim, &QAbstractAnimation::finished);
-        QVERIFY(done.wait(3000));
+        // Started again halfway, the window still ends at its own size.
+        QTRY_VERIFY_WITH_TIMEOUT(w.width() > 1 && w.width() < 400, 3000);
+        QPropertyAnimation *again = ZoomOpenAnimation(&w, 1000);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(again->endValue().toRect(), QRect(100, 100, 400, 300));
+        QSignalSpy doneAgain(again, &QAbstractAnimation::finished);
+        QVERIFY(doneAgain.wait(3000));
         QCOMPARE(w.geometry(), QRect(100, 100, 400, 300));
         QCOMPARE(ZoomOpenAnimation(&w, 0), nullptr);
     }
