@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include <charconv>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -99,7 +100,13 @@ double NumberValue(QStringView text)
                 num += exp;
         }
     }
-    const double v = std::strtod(num.c_str(), nullptr);
+    // from_chars ignores the C locale, which the application may have set to
+    // one with a decimal comma.
+    double v = 0;
+    const char *first = num.c_str();
+    if (*first == '+')
+        ++first;
+    std::from_chars(first, num.c_str() + num.size(), v);
     return std::isfinite(v) ? v : 0;
 }
 
