@@ -27,16 +27,6 @@ bool writeAllFd(int fd, const char *data, qint64 size)
     return true;
 }
 
-bool syncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // Keeps the current file under the backup name. The old backup is replaced by
 // a rename, so at every moment one whole backup stands under that name: a
 // second link to the current content where the file system allows it, else a
@@ -57,7 +47,7 @@ void keepBackup(const QByteArray &target, const QByteArray &backup)
 
 namespace engine_detail {
 
-bool replaceFileAtomically(const QString &local, const QByteArray &bytes, const QString &backupLocal)
+bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pieces, const QString &backupLocal)
 {
     const QFileInfo info(local);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -69,13 +59,21 @@ bool replaceFileAtomically(const QString &local, const QByteArray &bytes, const 
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const qint64 faultAt = EngineSettings::writeFaultAt(local);
-    bool ok;
-    if (faultAt >= 0 && faultAt < bytes.size()) {
-        writeAllFd(fd, bytes.constData(), faultAt);
-        ok = false;
-    } else {
-        ok = writeAllFd(fd, bytes.constData(), bytes.size());
+    // Tests make a write break off after this many bytes.
+    qint64 allowance = EngineSettings::writeFaultAt(local);
+    bool ok = true;
+    for (const QByteArrayView piece : pieces) {
+        qint64 size = piece.size();
+        if (allowance >= 0 && size > allowance) {
+            size = allowance;
+            ok = false;
+        }
+        if (!writeAllFd(fd, piece.data(), size))
+            ok = false;
+        if (!ok)
+            break;
+        if (allowance >= 0)
+            allowance -= size;
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -89,7 +87,6 @@ bool replaceFileAtomically(const QString &local, const QByteArray &bytes, const 
         ::unlink(tmp.constData());
         return false;
     }
-    syncFolder(folder);
     return true;
 }
 

@@ -117,6 +117,7 @@ void TestDatabase::readRecord_data()
     QTest::newRow("empty item finds anywhere") << "" << "s" << crlf("<s>2</s>|");
     QTest::newRow("empty item finds an item") << "" << "B" << crlf("<B>|<s>2</s>|</B>|");
     QTest::newRow("missing item") << "Z" << "r" << error("没有找到记录或记录空");
+    QTest::newRow("item without closing tag") << "C" << "t" << error("没有找到记录或记录空");
 }
 
 void TestDatabase::readRecord()
@@ -125,7 +126,7 @@ void TestDatabase::readRecord()
     QFETCH(QString, record);
     QFETCH(QString, result);
     EngineTestDir dir;
-    QVERIFY(dir.write(kFile, kHeader + crlf("|<A>|<r>|1|</r>|<e></e>|</A>|<B>|<s>2</s>|</B>|")));
+    QVERIFY(dir.write(kFile, kHeader + crlf("|<A>|<r>|1|</r>|<e></e>|</A>|<B>|<s>2</s>|</B>|<C>|<t>3</t>|")));
     QCOMPARE(ReadRecord(kFile, item, record), result);
 }
 
