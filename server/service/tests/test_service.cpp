@@ -2,6 +2,9 @@
 // service start and stop, status lists and channel logs, trace masking and
 // the wait for long values.
 #include "ChannelHub.h"
+#include "EngineSettings.h"
+#include "FileCache.h"
+#include "LoginDigest.h"
 #include "Clock.h"
 #include "CommandTable.h"
 #include "GbkCodec.h"
@@ -276,6 +279,59 @@ private slots:
         QString rest = QStringLiteral("<记录值>");
         QVERIFY(!hub.WaitLongValue(0, rest, QStringLiteral("</记录值>"), 300));
         QVERIFY(t.elapsed() >= 300);
+    }
+
+    void floodOfArrivalsNeverStartsASecondCommand()
+    {
+        writeFile(QStringLiteral("USER.QEX"),
+                  QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
+        ChannelHub hub;
+        const quint16 port = freePort();
+        hub.settings().localport = QString::number(port);
+        QVERIFY(hub.StartServ());
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+
+        int arrivals = 0;
+        connect(&hub.wckstat(), &StatusList::lineAdded, this, [&arrivals](const QString &line) {
+            if (line.endsWith(QStringLiteral("通道0收到数据")))
+                ++arrivals;
+        });
+        // While the login waits in its read of the operator file, more
+        // arrivals come in than the busy counter absorbs, the last one with a
+        // complete request.
+        bool flooded = false;
+        EngineSettings::setYieldHandler([&] {
+            if (flooded)
+                return;
+            flooded = true;
+            QElapsedTimer t;
+            t.start();
+            const int start = arrivals;
+            while (arrivals - start < 3100 && t.elapsed() < 8000) {
+                peer.write("y");
+                peer.flush();
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            peer.write(GbkCodec::encodeWire(u"<命令>用户清单</命令><命令流水号>CmdID:002</命令流水号>"));
+            peer.flush();
+            for (int i = 0; i < 50; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        });
+        ResetFileCache();
+        QTest::qWait(150); // past the yield's rate limit
+        peer.write(GbkCodec::encodeWire(QStringLiteral("<命令>登录</命令><用户名>A</用户名><密码>")
+                                        + LoginDigest(GetProdID(), "A", "p", QDate::currentDate())
+                                        + QStringLiteral("</密码><命令流水号>CmdID:001</命令流水号>")));
+        QString got;
+        GbkCodec::Decoder decoder;
+        QTRY_VERIFY_WITH_TIMEOUT((got += decoder.decode(peer.readAll())).contains(u"</CmdID:002>"), 15000);
+        EngineSettings::setYieldHandler({});
+        QVERIFY(flooded);
+        QVERIFY(arrivals > 3000);
+        const qsizetype firstEnd = got.indexOf(u"</CmdID:001>");
+        QVERIFY2(firstEnd >= 0 && firstEnd < got.indexOf(u"<CmdID:002>"), qPrintable(got.left(200)));
     }
 };
 
