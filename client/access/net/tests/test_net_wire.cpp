@@ -3,6 +3,7 @@
 #include "FakeWireServer.h"
 
 #include "ClientLogin.h"
+#include "ConnectionSettings.h"
 #include "FileTransfer.h"
 #include "ServApi.h"
 #include "Wck_comm.h"
@@ -34,6 +35,7 @@ private slots:
     void noServerAtAll();
     void connectsOnDemand();
     void reconnectWhileConnected();
+    void connectsFromSettings();
     void serverDropsMidRequest();
     void nestedRequestsKeepTheirSerials();
     void repliesCutIntoBytes_data();
@@ -190,6 +192,29 @@ void NetWireTest::reconnectWhileConnected()
         QVERIFY2(!w->stat->itemText(i).contains(QStringLiteral("连接关闭")), qPrintable(w->stat->itemText(i)));
     QVERIFY(w->stat->currentText().contains(QStringLiteral("连接到服务器: 127.0.0.1:")));
     QCOMPARE(ApiReadTime(), QStringLiteral("12:34:56"));
+}
+
+void NetWireTest::connectsFromSettings()
+{
+    struct Settings : ConnectionSettings
+    {
+        quint16 port = 0;
+        QString serverPort() const override { return QString::number(port); }
+        QString serverID() const override { return QStringLiteral("另一个标识"); }
+    } settings;
+    QCOMPARE(CurrentConnectionSettings().serverIP(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(CurrentConnectionSettings().serverPort(), QStringLiteral("6801"));
+    settings.port = fake->port();
+    InstallConnectionSettings(&settings);
+    const qint16 result = ConnectFromSettings();
+    InstallConnectionSettings(nullptr);
+    QCOMPARE(result, qint16(0));
+    QCOMPARE(Wck_comm::instance()->ProdID->text(), QStringLiteral("另一个标识"));
+
+    fake->prodId = QStringLiteral("另一个标识");
+    fake->passwords = {{"ADMIN", "pw"}};
+    fake->date = Clock::today();
+    QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
 }
 
 void NetWireTest::serverDropsMidRequest()
