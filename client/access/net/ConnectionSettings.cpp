@@ -42,5 +42,5 @@ qint16 ConnectFromSettings()
 {
     const ConnectionSettings &s = CurrentConnectionSettings();
     Wck_comm::instance()->ProdID->setText(s.serverID());
-    return ApiConnect(s.serverIP(), qint16(NumberValue(s.serverPort())));
+    return ApiConnect(s.serverIP(), quint16(NumberValue(s.serverPort())));
 }

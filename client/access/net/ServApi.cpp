@@ -155,11 +155,11 @@ void ApiWaitConnected(qint16 n)
     w->Timer1->Tag.clear();
 }
 
-qint16 ApiConnect(const QString &ip, qint16 port)
+qint16 ApiConnect(const QString &ip, quint16 port)
 {
     Wck_comm *w = Wck_comm::instance();
     if (w->connectionState() == u"1")
-        w->Wck->abort();
+        w->closeSocket();
     w->IPaddr->setText(ip);
     w->Port->setText(BlankSigned(port));
     w->Timer1->setInterval(100);
@@ -186,6 +186,11 @@ QString SendCommand(QString &request)
     Wck_comm *w = Wck_comm::instance();
     CoreState &s = core();
 
+    // A request that holds a second "<命令>" or a serial of its own would be
+    // cut by the server into requests nobody asked for.
+    if (!RequestIsSafe(request))
+        return kRefusedRequestReply;
+
     const QString state = w->connectionState();
     if (state.isEmpty() || state == u"0") {
         w->setConnectionState(QStringLiteral("2"));
@@ -198,11 +203,6 @@ QString SendCommand(QString &request)
         if (w->connectionState() != u"1")
             return kNoConnectionReply;
     }
-
-    // A request that holds a second "<命令>" or a serial of its own would be
-    // cut by the server into requests nobody asked for.
-    if (!RequestIsSafe(request))
-        return kRefusedRequestReply;
 
     const int serial = s.serialCounter;
     s.serialCounter = (s.serialCounter + 1) % 256;

@@ -21,7 +21,7 @@ QString SendCommand(QString &request);
 
 // Points the connection at ip:port and starts connecting; 0 when connected
 // within the connect window (one second unless set), -1 otherwise.
-qint16 ApiConnect(const QString &ip, qint16 port);
+qint16 ApiConnect(const QString &ip, quint16 port);
 // Waits, with events running, until connected, the attempt has failed, or n
 // ticks of the connection driver have passed.
 void ApiWaitConnected(qint16 n);

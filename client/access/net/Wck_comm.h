@@ -69,6 +69,9 @@ public:
     void TraceLog(const QString &text);
     void AppendTraceText(QPlainTextEdit *box, const QString &text);
 
+    // Closes the socket without reporting it as the peer's close.
+    void closeSocket();
+
     QString connectionState() const { return Wck->Tag; }
     void setConnectionState(const QString &state);
 
@@ -115,7 +118,6 @@ private:
     void Wck_DataArrival(qint64 bytesTotal);
     void Wck_SendComplete();
     void Wck_SendProgress();
-    void closeSocket();
     void layTraceBoxes(int recvHeight, int sendTop, int sendHeight);
     QString addressText() const;
     void noteActivity();

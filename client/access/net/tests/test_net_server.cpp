@@ -1,0 +1,222 @@
+// The client's connection against the real Tesselsvr on loopback, started in
+// a temporary folder with an operator file of its own.
+#include "ClientLogin.h"
+#include "FileTransfer.h"
+#include "ServApi.h"
+#include "Wck_comm.h"
+
+#include <Clock.h>
+#include <Prompt.h>
+#include <ServerFixture.h>
+#include <TagText.h>
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kOperators = QStringLiteral(
+    "<库说明>\r\n<创建者>测试</创建者>\r\n</库说明>\r\n"
+    "<操作员定义>\r\n"
+    "  <ADMIN>\r\n<姓名>管理员</姓名>\r\n<密码>pw中文</密码>\r\n<岗位码>用户管理</岗位码>\r\n"
+    "<IP地址></IP地址>\r\n<MAC地址></MAC地址>\r\n  </ADMIN>\r\n"
+    "  <CLERK>\r\n<姓名>职员</姓名>\r\n<密码></密码>\r\n<岗位码></岗位码>\r\n  </CLERK>\r\n"
+    "</操作员定义>\r\n");
+} // namespace
+
+class NetServerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void connectAndLogin();
+    void commandsNeedLogin();
+    void dateAndTime();
+    void fileRoundTrip();
+    void serialsWrap();
+    void nestedRequests();
+    void keepAlive();
+    void serverStops(); // last: the server is gone afterwards
+
+private:
+    bool login();
+    // Answers the file and time commands once their handlers are in the
+    // server; until then those words get the bare frame.
+    bool serverHasFileCommands();
+    std::unique_ptr<ServerFixture> server;
+};
+
+// One server for all tests: it takes a while to start.
+void NetServerTest::initTestCase()
+{
+    if (!QFileInfo::exists(ServerFixture::binary("Tesselsvr")))
+        QSKIP("Tesselsvr is not built");
+    server = std::make_unique<ServerFixture>();
+    QVERIFY(server->writeText("USER.QEX", kOperators));
+    QVERIFY(server->start());
+}
+
+void NetServerTest::cleanupTestCase()
+{
+    Wck_comm::destroyInstance();
+    server.reset();
+}
+
+void NetServerTest::init()
+{
+    Wck_comm::destroyInstance();
+    SetResponseTimeoutMs(5000);
+    Prompt::clearHistory();
+    QVERIFY(server && server->running());
+    QCOMPARE(ApiConnect("127.0.0.1", server->port()), qint16(0));
+}
+
+void NetServerTest::cleanup()
+{
+    Wck_comm::destroyInstance();
+}
+
+bool NetServerTest::serverHasFileCommands()
+{
+    return !ApiReadTime().isEmpty();
+}
+
+bool NetServerTest::login()
+{
+    return ApiLogin("ADMIN", QStringLiteral("pw中文")) == kLoginAccepted;
+}
+
+void NetServerTest::connectAndLogin()
+{
+    Wck_comm *w = Wck_comm::instance();
+    QCOMPARE(w->connectionState(), QStringLiteral("1"));
+    QCOMPARE(ApiLogin("ADMIN", "wrong"), qint16(kLoginRefused));
+    QCOMPARE(w->UserName->text(), QString());
+    QCOMPARE(ApiLogin("NOBODY", "x"), qint16(kLoginUnknownUser));
+    QCOMPARE(ApiLogin("CLERK", ""), qint16(kLoginAccepted));
+    QVERIFY(login());
+    QCOMPARE(w->UserName->text(), QStringLiteral("ADMIN"));
+}
+
+void NetServerTest::commandsNeedLogin()
+{
+    QString request = QStringLiteral("<命令>读取日期</命令>\r\n");
+    QVERIFY(SendCommand(request).contains(QStringLiteral("请重新登录")));
+    QCOMPARE(ApiReadDate(), QString());
+}
+
+void NetServerTest::dateAndTime()
+{
+    QVERIFY(login());
+    if (!serverHasFileCommands())
+        QSKIP("the server does not answer 读取时间 yet");
+    const QString date = ApiReadDate();
+    const QString time = ApiReadTime();
+    QCOMPARE(date.size(), 10);
+    QCOMPARE(time.size(), 8);
+    QVERIFY(QDate::fromString(date, "yyyy-MM-dd").isValid());
+    QVERIFY(QTime::fromString(time, "HH:mm:ss").isValid());
+    QVERIFY(SyncClockFromServer());
+    Clock::setOffsetMs(0);
+}
+
+void NetServerTest::fileRoundTrip()
+{
+    QVERIFY(login());
+    if (!serverHasFileCommands())
+        QSKIP("the server does not answer the file commands yet");
+    QTemporaryDir tmp;
+    QByteArray binary;
+    for (int i = 0; i < 30000; ++i)
+        binary.append(char((i * 13 + i / 256) & 0xFF));
+    QFile out(tmp.filePath("photo.jpg"));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(binary);
+    out.close();
+
+    QCOMPARE(ApiUploadFile(tmp.filePath("photo.jpg"), QStringLiteral("照片\\月份\\0001.jpg")), qint16(0));
+    QCOMPARE(server->readBytes(QStringLiteral("照片/月份/0001.jpg")), binary);
+    QCOMPARE(ApiDownloadFile(QStringLiteral("照片\\月份\\0001.jpg"), tmp.filePath("back.jpg")), qint16(0));
+    QFile back(tmp.filePath("back.jpg"));
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), binary);
+
+    QCOMPARE(ApiDownloadFile(QStringLiteral("照片\\none.jpg"), tmp.filePath("back.jpg")), qint16(-1));
+    QCOMPARE(ApiUploadFile(tmp.filePath("missing.jpg"), "x.jpg"), qint16(1));
+    QVERIFY(server->writeBytes("empty.bin", QByteArray()));
+    QCOMPARE(ApiDownloadFile("empty.bin", tmp.filePath("e.bin")), qint16(-1));
+}
+
+void NetServerTest::serialsWrap()
+{
+    QVERIFY(login());
+    const int first = SerialCounter();
+    for (int i = 0; i < 257; ++i) {
+        QString request = QStringLiteral("<命令>用户清单</命令>\r\n");
+        QVERIFY(SendCommand(request).contains(QStringLiteral("ADMIN\r\n")));
+        QCOMPARE(LastSerial(), (first + i) % 256);
+    }
+    QCOMPARE(SerialCounter(), (first + 257) % 256);
+}
+
+void NetServerTest::nestedRequests()
+{
+    QVERIFY(login());
+    const auto ask = [](const QString &word) {
+        QString request = QStringLiteral("<命令>") + word + QStringLiteral("</命令>\r\n");
+        return SendCommand(request);
+    };
+    QStringList nested;
+    QTimer timer;
+    timer.setInterval(1);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (nested.size() >= 5)
+            return timer.stop();
+        nested << ask(QStringLiteral("用户清单"));
+    });
+    timer.start();
+    // The outer requests get the login gate's answer of a word the server
+    // does not know, the nested ones the operator list.
+    QStringList outer;
+    for (int i = 0; i < 50 && nested.size() < 5; ++i)
+        outer << ask(QStringLiteral("没有的命令"));
+    QTRY_COMPARE_WITH_TIMEOUT(nested.size(), 5, 5000);
+    for (const QString &r : outer)
+        QCOMPARE(r, QString());
+    for (const QString &r : nested)
+        QVERIFY2(r.contains(QStringLiteral("<记录清单>")) && r.contains(QStringLiteral("CLERK\r\n")), qPrintable(r));
+}
+
+void NetServerTest::keepAlive()
+{
+    QVERIFY(login());
+    Wck_comm *w = Wck_comm::instance();
+    w->TraceChk->setChecked(true);
+    w->AliveGap->setText("1");
+    w->setKeepAliveTickMs(20);
+    w->AliveKp->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(w->Send->toPlainText().contains(QStringLiteral("<命令>读取时间</命令>")), 5000);
+    const QString serial = GetTagValue(w->Send->toPlainText(), QStringLiteral("命令流水号"));
+    QTRY_VERIFY_WITH_TIMEOUT(w->Recv->toPlainText().contains(QStringLiteral("</") + serial + u'>'), 5000);
+}
+
+void NetServerTest::serverStops()
+{
+    QVERIFY(login());
+    SetResponseTimeoutMs(1500);
+    server->stop();
+    QString request = QStringLiteral("<命令>读取日期</命令>\r\n");
+    const QString reply = SendCommand(request);
+    QVERIFY2(reply == kNoConnectionReply || reply == kTimeoutReply, qPrintable(reply));
+    QCOMPARE(ApiConnect("127.0.0.1", server->port()), qint16(-1));
+    QCOMPARE(ApiReadDate(), QString());
+}
+
+QTEST_MAIN(NetServerTest)
+#include "test_net_server.moc"
