@@ -1,0 +1,52 @@
+#include "CommandSupport.h"
+
+#include "ChannelHub.h"
+#include "Clock.h"
+#include "TagText.h"
+
+void CommandStatus(ChannelHub &hub, int ch, const QString &text)
+{
+    hub.stat_log(ch, hub.UserName(ch) + text);
+}
+
+QString Arg(const QString &msg, const QString &tag)
+{
+    return GetTagValue(msg, tag);
+}
+
+bool LongValueComplete(ChannelHub &hub, int ch, QString &msg, const QString &tag)
+{
+    if (hub.WaitLongValue(ch, msg, QStringLiteral("</") + tag + u'>'))
+        return true;
+    return !msg.contains(u'<' + tag + u'>');
+}
+
+QString DatabaseHeader(const QString &creator, const QString *initialText)
+{
+    const QDateTime now = Clock::now();
+    QString h = QStringLiteral("<库说明>\r\n");
+    h += QStringLiteral("    ") + Element(QStringLiteral("创建人"), creator) + QStringLiteral("\r\n");
+    h += QStringLiteral("    ") + Element(QStringLiteral("创建日期"), now.toString(QStringLiteral("MM-dd-yyyy")))
+        + QStringLiteral("\r\n");
+    h += QStringLiteral("    ") + Element(QStringLiteral("创建时间"), now.toString(QStringLiteral("HH:mm:ss")))
+        + QStringLiteral("\r\n");
+    if (initialText)
+        h += *initialText + QStringLiteral("\r\n");
+    h += QStringLiteral("</库说明>");
+    return h;
+}
+
+QString Element(const QString &name, const QString &value)
+{
+    return u'<' + name + u'>' + value + QStringLiteral("</") + name + u'>';
+}
+
+QString TrimBlanks(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}

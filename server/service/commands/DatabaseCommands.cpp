@@ -1,0 +1,203 @@
+#include "DataCommands.h"
+
+#include "ChannelHub.h"
+#include "CommandSupport.h"
+#include "Database.h"
+#include "FileCache.h"
+#include "Rights.h"
+#include "ServerPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kFileTag = QStringLiteral("库文件名");
+const QString kItemTag = QStringLiteral("项目名");
+const QString kInitialTag = QStringLiteral("初始值");
+
+// A database file this channel may use; any other name is answered as the
+// handler answers a missing database.
+bool Reachable(ChannelHub &hub, int ch, const QString &file)
+{
+    return NameUsable(file) && MayReachFile(hub, ch, file);
+}
+
+} // namespace
+
+void proc_cmd4(ChannelHub &hub, int ch, QString &msg)
+{
+    const bool whole = LongValueComplete(hub, ch, msg, kInitialTag);
+    const QString file = Arg(msg, kFileTag);
+    const QString initial = Arg(msg, kInitialTag);
+    // A cut initial text is a failure to write, not an empty header.
+    int r = 3;
+    if (whole && Reachable(hub, ch, file))
+        r = CreateDbFile(file, DatabaseHeader(hub.UserName(ch), &initial));
+    switch (r) {
+    case 0:
+        hub.SendStatus(ch, true, QStringLiteral("成功创建数据库！"));
+        CommandStatus(hub, ch, QStringLiteral("创建成功！"));
+        break;
+    case 1:
+        hub.SendStatus(ch, false, QStringLiteral("数据库已经存在！"));
+        CommandStatus(hub, ch, QStringLiteral(":数据库已经存在，创建失败！"));
+        break;
+    case 2:
+        hub.SendStatus(ch, false, QStringLiteral("数据库无法生成！"));
+        CommandStatus(hub, ch, QStringLiteral(":数据库无法生成，创建失败！"));
+        break;
+    default:
+        hub.SendStatus(ch, false, QStringLiteral("数据库文件名非法！"));
+        CommandStatus(hub, ch, QStringLiteral(":数据库文件名非法，创建失败！"));
+        break;
+    }
+}
+
+void proc_cmd5(ChannelHub &hub, int ch, QString &msg)
+{
+    enum { Removed, Illegal, NotFound, StillThere } outcome = Removed;
+    const QString name = Arg(msg, kFileTag);
+    if (name.isEmpty() || !ServerPath::isAllowed(name))
+        outcome = Illegal;
+    else if (!ServerPath::fileExists(name) || !MayReachFile(hub, ch, name))
+        outcome = NotFound;
+
+    if (outcome == Removed) {
+        const QString local = ServerPath::resolve(name).local;
+        const ResolvedPath bak = ServerPath::resolve(BakFileName(name));
+        if (hub.settings().MakeBAK && bak.ok()) {
+            QFile::remove(bak.local);
+            QFile::rename(local, bak.local);
+        } else {
+            QFile::remove(local);
+        }
+        ReadDbFile(name, kReadDbForget);
+        if (QFileInfo::exists(local))
+            outcome = StillThere;
+    }
+
+    switch (outcome) {
+    case Removed:
+        hub.SendStatus(ch, true, QStringLiteral("成功删除数据库！"));
+        CommandStatus(hub, ch, QStringLiteral("删除成功！"));
+        break;
+    case Illegal:
+        hub.SendStatus(ch, false, QStringLiteral("数据库文件名非法！"));
+        CommandStatus(hub, ch, QStringLiteral(":数据库文件名非法，删除失败！"));
+        break;
+    case NotFound:
+        hub.SendStatus(ch, false, QStringLiteral("数据库不存在！"));
+        CommandStatus(hub, ch, QStringLiteral(":数据库不存在，删除失败！"));
+        break;
+    case StillThere:
+        hub.SendStatus(ch, false, QStringLiteral("数据库无法删除！"));
+        CommandStatus(hub, ch, QStringLiteral(":数据库无法删除！"));
+        break;
+    }
+}
+
+void proc_cmd6(ChannelHub &hub, int ch, QString &msg)
+{
+    const bool whole = LongValueComplete(hub, ch, msg, kInitialTag);
+    const QString file = Arg(msg, kFileTag);
+    const QString item = Arg(msg, kItemTag);
+    int r = 1;
+    if (!whole)
+        r = 3;
+    else if (Reachable(hub, ch, file))
+        r = CreateItem(file, item, Arg(msg, kInitialTag));
+    const QString failed = QStringLiteral(":创建错误！");
+    switch (r) {
+    case 0:
+        hub.SendStatus(ch, true, QStringLiteral("项目创建成功"));
+        CommandStatus(hub, ch, QStringLiteral(":创建项目") + file);
+        break;
+    case 1:
+        hub.SendStatus(ch, false, QStringLiteral("数据库不存在错误！"));
+        CommandStatus(hub, ch, failed);
+        break;
+    case 2:
+        hub.SendStatus(ch, false, QStringLiteral("项目已存在错误！"));
+        CommandStatus(hub, ch, failed);
+        break;
+    case 3:
+        hub.SendStatus(ch, false, QStringLiteral("数据库写入错误！"));
+        CommandStatus(hub, ch, failed);
+        break;
+    case 4:
+        hub.SendStatus(ch, false, QStringLiteral("数据库读入错误！"));
+        CommandStatus(hub, ch, failed);
+        break;
+    default: // an empty item name: no status at all
+        break;
+    }
+}
+
+void proc_cmd7(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    const QString item = Arg(msg, kItemTag);
+    const int r = Reachable(hub, ch, file) ? DeleteItem(file, item) : 1;
+    const QString failed = QStringLiteral(":删除错误！");
+    switch (r) {
+    case 0:
+        hub.SendStatus(ch, true, QStringLiteral("项目删除成功"));
+        CommandStatus(hub, ch, QStringLiteral(":删除项目") + file);
+        break;
+    case 1:
+        hub.SendStatus(ch, false, QStringLiteral("数据库不存在错误！"));
+        CommandStatus(hub, ch, failed);
+        break;
+    case 2:
+        hub.SendStatus(ch, false, QStringLiteral("项目不存在错误！"));
+        CommandStatus(hub, ch, failed);
+        break;
+    case 3: // the rewrite failed and the file was left as it was
+        hub.SendStatus(ch, false, QStringLiteral("数据库写入错误！"));
+        CommandStatus(hub, ch, failed);
+        break;
+    default:
+        hub.SendStatus(ch, false, QStringLiteral("数据库读入错误！"));
+        CommandStatus(hub, ch, failed);
+        break;
+    }
+}
+
+void proc_cmd8(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    const QString t = Reachable(hub, ch, file) ? ListItems(file, ch)
+                                               : ErrorReply(QStringLiteral("数据库操作错误"));
+    hub.SendToChannel(ch, t);
+    if (t.contains(QStringLiteral("<ERROR>")))
+        CommandStatus(hub, ch, QStringLiteral(":数据库错误！"));
+    else
+        CommandStatus(hub, ch, QStringLiteral(":项目清单") + file);
+}
+
+void proc_cmd15(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    const QString code = Arg(msg, QStringLiteral("功能码"));
+    // An unreachable file gets the answer of a missing one, which is what the
+    // check gives for no name at all.
+    const QString t = CheckDatabase(Reachable(hub, ch, file) ? file : QString(), code);
+    if (!t.contains(QStringLiteral("<ERROR>"))) {
+        hub.SendToChannel(ch, t + QStringLiteral("\r\n"));
+        CommandStatus(hub, ch, QStringLiteral(":检查数据库") + file);
+    } else {
+        hub.SendStatus(ch, false, QStringLiteral("数据库访问异常错误！"));
+        CommandStatus(hub, ch, QStringLiteral(":数据库访问异常错误！"));
+    }
+}
+
+void proc_cmd27(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    // The client has its answer before the load; the frame closes after it.
+    hub.SendStatus(ch, true, QStringLiteral("缓冲读取"));
+    CommandStatus(hub, ch, QStringLiteral(":缓冲读取：") + file);
+    if (Reachable(hub, ch, file))
+        ReadDbFile(file, kReadDbRead);
+}

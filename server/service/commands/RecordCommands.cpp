@@ -1,0 +1,273 @@
+#include "DataCommands.h"
+
+#include "ChannelHub.h"
+#include "CommandSupport.h"
+#include "Database.h"
+#include "RecordWriter.h"
+#include "Rights.h"
+#include "Search.h"
+#include "ServerPath.h"
+
+namespace {
+
+const QString kFileTag = QStringLiteral("库文件名");
+const QString kItemTag = QStringLiteral("项目名");
+const QString kRecordTag = QStringLiteral("记录");
+const QString kValueTag = QStringLiteral("记录值");
+const QString kError = QStringLiteral("<ERROR>");
+
+// How far the channel may read a record; names as the readers use them.
+RecordAccess ReadAccess(ChannelHub &hub, int ch, const QString &file, const QString &item,
+                        const QString &record)
+{
+    if (!NameUsable(file))
+        return RecordAccess::None;
+    return RecordAccessFor(hub, ch, file, item, record);
+}
+
+// Whether the channel may write value as the record; names as the writers
+// use them (trimmed).
+bool MayWrite(ChannelHub &hub, int ch, const QString &file, const QString &item,
+              const QString &record, const QString &value)
+{
+    if (!NameUsable(file))
+        return false;
+    switch (RecordAccessFor(hub, ch, file, TrimBlanks(item), TrimBlanks(record))) {
+    case RecordAccess::Full:
+        return true;
+    case RecordAccess::OwnRecord:
+        return OwnRecordWritable(file, hub.UserName(ch), value);
+    case RecordAccess::None:
+        break;
+    }
+    return false;
+}
+
+bool MayList(ChannelHub &hub, int ch, const QString &file)
+{
+    return NameUsable(file) && MayReachFile(hub, ch, file);
+}
+
+// 修改记录 and 替换记录; the latter first sends the record as it stood.
+void ModifyRecord(ChannelHub &hub, int ch, QString &msg, bool sendOld)
+{
+    const bool whole = LongValueComplete(hub, ch, msg, kValueTag);
+    const QString file = Arg(msg, kFileTag);
+    const QString item = Arg(msg, kItemTag);
+    const QString record = Arg(msg, kRecordTag);
+    const QString value = Arg(msg, kValueTag);
+    QString old;
+    int r;
+    if (!whole)
+        r = kRecordWriteFailed; // a cut value never reaches the file
+    else if (!MayWrite(hub, ch, file, item, record, value))
+        r = kRecordNoDatabase;
+    else
+        r = SetRecord(file, item, record, value, old);
+
+    const bool changed = r == kRecordReplaced || r == kRecordAdded || r == kRecordRemoved
+        || r == kRecordItemCreated;
+    if (sendOld && changed && !old.isEmpty()) {
+        if (RecordAccessFor(hub, ch, file, TrimBlanks(item), TrimBlanks(record)) != RecordAccess::Full)
+            old = WithoutPassword(old);
+        hub.SendToChannel(ch, u'<' + record + u'>' + old + QStringLiteral("</") + record + u'>');
+    }
+    switch (r) {
+    case kRecordReplaced:
+        hub.SendStatus(ch, true, QStringLiteral("记录设定成功"));
+        CommandStatus(hub, ch, QStringLiteral(":记录设定") + file);
+        break;
+    case kRecordAdded:
+        hub.SendStatus(ch, true, QStringLiteral("记录创建成功"));
+        CommandStatus(hub, ch, QStringLiteral(":记录创建") + file);
+        break;
+    case kRecordRemoved:
+        hub.SendStatus(ch, true, QStringLiteral("记录删除成功"));
+        CommandStatus(hub, ch, QStringLiteral(":记录删除") + file);
+        break;
+    case kRecordNoDatabase:
+        hub.SendStatus(ch, false, QStringLiteral("库不存在错误！"));
+        CommandStatus(hub, ch, QStringLiteral(":库不存在错误！"));
+        break;
+    case kRecordItemCreated:
+        hub.SendStatus(ch, true, QStringLiteral("项目记录创建"));
+        CommandStatus(hub, ch, QStringLiteral(":项目记录创建") + file);
+        break;
+    default:
+        hub.SendStatus(ch, false, QStringLiteral("记录保存错误！"));
+        CommandStatus(hub, ch, QStringLiteral(":记录保存错误！"));
+        break;
+    }
+}
+
+} // namespace
+
+void proc_cmd9(ChannelHub &hub, int ch, QString &msg)
+{
+    const bool whole = LongValueComplete(hub, ch, msg, kValueTag);
+    const QString file = Arg(msg, kFileTag);
+    const QString item = Arg(msg, kItemTag);
+    const QString record = Arg(msg, kRecordTag);
+    const QString value = Arg(msg, kValueTag);
+    int r = kRecordNoDatabase;
+    if (whole && MayWrite(hub, ch, file, item, record, value)) {
+        if (!ServerPath::fileExists(file))
+            CreateDbFile(file, DatabaseHeader(hub.UserName(ch), nullptr));
+        r = CreateRecord(file, item, record, value);
+    }
+    switch (r) {
+    case kRecordReplaced:
+        hub.SendStatus(ch, true, QStringLiteral("记录修改成功"));
+        CommandStatus(hub, ch, QStringLiteral(":记录设定") + file);
+        break;
+    case kRecordAdded:
+    case kRecordItemCreated:
+        hub.SendStatus(ch, true, QStringLiteral("记录增加成功"));
+        CommandStatus(hub, ch, QStringLiteral(":记录创建") + file);
+        break;
+    case kRecordRemoved:
+        hub.SendStatus(ch, true, QStringLiteral("记录删除成功"));
+        CommandStatus(hub, ch, QStringLiteral(":记录删除") + file);
+        break;
+    default:
+        hub.SendStatus(ch, false, QStringLiteral("记录增加错误！"));
+        CommandStatus(hub, ch, QStringLiteral(":记录增加错误！"));
+        break;
+    }
+}
+
+void proc_cmd10(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    const QString t = MayList(hub, ch, file) ? ListRecords(file, Arg(msg, kItemTag), ch)
+                                             : ErrorReply(QStringLiteral("数据库操作错误"));
+    hub.SendToChannel(ch, t);
+    if (t.contains(kError))
+        CommandStatus(hub, ch, QStringLiteral(":数据库记录错误！"));
+    else
+        CommandStatus(hub, ch, QStringLiteral(":记录清单") + file);
+}
+
+void proc_cmd11(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    const QString item = Arg(msg, kItemTag);
+    const QString record = Arg(msg, kRecordTag);
+    QString t;
+    switch (ReadAccess(hub, ch, file, item, record)) {
+    case RecordAccess::Full:
+        t = ReadRecord(file, item, record);
+        break;
+    case RecordAccess::OwnRecord:
+        t = WithoutPassword(ReadRecord(file, item, record));
+        break;
+    case RecordAccess::None:
+        t = ErrorReply(QStringLiteral("数据库不存在"));
+        break;
+    }
+    if (!t.isEmpty())
+        hub.SendToChannel(ch, t);
+    if (t.contains(kError))
+        CommandStatus(hub, ch, QStringLiteral(":记录读取错误！"));
+    else
+        CommandStatus(hub, ch, QStringLiteral(":读取记录:") + record);
+}
+
+void proc_cmd12(ChannelHub &hub, int ch, QString &msg)
+{
+    ModifyRecord(hub, ch, msg, false);
+}
+
+void proc_cmd13(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    const QString item = Arg(msg, kItemTag);
+    const QString record = Arg(msg, kRecordTag);
+    int r = kRecordNoDatabase;
+    if (MayWrite(hub, ch, file, item, record, QString()))
+        r = SetRecord(file, item, record, QString());
+    switch (r) {
+    case kRecordReplaced:
+        hub.SendStatus(ch, true, QStringLiteral("记录设定成功"));
+        CommandStatus(hub, ch, QStringLiteral(":记录设定") + file);
+        break;
+    case kRecordAdded:
+    case kRecordItemCreated:
+        hub.SendStatus(ch, true, QStringLiteral("记录创建成功"));
+        CommandStatus(hub, ch, QStringLiteral(":记录创建") + file);
+        break;
+    case kRecordRemoved:
+        hub.SendStatus(ch, true, QStringLiteral("记录删除成功"));
+        CommandStatus(hub, ch, QStringLiteral(":记录删除") + file);
+        break;
+    default:
+        hub.SendStatus(ch, false, QStringLiteral("记录设定错误！"));
+        CommandStatus(hub, ch, QStringLiteral(":记录设定错误！"));
+        break;
+    }
+}
+
+void proc_cmd14(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    // The search's own answer for a missing database, which names the file.
+    const QString t = MayList(hub, ch, file)
+        ? FindRecords(file, Arg(msg, kItemTag), Arg(msg, QStringLiteral("记录必选项")),
+                      Arg(msg, QStringLiteral("记录任选项")), Arg(msg, QStringLiteral("记录排除项")), ch)
+        : QStringLiteral("<ERROR>\r\n数据库") + file + QStringLiteral("不存在\r\n</ERROR>\r\n");
+    hub.SendToChannel(ch, t);
+    if (t.contains(kError))
+        CommandStatus(hub, ch, QStringLiteral(":记录查找错误！"));
+    else
+        CommandStatus(hub, ch, QStringLiteral(":查找记录") + file);
+}
+
+void proc_cmd16(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    const QString t = MayList(hub, ch, file)
+        ? QueryRecords(file, Arg(msg, kItemTag), Arg(msg, QStringLiteral("记录查询条件")), ch)
+        : kError;
+    if (!t.contains(kError)) {
+        hub.SendToChannel(ch, t);
+        CommandStatus(hub, ch, QStringLiteral(":字段查找记录") + file);
+    } else {
+        hub.SendStatus(ch, false, QStringLiteral("记录查找错误！"));
+        CommandStatus(hub, ch, QStringLiteral(":记录查找错误！"));
+    }
+}
+
+void proc_cmd17(ChannelHub &hub, int ch, QString &msg)
+{
+    const QString file = Arg(msg, kFileTag);
+    const QString item = Arg(msg, kItemTag);
+    const QString record = Arg(msg, kRecordTag);
+    QString t;
+    switch (ReadAccess(hub, ch, file, item, record)) {
+    case RecordAccess::Full:
+        t = ReadRecordBuffered(file, item, record, ch);
+        break;
+    case RecordAccess::OwnRecord: {
+        // The read-ahead would carry the other operators' records: the own
+        // record goes alone, without its password.
+        const QString own = ReadRecord(file, item, record);
+        if (own.contains(kError))
+            t = ErrorReply(QStringLiteral("没有找到记录"));
+        else
+            hub.SendToChannel(ch, WithoutPassword(own));
+        break;
+    }
+    case RecordAccess::None:
+        t = ErrorReply(QStringLiteral("数据库操作错误"));
+        break;
+    }
+    if (!t.isEmpty()) {
+        hub.SendToChannel(ch, t);
+        CommandStatus(hub, ch, QStringLiteral(":记录读取错误！"));
+    }
+}
+
+void proc_cmd25(ChannelHub &hub, int ch, QString &msg)
+{
+    ModifyRecord(hub, ch, msg, true);
+}

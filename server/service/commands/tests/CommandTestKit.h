@@ -1,0 +1,128 @@
+#pragma once
+
+// A real server in a temporary folder with an operator database of two
+// operators: ADMIN holds "用户管理", CLERK holds another right only.
+
+#include "LoginDigest.h"
+#include "TagText.h"
+#include "ServerFixture.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QString>
+#include <QTest>
+
+#include <memory>
+
+namespace cmdtest {
+
+inline QString tag(const QString &name, const QString &value)
+{
+    return u'<' + name + u'>' + value + QStringLiteral("</") + name + QStringLiteral(">\r\n");
+}
+
+inline QString ok(const QString &message)
+{
+    return QStringLiteral("<SUCCESS>\r\n") + message + QStringLiteral("\r\n</SUCCESS>\r\n");
+}
+
+inline QString err(const QString &message)
+{
+    return QStringLiteral("<ERROR>\r\n") + message + QStringLiteral("\r\n</ERROR>\r\n");
+}
+
+inline QString crlf(QString text)
+{
+    return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
+inline const QString kUserFile = QStringLiteral("USER.QEX");
+
+inline QString adminRecord()
+{
+    return QStringLiteral("<姓名>管理员</姓名>\n<密码>adminpw</密码>\n<岗位码>考勤登记\n用户管理\n</岗位码>");
+}
+
+inline QString clerkRecord()
+{
+    return QStringLiteral("<姓名>职员</姓名>\n<密码>clerkpw</密码>\n<岗位码>考勤登记\n用户管理员\n</岗位码>\n<IP地址></IP地址>");
+}
+
+inline QString operatorFile()
+{
+    return crlf(QStringLiteral("<库说明>\n    <创建人>ADMIN</创建人>\n</库说明>\n<操作员定义>\n  <ADMIN>\n")
+                + adminRecord() + QStringLiteral("\n  </ADMIN>\n  <CLERK>\n") + clerkRecord()
+                + QStringLiteral("\n  </CLERK>\n</操作员定义>\n"));
+}
+
+class Server
+{
+public:
+    // Lays the operator database into the folder and starts the server.
+    bool start(bool makeBak = false)
+    {
+        fixture.writeText(kUserFile, operatorFile());
+        if (makeBak)
+            fixture.setConfig(QStringLiteral("生成BAK"), QStringLiteral("1"));
+        return fixture.start();
+    }
+
+    std::unique_ptr<WireClient> login(const QString &user, const QString &password)
+    {
+        auto c = std::make_unique<WireClient>();
+        if (!c->connectTo(fixture.port()))
+            return nullptr;
+        const QString digest = LoginDigest(QString::fromUtf16(kDefaultProdId), user, password,
+                                           QDate::currentDate());
+        const QString reply = c->request(QStringLiteral("登录"),
+                                         tag(QStringLiteral("用户名"), user) + tag(QStringLiteral("密码"), digest)
+                                             + tag(QStringLiteral("MAC地址"), QString()));
+        if (!reply.contains(QStringLiteral("登录成功！")))
+            return nullptr;
+        return c;
+    }
+
+    std::unique_ptr<WireClient> admin() { return login(QStringLiteral("ADMIN"), QStringLiteral("adminpw")); }
+    std::unique_ptr<WireClient> clerk() { return login(QStringLiteral("CLERK"), QStringLiteral("clerkpw")); }
+
+    QString text(const QString &relative) const { return fixture.readText(relative); }
+    bool exists(const QString &relative) const { return QFileInfo::exists(fixture.path(relative)); }
+
+    ServerFixture fixture;
+};
+
+// The arguments of a database command.
+inline QString dbArgs(const QString &file, const QString &item = QString(), const QString &record = QString())
+{
+    QString a = tag(QStringLiteral("库文件名"), file);
+    if (!item.isNull())
+        a += tag(QStringLiteral("项目名"), item);
+    if (!record.isNull())
+        a += tag(QStringLiteral("记录"), record);
+    return a;
+}
+
+inline QString valueArg(const QString &value)
+{
+    return tag(QStringLiteral("记录值"), value);
+}
+
+// A database header with its creation date (today) and time (well-formed)
+// checked and replaced by D and T, so the rest compares byte for byte.
+inline QString withStampsChecked(QString text)
+{
+    const QRegularExpression date(QStringLiteral("<创建日期>(\\d\\d-\\d\\d-\\d\\d\\d\\d)</创建日期>"));
+    const QRegularExpression time(QStringLiteral("<创建时间>(\\d\\d:\\d\\d:\\d\\d)</创建时间>"));
+    const auto d = date.match(text);
+    const auto t = time.match(text);
+    if (!d.hasMatch() || !t.hasMatch())
+        return text;
+    if (QDate::fromString(d.captured(1), QStringLiteral("MM-dd-yyyy")) != QDate::currentDate()
+        || !QTime::fromString(t.captured(1), QStringLiteral("HH:mm:ss")).isValid())
+        return text;
+    text.replace(d.capturedStart(1), 10, QStringLiteral("D"));
+    text.replace(time.match(text).capturedStart(1), 8, QStringLiteral("T"));
+    return text;
+}
+
+} // namespace cmdtest
