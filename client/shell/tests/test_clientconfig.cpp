@@ -1,4 +1,5 @@
 #include "ClientConfig.h"
+#include "ClientTagText.h"
 #include "GbkCodec.h"
 #include "ParaFrm.h"
 #include "WaitFrm.h"
@@ -282,7 +283,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QCOMPARE(SetTagLine(text, key, value), expected);
+        QCOMPARE(ClientSetTagValue(text, key, value), expected);
     }
 
     void failedSaveSaysSo()
