@@ -87,15 +87,9 @@ private slots:
         QVERIFY(!m_login->isVisible());
         QCOMPARE(Wck_comm::instance()->UserName->text(), u"ADMIN"_qs);
 
-        // The full name and the privileges come from the operator record
-        // once the server answers record reads.
-        if (m_login->operatorName() == u"ADMIN") {
-            qWarning("the server does not answer 读取记录 yet: full name and privileges not checked");
-        } else {
-            QCOMPARE(m_login->operatorName(), u"系统管理员"_qs);
-            for (const QString &right : {u"考勤登记"_qs, u"参数设定"_qs, u"用户管理"_qs, u"修改密码"_qs})
-                QVERIFY2(m_login->hasPrivilege(right), qPrintable(right));
-        }
+        QCOMPARE(m_login->operatorName(), u"系统管理员"_qs);
+        for (const QString &right : {u"考勤登记"_qs, u"参数设定"_qs, u"用户管理"_qs, u"修改密码"_qs})
+            QVERIFY2(m_login->hasPrivilege(right), qPrintable(right));
 
         m_para->show();
         for (int tab = 0; tab < m_para->tabs()->count(); ++tab) {
