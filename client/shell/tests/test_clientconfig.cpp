@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -313,6 +314,34 @@ private slots:
         QCOMPARE(WaitFrm::instance().promptText(), u"提示:"_qs);
         QCOMPARE(WaitFrm::instance().messageText(), u"配置参数已经保存!"_qs);
         QVERIFY(QFile::exists(m_cfg));
+    }
+
+    void timerLoadsCalendarOnlyWhenLoggedIn()
+    {
+        ParaFrm frm;
+        QCOMPARE(frm.Timer1()->interval(), 500);
+        QVERIFY(frm.Timer1()->isActive());
+        bool connected = false;
+        bool loginVisible = true;
+        int calendar = 0;
+        int devices = 0;
+        frm.setTimerHooks({[&] { return connected; }, [&] { return loginVisible; },
+                           [&] {
+                               ++calendar;
+                               frm.setGzrDyTag(u"Loaded"_qs);
+                           },
+                           [&] { ++devices; }});
+        frm.Timer1()->setInterval(10);
+        QTest::qWait(60);
+        connected = true; // the login window still shows: nothing yet
+        QTest::qWait(60);
+        QCOMPARE(calendar + devices, 0);
+        loginVisible = false;
+        QTRY_COMPARE_WITH_TIMEOUT(calendar, 1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(devices > 1, 2000);
+        QCOMPARE(calendar, 1);
+        frm.setGzrDyTag(u"Load"_qs); // a new login asks for the calendar again
+        QTRY_COMPARE_WITH_TIMEOUT(calendar, 2, 2000);
     }
 
     void closeOnlyHides()
