@@ -90,8 +90,7 @@ private slots:
 
     void saveKeepsUnknownLinesAndKeysInPlace()
     {
-        QVERIFY(QFile::copy(golden(QStringLiteral("merge-in.cfg")), m_cfg));
-        QFile::setPermissions(m_cfg, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(placeGolden(QStringLiteral("merge-in.cfg")));
         ParaFrm frm;
         frm.CfgFile = m_cfg;
         frm.LoadClientConfig();
@@ -107,8 +106,7 @@ private slots:
 
     void deviceTableKeysRoundTrip()
     {
-        QVERIFY(QFile::copy(golden(QStringLiteral("devices.cfg")), m_cfg));
-        QFile::setPermissions(m_cfg, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(placeGolden(QStringLiteral("devices.cfg")));
         ParaFrm frm;
         frm.CfgFile = m_cfg;
         frm.LoadClientConfig();
@@ -358,6 +356,12 @@ private slots:
     }
 
 private:
+    // The golden file as the configuration file under test.
+    bool placeGolden(const QString &name)
+    {
+        return writeBytes(m_cfg, readBytes(golden(name)));
+    }
+
     QTemporaryDir m_dir;
     QString m_cfg;
 };
