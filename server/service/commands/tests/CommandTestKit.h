@@ -3,6 +3,7 @@
 // A real server in a temporary folder with an operator database of two
 // operators: ADMIN holds "用户管理", CLERK holds another right only.
 
+#include "GbkCodec.h"
 #include "LoginDigest.h"
 #include "TagText.h"
 #include "ServerFixture.h"
