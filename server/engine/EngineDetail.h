@@ -15,9 +15,7 @@ void countRead(bool fromCache);
 QString trimBlanks(const QString &s);
 QString removeOneCrLfAtEnds(const QString &s);
 
-// Plain, case-sensitive substring search by character code, as QString::indexOf
-// but several times faster on tagged text: it runs the vectorised single
-// character search on the needle's least common character.
+// The substring search of the field query's relations (Relations.h).
 qsizetype findText(QStringView haystack, QStringView needle, qsizetype from = 0);
 // The first occurrence that starts before `before` (-1: none).
 qsizetype findTextBefore(QStringView haystack, QStringView needle, qsizetype from, qsizetype before);
