@@ -333,6 +333,50 @@ private slots:
         const qsizetype firstEnd = got.indexOf(u"</CmdID:001>");
         QVERIFY2(firstEnd >= 0 && firstEnd < got.indexOf(u"<CmdID:002>"), qPrintable(got.left(200)));
     }
+
+    void commandOfAGonePeerNeverReachesTheNext()
+    {
+        writeFile(QStringLiteral("USER.QEX"),
+                  QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
+        ChannelHub hub;
+        const quint16 port = freePort();
+        hub.settings().localport = QString::number(port);
+        QVERIFY(hub.StartServ());
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+
+        // While the login reads the operator file, its channel is closed and
+        // the next peer takes it.
+        QTcpSocket second;
+        bool swapped = false;
+        EngineSettings::setYieldHandler([&] {
+            if (swapped)
+                return;
+            swapped = true;
+            hub.Brk_Click(0);
+            second.connectToHost(QHostAddress::LocalHost, port);
+            QElapsedTimer t;
+            t.start();
+            while (hub.State(0) != ChannelHub::StateConnected && t.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        });
+        ResetFileCache();
+        QTest::qWait(150); // past the yield's rate limit
+        first.write(GbkCodec::encodeWire(QStringLiteral("<命令>登录</命令><用户名>A</用户名><密码>")
+                                         + LoginDigest(GetProdID(), "A", "p", QDate::currentDate())
+                                         + QStringLiteral("</密码><命令流水号>CmdID:001</命令流水号>")));
+        QTRY_VERIFY_WITH_TIMEOUT(swapped && hub.State(0) == ChannelHub::StateConnected, 5000);
+        QTest::qWait(100);
+        EngineSettings::setYieldHandler({});
+        QCOMPARE(hub.UserName(0), QString());
+
+        second.write(GbkCodec::encodeWire(u"<命令>没有这个命令</命令><命令流水号>CmdID:005</命令流水号>"));
+        QString got;
+        GbkCodec::Decoder decoder;
+        QTRY_VERIFY((got += decoder.decode(second.readAll())).contains(u"</CmdID:005>"));
+        QCOMPARE(got, QStringLiteral("<CmdID:005><ERROR>请重新登录！</ERROR>\r\n</CmdID:005>"));
+    }
 };
 
 QTEST_MAIN(TestService)
