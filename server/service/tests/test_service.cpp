@@ -43,6 +43,25 @@ quint16 freePort()
     return probe.serverPort();
 }
 
+// A hub serving on a free port with the operator A (password "p"), and the
+// login request of A.
+bool startHubWithOperator(ChannelHub &hub, quint16 &port)
+{
+    writeFile(QStringLiteral("USER.QEX"),
+              QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
+    port = freePort();
+    hub.settings().localport = QString::number(port);
+    ResetFileCache();
+    return hub.StartServ();
+}
+
+QByteArray loginOfA()
+{
+    return GbkCodec::encodeWire(QStringLiteral("<命令>登录</命令><用户名>A</用户名><密码>")
+                                + LoginDigest(GetProdID(), QStringLiteral("A"), QStringLiteral("p"), QDate::currentDate())
+                                + QStringLiteral("</密码><命令流水号>CmdID:001</命令流水号>"));
+}
+
 } // namespace
 
 class TestService : public QObject
@@ -283,12 +302,9 @@ private slots:
 
     void floodOfArrivalsNeverStartsASecondCommand()
     {
-        writeFile(QStringLiteral("USER.QEX"),
-                  QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
         ChannelHub hub;
-        const quint16 port = freePort();
-        hub.settings().localport = QString::number(port);
-        QVERIFY(hub.StartServ());
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
         QTcpSocket peer;
         peer.connectToHost(QHostAddress::LocalHost, port);
         QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
@@ -319,11 +335,8 @@ private slots:
             for (int i = 0; i < 50; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         });
-        ResetFileCache();
         QTest::qWait(150); // past the yield's rate limit
-        peer.write(GbkCodec::encodeWire(QStringLiteral("<命令>登录</命令><用户名>A</用户名><密码>")
-                                        + LoginDigest(GetProdID(), "A", "p", QDate::currentDate())
-                                        + QStringLiteral("</密码><命令流水号>CmdID:001</命令流水号>")));
+        peer.write(loginOfA());
         QString got;
         GbkCodec::Decoder decoder;
         QTRY_VERIFY_WITH_TIMEOUT((got += decoder.decode(peer.readAll())).contains(u"</CmdID:002>"), 15000);
@@ -336,12 +349,9 @@ private slots:
 
     void commandOfAGonePeerNeverReachesTheNext()
     {
-        writeFile(QStringLiteral("USER.QEX"),
-                  QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
         ChannelHub hub;
-        const quint16 port = freePort();
-        hub.settings().localport = QString::number(port);
-        QVERIFY(hub.StartServ());
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
         QTcpSocket first;
         first.connectToHost(QHostAddress::LocalHost, port);
         QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
@@ -361,11 +371,8 @@ private slots:
             while (hub.State(0) != ChannelHub::StateConnected && t.elapsed() < 5000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         });
-        ResetFileCache();
         QTest::qWait(150); // past the yield's rate limit
-        first.write(GbkCodec::encodeWire(QStringLiteral("<命令>登录</命令><用户名>A</用户名><密码>")
-                                         + LoginDigest(GetProdID(), "A", "p", QDate::currentDate())
-                                         + QStringLiteral("</密码><命令流水号>CmdID:001</命令流水号>")));
+        first.write(loginOfA());
         QTRY_VERIFY_WITH_TIMEOUT(swapped && hub.State(0) == ChannelHub::StateConnected, 5000);
         QTest::qWait(100);
         EngineSettings::setYieldHandler({});
