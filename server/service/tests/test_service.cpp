@@ -347,6 +347,29 @@ private slots:
         QVERIFY2(firstEnd >= 0 && firstEnd < got.indexOf(u"<CmdID:002>"), qPrintable(got.left(200)));
     }
 
+    void tracesNeverShowTheDigest()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
+        hub.StartLog_Click();
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        const QByteArray login = loginOfA();
+        // The digest arrives in two pieces.
+        const qsizetype cut = login.indexOf(GbkCodec::encode(u"</密码>")) - 10;
+        peer.write(login.left(cut));
+        peer.flush();
+        QTRY_VERIFY(!hub.InputBuffer(0).isEmpty());
+        peer.write(login.mid(cut));
+        QTRY_COMPARE(hub.UserName(0), QStringLiteral("A"));
+        const QString digest = LoginDigest(GetProdID(), QStringLiteral("A"), QStringLiteral("p"), QDate::currentDate());
+        QVERIFY(hub.TraceIn(0).contains(QStringLiteral("<密码>") + QString(digest.size(), u'*') + QStringLiteral("</密码>")));
+        QVERIFY(!hub.TraceIn(0).contains(digest.right(8)));
+        QVERIFY(hub.TraceOut(0).contains(QStringLiteral("登录成功！")));
+    }
+
     void commandOfAGonePeerNeverReachesTheNext()
     {
         ChannelHub hub;
