@@ -454,7 +454,9 @@ QString ChannelHub::UserName(int ch) const
 
 void ChannelHub::SetUserName(int ch, const QString &name)
 {
-    if (!valid(ch))
+    // A login that finishes after its peer has gone logs in nobody, least of
+    // all the next peer on the channel.
+    if (!valid(ch) || m_ch[ch]->answersOlderPeer())
         return;
     m_ch[ch]->userName = name;
     emit channelChanged(ch);
@@ -467,7 +469,7 @@ QString ChannelHub::Privileges(int ch) const
 
 void ChannelHub::SetPrivileges(int ch, const QString &list)
 {
-    if (valid(ch))
+    if (valid(ch) && !m_ch[ch]->answersOlderPeer())
         m_ch[ch]->privileges = list;
 }
 

@@ -115,6 +115,9 @@ Server_main::Server_main(const QString &commandLine, QWidget *parent)
 
 Server_main::~Server_main()
 {
+    // The controls go before the channels they show and feed.
+    m_tabs->blockSignals(true);
+    delete m_tabs;
     SetMarginStepSource({});
     EngineSettings::setMakeBakSource({});
     EngineSettings::setYieldHandler({});
