@@ -192,6 +192,9 @@ void loginfrm::Logincmd_Click()
 
     switch (r) {
     case 0:
+        // The box would otherwise let the next person at a re-login in as
+        // this operator without knowing the password.
+        m_txtPS->clear();
         LoadOperatorRights(user);
         m_para.setGzrDyTag(QStringLiteral("Load"));
         SaveLogRec(QStringLiteral("登录系统成功"), QStringLiteral("从[") + m_server.localIP()
