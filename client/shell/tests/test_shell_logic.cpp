@@ -274,6 +274,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(login.UserCmb()->count(), 1, 3000);
         QTest::qWait(600);
         QCOMPARE(server.calls.count(u"list"_qs), 1); // filled once
+        // The file named on the command line is the one a save rewrites.
+        QVERIFY(para.SaveConfig());
+        QFile saved(cfg);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(bytes.contains("<\xB6\xCB\xBF\xDA\xBA\xC5> 40000</")); // 端口号
+        QVERIFY(bytes.contains("\xB5\xF7\xCA\xD4\xB8\xFA\xD7\xD9>1</")); // 调试跟踪 stays as it was
     }
 
     void exitRemovesOnlyOwnPhotos()
