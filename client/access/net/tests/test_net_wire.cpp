@@ -51,6 +51,7 @@ private slots:
     void login();
     void loginRefusedBeforeSending();
     void traceMasksPasswords();
+    void traceBoxesTradeHeight();
 
 private:
     bool connectToFake();
@@ -484,6 +485,33 @@ void NetWireTest::traceMasksPasswords()
         w->TraceLog(QString::number(i));
     QCOMPARE(w->stat->count(), 501);
     QVERIFY(w->stat->currentText().endsWith(" 599"));
+}
+
+void NetWireTest::traceBoxesTradeHeight()
+{
+    Wck_comm *w = Wck_comm::instance();
+    const auto focus = [](QWidget *box, QEvent::Type type) {
+        QFocusEvent e(type);
+        QCoreApplication::sendEvent(box, &e);
+    };
+    // Twips at 15 a pixel: 2400 and 800 high, the lower box 800 further down.
+    focus(w->Recv, QEvent::FocusIn);
+    QCOMPARE(w->Recv->height(), 160);
+    QCOMPARE(w->Send->height(), 53);
+    QCOMPARE(w->Send->y(), 186);
+    focus(w->Recv, QEvent::FocusOut);
+    QCOMPARE(w->Recv->height(), 106);
+    QCOMPARE(w->Send->height(), 106);
+    QCOMPARE(w->Send->y(), 133);
+    focus(w->Send, QEvent::FocusIn);
+    QCOMPARE(w->Recv->height(), 53);
+    QCOMPARE(w->Send->height(), 160);
+    QCOMPARE(w->Send->y(), 80);
+
+    w->AppendTraceText(w->Recv, QString(20000, u'x'));
+    w->AppendTraceText(w->Recv, "end");
+    QCOMPARE(w->Recv->toPlainText().size(), 16384 + 3);
+    QVERIFY(w->Recv->toPlainText().endsWith("xend"));
 }
 
 QTEST_MAIN(NetWireTest)
