@@ -68,10 +68,10 @@ private slots:
         QVERIFY(s.start());
         c = s.admin();
         QVERIFY(c);
-        QDir().mkpath(s.fixture.path(QStringLiteral("../outside")));
-        s.fixture.writeText(QStringLiteral("../outside/secret.txt"), QStringLiteral("secret"));
-        QVERIFY(QFile::link(s.fixture.path(QStringLiteral("../outside")), s.fixture.path(QStringLiteral("outdir"))));
-        QVERIFY(QFile::link(s.fixture.path(QStringLiteral("../outside/secret.txt")),
+        QDir().mkpath(s.fixture.path(s.outside()));
+        s.fixture.writeText(s.outside(QStringLiteral("secret.txt")), QStringLiteral("secret"));
+        QVERIFY(QFile::link(s.fixture.path(s.outside()), s.fixture.path(QStringLiteral("outdir"))));
+        QVERIFY(QFile::link(s.fixture.path(s.outside(QStringLiteral("secret.txt"))),
                             s.fixture.path(QStringLiteral("outfile.qex"))));
     }
 
@@ -171,8 +171,8 @@ private slots:
         QCOMPARE(pair(QStringLiteral("文件复制"), name, QStringLiteral("copy.txt")), err(QStringLiteral("复制失败！")));
         QCOMPARE(pair(QStringLiteral("文件换名"), name, QStringLiteral("copy.txt")), err(QStringLiteral("换名失败！")));
         QVERIFY(!s.exists(QStringLiteral("copy.txt")));
-        QCOMPARE(s.fixture.readText(QStringLiteral("../outside/secret.txt")), QStringLiteral("secret"));
-        QCOMPARE(QDir(s.fixture.path(QStringLiteral("../outside"))).entryList(QDir::Files), QStringList{QStringLiteral("secret.txt")});
+        QCOMPARE(s.fixture.readText(s.outside(QStringLiteral("secret.txt"))), QStringLiteral("secret"));
+        QCOMPARE(QDir(s.fixture.path(s.outside())).entryList(QDir::Files), QStringList{QStringLiteral("secret.txt")});
     }
 
     void binaryRoundTrip()
