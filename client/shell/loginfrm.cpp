@@ -25,10 +25,10 @@
 namespace {
 
 constexpr int kPollMs = 500;
-// The login list shows the first operators only; the rest log in after a
-// restart of nothing: the server's list order decides who is shown.
+// The login list holds the first operators in the server's order; it is
+// filled once a run, so a long operator file does not slow every start.
 constexpr int kMaxListedOperators = 100;
-constexpr int kComboRows = 16;
+constexpr int kComboRows = 16; // rows the drop-down shows at once
 
 const QString kOperatorItem = QStringLiteral("操作员定义");
 
