@@ -74,7 +74,9 @@ void loginfrm::buildWindow()
     m_txtPS->setEchoMode(QLineEdit::Password);
     m_UserName = new QLineEdit(this);
     m_UserName->setObjectName(QStringLiteral("UserName"));
-    m_UserName->setEnabled(false);
+    // Not editable, but readable: a disabled box greys the name out.
+    m_UserName->setReadOnly(true);
+    m_UserName->setFocusPolicy(Qt::NoFocus);
 
     m_Logincmd = new QPushButton(QStringLiteral("登录"), this);
     m_Logincmd->setObjectName(QStringLiteral("Logincmd"));
