@@ -209,6 +209,25 @@ private slots:
         QVERIFY(s.login(QStringLiteral("CLERK"), QStringLiteral("third")));
     }
 
+    void statusLines()
+    {
+        QString logs;
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".log");
+        for (const QString &ch : QDir(s.fixture.path(QStringLiteral("LOG.REC"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            logs += s.text(QStringLiteral("LOG.REC/") + ch + u'/' + today);
+        for (const QString &line : {QStringLiteral(" CLERK:读取记录:CLERK\r\n"), QStringLiteral(" CLERK:记录读取错误！\r\n"),
+                                    QStringLiteral(" ADMIN:记录清单USER.QEX\r\n"), QStringLiteral(" CLERK:数据库记录错误！\r\n"),
+                                    QStringLiteral(" CLERK:数据库错误！\r\n"), QStringLiteral(" CLERK:记录查找错误！\r\n"),
+                                    QStringLiteral(" CLERK:检查数据库USER.QEX\r\n"), QStringLiteral(" CLERK:库不存在错误！\r\n"),
+                                    QStringLiteral(" CLERK:记录设定USER.QEX\r\n"), QStringLiteral(" CLERK:记录设定错误！\r\n"),
+                                    QStringLiteral(" CLERK:记录增加错误！\r\n"), QStringLiteral(" CLERK:删除错误！\r\n"),
+                                    QStringLiteral(" CLERK:创建错误！\r\n"), QStringLiteral(" CLERK:数据库不存在，删除失败！\r\n"),
+                                    QStringLiteral(" CLERK:数据库文件名非法，创建失败！\r\n")})
+            QVERIFY2(logs.contains(line), qPrintable(line));
+        for (const QString &secret : {QStringLiteral("adminpw"), QStringLiteral("clerkpw"), QStringLiteral("newpw")})
+            QVERIFY(!logs.contains(secret));
+    }
+
     void emptyPrivilegesOfTheOnlyOperator()
     {
         Server single;
