@@ -27,36 +27,27 @@ bool writeAllFd(int fd, const char *data, qint64 size)
     return true;
 }
 
-bool syncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Keeps the current file under the backup name without a moment in which the
-// database file itself is missing: a second link to the same content where the
-// file system allows it, else a copy renamed into place.
+// Keeps the current file under the backup name. The old backup is replaced by
+// a rename, so at every moment one whole backup stands under that name: a
+// second link to the current content where the file system allows it, else a
+// copy.
 void keepBackup(const QByteArray &target, const QByteArray &backup)
 {
-    ::unlink(backup.constData());
-    if (::link(target.constData(), backup.constData()) == 0)
-        return;
-    const QByteArray tmp = backup + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-    if (QFile::copy(QFile::decodeName(target), QFile::decodeName(tmp))) {
-        if (::rename(tmp.constData(), backup.constData()) != 0)
-            ::unlink(tmp.constData());
-    }
+    const QFileInfo info(QFile::decodeName(backup));
+    const QByteArray tmp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
+        + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+    bool staged = ::link(target.constData(), tmp.constData()) == 0;
+    if (!staged)
+        staged = QFile::copy(QFile::decodeName(target), QFile::decodeName(tmp));
+    if (staged && ::rename(tmp.constData(), backup.constData()) != 0)
+        ::unlink(tmp.constData());
 }
 
 } // namespace
 
 namespace engine_detail {
 
-bool replaceFileAtomically(const QString &local, const QByteArray &bytes, const QString &backupLocal)
+bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pieces, const QString &backupLocal)
 {
     const QFileInfo info(local);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -68,13 +59,21 @@ bool replaceFileAtomically(const QString &local, const QByteArray &bytes, const 
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const qint64 faultAt = EngineSettings::writeFaultAt(local);
-    bool ok;
-    if (faultAt >= 0 && faultAt < bytes.size()) {
-        writeAllFd(fd, bytes.constData(), faultAt);
-        ok = false;
-    } else {
-        ok = writeAllFd(fd, bytes.constData(), bytes.size());
+    // Tests make a write break off after this many bytes.
+    qint64 allowance = EngineSettings::writeFaultAt(local);
+    bool ok = true;
+    for (const QByteArrayView piece : pieces) {
+        qint64 size = piece.size();
+        if (allowance >= 0 && size > allowance) {
+            size = allowance;
+            ok = false;
+        }
+        if (!writeAllFd(fd, piece.data(), size))
+            ok = false;
+        if (!ok)
+            break;
+        if (allowance >= 0)
+            allowance -= size;
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -88,7 +87,6 @@ bool replaceFileAtomically(const QString &local, const QByteArray &bytes, const 
         ::unlink(tmp.constData());
         return false;
     }
-    syncFolder(folder);
     return true;
 }
 

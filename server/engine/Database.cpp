@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+using engine_detail::CacheEntry;
+using engine_detail::findText;
+using engine_detail::findTextBefore;
 using engine_detail::trimBlanks;
 
 namespace {
@@ -178,11 +181,12 @@ int CreateDbFile(const QString &fileIn, const QString &header)
     if (QFileInfo::exists(target.local))
         return 3; // a folder or hidden file of that name: nothing to create over
     MakeFolders(file);
-    // Resolve again: the folders now exist and their links can be judged.
+    // Resolved again: the folders now exist and their links can be judged.
     const ResolvedPath created = ServerPath::resolve(file);
     if (!created.ok())
         return 3;
-    if (!engine_detail::replaceFileAtomically(created.local, GbkCodec::encode(header + kCrLf), QString()))
+    const QByteArray bytes = GbkCodec::encode(header + kCrLf);
+    if (!engine_detail::replaceFileAtomically(created.local, {bytes}, QString()))
         return 3;
     return ServerPath::fileExists(file) ? 0 : 2;
 }
@@ -194,12 +198,10 @@ int CreateItem(const QString &fileIn, const QString &itemIn, const QString &init
     if (!ServerPath::fileExists(file))
         return 1;
     int result = 0;
-    QString text;
-    QByteArray bytes;
-    const ResolvedPath target = ServerPath::resolve(file);
-    if (!ReadDbFileNoYield(file, text) || !readBytes(target.local, bytes)) {
+    CacheEntry *entry = engine_detail::cacheEntryForWrite(file);
+    if (!entry) {
         result = 4;
-    } else if (text.contains(openTag(item))) {
+    } else if (entry->text.contains(openTag(item))) {
         result = 2;
     } else if (item.isEmpty()) {
         result = 6;
@@ -208,9 +210,9 @@ int CreateItem(const QString &fileIn, const QString &itemIn, const QString &init
         if (!initial.isEmpty())
             added += initial + kCrLf;
         added += closeTag(item) + kCrLf;
-        // Appended to the file's own bytes and put in place whole, so a crash
-        // in the middle never leaves half an item at the end of the file.
-        if (!engine_detail::replaceFileAtomically(target.local, bytes + GbkCodec::encode(added), QString()))
+        // Put in place whole, so a crash in the middle never leaves half an
+        // item at the end of the file.
+        if (!engine_detail::writeEdits(file, *entry, {{entry->text.size(), 0, added}}, false))
             result = 3;
     }
     ReadDbFile(file, kReadDbForget);
@@ -224,28 +226,23 @@ int DeleteItem(const QString &fileIn, const QString &itemIn)
     if (!ServerPath::fileExists(file))
         return 1;
     int result = 0;
-    QString text;
-    QByteArray bytes;
-    const ResolvedPath target = ServerPath::resolve(file);
-    if (!ReadDbFileNoYield(file, text) || !readBytes(target.local, bytes)) {
+    CacheEntry *entry = engine_detail::cacheEntryForWrite(file);
+    if (!entry) {
         result = 4;
     } else {
         const QString open = openTag(item);
         const QString close = closeTag(item);
-        const qsizetype a = text.indexOf(open);
-        const qsizetype b = a >= 0 ? text.indexOf(close, a) : -1;
+        const qsizetype a = entry->text.indexOf(open);
+        const qsizetype b = a >= 0 ? entry->text.indexOf(close, a) : -1;
         if (a < 0 || b < 0) {
             result = 2;
         } else {
             // The backup is made before the rewrite, so the removed item is
             // safe whatever happens to the rewrite.
-            if (EngineSettings::makeBak()) {
-                const ResolvedPath bak = ServerPath::resolve(BakFileName(file));
-                if (bak.ok())
-                    engine_detail::replaceFileAtomically(bak.local, bytes + "\r\n", QString());
-            }
-            const QString n = text.left(a) + text.mid(b + close.size());
-            if (!engine_detail::writeDatabaseText(file, n, false))
+            const QString bak = engine_detail::backupLocalFor(file);
+            if (!bak.isEmpty())
+                engine_detail::replaceFileAtomically(bak, {entry->bytes, "\r\n"}, QString());
+            if (!engine_detail::writeEdits(file, *entry, {{a, b + close.size() - a, QString()}}, false))
                 result = 3;
         }
     }
@@ -260,24 +257,31 @@ QString ReadRecord(const QString &file, const QString &item, const QString &reco
     const QString text = ReadDbFile(file, kReadDbRead);
     if (text.isEmpty())
         return ErrorReply(QStringLiteral("数据库操作错误"));
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    bool range = true;
-    if (!item.isEmpty()) {
-        const qsizetype a = text.indexOf(openTag(item));
-        const qsizetype b = a >= 0 ? text.indexOf(closeTag(item), a) : -1;
-        range = a >= 0 && b >= 0;
-        start = a;
-        end = b + 2; // the range ends with the "</" of the item's closing tag
+    const QString open = openTag(record);
+    const QString close = closeTag(record);
+    qsizetype p = -1;
+    qsizetype q = -1;
+    if (item.isEmpty()) {
+        p = findText(text, open);
+        q = p >= 0 ? findText(text, close, p) : -1;
+    } else {
+        // The range runs from the item's opening tag to the "</" of its
+        // closing tag; the record must lie whole inside it. The item's end is
+        // only looked for up to the record, so a read near the start of a
+        // large item does not scan the rest of it.
+        const QString itemClose = closeTag(item);
+        const qsizetype a = findText(text, openTag(item));
+        p = a >= 0 ? findText(text, open, a) : -1;
+        if (p >= 0 && findTextBefore(text, itemClose, a, p + open.size() - 2) >= 0)
+            p = -1;
+        q = p >= 0 ? findText(text, close, p) : -1;
+        if (q >= 0 && findTextBefore(text, itemClose, p, q + close.size() - 2) >= 0)
+            q = -1;
+        if (q >= 0 && findText(text, itemClose, q + close.size() - 2) < 0)
+            q = -1;
     }
-    if (range) {
-        const QStringView view = QStringView(text).left(end);
-        const QString close = closeTag(record);
-        const qsizetype p = view.indexOf(openTag(record), start);
-        const qsizetype q = p >= 0 ? view.indexOf(close, p) : -1;
-        if (p >= 0 && q >= 0)
-            return text.mid(p, q + close.size() - p) + kCrLf;
-    }
+    if (p >= 0 && q >= 0)
+        return text.mid(p, q + close.size() - p) + kCrLf;
     return ErrorReply(QStringLiteral("没有找到记录或记录空"));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 // Engine-internal helpers shared by its modules; not part of the public API.
 namespace engine_detail {
@@ -12,15 +15,57 @@ void countRead(bool fromCache);
 QString trimBlanks(const QString &s);
 QString removeOneCrLfAtEnds(const QString &s);
 
-// Replaces the file with bytes so that a crash at any moment leaves the old or
-// the new content whole: a temporary file in the same folder is written and
-// fsync'ed, the old file is kept as backupLocal (when not empty), and the
-// temporary file is renamed into place.
-bool replaceFileAtomically(const QString &local, const QByteArray &bytes, const QString &backupLocal);
+// Plain, case-sensitive substring search by character code, as QString::indexOf
+// but several times faster on tagged text: it runs the vectorised single
+// character search on the needle's least common character.
+qsizetype findText(QStringView haystack, QStringView needle, qsizetype from = 0);
+// The first occurrence that starts before `before` (-1: none).
+qsizetype findTextBefore(QStringView haystack, QStringView needle, qsizetype from, qsizetype before);
 
-// Writes a database file's whole text atomically (the previous file kept as
-// its backup when `backup` is set and MakeBAK is on), retrying a failed write,
-// and keeps the cache in step with the disk.
-bool writeDatabaseText(const QString &file, const QString &text, bool backup);
+// The number of bytes the text takes in GBK, for a text that GBK carries whole.
+qsizetype gbkLength(QStringView text);
+// Whether GBK carries the text whole (no character becomes "?").
+bool gbkCarries(QStringView text, const QByteArray &encoded);
+
+// A cached file as the writers see it: its text and the exact bytes on disk.
+// clean: the bytes are exactly the GBK form of the text, so a change can be
+// spliced into the bytes instead of encoding the whole text again.
+struct CacheEntry
+{
+    QString text;
+    QByteArray bytes;
+    bool clean = false;
+};
+
+// The file's cache entry, read or refreshed from disk first, without a yield;
+// nullptr when the file is missing, refused or unreadable. Valid until the
+// next call into the cache.
+CacheEntry *cacheEntryForWrite(const QString &path);
+// After the caller has written the file and brought the entry in step with
+// it: takes the file's new time and length.
+void cacheEntryWritten(const QString &path);
+
+// One change of a text: `removed` characters at `pos` give way to `insert`.
+struct TextEdit
+{
+    qsizetype pos = 0;
+    qsizetype removed = 0;
+    QString insert;
+};
+
+// Writes the entry's file with the edits (in text order) applied, retrying a
+// failed write, and brings the entry in step. A clean entry has the change
+// spliced into its bytes, so a write costs the disk write and little more
+// however large the file. backup: keep the previous file when MakeBAK is on.
+bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &edits, bool backup);
+
+// Replaces the file with the concatenated pieces so that a crash at any moment
+// leaves the old or the new content whole: a temporary file in the same folder
+// is written and fsync'ed, the old file is kept as backupLocal (when not
+// empty), and the temporary file is renamed into place.
+bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pieces, const QString &backupLocal);
+
+// The backup's local path when MakeBAK is on and the name resolves, else "".
+QString backupLocalFor(const QString &file);
 
 } // namespace engine_detail

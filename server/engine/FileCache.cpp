@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "EngineDetail.h"
+#include "EngineSettings.h"
 #include "GbkCodec.h"
 #include "ServerPath.h"
 
@@ -12,17 +13,25 @@
 
 #include <array>
 
+using engine_detail::CacheEntry;
+
 namespace {
 
 struct FileCacheSlot
 {
     QString filePath;
-    QString fileText;
+    CacheEntry entry;
     // Milliseconds, not whole seconds: a rewrite of the same length within
     // one second must still make the slot stale.
     qint64 fileTime = 0;
     qint64 fileLength = 0;
     double lastUse = 0;
+
+    void free()
+    {
+        filePath.clear();
+        entry = CacheEntry{};
+    }
 };
 
 std::array<FileCacheSlot, kFileCacheSlots> g_slots;
@@ -30,8 +39,7 @@ double g_lastYield = 0;
 
 double secondsSinceMidnight()
 {
-    const QTime t = Clock::now().time();
-    return t.msecsSinceStartOfDay() / 1000.0;
+    return Clock::now().time().msecsSinceStartOfDay() / 1000.0;
 }
 
 struct DiskFacts
@@ -41,10 +49,13 @@ struct DiskFacts
     qint64 length = 0;
 };
 
-DiskFacts statFile(const QString &local)
+DiskFacts statFile(const QString &path)
 {
     DiskFacts f;
-    const QFileInfo fi(local);
+    const ResolvedPath resolved = ServerPath::resolve(path);
+    if (!resolved.ok())
+        return f;
+    const QFileInfo fi(resolved.local);
     if (!fi.isFile())
         return f;
     f.exists = true;
@@ -53,15 +64,16 @@ DiskFacts statFile(const QString &local)
     return f;
 }
 
-bool readWhole(const QString &local, QString &text)
+bool readWhole(const QString &path, CacheEntry &entry)
 {
-    QFile file(local);
+    QFile file(ServerPath::resolve(path).local);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
+    entry.bytes = file.readAll();
     if (file.error() != QFile::NoError)
         return false;
-    text = GbkCodec::decode(bytes);
+    entry.text = GbkCodec::decode(entry.bytes);
+    entry.clean = GbkCodec::encode(entry.text) == entry.bytes;
     return true;
 }
 
@@ -84,51 +96,41 @@ int leastRecentlyUsed()
     return best;
 }
 
-bool readThroughCache(const QString &path, bool yieldAfterDiskRead, QString &out)
+// The slot holding the file's current content, read from disk when it is not
+// cached or stale; -1 when the file is missing or unreadable. diskRead tells
+// whether the disk was read.
+int loadSlot(const QString &path, bool &diskRead)
 {
-    const ResolvedPath resolved = ServerPath::resolve(path);
-    const DiskFacts facts = resolved.ok() ? statFile(resolved.local) : DiskFacts{};
+    diskRead = false;
+    const DiskFacts facts = statFile(path);
     int slot = findSlot(path);
     if (!facts.exists) {
         if (slot >= 0)
-            g_slots[slot].filePath.clear();
-        out.clear();
-        return false;
+            g_slots[slot].free();
+        return -1;
     }
     if (slot >= 0 && g_slots[slot].fileTime == facts.time && g_slots[slot].fileLength == facts.length) {
         g_slots[slot].lastUse = secondsSinceMidnight();
         engine_detail::countRead(true);
-        out = g_slots[slot].fileText;
-        return true;
+        return slot;
     }
-    QString text;
-    if (!readWhole(resolved.local, text)) {
-        if (slot >= 0) {
-            g_slots[slot].filePath.clear();
-            g_slots[slot].fileText.clear();
-        }
-        out.clear();
-        return false;
+    CacheEntry entry;
+    if (!readWhole(path, entry)) {
+        if (slot >= 0)
+            g_slots[slot].free();
+        return -1;
     }
     if (slot < 0)
         slot = leastRecentlyUsed();
     FileCacheSlot &s = g_slots[slot];
     s.filePath = path;
-    s.fileText = text;
+    s.entry = std::move(entry);
     s.fileTime = facts.time;
     s.fileLength = facts.length;
     s.lastUse = secondsSinceMidnight();
     engine_detail::countRead(false);
-    out = text;
-    if (!yieldAfterDiskRead)
-        return true;
-    YieldIdle();
-    // Another command may have stored a newer text into the slot during the
-    // yield; that text is what is on disk now.
-    const int again = findSlot(path);
-    if (again >= 0)
-        out = g_slots[again].fileText;
-    return true;
+    diskRead = true;
+    return slot;
 }
 
 } // namespace
@@ -137,10 +139,8 @@ QString ReadDbFile(const QString &path, int mode, const QString &text)
 {
     if (mode == kReadDbForget) {
         const int slot = findSlot(path);
-        if (slot >= 0) {
-            g_slots[slot].filePath.clear();
-            g_slots[slot].fileText.clear();
-        }
+        if (slot >= 0)
+            g_slots[slot].free();
         return {};
     }
     if (mode == kReadDbStore) {
@@ -148,28 +148,47 @@ QString ReadDbFile(const QString &path, int mode, const QString &text)
         if (slot < 0)
             return {};
         FileCacheSlot &s = g_slots[slot];
-        const ResolvedPath resolved = ServerPath::resolve(path);
-        const DiskFacts facts = resolved.ok() ? statFile(resolved.local) : DiskFacts{};
-        if (!facts.exists) {
-            // Nothing on disk to vouch for the text.
-            s.filePath.clear();
-            s.fileText.clear();
+        const DiskFacts facts = statFile(path);
+        const QByteArray bytes = GbkCodec::encode(text);
+        if (!facts.exists || facts.length != bytes.size()) {
+            // The disk does not hold this text: the next reader goes there.
+            s.free();
             return {};
         }
-        s.fileText = text;
+        s.entry.text = text;
+        s.entry.bytes = bytes;
+        s.entry.clean = engine_detail::gbkCarries(text, bytes);
         s.fileTime = facts.time;
         s.fileLength = facts.length;
         s.lastUse = secondsSinceMidnight();
         return {};
     }
-    QString out;
-    readThroughCache(path, true, out);
-    return out;
+    bool diskRead = false;
+    const int slot = loadSlot(path, diskRead);
+    if (slot < 0)
+        return {};
+    QString result = g_slots[slot].entry.text;
+    if (diskRead) {
+        YieldIdle();
+        // Another command may have stored a newer text into the slot during
+        // the yield; that text is what is on disk now.
+        const int again = findSlot(path);
+        if (again >= 0)
+            result = g_slots[again].entry.text;
+    }
+    return result;
 }
 
 bool ReadDbFileNoYield(const QString &path, QString &text)
 {
-    return readThroughCache(path, false, text);
+    bool diskRead = false;
+    const int slot = loadSlot(path, diskRead);
+    if (slot < 0) {
+        text.clear();
+        return false;
+    }
+    text = g_slots[slot].entry.text;
+    return true;
 }
 
 void YieldIdle()
@@ -227,6 +246,29 @@ void ResetFileCache()
 
 namespace engine_detail {
 
+CacheEntry *cacheEntryForWrite(const QString &path)
+{
+    bool diskRead = false;
+    const int slot = loadSlot(path, diskRead);
+    return slot < 0 ? nullptr : &g_slots[slot].entry;
+}
+
+void cacheEntryWritten(const QString &path)
+{
+    const int slot = findSlot(path);
+    if (slot < 0)
+        return;
+    FileCacheSlot &s = g_slots[slot];
+    const DiskFacts facts = statFile(path);
+    if (!facts.exists || facts.length != s.entry.bytes.size()) {
+        s.free();
+        return;
+    }
+    s.fileTime = facts.time;
+    s.fileLength = facts.length;
+    s.lastUse = secondsSinceMidnight();
+}
+
 QString trimBlanks(const QString &s)
 {
     qsizetype b = 0;
@@ -246,6 +288,14 @@ QString removeOneCrLfAtEnds(const QString &s)
     if (v.endsWith(QStringLiteral("\r\n")))
         v.chop(2);
     return v;
+}
+
+QString backupLocalFor(const QString &file)
+{
+    if (!EngineSettings::makeBak())
+        return {};
+    const ResolvedPath b = ServerPath::resolve(BakFileName(file));
+    return b.ok() ? b.local : QString();
 }
 
 } // namespace engine_detail

@@ -1,12 +1,15 @@
 #include "RecordWriter.h"
 
 #include "EngineDetail.h"
-#include "EngineSettings.h"
 #include "FileCache.h"
 #include "GbkCodec.h"
 #include "ServerPath.h"
 #include "TagText.h"
 
+using engine_detail::CacheEntry;
+using Edit = engine_detail::TextEdit;
+using engine_detail::findText;
+using engine_detail::findTextBefore;
 using engine_detail::trimBlanks;
 
 namespace {
@@ -21,7 +24,7 @@ enum class Writer { Set, Create };
 
 struct Splice
 {
-    QString text;  // the new file text
+    QList<Edit> edits; // in text order, at most two
     int result = kRecordReplaced;
     QString old;
 };
@@ -31,53 +34,60 @@ qsizetype skipCrLf(const QString &text, qsizetype pos)
     return QStringView(text).mid(pos).startsWith(kCrLf) ? pos + 2 : pos;
 }
 
-// Builds the new file text with the record set, replaced, removed or (the
-// record writer with an empty record name) plain lines inserted.
+// Works out how the record is set, replaced, removed or (CreateRecord with an
+// empty record name) how plain lines are inserted, as edits of the text.
 Splice splice(const QString &text, const QString &item, const QString &record, const QString &value,
               Writer writer)
 {
     Splice s;
-    QString &n = s.text;
     int level = 0;
+    QString inserted;
+    qsizetype keepEnd = 0;       // the text before this position stays
     qsizetype searchStart = 0;
-    qsizetype rangeEnd = text.size();
     bool itemFound = true;
+    const QString itemOpen = u'<' + item + u'>';
+    const QString itemClose = QStringLiteral("</") + item + u'>';
 
     if (!item.isEmpty()) {
-        const QString open = u'<' + item + u'>';
-        const qsizetype a = text.indexOf(open);
+        const qsizetype a = findText(text, itemOpen);
         if (a >= 0) {
-            searchStart = skipCrLf(text, a + open.size());
-            n = text.left(searchStart);
-            const qsizetype e = text.indexOf(QStringLiteral("</") + item + u'>', a + open.size());
-            rangeEnd = e >= 0 ? e : text.size();
+            searchStart = skipCrLf(text, a + itemOpen.size());
+            keepEnd = searchStart;
         } else {
             itemFound = false;
-            n = text;
-            AppendLine(n, IndentTag(level, open));
+            keepEnd = text.size();
             searchStart = text.size();
-            rangeEnd = text.size();
+            AppendLine(inserted, IndentTag(level, itemOpen));
         }
     }
+    // Whether an item's closing tag starts in [from, before): the item then
+    // ends before that point.
+    const auto itemEndsBefore = [&](qsizetype from, qsizetype before) {
+        if (item.isEmpty() || !itemFound)
+            return false;
+        return findTextBefore(text, itemClose, from, before) >= 0;
+    };
 
     const auto appendRecord = [&] {
-        AppendLine(n, IndentTag(level, u'<' + record + u'>'));
-        AppendLine(n, value);
-        AppendLine(n, IndentTag(level, QStringLiteral("</") + record + u'>'));
+        AppendLine(inserted, IndentTag(level, u'<' + record + u'>'));
+        AppendLine(inserted, value);
+        AppendLine(inserted, IndentTag(level, QStringLiteral("</") + record + u'>'));
     };
 
     qsizetype rest = searchStart;
     if (writer == Writer::Create && record.isEmpty()) {
         if (item.isEmpty()) {
-            n = text;
+            keepEnd = text.size();
             rest = text.size();
         }
-        AppendLine(n, value);
+        AppendLine(inserted, value);
     } else {
         const QString open = u'<' + record + u'>';
         const QString close = QStringLiteral("</") + record + u'>';
-        qsizetype p = itemFound ? text.indexOf(open, searchStart) : -1;
-        if (p >= 0 && p + open.size() > rangeEnd)
+        qsizetype p = itemFound ? findText(text, open, searchStart) : -1;
+        // The record must open inside the item (the item's closing tag after
+        // the record's opening tag).
+        if (p >= 0 && itemEndsBefore(searchStart, p + open.size()))
             p = -1;
         if (p < 0) {
             if (!value.isEmpty()) {
@@ -85,13 +95,13 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
                 s.result = kRecordAdded;
             }
         } else {
-            n += QStringView(text).mid(searchStart, p - searchStart);
+            keepEnd = p;
             const qsizetype from = p + open.size();
-            qsizetype c = text.indexOf(close, from);
+            qsizetype c = findText(text, close, from);
             // A closing tag beyond the item belongs to some other element.
-            if (c >= 0 && c + close.size() > rangeEnd)
+            if (c >= 0 && itemEndsBefore(from, c + close.size()))
                 c = -1;
-            bool closed = c >= 0;
+            const bool closed = c >= 0;
             if (closed) {
                 s.old = text.mid(from, c - from);
                 rest = skipCrLf(text, c + close.size());
@@ -111,13 +121,116 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
     }
 
     rest = skipCrLf(text, rest);
-    n += QStringView(text).mid(rest);
-    if (!item.isEmpty() && text.indexOf(QStringLiteral("</") + item + u'>', rest) < 0) {
-        AppendLine(n, IndentTag(level, QStringLiteral("</") + item + u'>'));
+    s.edits.append({keepEnd, rest - keepEnd, inserted});
+    if (!item.isEmpty() && findText(text, itemClose, rest) < 0) {
+        QString closeLine;
+        AppendLine(closeLine, IndentTag(level, itemClose));
+        if (s.edits.last().pos == text.size())
+            s.edits.last().insert += closeLine;
+        else
+            s.edits.append({text.size(), 0, closeLine});
         s.result = kRecordItemCreated;
     }
     return s;
 }
+
+bool unchanged(const QString &text, const QList<Edit> &edits)
+{
+    for (const Edit &e : edits) {
+        if (QStringView(text).mid(e.pos, e.removed) != e.insert)
+            return false;
+    }
+    return true;
+}
+
+QString applied(const QString &text, const QList<Edit> &edits)
+{
+    QString n;
+    qsizetype at = 0;
+    for (const Edit &e : edits) {
+        n += QStringView(text).mid(at, e.pos - at);
+        n += e.insert;
+        at = e.pos + e.removed;
+    }
+    n += QStringView(text).mid(at);
+    return n;
+}
+
+bool writeWithRetries(const QString &local, const QList<QByteArrayView> &pieces, const QString &bak)
+{
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        if (engine_detail::replaceFileAtomically(local, pieces, bak))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace engine_detail {
+
+bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &edits, bool backup)
+{
+    const ResolvedPath target = ServerPath::resolve(file);
+    if (!target.ok())
+        return false;
+    const QString bak = backup ? backupLocalFor(file) : QString();
+
+    QList<QByteArray> encoded;
+    bool spliceable = entry.clean;
+    for (const Edit &e : edits) {
+        encoded.append(GbkCodec::encode(e.insert));
+        spliceable = spliceable && gbkCarries(e.insert, encoded.last());
+    }
+    if (spliceable) {
+        QList<qsizetype> bytePos;
+        QList<qsizetype> byteRemoved;
+        qsizetype charAt = 0;
+        qsizetype byteAt = 0;
+        for (const Edit &e : edits) {
+            byteAt += e.pos == entry.text.size() ? entry.bytes.size() - byteAt
+                                                 : gbkLength(QStringView(entry.text).mid(charAt, e.pos - charAt));
+            bytePos.append(byteAt);
+            const qsizetype removedBytes = gbkLength(QStringView(entry.text).mid(e.pos, e.removed));
+            byteRemoved.append(removedBytes);
+            byteAt += removedBytes;
+            charAt = e.pos + e.removed;
+        }
+        QList<QByteArrayView> pieces;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < edits.size(); ++i) {
+            pieces.append(QByteArrayView(entry.bytes).sliced(from, bytePos[i] - from));
+            pieces.append(encoded[i]);
+            from = bytePos[i] + byteRemoved[i];
+        }
+        pieces.append(QByteArrayView(entry.bytes).sliced(from));
+        if (!writeWithRetries(target.local, pieces, bak))
+            return false;
+        for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+            entry.text.replace(edits[i].pos, edits[i].removed, edits[i].insert);
+            entry.bytes.replace(bytePos[i], byteRemoved[i], encoded[i]);
+        }
+        cacheEntryWritten(file);
+        return true;
+    }
+
+    const QString n = applied(entry.text, edits);
+    const QByteArray bytes = GbkCodec::encode(n);
+    if (!writeWithRetries(target.local, {bytes}, bak))
+        return false;
+    entry.text = n;
+    entry.bytes = bytes;
+    entry.clean = gbkCarries(n, bytes);
+    if (entry.clean)
+        cacheEntryWritten(file);
+    else
+        ReadDbFile(file, kReadDbForget); // the disk holds "?" where the text does not
+    return true;
+}
+
+} // namespace engine_detail
+
+namespace {
 
 int writeRecord(const QString &fileIn, const QString &itemIn, const QString &recordIn,
                 const QString &valueIn, Writer writer, QString *old)
@@ -129,50 +242,26 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
     const QString record = trimBlanks(recordIn);
     const QString value = engine_detail::removeOneCrLfAtEnds(trimBlanks(valueIn));
 
-    QString text;
-    if (!ServerPath::fileExists(file) || !ReadDbFileNoYield(file, text))
+    // Read and write-back without a yield in between, so that no other
+    // command can change the file meanwhile and have its change dropped.
+    CacheEntry *entry = ServerPath::fileExists(file) ? engine_detail::cacheEntryForWrite(file) : nullptr;
+    if (!entry)
         return kRecordNoDatabase;
 
-    Splice s = splice(text, item, record, value, writer);
+    const Splice s = splice(entry->text, item, record, value, writer);
     if (old)
         *old = s.old;
-    if (s.text == text)
+    if (unchanged(entry->text, s.edits))
         return s.result;
-    if (!engine_detail::writeDatabaseText(file, s.text, true))
+    if (!engine_detail::writeEdits(file, *entry, s.edits, true)) {
+        // The cache may only hold what the disk holds.
+        ReadDbFile(file, kReadDbForget);
         return kRecordWriteFailed;
+    }
     return s.result;
 }
 
 } // namespace
-
-namespace engine_detail {
-
-bool writeDatabaseText(const QString &file, const QString &text, bool backup)
-{
-    const ResolvedPath target = ServerPath::resolve(file);
-    bool written = false;
-    QByteArray bytes;
-    if (target.ok()) {
-        QString bak;
-        if (backup && EngineSettings::makeBak()) {
-            const ResolvedPath b = ServerPath::resolve(BakFileName(file));
-            if (b.ok())
-                bak = b.local;
-        }
-        bytes = GbkCodec::encode(text);
-        for (int attempt = 0; attempt < kWriteAttempts && !written; ++attempt)
-            written = replaceFileAtomically(target.local, bytes, bak);
-    }
-    // The cache may only hold what the disk holds: after a failure, or for a
-    // text that GBK could not carry whole, the next reader goes to the disk.
-    if (written && bytes.count('?') == text.count(u'?'))
-        ReadDbFile(file, kReadDbStore, text);
-    else
-        ReadDbFile(file, kReadDbForget);
-    return written;
-}
-
-} // namespace engine_detail
 
 int SetRecord(const QString &file, const QString &item, const QString &record, const QString &value,
               QString &old)

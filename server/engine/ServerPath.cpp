@@ -11,6 +11,19 @@ QString &rootFolder()
     return folder;
 }
 
+// The working folder's canonical path, worked out once per folder name: every
+// file access resolves against it.
+QString canonicalRootOf(const QString &base)
+{
+    static QString cachedBase;
+    static QString cachedCanonical;
+    if (base != cachedBase || cachedCanonical.isEmpty()) {
+        cachedBase = base;
+        cachedCanonical = QFileInfo(base).canonicalFilePath();
+    }
+    return cachedCanonical;
+}
+
 bool insideFolder(const QString &canonical, const QString &canonicalRoot)
 {
     if (canonical == canonicalRoot)
@@ -57,7 +70,7 @@ ResolvedPath ServerPath::resolve(const QString &name, int options)
     // The deepest part of the path that is on disk decides where the name
     // really leads; a link anywhere in it is followed. A dangling link has no
     // canonical path and is refused, since creating the file would follow it.
-    const QString canonicalRoot = QFileInfo(base).canonicalFilePath();
+    const QString canonicalRoot = canonicalRootOf(base);
     if (canonicalRoot.isEmpty()) {
         r.refusal = PathRefusal::OutsideRoot;
         return r;

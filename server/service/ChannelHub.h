@@ -85,6 +85,8 @@ public:
     QString remotePort(int ch) const;
     int State(int ch) const;
     int IdleSeconds(int ch) const;
+    // The text that has arrived and waits for the dispatcher.
+    QString InputBuffer(int ch) const;
 
     // --- traces and logs ---
     bool LogCheck(int ch) const;
@@ -115,6 +117,7 @@ private:
     void DispatchCommands(int ch);
     void runCommand(int ch, QString &msg, const QString &word, const QString &serial);
     void releaseSocket(Channel &c);
+    void send(int ch, const QByteArray &bytes, const QString &text);
     bool valid(int ch) const { return ch >= 0 && ch < kChannels; }
 
     ServiceSettings m_settings;

@@ -63,12 +63,14 @@ const Tables &tables()
 QByteArray encodeImpl(QStringView text, bool wire)
 {
     const Tables &t = tables();
-    QByteArray out;
-    out.reserve(text.size() * 2 + 1);
+    // Written through a pointer into a buffer of the largest size: appending
+    // byte by byte costs several times the table lookups on large files.
+    QByteArray out(text.size() * 2 + 1, Qt::Uninitialized);
+    char *o = out.data();
     for (QChar c : text) {
         const quint16 u = c.unicode();
         if (u < 0x80) {
-            out.append(char(u));
+            *o++ = char(u);
             continue;
         }
         quint16 code = t.toGbk[u];
@@ -76,15 +78,16 @@ QByteArray encodeImpl(QStringView text, bool wire)
             code = '?';
         if (code < 0x100) {
             if (wire && code >= 0x80)
-                out.append('\0');
-            out.append(char(code));
+                *o++ = '\0';
+            *o++ = char(code);
         } else {
-            out.append(char(code >> 8));
-            out.append(char(code & 0xFF));
+            *o++ = char(code >> 8);
+            *o++ = char(code & 0xFF);
         }
     }
     if (wire)
-        out.append('\0');
+        *o++ = '\0';
+    out.truncate(o - out.constData());
     return out;
 }
 

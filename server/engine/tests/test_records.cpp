@@ -39,6 +39,8 @@ private slots:
     void failedWriteKeepsOldFileAndCache();
     void writerDoesNotYieldBetweenReadAndWrite();
     void sequenceMatchesGoldenFile();
+    void writesAfterOneByteCharacters();
+    void textGbkCannotCarryIsReadBackFromDisk();
 };
 
 void TestRecords::layout_data()
@@ -289,6 +291,36 @@ void TestRecords::sequenceMatchesGoldenFile()
     QFile written(dir.path(kFile));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), golden.readAll());
+}
+
+void TestRecords::writesAfterOneByteCharacters()
+{
+    // The euro sign and U+F8F5 take one byte in GBK, every other character
+    // above 0x7F two: a change spliced into the file's bytes must count them.
+    EngineTestDir dir;
+    const QString oneByte = QString(QChar(0x20AC)) + QChar(0xF8F5);
+    const QString before = kHeader + crlf("<人员>|<a>|") + oneByte.repeated(9) + crlf("价|</a>|<b>|x|</b>|</人员>|");
+    QVERIFY(dir.write(kFile, before));
+    QCOMPARE(dir.read(kFile), before);
+    QCOMPARE(SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("b"), QStringLiteral("新值")), 0);
+    QCOMPARE(SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("c"), oneByte), 1);
+    QCOMPARE(SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("b"), QStringLiteral("再")), 0);
+    const QString expected = kHeader + crlf("<人员>|<c>|") + oneByte + crlf("|</c>|<a>|") + oneByte.repeated(9)
+        + crlf("价|</a>|<b>|再|</b>|</人员>|");
+    QCOMPARE(dir.read(kFile), expected);
+    ResetFileCache();
+    QCOMPARE(ReadDbFile(kFile), expected);
+}
+
+void TestRecords::textGbkCannotCarryIsReadBackFromDisk()
+{
+    EngineTestDir dir;
+    QVERIFY(dir.write(kFile, kHeader + crlf("<人员>|</人员>|")));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QCOMPARE(SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("r"), emoji), 1);
+    const QString onDisk = dir.read(kFile);
+    QVERIFY(onDisk.contains(QStringLiteral("<r>\r\n??\r\n</r>")));
+    QCOMPARE(ReadDbFile(kFile), onDisk);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+// The median of several timed runs, in microseconds.
+inline double medianMicros(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(t.nsecsElapsed() / 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+inline void printRatio(const char *what, double measured, double baseline, double goal)
+{
+    const double ratio = baseline > 0 ? measured / baseline : 0;
+    std::printf("%-44s %10.1f us  baseline %10.1f us  ratio %5.2f  (goal <= %.1f) %s\n", what, measured, baseline,
+                ratio, goal, ratio <= goal ? "ok" : "OVER");
+}
+
+// Records of about 100 bytes: "<rNNNNNN>" CRLF fields CRLF "</rNNNNNN>" CRLF.
+inline QString benchRecords(qint64 targetBytes, int &count)
+{
+    QString body;
+    count = 0;
+    while (body.size() < targetBytes) {
+        const QString name = QStringLiteral("r%1").arg(count, 6, 10, QLatin1Char('0'));
+        body += u'<' + name + QStringLiteral(">\r\n<编号>%1</编号>\r\n<姓名>测试员工</姓名>\r\n<部门>生产部</部门>\r\n<工资>%2</工资>\r\n</")
+                    .arg(count)
+                    .arg(1000 + count % 5000)
+            + name + QStringLiteral(">\r\n");
+        ++count;
+    }
+    return body;
+}

@@ -1,0 +1,145 @@
+#include "EngineDetail.h"
+
+#include "GbkCodec.h"
+
+#include <QVarLengthArray>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstring>
+
+namespace {
+
+// How common a character is in tagged text; the search runs on the rarest
+// character of the needle so that few candidates need comparing.
+int rarity(char16_t c)
+{
+    if (c == u'<' || c == u'>' || c == u'/' || c == u'\r' || c == u'\n' || c == u' ')
+        return 0;
+    if (c >= u'0' && c <= u'9')
+        return 1;
+    if (c < 0x80)
+        return 2;
+    return 3;
+}
+
+// The characters above 0x7F that GBK writes as one byte (the euro sign).
+struct SingleByteHigh
+{
+    QVarLengthArray<char16_t, 4> chars;
+    SingleByteHigh()
+    {
+        for (int u = 0x80; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000)
+                continue;
+            const quint16 code = GbkCodec::codeOf(QChar(u));
+            if (code >= 0x80 && code < 0x100)
+                chars.append(char16_t(u));
+        }
+    }
+};
+
+const SingleByteHigh &singleByteHigh()
+{
+    static const SingleByteHigh s;
+    return s;
+}
+
+} // namespace
+
+namespace engine_detail {
+
+qsizetype findText(QStringView haystack, QStringView needle, qsizetype from)
+{
+    const qsizetype n = haystack.size();
+    const qsizetype m = needle.size();
+    if (from < 0)
+        from = 0;
+    if (m == 0)
+        return from <= n ? from : -1;
+    if (from + m > n)
+        return -1;
+    qsizetype k = 0;
+    for (qsizetype i = 1; i < m; ++i) {
+        if (rarity(needle[i].unicode()) > rarity(needle[k].unicode()))
+            k = i;
+    }
+    const QChar key = needle[k];
+    const char16_t *h = haystack.utf16();
+    const char16_t *nd = needle.utf16();
+    const size_t bytes = size_t(m) * sizeof(char16_t);
+    for (qsizetype p = from + k;;) {
+        p = haystack.indexOf(key, p);
+        if (p < 0)
+            return -1;
+        const qsizetype start = p - k;
+        if (start + m > n)
+            return -1;
+        if (std::memcmp(h + start, nd, bytes) == 0)
+            return start;
+        ++p;
+    }
+}
+
+qsizetype findTextBefore(QStringView haystack, QStringView needle, qsizetype from, qsizetype before)
+{
+    if (before <= from)
+        return -1;
+    const qsizetype limit = qMin(haystack.size(), before + needle.size() - 1);
+    return findText(haystack.left(limit), needle, from);
+}
+
+qsizetype gbkLength(QStringView text)
+{
+    // Every character above 0x7F takes two bytes except the few that GBK
+    // writes as one. A record write counts the file up to the record, so this
+    // runs eight characters at a time.
+    const auto &singles = singleByteHigh().chars;
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype twoByte = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    if (singles.size() <= 2) {
+        const __m128i highBits = _mm_set1_epi16(short(0xFF80));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i s0 = _mm_set1_epi16(short(singles.value(0, 0)));
+        const __m128i s1 = _mm_set1_epi16(short(singles.value(1, 0)));
+        // Per lane counters of one-byte characters, summed before they can
+        // overflow.
+        constexpr qsizetype kBlock = 8 * 32767;
+        while (i + 8 <= n) {
+            const qsizetype blockEnd = qMin(n - (n - i) % 8, i + kBlock);
+            __m128i ones = _mm_setzero_si128();
+            for (; i < blockEnd; i += 8) {
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+                const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(c, highBits), zero);
+                const __m128i single = _mm_or_si128(_mm_cmpeq_epi16(c, s0), _mm_cmpeq_epi16(c, s1));
+                ones = _mm_sub_epi16(ones, _mm_or_si128(ascii, single));
+            }
+            alignas(16) quint16 lanes[8];
+            _mm_store_si128(reinterpret_cast<__m128i *>(lanes), ones);
+            qsizetype counted = 0;
+            for (const quint16 l : lanes)
+                counted += l;
+            twoByte -= counted;
+        }
+        twoByte += i;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        twoByte += c >= 0x80 && !singles.contains(c);
+    }
+    return n + twoByte;
+}
+
+bool gbkCarries(QStringView text, const QByteArray &encoded)
+{
+    // An unmappable character becomes "?"; GBK trail bytes never are one.
+    return encoded.count('?') == text.count(u'?') && !text.contains(QChar(0));
+}
+
+} // namespace engine_detail

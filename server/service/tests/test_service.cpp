@@ -1,0 +1,413 @@
+// The server's window-side operations in one process: configuration file,
+// service start and stop, status lists and channel logs, trace masking and
+// the wait for long values.
+#include "ChannelHub.h"
+#include "EngineSettings.h"
+#include "FileCache.h"
+#include "LoginDigest.h"
+#include "Clock.h"
+#include "CommandTable.h"
+#include "GbkCodec.h"
+#include "OperatorLogin.h"
+#include "Prompt.h"
+#include "ServerMain.h"
+#include "ServiceSettings.h"
+#include "WireTrace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? GbkCodec::decode(f.readAll()) : QString();
+}
+
+void writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(GbkCodec::encode(text));
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A hub serving on a free port with the operator A (password "p"), and the
+// login request of A.
+bool startHubWithOperator(ChannelHub &hub, quint16 &port)
+{
+    writeFile(QStringLiteral("USER.QEX"),
+              QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
+    port = freePort();
+    hub.settings().localport = QString::number(port);
+    ResetFileCache();
+    return hub.StartServ();
+}
+
+QByteArray loginOfA()
+{
+    return GbkCodec::encodeWire(QStringLiteral("<命令>登录</命令><用户名>A</用户名><密码>")
+                                + LoginDigest(GetProdID(), QStringLiteral("A"), QStringLiteral("p"), QDate::currentDate())
+                                + QStringLiteral("</密码><命令流水号>CmdID:001</命令流水号>"));
+}
+
+} // namespace
+
+class TestService : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString oldCwd;
+
+private slots:
+    void initTestCase()
+    {
+        oldCwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+    void cleanupTestCase()
+    {
+        Clock::setSource({});
+        QDir::setCurrent(oldCwd);
+    }
+    void init()
+    {
+        Prompt::clearHistory();
+    }
+
+    void configKeys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("userFile");
+        QTest::addColumn<bool>("bak");
+        QTest::addColumn<int>("autoRun");
+        QTest::addColumn<QString>("prod");
+        QTest::addColumn<bool>("bad");
+        QTest::addColumn<bool>("trace");
+        const QString p = QString::fromUtf16(kDefaultProdId);
+        QTest::newRow("port only") << "<端口>6901</端口>" << "6901" << "USER.QEX" << false << 0 << p << false << false;
+        QTest::newRow("backup zero stays unticked") << "<生成BAK>0</生成BAK>" << "6801" << "USER.QEX" << false << 0 << p
+                                                    << false << false;
+        QTest::newRow("backup non-zero ticks") << "<生成BAK> 1</生成BAK>" << "6801" << "USER.QEX" << true << 0 << p
+                                               << false << false;
+        QTest::newRow("all keys, any order, one line")
+            << "x<特许标识>ABC</特许标识><自动运行>1</自动运行><用户库>OP.QEX</用户库><启动纪录>1</启动纪录>"
+            << "6801" << "OP.QEX" << false << 1 << "ABC" << false << true;
+        QTest::newRow("empty values keep defaults") << "<端口></端口><用户库></用户库>" << "6801" << "USER.QEX" << false
+                                                    << 0 << p << false << false;
+        QTest::newRow("grayed auto-run") << "<自动运行>2</自动运行>" << "6801" << "USER.QEX" << false << 2 << p << false
+                                         << false;
+        // A bad value is reported, and the keys after it are still read.
+        QTest::newRow("bad auto-run, later keys read")
+            << "<自动运行>7</自动运行><特许标识>XYZ</特许标识><启动纪录>1</启动纪录>" << "6801" << "USER.QEX" << false
+            << 0 << "XYZ" << true << true;
+    }
+    void configKeys()
+    {
+        QFETCH(QString, text);
+        ServiceSettings s;
+        const ConfigReadResult r = ApplyConfigText(text, s);
+        QTEST(s.localport, "port");
+        QTEST(s.User_Define_file, "userFile");
+        QTEST(s.MakeBAK, "bak");
+        QTEST(s.startlisten, "autoRun");
+        QTEST(s.ProdID, "prod");
+        QTEST(r.badValue, "bad");
+        QTEST(r.traceAll, "trace");
+    }
+
+    void configMergeKeepsPlacesAndContent()
+    {
+        ServiceSettings s;
+        s.localport = QStringLiteral("7001");
+        s.User_Define_file.clear(); // an empty value removes its key
+        s.MakeBAK = true;
+        s.startlisten = 1;
+        const QString before = QStringLiteral("注释行\r\n<用户库>A.QEX</用户库>\r\n<端口>6801</端口>\r\n<其他>x</其他>\r\n");
+        const QString after = MergeConfigText(before, s);
+        QCOMPARE(after, QStringLiteral("注释行\r\n\r\n<端口>7001</端口>\r\n<其他>x</其他>\r\n<超时时限>3600</超时时限>"
+                                       "\r\n<生成BAK> 1</生成BAK>\r\n<缩进>2</缩进>\r\n<自动运行>1</自动运行>\r\n<特许标识>")
+                            + s.ProdID + QStringLiteral("</特许标识>"));
+        QCOMPARE(MergeConfigText(after, s), after); // a second save does not grow the file
+    }
+
+    void loadAndSaveThroughTheWindow()
+    {
+        writeFile(QStringLiteral("my.cfg"), QStringLiteral("<端口>6950</端口>\r\n<超时时限>20</超时时限>\r\n"));
+        {
+            Server_main w(QStringLiteral("my.cfg"));
+            QCOMPARE(w.hub().settings().cfgfile, QStringLiteral("my.cfg"));
+            QCOMPARE(w.hub().settings().localport, QStringLiteral("6950"));
+            QCOMPARE(w.hub().settings().TimeOutCnt, QStringLiteral("20"));
+            QVERIFY(Prompt::history().isEmpty());
+            w.Save_config();
+            QCOMPARE(Prompt::last().text, QStringLiteral("配置文件保存完毕！"));
+            QCOMPARE(Prompt::last().title, QStringLiteral("提示"));
+        }
+        const QString saved = readFile(QStringLiteral("my.cfg"));
+        QVERIFY(saved.startsWith(QStringLiteral("<端口>6950</端口>\r\n<超时时限>20</超时时限>\r\n<用户库>USER.QEX</用户库>")));
+        QVERIFY(!saved.contains(QStringLiteral("启动纪录")));
+
+        Prompt::clearHistory();
+        Server_main missing(QStringLiteral("nothing here.cfg"));
+        QCOMPARE(Prompt::last().text, QStringLiteral("配置文件不存在，或打开错误！"));
+        QCOMPARE(Prompt::last().title, QStringLiteral("注  意"));
+        QCOMPARE(missing.hub().settings().localport, QStringLiteral("6801"));
+        QCOMPARE(GetProdID(), QString::fromUtf16(kDefaultProdId));
+    }
+
+    void serviceStartsStopsAndKeepsConnectedPeers()
+    {
+        const quint16 port = freePort();
+        writeFile(QStringLiteral("Tessel.CFG"),
+                  QStringLiteral("<端口>%1</端口>\r\n<自动运行>1</自动运行>\r\n").arg(port));
+        Server_main w;
+        QVERIFY(!w.hub().listening());
+        w.Timer1_Timer(); // the start-up tick starts the service when asked
+        QVERIFY(w.hub().listening());
+        QCOMPARE(w.hub().wckstat().latest().mid(12), QStringLiteral("端口（%1）启动服务：").arg(port));
+
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(w.hub().State(0), int(ChannelHub::StateConnected));
+        w.StopServ_Click();
+        QVERIFY(!w.hub().listening());
+        peer.write(GbkCodec::encodeWire(QStringLiteral("<命令>读取记录</命令><命令流水号>CmdID:001</命令流水号>")));
+        QByteArray got;
+        QTRY_VERIFY((got += peer.readAll()).contains(GbkCodec::encode(u"</CmdID:001>")));
+
+        QTcpSocket late;
+        late.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(late.state(), QAbstractSocket::UnconnectedState);
+
+        // A port taken by someone else: the message and the status line.
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::Any, 0));
+        w.hub().settings().localport = QString::number(squatter.serverPort());
+        w.StartServ_Click();
+        QVERIFY(Prompt::last().text.startsWith(QStringLiteral("Tessel服务启动失败,可能端口操作错误,错误号：")));
+        QCOMPARE(Prompt::last().title, QStringLiteral("注意"));
+        QCOMPARE(w.hub().wckstat().latest().mid(12),
+                 QStringLiteral("端口（%1）无法启动服务").arg(squatter.serverPort()));
+    }
+
+    void statusListKeeps501Lines()
+    {
+        StatusList list;
+        for (int i = 1; i <= 502; ++i)
+            list.add(QString::number(i));
+        QCOMPARE(list.lines().size(), 501);
+        QVERIFY(list.lines().first().endsWith(QStringLiteral(" 2")));
+        QVERIFY(list.latest().endsWith(QStringLiteral(" 502")));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d 502$")).match(list.latest()).hasMatch());
+    }
+
+    void channelLogFileFollowsTheDate()
+    {
+        ChannelHub hub;
+        QDateTime now(QDate(2006, 3, 5), QTime(23, 59, 59, 500));
+        Clock::setSource([&now] { return now; });
+        hub.SetLogCheck(7, true);
+        hub.stat_log(7, QStringLiteral("第一行"));
+        now = QDateTime(QDate(2006, 3, 6), QTime(0, 0, 1));
+        hub.stat_log(7, QStringLiteral("第二行"));
+        hub.SetLogCheck(7, false);
+        hub.stat_log(7, QStringLiteral("不记录"));
+        hub.SetLogCheck(12, true);
+        hub.stat_log(12, QStringLiteral("十二"));
+        Clock::setSource({});
+        QCOMPARE(readFile(QStringLiteral("LOG.REC/07/060305.log")), QStringLiteral("23:59:59.50 第一行\r\n"));
+        QCOMPARE(readFile(QStringLiteral("LOG.REC/07/060306.log")), QStringLiteral("00:00:01.00 第二行\r\n"));
+        QCOMPARE(readFile(QStringLiteral("LOG.REC/12/060306.log")), QStringLiteral("00:00:01.00 十二\r\n"));
+        QCOMPARE(hub.portstat(7).lines().size(), 3); // the list keeps every line
+    }
+
+    void secretsAreMaskedInTraces_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << QStringList{"<用户名>A</用户名><密码>ABCDEF</密码>x"}
+                               << "<用户名>A</用户名><密码>******</密码>x";
+        QTest::newRow("value split") << QStringList{"<密码>AB", "CD</密码>"} << "<密码>****</密码>";
+        QTest::newRow("opening tag split") << QStringList{"<密", "码>AB</密码>"} << "<密码>**</密码>";
+        QTest::newRow("closing tag split") << QStringList{"<密码>AB</", "密码>ok"} << "<密码>**</密码>ok";
+        QTest::newRow("false closing start") << QStringList{"<密码>A</x</密码>"} << "<密码>****</密码>";
+        QTest::newRow("two elements") << QStringList{"<密码>1</密码><密码>22</密码>"} << "<密码>*</密码><密码>**</密码>";
+        QTest::newRow("nothing secret") << QStringList{"<密>x</密>"} << "<密>x</密>";
+    }
+    void secretsAreMaskedInTraces()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, shown);
+        SecretMask mask;
+        QString out;
+        for (const QString &p : pieces)
+            out += mask.apply(p);
+        QCOMPARE(out, shown);
+    }
+
+    void commandTableHoldsTheProtocolWords()
+    {
+        int count = 0;
+        const ServerCommand *rows = ServerCommands(&count);
+        QCOMPARE(count, 28);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(rows[i].number, i + 1);
+        QVERIFY(FindCommandHandler(QStringLiteral("登录")));
+        QVERIFY(!FindCommandHandler(QStringLiteral(" 登录")));
+        QVERIFY(!FindCommandHandler(QString()));
+    }
+
+    void longValueIsCollectedAsItArrives()
+    {
+        ChannelHub hub;
+        const quint16 port = freePort();
+        hub.settings().localport = QString::number(port);
+        QVERIFY(hub.StartServ());
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        peer.write(GbkCodec::encodeWire(u"值的第一段"));
+        QTRY_COMPARE(hub.InputBuffer(0), QStringLiteral("值的第一段"));
+
+        QTimer::singleShot(200, &peer, [&peer] {
+            peer.write(GbkCodec::encodeWire(u"第二段</记录值>尾<命令>读取记录</命令>"));
+        });
+        QString msg = QStringLiteral("<记录值>");
+        QVERIFY(hub.WaitLongValue(0, msg, QStringLiteral("</记录值>"), 5000));
+        QCOMPARE(msg, QStringLiteral("<记录值>值的第一段第二段</记录值>尾"));
+        // The next request stays for the dispatcher.
+        QCOMPARE(hub.InputBuffer(0), QStringLiteral("<命令>读取记录</命令>"));
+        QCOMPARE(hub.TakeMoreInput(0), QString());
+
+        QElapsedTimer t;
+        t.start();
+        QString rest = QStringLiteral("<记录值>");
+        QVERIFY(!hub.WaitLongValue(0, rest, QStringLiteral("</记录值>"), 300));
+        QVERIFY(t.elapsed() >= 300);
+    }
+
+    void floodOfArrivalsNeverStartsASecondCommand()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+
+        int arrivals = 0;
+        connect(&hub.wckstat(), &StatusList::lineAdded, this, [&arrivals](const QString &line) {
+            if (line.endsWith(QStringLiteral("通道0收到数据")))
+                ++arrivals;
+        });
+        // While the login waits in its read of the operator file, more
+        // arrivals come in than the busy counter absorbs, the last one with a
+        // complete request.
+        bool flooded = false;
+        EngineSettings::setYieldHandler([&] {
+            if (flooded)
+                return;
+            flooded = true;
+            QElapsedTimer t;
+            t.start();
+            const int start = arrivals;
+            while (arrivals - start < 3100 && t.elapsed() < 8000) {
+                peer.write("y");
+                peer.flush();
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            peer.write(GbkCodec::encodeWire(u"<命令>用户清单</命令><命令流水号>CmdID:002</命令流水号>"));
+            peer.flush();
+            for (int i = 0; i < 50; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        });
+        QTest::qWait(150); // past the yield's rate limit
+        peer.write(loginOfA());
+        QString got;
+        GbkCodec::Decoder decoder;
+        QTRY_VERIFY_WITH_TIMEOUT((got += decoder.decode(peer.readAll())).contains(u"</CmdID:002>"), 15000);
+        EngineSettings::setYieldHandler({});
+        QVERIFY(flooded);
+        QVERIFY(arrivals > 3000);
+        const qsizetype firstEnd = got.indexOf(u"</CmdID:001>");
+        QVERIFY2(firstEnd >= 0 && firstEnd < got.indexOf(u"<CmdID:002>"), qPrintable(got.left(200)));
+    }
+
+    void tracesNeverShowTheDigest()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
+        hub.StartLog_Click();
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        const QByteArray login = loginOfA();
+        // The digest arrives in two pieces.
+        const qsizetype cut = login.indexOf(GbkCodec::encode(u"</密码>")) - 10;
+        peer.write(login.left(cut));
+        peer.flush();
+        QTRY_VERIFY(!hub.InputBuffer(0).isEmpty());
+        peer.write(login.mid(cut));
+        QTRY_COMPARE(hub.UserName(0), QStringLiteral("A"));
+        const QString digest = LoginDigest(GetProdID(), QStringLiteral("A"), QStringLiteral("p"), QDate::currentDate());
+        QVERIFY(hub.TraceIn(0).contains(QStringLiteral("<密码>") + QString(digest.size(), u'*') + QStringLiteral("</密码>")));
+        QVERIFY(!hub.TraceIn(0).contains(digest.right(8)));
+        QVERIFY(hub.TraceOut(0).contains(QStringLiteral("登录成功！")));
+    }
+
+    void commandOfAGonePeerNeverReachesTheNext()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+
+        // While the login reads the operator file, its channel is closed and
+        // the next peer takes it.
+        QTcpSocket second;
+        bool swapped = false;
+        EngineSettings::setYieldHandler([&] {
+            if (swapped)
+                return;
+            swapped = true;
+            hub.Brk_Click(0);
+            second.connectToHost(QHostAddress::LocalHost, port);
+            QElapsedTimer t;
+            t.start();
+            while (hub.State(0) != ChannelHub::StateConnected && t.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        });
+        QTest::qWait(150); // past the yield's rate limit
+        first.write(loginOfA());
+        QTRY_VERIFY_WITH_TIMEOUT(swapped && hub.State(0) == ChannelHub::StateConnected, 5000);
+        QTest::qWait(100);
+        EngineSettings::setYieldHandler({});
+        QCOMPARE(hub.UserName(0), QString());
+
+        second.write(GbkCodec::encodeWire(u"<命令>没有这个命令</命令><命令流水号>CmdID:005</命令流水号>"));
+        QString got;
+        GbkCodec::Decoder decoder;
+        QTRY_VERIFY((got += decoder.decode(second.readAll())).contains(u"</CmdID:005>"));
+        QCOMPARE(got, QStringLiteral("<CmdID:005><ERROR>请重新登录！</ERROR>\r\n</CmdID:005>"));
+    }
+};
+
+QTEST_MAIN(TestService)
+#include "test_service.moc"
