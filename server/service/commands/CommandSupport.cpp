@@ -9,6 +9,19 @@ void CommandStatus(ChannelHub &hub, int ch, const QString &text)
     hub.stat_log(ch, hub.UserName(ch) + text);
 }
 
+void Answer(ChannelHub &hub, int ch, bool success, const QString &message, const QString &status)
+{
+    hub.SendStatus(ch, success, message);
+    CommandStatus(hub, ch, status);
+}
+
+void SendAndLog(ChannelHub &hub, int ch, const QString &reply, const QString &failStatus,
+                const QString &okStatus)
+{
+    hub.SendToChannel(ch, reply);
+    CommandStatus(hub, ch, reply.contains(QStringLiteral("<ERROR>")) ? failStatus : okStatus);
+}
+
 QString Arg(const QString &msg, const QString &tag)
 {
     return GetTagValue(msg, tag);

@@ -9,6 +9,14 @@ class ChannelHub;
 // A status line of the channel: the operator's login name, then the text.
 void CommandStatus(ChannelHub &hub, int ch, const QString &text);
 
+// Sends a StatusReply and writes its status line.
+void Answer(ChannelHub &hub, int ch, bool success, const QString &message, const QString &status);
+
+// Sends a handler's reply text and writes failStatus when it holds an error,
+// else okStatus.
+void SendAndLog(ChannelHub &hub, int ch, const QString &reply, const QString &failStatus,
+                const QString &okStatus);
+
 // The request's argument: the value of the first element of that tag.
 QString Arg(const QString &msg, const QString &tag);
 

@@ -36,20 +36,16 @@ void proc_cmd4(ChannelHub &hub, int ch, QString &msg)
         r = CreateDbFile(file, DatabaseHeader(hub.UserName(ch), &initial));
     switch (r) {
     case 0:
-        hub.SendStatus(ch, true, QStringLiteral("成功创建数据库！"));
-        CommandStatus(hub, ch, QStringLiteral("创建成功！"));
+        Answer(hub, ch, true, QStringLiteral("成功创建数据库！"), QStringLiteral("创建成功！"));
         break;
     case 1:
-        hub.SendStatus(ch, false, QStringLiteral("数据库已经存在！"));
-        CommandStatus(hub, ch, QStringLiteral(":数据库已经存在，创建失败！"));
+        Answer(hub, ch, false, QStringLiteral("数据库已经存在！"), QStringLiteral(":数据库已经存在，创建失败！"));
         break;
     case 2:
-        hub.SendStatus(ch, false, QStringLiteral("数据库无法生成！"));
-        CommandStatus(hub, ch, QStringLiteral(":数据库无法生成，创建失败！"));
+        Answer(hub, ch, false, QStringLiteral("数据库无法生成！"), QStringLiteral(":数据库无法生成，创建失败！"));
         break;
     default:
-        hub.SendStatus(ch, false, QStringLiteral("数据库文件名非法！"));
-        CommandStatus(hub, ch, QStringLiteral(":数据库文件名非法，创建失败！"));
+        Answer(hub, ch, false, QStringLiteral("数据库文件名非法！"), QStringLiteral(":数据库文件名非法，创建失败！"));
         break;
     }
 }
@@ -79,20 +75,16 @@ void proc_cmd5(ChannelHub &hub, int ch, QString &msg)
 
     switch (outcome) {
     case Removed:
-        hub.SendStatus(ch, true, QStringLiteral("成功删除数据库！"));
-        CommandStatus(hub, ch, QStringLiteral("删除成功！"));
+        Answer(hub, ch, true, QStringLiteral("成功删除数据库！"), QStringLiteral("删除成功！"));
         break;
     case Illegal:
-        hub.SendStatus(ch, false, QStringLiteral("数据库文件名非法！"));
-        CommandStatus(hub, ch, QStringLiteral(":数据库文件名非法，删除失败！"));
+        Answer(hub, ch, false, QStringLiteral("数据库文件名非法！"), QStringLiteral(":数据库文件名非法，删除失败！"));
         break;
     case NotFound:
-        hub.SendStatus(ch, false, QStringLiteral("数据库不存在！"));
-        CommandStatus(hub, ch, QStringLiteral(":数据库不存在，删除失败！"));
+        Answer(hub, ch, false, QStringLiteral("数据库不存在！"), QStringLiteral(":数据库不存在，删除失败！"));
         break;
     case StillThere:
-        hub.SendStatus(ch, false, QStringLiteral("数据库无法删除！"));
-        CommandStatus(hub, ch, QStringLiteral(":数据库无法删除！"));
+        Answer(hub, ch, false, QStringLiteral("数据库无法删除！"), QStringLiteral(":数据库无法删除！"));
         break;
     }
 }
@@ -110,24 +102,19 @@ void proc_cmd6(ChannelHub &hub, int ch, QString &msg)
     const QString failed = QStringLiteral(":创建错误！");
     switch (r) {
     case 0:
-        hub.SendStatus(ch, true, QStringLiteral("项目创建成功"));
-        CommandStatus(hub, ch, QStringLiteral(":创建项目") + file);
+        Answer(hub, ch, true, QStringLiteral("项目创建成功"), QStringLiteral(":创建项目") + file);
         break;
     case 1:
-        hub.SendStatus(ch, false, QStringLiteral("数据库不存在错误！"));
-        CommandStatus(hub, ch, failed);
+        Answer(hub, ch, false, QStringLiteral("数据库不存在错误！"), failed);
         break;
     case 2:
-        hub.SendStatus(ch, false, QStringLiteral("项目已存在错误！"));
-        CommandStatus(hub, ch, failed);
+        Answer(hub, ch, false, QStringLiteral("项目已存在错误！"), failed);
         break;
     case 3:
-        hub.SendStatus(ch, false, QStringLiteral("数据库写入错误！"));
-        CommandStatus(hub, ch, failed);
+        Answer(hub, ch, false, QStringLiteral("数据库写入错误！"), failed);
         break;
     case 4:
-        hub.SendStatus(ch, false, QStringLiteral("数据库读入错误！"));
-        CommandStatus(hub, ch, failed);
+        Answer(hub, ch, false, QStringLiteral("数据库读入错误！"), failed);
         break;
     default: // an empty item name: no status at all
         break;
@@ -142,24 +129,19 @@ void proc_cmd7(ChannelHub &hub, int ch, QString &msg)
     const QString failed = QStringLiteral(":删除错误！");
     switch (r) {
     case 0:
-        hub.SendStatus(ch, true, QStringLiteral("项目删除成功"));
-        CommandStatus(hub, ch, QStringLiteral(":删除项目") + file);
+        Answer(hub, ch, true, QStringLiteral("项目删除成功"), QStringLiteral(":删除项目") + file);
         break;
     case 1:
-        hub.SendStatus(ch, false, QStringLiteral("数据库不存在错误！"));
-        CommandStatus(hub, ch, failed);
+        Answer(hub, ch, false, QStringLiteral("数据库不存在错误！"), failed);
         break;
     case 2:
-        hub.SendStatus(ch, false, QStringLiteral("项目不存在错误！"));
-        CommandStatus(hub, ch, failed);
+        Answer(hub, ch, false, QStringLiteral("项目不存在错误！"), failed);
         break;
     case 3: // the rewrite failed and the file was left as it was
-        hub.SendStatus(ch, false, QStringLiteral("数据库写入错误！"));
-        CommandStatus(hub, ch, failed);
+        Answer(hub, ch, false, QStringLiteral("数据库写入错误！"), failed);
         break;
     default:
-        hub.SendStatus(ch, false, QStringLiteral("数据库读入错误！"));
-        CommandStatus(hub, ch, failed);
+        Answer(hub, ch, false, QStringLiteral("数据库读入错误！"), failed);
         break;
     }
 }
@@ -169,11 +151,7 @@ void proc_cmd8(ChannelHub &hub, int ch, QString &msg)
     const QString file = Arg(msg, kFileTag);
     const QString t = Reachable(hub, ch, file) ? ListItems(file, ch)
                                                : ErrorReply(QStringLiteral("数据库操作错误"));
-    hub.SendToChannel(ch, t);
-    if (t.contains(QStringLiteral("<ERROR>")))
-        CommandStatus(hub, ch, QStringLiteral(":数据库错误！"));
-    else
-        CommandStatus(hub, ch, QStringLiteral(":项目清单") + file);
+    SendAndLog(hub, ch, t, QStringLiteral(":数据库错误！"), QStringLiteral(":项目清单") + file);
 }
 
 void proc_cmd15(ChannelHub &hub, int ch, QString &msg)
@@ -187,8 +165,7 @@ void proc_cmd15(ChannelHub &hub, int ch, QString &msg)
         hub.SendToChannel(ch, t + QStringLiteral("\r\n"));
         CommandStatus(hub, ch, QStringLiteral(":检查数据库") + file);
     } else {
-        hub.SendStatus(ch, false, QStringLiteral("数据库访问异常错误！"));
-        CommandStatus(hub, ch, QStringLiteral(":数据库访问异常错误！"));
+        Answer(hub, ch, false, QStringLiteral("数据库访问异常错误！"), QStringLiteral(":数据库访问异常错误！"));
     }
 }
 
@@ -196,8 +173,7 @@ void proc_cmd27(ChannelHub &hub, int ch, QString &msg)
 {
     const QString file = Arg(msg, kFileTag);
     // The client has its answer before the load; the frame closes after it.
-    hub.SendStatus(ch, true, QStringLiteral("缓冲读取"));
-    CommandStatus(hub, ch, QStringLiteral(":缓冲读取：") + file);
+    Answer(hub, ch, true, QStringLiteral("缓冲读取"), QStringLiteral(":缓冲读取：") + file);
     if (Reachable(hub, ch, file))
         ReadDbFile(file, kReadDbRead);
 }

@@ -62,11 +62,7 @@ void proc_cmd18(ChannelHub &hub, int ch, QString &msg)
 {
     const QString pattern = Arg(msg, QStringLiteral("库文件说明"));
     const QString t = ListDatabaseFiles(hub, ch, Arg(msg, QStringLiteral("路径名")), pattern);
-    hub.SendToChannel(ch, t);
-    if (t.contains(kError))
-        CommandStatus(hub, ch, QStringLiteral(":路径或库名错误！"));
-    else
-        CommandStatus(hub, ch, QStringLiteral(":库文件清单") + pattern);
+    SendAndLog(hub, ch, t, QStringLiteral(":路径或库名错误！"), QStringLiteral(":库文件清单") + pattern);
 }
 
 void proc_cmd19(ChannelHub &hub, int ch, QString &)
@@ -87,22 +83,14 @@ void proc_cmd21(ChannelHub &hub, int ch, QString &msg)
 {
     const QString name = Arg(msg, QStringLiteral("文件名"));
     const QString t = DownloadFile(hub, ch, name);
-    hub.SendToChannel(ch, t);
-    if (t.contains(kError))
-        CommandStatus(hub, ch, QStringLiteral(":不能下载文件！"));
-    else
-        CommandStatus(hub, ch, QStringLiteral(":下载文件") + name);
+    SendAndLog(hub, ch, t, QStringLiteral(":不能下载文件！"), QStringLiteral(":下载文件") + name);
 }
 
 void proc_cmd22(ChannelHub &hub, int ch, QString &msg)
 {
     const QString name = Arg(msg, QStringLiteral("文件名"));
     const QString t = UploadFile(hub, ch, msg, name);
-    hub.SendToChannel(ch, t);
-    if (t.contains(kError))
-        CommandStatus(hub, ch, QStringLiteral(":文件上传失败！"));
-    else
-        CommandStatus(hub, ch, QStringLiteral(":成功上传文件") + name);
+    SendAndLog(hub, ch, t, QStringLiteral(":文件上传失败！"), QStringLiteral(":成功上传文件") + name);
 }
 
 void proc_cmd23(ChannelHub &hub, int ch, QString &)
@@ -130,11 +118,9 @@ void proc_cmd26(ChannelHub &hub, int ch, QString &msg)
     }
     const QString names = p.source + QStringLiteral("->") + p.target;
     if (done) {
-        hub.SendStatus(ch, true, QStringLiteral("换名成功"));
-        CommandStatus(hub, ch, QStringLiteral(":文件更名成功：") + names);
+        Answer(hub, ch, true, QStringLiteral("换名成功"), QStringLiteral(":文件更名成功：") + names);
     } else {
-        hub.SendStatus(ch, false, QStringLiteral("换名失败！"));
-        CommandStatus(hub, ch, QStringLiteral(":文件更名失败：") + names);
+        Answer(hub, ch, false, QStringLiteral("换名失败！"), QStringLiteral(":文件更名失败：") + names);
     }
 }
 
@@ -146,10 +132,8 @@ void proc_cmd28(ChannelHub &hub, int ch, QString &msg)
         ReadDbFile(p.target, kReadDbForget);
     const QString names = p.source + QStringLiteral("->") + p.target;
     if (done) {
-        hub.SendStatus(ch, true, QStringLiteral("复制成功"));
-        CommandStatus(hub, ch, QStringLiteral(":文件复制成功：") + names);
+        Answer(hub, ch, true, QStringLiteral("复制成功"), QStringLiteral(":文件复制成功：") + names);
     } else {
-        hub.SendStatus(ch, false, QStringLiteral("复制失败！"));
-        CommandStatus(hub, ch, QStringLiteral(":文件复制失败：") + names);
+        Answer(hub, ch, false, QStringLiteral("复制失败！"), QStringLiteral(":文件复制失败：") + names);
     }
 }

@@ -48,6 +48,40 @@ bool MayList(ChannelHub &hub, int ch, const QString &file)
     return NameUsable(file) && MayReachFile(hub, ch, file);
 }
 
+// The replies of one record writing command for the writer's result codes.
+// The status lines are shared: ":记录设定", ":记录创建" or ":记录删除" and the
+// file name on success, ":" and the message on failure.
+struct RecordReplies
+{
+    QString replaced, added, removed, itemCreated;
+    QString itemCreatedStatus;
+    QString noDatabase, writeFailed;
+};
+
+void AnswerRecordResult(ChannelHub &hub, int ch, int r, const QString &file, const RecordReplies &m)
+{
+    switch (r) {
+    case kRecordReplaced:
+        Answer(hub, ch, true, m.replaced, QStringLiteral(":记录设定") + file);
+        break;
+    case kRecordAdded:
+        Answer(hub, ch, true, m.added, QStringLiteral(":记录创建") + file);
+        break;
+    case kRecordRemoved:
+        Answer(hub, ch, true, m.removed, QStringLiteral(":记录删除") + file);
+        break;
+    case kRecordItemCreated:
+        Answer(hub, ch, true, m.itemCreated, m.itemCreatedStatus + file);
+        break;
+    case kRecordNoDatabase:
+        Answer(hub, ch, false, m.noDatabase, u':' + m.noDatabase);
+        break;
+    default:
+        Answer(hub, ch, false, m.writeFailed, u':' + m.writeFailed);
+        break;
+    }
+}
+
 // 修改记录 and 替换记录; the latter first sends the record as it stood.
 void ModifyRecord(ChannelHub &hub, int ch, QString &msg, bool sendOld)
 {
@@ -72,32 +106,10 @@ void ModifyRecord(ChannelHub &hub, int ch, QString &msg, bool sendOld)
             old = WithoutPassword(old);
         hub.SendToChannel(ch, u'<' + record + u'>' + old + QStringLiteral("</") + record + u'>');
     }
-    switch (r) {
-    case kRecordReplaced:
-        hub.SendStatus(ch, true, QStringLiteral("记录设定成功"));
-        CommandStatus(hub, ch, QStringLiteral(":记录设定") + file);
-        break;
-    case kRecordAdded:
-        hub.SendStatus(ch, true, QStringLiteral("记录创建成功"));
-        CommandStatus(hub, ch, QStringLiteral(":记录创建") + file);
-        break;
-    case kRecordRemoved:
-        hub.SendStatus(ch, true, QStringLiteral("记录删除成功"));
-        CommandStatus(hub, ch, QStringLiteral(":记录删除") + file);
-        break;
-    case kRecordNoDatabase:
-        hub.SendStatus(ch, false, QStringLiteral("库不存在错误！"));
-        CommandStatus(hub, ch, QStringLiteral(":库不存在错误！"));
-        break;
-    case kRecordItemCreated:
-        hub.SendStatus(ch, true, QStringLiteral("项目记录创建"));
-        CommandStatus(hub, ch, QStringLiteral(":项目记录创建") + file);
-        break;
-    default:
-        hub.SendStatus(ch, false, QStringLiteral("记录保存错误！"));
-        CommandStatus(hub, ch, QStringLiteral(":记录保存错误！"));
-        break;
-    }
+    AnswerRecordResult(hub, ch, r, file,
+                       {QStringLiteral("记录设定成功"), QStringLiteral("记录创建成功"), QStringLiteral("记录删除成功"),
+                        QStringLiteral("项目记录创建"), QStringLiteral(":项目记录创建"), QStringLiteral("库不存在错误！"),
+                        QStringLiteral("记录保存错误！")});
 }
 
 } // namespace
@@ -115,25 +127,10 @@ void proc_cmd9(ChannelHub &hub, int ch, QString &msg)
             CreateDbFile(file, DatabaseHeader(hub.UserName(ch), nullptr));
         r = CreateRecord(file, item, record, value);
     }
-    switch (r) {
-    case kRecordReplaced:
-        hub.SendStatus(ch, true, QStringLiteral("记录修改成功"));
-        CommandStatus(hub, ch, QStringLiteral(":记录设定") + file);
-        break;
-    case kRecordAdded:
-    case kRecordItemCreated:
-        hub.SendStatus(ch, true, QStringLiteral("记录增加成功"));
-        CommandStatus(hub, ch, QStringLiteral(":记录创建") + file);
-        break;
-    case kRecordRemoved:
-        hub.SendStatus(ch, true, QStringLiteral("记录删除成功"));
-        CommandStatus(hub, ch, QStringLiteral(":记录删除") + file);
-        break;
-    default:
-        hub.SendStatus(ch, false, QStringLiteral("记录增加错误！"));
-        CommandStatus(hub, ch, QStringLiteral(":记录增加错误！"));
-        break;
-    }
+    AnswerRecordResult(hub, ch, r, file,
+                       {QStringLiteral("记录修改成功"), QStringLiteral("记录增加成功"), QStringLiteral("记录删除成功"),
+                        QStringLiteral("记录增加成功"), QStringLiteral(":记录创建"), QStringLiteral("记录增加错误！"),
+                        QStringLiteral("记录增加错误！")});
 }
 
 void proc_cmd10(ChannelHub &hub, int ch, QString &msg)
@@ -141,11 +138,7 @@ void proc_cmd10(ChannelHub &hub, int ch, QString &msg)
     const QString file = Arg(msg, kFileTag);
     const QString t = MayList(hub, ch, file) ? ListRecords(file, Arg(msg, kItemTag), ch)
                                              : ErrorReply(QStringLiteral("数据库操作错误"));
-    hub.SendToChannel(ch, t);
-    if (t.contains(kError))
-        CommandStatus(hub, ch, QStringLiteral(":数据库记录错误！"));
-    else
-        CommandStatus(hub, ch, QStringLiteral(":记录清单") + file);
+    SendAndLog(hub, ch, t, QStringLiteral(":数据库记录错误！"), QStringLiteral(":记录清单") + file);
 }
 
 void proc_cmd11(ChannelHub &hub, int ch, QString &msg)
@@ -166,11 +159,7 @@ void proc_cmd11(ChannelHub &hub, int ch, QString &msg)
         break;
     }
     if (!t.isEmpty())
-        hub.SendToChannel(ch, t);
-    if (t.contains(kError))
-        CommandStatus(hub, ch, QStringLiteral(":记录读取错误！"));
-    else
-        CommandStatus(hub, ch, QStringLiteral(":读取记录:") + record);
+        SendAndLog(hub, ch, t, QStringLiteral(":记录读取错误！"), QStringLiteral(":读取记录:") + record);
 }
 
 void proc_cmd12(ChannelHub &hub, int ch, QString &msg)
@@ -186,25 +175,10 @@ void proc_cmd13(ChannelHub &hub, int ch, QString &msg)
     int r = kRecordNoDatabase;
     if (MayWrite(hub, ch, file, item, record, QString()))
         r = SetRecord(file, item, record, QString());
-    switch (r) {
-    case kRecordReplaced:
-        hub.SendStatus(ch, true, QStringLiteral("记录设定成功"));
-        CommandStatus(hub, ch, QStringLiteral(":记录设定") + file);
-        break;
-    case kRecordAdded:
-    case kRecordItemCreated:
-        hub.SendStatus(ch, true, QStringLiteral("记录创建成功"));
-        CommandStatus(hub, ch, QStringLiteral(":记录创建") + file);
-        break;
-    case kRecordRemoved:
-        hub.SendStatus(ch, true, QStringLiteral("记录删除成功"));
-        CommandStatus(hub, ch, QStringLiteral(":记录删除") + file);
-        break;
-    default:
-        hub.SendStatus(ch, false, QStringLiteral("记录设定错误！"));
-        CommandStatus(hub, ch, QStringLiteral(":记录设定错误！"));
-        break;
-    }
+    AnswerRecordResult(hub, ch, r, file,
+                       {QStringLiteral("记录设定成功"), QStringLiteral("记录创建成功"), QStringLiteral("记录删除成功"),
+                        QStringLiteral("记录创建成功"), QStringLiteral(":记录创建"), QStringLiteral("记录设定错误！"),
+                        QStringLiteral("记录设定错误！")});
 }
 
 void proc_cmd14(ChannelHub &hub, int ch, QString &msg)
@@ -215,11 +189,7 @@ void proc_cmd14(ChannelHub &hub, int ch, QString &msg)
         ? FindRecords(file, Arg(msg, kItemTag), Arg(msg, QStringLiteral("记录必选项")),
                       Arg(msg, QStringLiteral("记录任选项")), Arg(msg, QStringLiteral("记录排除项")), ch)
         : QStringLiteral("<ERROR>\r\n数据库") + file + QStringLiteral("不存在\r\n</ERROR>\r\n");
-    hub.SendToChannel(ch, t);
-    if (t.contains(kError))
-        CommandStatus(hub, ch, QStringLiteral(":记录查找错误！"));
-    else
-        CommandStatus(hub, ch, QStringLiteral(":查找记录") + file);
+    SendAndLog(hub, ch, t, QStringLiteral(":记录查找错误！"), QStringLiteral(":查找记录") + file);
 }
 
 void proc_cmd16(ChannelHub &hub, int ch, QString &msg)
@@ -232,8 +202,7 @@ void proc_cmd16(ChannelHub &hub, int ch, QString &msg)
         hub.SendToChannel(ch, t);
         CommandStatus(hub, ch, QStringLiteral(":字段查找记录") + file);
     } else {
-        hub.SendStatus(ch, false, QStringLiteral("记录查找错误！"));
-        CommandStatus(hub, ch, QStringLiteral(":记录查找错误！"));
+        Answer(hub, ch, false, QStringLiteral("记录查找错误！"), QStringLiteral(":记录查找错误！"));
     }
 }
 

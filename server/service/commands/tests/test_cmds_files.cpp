@@ -226,6 +226,19 @@ private slots:
         QCOMPARE(GetTagValue(reply, QStringLiteral("文件校验和")), QString::number(byteSum(bytes), 16).toUpper());
     }
 
+    void downloadSumNeverWraps()
+    {
+        // 8421504 bytes of FF sum to 7FFFFF80; the next FF would pass the
+        // signed 32-bit range and is left out, the 7F after it still counts.
+        QByteArray bytes(8421505, char(0xFF));
+        bytes.append(char(0x7F));
+        s.fixture.writeBytes(QStringLiteral("big.bin"), bytes);
+        const QString reply = c->request(QStringLiteral("下载文件"), tag(QStringLiteral("文件名"), QStringLiteral("big.bin")), 1, 30000);
+        QVERIFY(reply.endsWith(QStringLiteral("</文件内容>\r\n<文件长度>8421506</文件长度>\r\n<文件校验和>7FFFFFFF</文件校验和>\r\n")));
+        QCOMPARE(reply.indexOf(QStringLiteral("</文件内容>")), QStringLiteral("<文件内容>").size() + bytes.size() * 2);
+        QFile::remove(s.fixture.path(QStringLiteral("big.bin")));
+    }
+
     void badUploads_data()
     {
         QTest::addColumn<QString>("args");

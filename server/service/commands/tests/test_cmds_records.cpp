@@ -3,7 +3,7 @@
 
 #include "CommandTestKit.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QThread>
 #include <QtTest>
 
@@ -173,6 +173,22 @@ private slots:
                  QStringLiteral("<记录清单>\r\n</记录清单>\r\n") + err(QStringLiteral("指定的项目不存在")));
         QCOMPARE(c->request(QStringLiteral("记录清单"), dbArgs(QStringLiteral("none.qex"), QStringLiteral("甲"))),
                  err(QStringLiteral("数据库操作错误")));
+    }
+
+    void linkOutOfTheFolder()
+    {
+        const QString outside = QStringLiteral("<甲>\r\n<r1>\r\nsecret\r\n</r1>\r\n</甲>\r\n");
+        QDir().mkpath(s.fixture.path(s.outside()));
+        s.fixture.writeText(s.outside(QStringLiteral("o.qex")), outside);
+        QVERIFY(QFile::link(s.fixture.path(s.outside(QStringLiteral("o.qex"))), s.fixture.path(QStringLiteral("lnk.qex"))));
+        QCOMPARE(c->request(QStringLiteral("读取记录"), dbArgs(QStringLiteral("lnk.qex"), QStringLiteral("甲"), QStringLiteral("r1"))),
+                 err(QStringLiteral("数据库不存在")));
+        QCOMPARE(modify(QStringLiteral("lnk.qex"), QStringLiteral("甲"), QStringLiteral("r1"), QStringLiteral("x")),
+                 err(QStringLiteral("库不存在错误！")));
+        QCOMPARE(write(QStringLiteral("创建记录"), QStringLiteral("lnk.qex"), QStringLiteral("甲"), QStringLiteral("r2"),
+                       QStringLiteral("x")),
+                 err(QStringLiteral("记录增加错误！")));
+        QCOMPARE(s.text(s.outside(QStringLiteral("o.qex"))), outside);
     }
 
     void longRecordListInPieces()
