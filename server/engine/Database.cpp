@@ -64,7 +64,7 @@ int listNames(const QString &text, qsizetype start, qsizetype end, QString &buff
         const QString name = text.mid(lt + 1, gt - lt - 1);
         pos = gt + 1;
         const QString close = closeTag(name);
-        const qsizetype c = range.indexOf(close, pos);
+        const qsizetype c = FindText(range, close, pos);
         if (c < 0)
             break;
         buffer += name;
@@ -288,13 +288,13 @@ QString ReadRecordBuffered(const QString &file, const QString &item, const QStri
     qsizetype endPos = text.size() - 1;
     bool found = !text.isEmpty();
     if (!item.isEmpty()) {
-        start = text.indexOf(openTag(item));
-        endPos = start >= 0 ? text.indexOf(closeTag(item), start) : -1;
+        start = FindText(text, openTag(item));
+        endPos = start >= 0 ? FindText(text, closeTag(item), start) : -1;
         found = start >= 0 && endPos >= 0;
     }
     if (found) {
-        const qsizetype r = text.indexOf(openTag(record), start);
-        const qsizetype c = r >= 0 ? text.indexOf(closeTag(record), r) : -1;
+        const qsizetype r = FindText(text, openTag(record), start);
+        const qsizetype c = r >= 0 ? FindText(text, closeTag(record), r) : -1;
         if (r >= 0 && r <= endPos && c >= 0 && c < endPos) {
             const qsizetype pieceEnd = qMin(c + kReadAhead, endPos);
             QString piece = text.mid(r, pieceEnd - r);
@@ -327,8 +327,8 @@ QString ListRecords(const QString &file, const QString &item, int ch)
     if (item.isEmpty()) {
         listed = listNames(text, 0, text.size(), buffer, ch);
     } else {
-        const qsizetype a = text.indexOf(openTag(item));
-        const qsizetype e = a >= 0 ? text.indexOf(closeTag(item), a) : -1;
+        const qsizetype a = FindText(text, openTag(item));
+        const qsizetype e = a >= 0 ? FindText(text, closeTag(item), a) : -1;
         itemFound = a >= 0 && e >= 0 && a < e;
         if (itemFound)
             listed = listNames(text, a + 2, e, buffer, ch);
