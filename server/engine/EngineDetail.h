@@ -12,12 +12,9 @@ namespace engine_detail {
 void runYieldHandler();
 void countRead(bool fromCache);
 
-QString trimBlanks(const QString &s);
 QString removeOneCrLfAtEnds(const QString &s);
 
-// The substring search of the field query's relations (Relations.h).
-qsizetype findText(QStringView haystack, QStringView needle, qsizetype from = 0);
-// The first occurrence that starts before `before` (-1: none).
+// The first occurrence (FindText, Relations.h) that starts before `before` (-1: none).
 qsizetype findTextBefore(QStringView haystack, QStringView needle, qsizetype from, qsizetype before);
 
 // The number of bytes the text takes in GBK, for a text that GBK carries whole.

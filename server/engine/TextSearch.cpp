@@ -38,11 +38,6 @@ const SingleByteHigh &singleByteHigh()
 
 namespace engine_detail {
 
-qsizetype findText(QStringView haystack, QStringView needle, qsizetype from)
-{
-    return FindText(haystack, needle, from);
-}
-
 qsizetype findTextBefore(QStringView haystack, QStringView needle, qsizetype from, qsizetype before)
 {
     if (before <= from)
