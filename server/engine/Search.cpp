@@ -13,8 +13,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <array>
-
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
