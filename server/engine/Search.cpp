@@ -1,6 +1,7 @@
 #include "Search.h"
 
 #include "ChannelSink.h"
+#include "Database.h"
 #include "EngineSettings.h"
 #include "FileCache.h"
 #include "Numbers.h"
@@ -12,7 +13,7 @@
 #include <QList>
 #include <QStringList>
 
-#include <array>
+#include <algorithm>
 
 namespace {
 
@@ -90,7 +91,7 @@ public:
         m_buffer += QStringLiteral("</记录清单>") + kCrLf;
         flush();
         if (m_itemMissing)
-            return errorText(QStringLiteral("指定的项目不存在"));
+            return ErrorReply(QStringLiteral("指定的项目不存在"));
         const QString count = BlankSigned(m_found);
         QString fault;
         if (m_state == ScanState::Unclosed)
@@ -98,17 +99,11 @@ public:
         else if (m_state == ScanState::StrayClose)
             fault = QStringLiteral(",记录") + m_lastTag.toString() + QStringLiteral("无开始标志错误");
         if (!fault.isEmpty() && m_found == 0)
-            return errorText(QStringLiteral("没有找到记录") + fault);
-        return QStringLiteral("<SUCCESS>") + kCrLf + QStringLiteral("找到") + count + QStringLiteral("个记录")
-            + fault + kCrLf + QStringLiteral("</SUCCESS>") + kCrLf;
+            return ErrorReply(QStringLiteral("没有找到记录") + fault);
+        return SuccessReply(QStringLiteral("找到") + count + QStringLiteral("个记录") + fault);
     }
 
 private:
-    static QString errorText(const QString &message)
-    {
-        return QStringLiteral("<ERROR>") + kCrLf + message + kCrLf + QStringLiteral("</ERROR>") + kCrLf;
-    }
-
     template<typename Test>
     void step(QStringView text, const Test &test)
     {
@@ -131,10 +126,13 @@ private:
             return;
         }
         m_state = ScanState::TagOpened;
-        m_close.truncate(0); // keeps its buffer from record to record
-        m_close += QStringLiteral("</");
-        m_close += m_lastTag;
-        m_close += u'>';
+        // Written in place: the buffer is kept from record to record.
+        m_close.resize(m_lastTag.size() + 3);
+        QChar *close = m_close.data();
+        close[0] = u'<';
+        close[1] = u'/';
+        std::copy(m_lastTag.begin(), m_lastTag.end(), close + 2);
+        close[m_lastTag.size() + 2] = u'>';
         const qsizetype c = FindText(text, m_close, m_pos);
         if (c < 0) {
             // The contents of the unterminated element are scanned as if
@@ -169,8 +167,7 @@ private:
 
 QString missingDatabase(const QString &file)
 {
-    return QStringLiteral("<ERROR>") + kCrLf + QStringLiteral("数据库") + file + QStringLiteral("不存在") + kCrLf
-        + QStringLiteral("</ERROR>") + kCrLf;
+    return ErrorReply(QStringLiteral("数据库") + file + QStringLiteral("不存在"));
 }
 
 // Up to 100 comma-separated words. A list ending in a comma, or of more than
@@ -211,6 +208,8 @@ struct Condition
     RelationTest test;         // 条件 and 目标
     QString open;              // the object's tags
     QString close;
+    TextNeedle openNeedle;     // views of open and close
+    TextNeedle closeNeedle;
     bool stopsOnFail = false;  // a failing "并且" ends the record's evaluation
     bool byName = false;       // the object is the record's own name
     bool aggregate = false;
@@ -239,6 +238,11 @@ QList<Condition> readConditions(const QString &set)
         c.joinsAnd = c.combine == QStringLiteral("并且");
         out.append(c);
     }
+    // Prepared once the list no longer moves its elements.
+    for (Condition &c : out) {
+        c.openNeedle = PrepareNeedle(c.open);
+        c.closeNeedle = PrepareNeedle(c.close);
+    }
     return out;
 }
 
@@ -258,8 +262,8 @@ public:
     {
         if (m_done || m_element.size() >= kMaxTagText)
             return {};
-        const qsizetype p = FindText(m_element, m_c.open, m_from);
-        const qsizetype c = p >= 0 ? FindText(m_element, m_c.close, p) : -1;
+        const qsizetype p = FindText(m_element, m_c.openNeedle, m_from);
+        const qsizetype c = p >= 0 ? FindText(m_element, m_c.closeNeedle, p) : -1;
         if (c < 0) {
             m_done = true;
             return {};
