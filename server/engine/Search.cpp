@@ -4,6 +4,7 @@
 #include "EngineSettings.h"
 #include "FileCache.h"
 #include "Numbers.h"
+#include "QueryConditions.h"
 #include "Relations.h"
 #include "ServerPath.h"
 #include "TagText.h"
@@ -22,7 +23,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // grows into one huge reply text.
 constexpr qsizetype kListPieceLimit = 16384;
 constexpr int kMaxWords = 100;
-constexpr int kMaxConditions = 100;
 // A field may repeat; this many occurrences of one field are examined.
 constexpr int kMaxOccurrences = 10000;
 
@@ -188,37 +188,6 @@ bool anyOccurs(const QStringList &words, QStringView text)
     return false;
 }
 
-struct Condition
-{
-    QString combine;  // 关系
-    QString object;   // 对象
-    QString word;     // 条件
-    QString target;   // 目标
-    Relation relation = Relation::Unknown;
-    bool stopsOnFail = false;  // a failing "并且" ends the record's evaluation
-    bool byName = false;       // the object is the record's own name
-};
-
-QList<Condition> readConditions(const QString &set)
-{
-    QList<Condition> out;
-    for (int n = 0; n < kMaxConditions; ++n) {
-        const QString text = GetTagValue(set, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
-        if (text.isEmpty())
-            break;
-        Condition c;
-        c.combine = GetTagValue(text, QStringLiteral("关系"));
-        c.object = GetTagValue(text, QStringLiteral("对象"));
-        c.word = GetTagValue(text, QStringLiteral("条件"));
-        c.target = GetTagValue(text, QStringLiteral("目标"));
-        c.relation = RelationOf(c.word);
-        c.stopsOnFail = c.combine == QStringLiteral("并且") && !c.word.contains(u'最');
-        c.byName = c.object == QStringLiteral("记录名");
-        out.append(c);
-    }
-    return out;
-}
-
 struct AggregateSlot
 {
     QString best;
@@ -253,7 +222,7 @@ QString FindRecords(const QString &file, const QString &item, const QString &mus
 
 QString QueryRecords(const QString &file, const QString &item, const QString &conditionSet, int ch)
 {
-    const QList<Condition> conditions = readConditions(conditionSet);
+    const QList<QueryCondition> conditions = ReadQueryConditions(conditionSet);
     if (file.isEmpty() || !ServerPath::fileExists(file))
         return missingDatabase(file);
 
@@ -274,7 +243,7 @@ QString QueryRecords(const QString &file, const QString &item, const QString &co
         // whole, with no yield, before the next record is looked at.
         const QString element = elementView.toString();
         for (qsizetype i = 0; i < count; ++i) {
-            const Condition &c = conditions[i];
+            const QueryCondition &c = conditions[i];
             flags[i] = 0;
             if (!c.object.isEmpty()) {
                 for (int k = 1; k <= kMaxOccurrences; ++k) {
@@ -298,16 +267,7 @@ QString QueryRecords(const QString &file, const QString &item, const QString &co
             if (flags[i] == 0 && c.stopsOnFail)
                 return;
         }
-        bool r = count > 0 && flags[0];
-        for (qsizetype i = 1; i < count && !r; ++i) {
-            const QString &w = conditions[i].combine;
-            if (w.isEmpty() || w == QStringLiteral("或者"))
-                r = flags[i];
-        }
-        for (qsizetype i = 1; i < count && r; ++i) {
-            if (conditions[i].combine == QStringLiteral("并且"))
-                r = flags[i];
-        }
+        const bool r = CombineQueryFlags(conditions, flags);
         if (!r)
             return;
         search.list(name);
