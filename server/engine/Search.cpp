@@ -5,6 +5,7 @@
 #include "EngineSettings.h"
 #include "FileCache.h"
 #include "Numbers.h"
+#include "QueryConditions.h"
 #include "Relations.h"
 #include "ServerPath.h"
 #include "TagText.h"
@@ -23,7 +24,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // grows into one huge reply text.
 constexpr qsizetype kListPieceLimit = 16384;
 constexpr int kMaxWords = 100;
-constexpr int kMaxConditions = 100;
 // A field may repeat; this many occurrences of one field are examined.
 constexpr int kMaxOccurrences = 10000;
 constexpr qint64 kYieldCheckMs = 10;
@@ -200,42 +200,28 @@ bool anyOccurs(const QStringList &words, QStringView text)
     return false;
 }
 
-struct Condition
+// A condition as the scan needs it: the shared reading plus the prepared
+// test and tag needles.
+struct Condition : QueryCondition
 {
-    QString combine;           // 关系
-    QString object;            // 对象
-    QString word;              // 条件
     RelationTest test;         // 条件 and 目标
     QString open;              // the object's tags
     QString close;
     TextNeedle openNeedle;     // views of open and close
     TextNeedle closeNeedle;
-    bool stopsOnFail = false;  // a failing "并且" ends the record's evaluation
-    bool byName = false;       // the object is the record's own name
     bool aggregate = false;
-    bool joinsOr = false;      // "或者" or empty: takes part in the or-part
-    bool joinsAnd = false;     // "并且": takes part in the and-part
 };
 
-QList<Condition> readConditions(const QString &set)
+QList<Condition> prepareConditions(const QList<QueryCondition> &read)
 {
     QList<Condition> out;
-    for (int n = 0; n < kMaxConditions; ++n) {
-        const QString text = GetTagValue(set, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
-        if (text.isEmpty())
-            break;
+    for (const QueryCondition &q : read) {
         Condition c;
-        c.combine = GetTagValue(text, QStringLiteral("关系"));
-        c.object = GetTagValue(text, QStringLiteral("对象"));
-        c.word = GetTagValue(text, QStringLiteral("条件"));
-        c.test = RelationTest(c.word, GetTagValue(text, QStringLiteral("目标")));
-        c.open = u'<' + c.object + u'>';
-        c.close = QStringLiteral("</") + c.object + u'>';
-        c.stopsOnFail = c.combine == QStringLiteral("并且") && !c.word.contains(u'最');
-        c.byName = c.object == QStringLiteral("记录名");
+        static_cast<QueryCondition &>(c) = q;
+        c.test = RelationTest(q.word, q.target);
+        c.open = u'<' + q.object + u'>';
+        c.close = QStringLiteral("</") + q.object + u'>';
         c.aggregate = IsAggregate(c.test.relation());
-        c.joinsOr = c.combine.isEmpty() || c.combine == QStringLiteral("或者");
-        c.joinsAnd = c.combine == QStringLiteral("并且");
         out.append(c);
     }
     // Prepared once the list no longer moves its elements.
@@ -314,7 +300,8 @@ QString FindRecords(const QString &file, const QString &item, const QString &mus
 
 QString QueryRecords(const QString &file, const QString &item, const QString &conditionSet, int ch)
 {
-    const QList<Condition> conditions = readConditions(conditionSet);
+    const QList<QueryCondition> sharedConditions = ReadQueryConditions(conditionSet);
+    const QList<Condition> conditions = prepareConditions(sharedConditions);
     if (file.isEmpty() || !ServerPath::fileExists(file))
         return missingDatabase(file);
 
@@ -357,15 +344,7 @@ QString QueryRecords(const QString &file, const QString &item, const QString &co
             if (flags[i] == 0 && c.stopsOnFail)
                 return;
         }
-        bool r = count > 0 && flags[0];
-        for (qsizetype i = 1; i < count && !r; ++i) {
-            if (conditions[i].joinsOr)
-                r = flags[i];
-        }
-        for (qsizetype i = 1; i < count && r; ++i) {
-            if (conditions[i].joinsAnd)
-                r = flags[i];
-        }
+        const bool r = CombineQueryFlags(sharedConditions, flags);
         if (!r)
             return;
         search.list(name);
