@@ -35,6 +35,16 @@ void plainReplace(const QString &folder, const QByteArray &bytes)
     ::rename(tmp.constData(), target.constData());
 }
 
+// A database of about `size` bytes: the header and one item of records.
+void writeBenchFile(const QString &folder, const QString &file, qint64 size, int &count)
+{
+    const QString text = QStringLiteral("<库说明>\r\n    <创建人>bench</创建人>\r\n</库说明>\r\n<人员>\r\n")
+        + benchRecords(size, count) + QStringLiteral("</人员>\r\n");
+    QFile f(folder + u'/' + file);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(GbkCodec::encode(text));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,21 +52,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     ServerPath::setRoot(dir.path());
-    const QString header = QStringLiteral("<库说明>\r\n    <创建人>bench</创建人>\r\n</库说明>\r\n");
 
     std::printf("SetRecord (replace one record in the middle) vs write + fsync + rename of the same bytes\n");
     double perMbSmall = 0;
     double perMbLarge = 0;
     for (const qint64 size : {100LL * 1024, 1024LL * 1024, 10LL * 1024 * 1024}) {
         int count = 0;
-        const QString text = header + QStringLiteral("<人员>\r\n") + benchRecords(size, count)
-            + QStringLiteral("</人员>\r\n");
         const QString file = QStringLiteral("w%1.qex").arg(size);
-        {
-            QFile f(dir.path() + u'/' + file);
-            f.open(QIODevice::WriteOnly);
-            f.write(GbkCodec::encode(text));
-        }
+        writeBenchFile(dir.path(), file, size, count);
         const QString record = QStringLiteral("r%1").arg(count / 2, 6, 10, QLatin1Char('0'));
         ReadDbFile(file);
         const int runs = size > 5 * 1024 * 1024 ? 7 : 21;
@@ -81,14 +84,8 @@ int main(int argc, char **argv)
     std::printf("cached ReadRecord vs one substring search of the text\n");
     for (const qint64 size : {100LL * 1024, 1024LL * 1024}) {
         int count = 0;
-        const QString text = header + QStringLiteral("<人员>\r\n") + benchRecords(size, count)
-            + QStringLiteral("</人员>\r\n");
         const QString file = QStringLiteral("r%1.qex").arg(size);
-        {
-            QFile f(dir.path() + u'/' + file);
-            f.open(QIODevice::WriteOnly);
-            f.write(GbkCodec::encode(text));
-        }
+        writeBenchFile(dir.path(), file, size, count);
         // The last record: the worst case for both.
         const QString record = QStringLiteral("r%1").arg(count - 1, 6, 10, QLatin1Char('0'));
         const QString open = u'<' + record + u'>';

@@ -6,6 +6,7 @@
 #include "FileCache.h"
 #include "GbkCodec.h"
 #include "Numbers.h"
+#include "Relations.h"
 #include "ServerPath.h"
 #include "TagText.h"
 
@@ -14,9 +15,7 @@
 #include <QFileInfo>
 
 using engine_detail::CacheEntry;
-using engine_detail::findText;
 using engine_detail::findTextBefore;
-using engine_detail::trimBlanks;
 
 namespace {
 
@@ -65,7 +64,7 @@ int listNames(const QString &text, qsizetype start, qsizetype end, QString &buff
         const QString name = text.mid(lt + 1, gt - lt - 1);
         pos = gt + 1;
         const QString close = closeTag(name);
-        const qsizetype c = range.indexOf(close, pos);
+        const qsizetype c = FindText(range, close, pos);
         if (c < 0)
             break;
         buffer += name;
@@ -170,7 +169,7 @@ QString SuccessReply(const QString &message)
 
 int CreateDbFile(const QString &fileIn, const QString &header)
 {
-    const QString file = trimBlanks(fileIn);
+    const QString file = TrimBlanks(fileIn);
     if (file.isEmpty() || file.startsWith(u'\\') || file.contains(u':'))
         return 3;
     const ResolvedPath target = ServerPath::resolve(file);
@@ -191,63 +190,58 @@ int CreateDbFile(const QString &fileIn, const QString &header)
     return ServerPath::fileExists(file) ? 0 : 2;
 }
 
-int CreateItem(const QString &fileIn, const QString &itemIn, const QString &initial)
+namespace {
+
+// The frame the two item operations share: names trimmed, the file's entry
+// taken without a yield, and the file forgotten by the cache afterwards in
+// every case, so the next reader sees the disk.
+template<typename Change>
+int changeItem(const QString &fileIn, const QString &itemIn, const Change &change)
 {
-    const QString file = trimBlanks(fileIn);
-    const QString item = trimBlanks(itemIn);
+    const QString file = TrimBlanks(fileIn);
+    const QString item = TrimBlanks(itemIn);
     if (!ServerPath::fileExists(file))
         return 1;
-    int result = 0;
     CacheEntry *entry = engine_detail::cacheEntryForWrite(file);
-    if (!entry) {
-        result = 4;
-    } else if (entry->text.contains(openTag(item))) {
-        result = 2;
-    } else if (item.isEmpty()) {
-        result = 6;
-    } else {
-        QString added = openTag(item) + kCrLf;
-        if (!initial.isEmpty())
-            added += initial + kCrLf;
-        added += closeTag(item) + kCrLf;
-        // Put in place whole, so a crash in the middle never leaves half an
-        // item at the end of the file.
-        if (!engine_detail::writeEdits(file, *entry, {{entry->text.size(), 0, added}}, false))
-            result = 3;
-    }
+    const int result = entry ? change(file, item, *entry) : 4;
     ReadDbFile(file, kReadDbForget);
     return result;
 }
 
-int DeleteItem(const QString &fileIn, const QString &itemIn)
+} // namespace
+
+int CreateItem(const QString &file, const QString &item, const QString &initial)
 {
-    const QString file = trimBlanks(fileIn);
-    const QString item = trimBlanks(itemIn);
-    if (!ServerPath::fileExists(file))
-        return 1;
-    int result = 0;
-    CacheEntry *entry = engine_detail::cacheEntryForWrite(file);
-    if (!entry) {
-        result = 4;
-    } else {
-        const QString open = openTag(item);
-        const QString close = closeTag(item);
-        const qsizetype a = entry->text.indexOf(open);
-        const qsizetype b = a >= 0 ? entry->text.indexOf(close, a) : -1;
-        if (a < 0 || b < 0) {
-            result = 2;
-        } else {
-            // The backup is made before the rewrite, so the removed item is
-            // safe whatever happens to the rewrite.
-            const QString bak = engine_detail::backupLocalFor(file);
-            if (!bak.isEmpty())
-                engine_detail::replaceFileAtomically(bak, {entry->bytes, "\r\n"}, QString());
-            if (!engine_detail::writeEdits(file, *entry, {{a, b + close.size() - a, QString()}}, false))
-                result = 3;
-        }
-    }
-    ReadDbFile(file, kReadDbForget);
-    return result;
+    return changeItem(file, item, [&](const QString &name, const QString &itemName, CacheEntry &entry) {
+        if (entry.text.contains(openTag(itemName)))
+            return 2;
+        if (itemName.isEmpty())
+            return 6;
+        QString added = openTag(itemName) + kCrLf;
+        if (!initial.isEmpty())
+            added += initial + kCrLf;
+        added += closeTag(itemName) + kCrLf;
+        // Put in place whole, so a crash in the middle never leaves half an
+        // item at the end of the file.
+        return engine_detail::writeEdits(name, entry, {{entry.text.size(), 0, added}}, false) ? 0 : 3;
+    });
+}
+
+int DeleteItem(const QString &file, const QString &item)
+{
+    return changeItem(file, item, [](const QString &name, const QString &itemName, CacheEntry &entry) {
+        const QString close = closeTag(itemName);
+        const qsizetype a = FindText(entry.text, openTag(itemName));
+        const qsizetype b = a >= 0 ? FindText(entry.text, close, a) : -1;
+        if (a < 0 || b < 0)
+            return 2;
+        // The backup is made before the rewrite, so the removed item is safe
+        // whatever happens to the rewrite.
+        const QString bak = engine_detail::backupLocalFor(name);
+        if (!bak.isEmpty())
+            engine_detail::replaceFileAtomically(bak, {entry.bytes, "\r\n"}, QString());
+        return engine_detail::writeEdits(name, entry, {{a, b + close.size() - a, QString()}}, false) ? 0 : 3;
+    });
 }
 
 QString ReadRecord(const QString &file, const QString &item, const QString &record)
@@ -262,22 +256,22 @@ QString ReadRecord(const QString &file, const QString &item, const QString &reco
     qsizetype p = -1;
     qsizetype q = -1;
     if (item.isEmpty()) {
-        p = findText(text, open);
-        q = p >= 0 ? findText(text, close, p) : -1;
+        p = FindText(text, open);
+        q = p >= 0 ? FindText(text, close, p) : -1;
     } else {
         // The range runs from the item's opening tag to the "</" of its
         // closing tag; the record must lie whole inside it. The item's end is
         // only looked for up to the record, so a read near the start of a
         // large item does not scan the rest of it.
         const QString itemClose = closeTag(item);
-        const qsizetype a = findText(text, openTag(item));
-        p = a >= 0 ? findText(text, open, a) : -1;
+        const qsizetype a = FindText(text, openTag(item));
+        p = a >= 0 ? FindText(text, open, a) : -1;
         if (p >= 0 && findTextBefore(text, itemClose, a, p + open.size() - 2) >= 0)
             p = -1;
-        q = p >= 0 ? findText(text, close, p) : -1;
+        q = p >= 0 ? FindText(text, close, p) : -1;
         if (q >= 0 && findTextBefore(text, itemClose, p, q + close.size() - 2) >= 0)
             q = -1;
-        if (q >= 0 && findText(text, itemClose, q + close.size() - 2) < 0)
+        if (q >= 0 && FindText(text, itemClose, q + close.size() - 2) < 0)
             q = -1;
     }
     if (p >= 0 && q >= 0)
@@ -294,13 +288,13 @@ QString ReadRecordBuffered(const QString &file, const QString &item, const QStri
     qsizetype endPos = text.size() - 1;
     bool found = !text.isEmpty();
     if (!item.isEmpty()) {
-        start = text.indexOf(openTag(item));
-        endPos = start >= 0 ? text.indexOf(closeTag(item), start) : -1;
+        start = FindText(text, openTag(item));
+        endPos = start >= 0 ? FindText(text, closeTag(item), start) : -1;
         found = start >= 0 && endPos >= 0;
     }
     if (found) {
-        const qsizetype r = text.indexOf(openTag(record), start);
-        const qsizetype c = r >= 0 ? text.indexOf(closeTag(record), r) : -1;
+        const qsizetype r = FindText(text, openTag(record), start);
+        const qsizetype c = r >= 0 ? FindText(text, closeTag(record), r) : -1;
         if (r >= 0 && r <= endPos && c >= 0 && c < endPos) {
             const qsizetype pieceEnd = qMin(c + kReadAhead, endPos);
             QString piece = text.mid(r, pieceEnd - r);
@@ -333,8 +327,8 @@ QString ListRecords(const QString &file, const QString &item, int ch)
     if (item.isEmpty()) {
         listed = listNames(text, 0, text.size(), buffer, ch);
     } else {
-        const qsizetype a = text.indexOf(openTag(item));
-        const qsizetype e = a >= 0 ? text.indexOf(closeTag(item), a) : -1;
+        const qsizetype a = FindText(text, openTag(item));
+        const qsizetype e = a >= 0 ? FindText(text, closeTag(item), a) : -1;
         itemFound = a >= 0 && e >= 0 && a < e;
         if (itemFound)
             listed = listNames(text, a + 2, e, buffer, ch);
@@ -347,7 +341,7 @@ QString ListRecords(const QString &file, const QString &item, int ch)
 
 QString CheckDatabase(const QString &fileIn, const QString &codeText)
 {
-    const QString file = trimBlanks(fileIn);
+    const QString file = TrimBlanks(fileIn);
     const qint64 code = RoundHalfEven(NumberValue(codeText));
     if (code < 0 || code > 6)
         return QStringLiteral("<ERROR>错误的功能号</ERROR>");

@@ -12,14 +12,9 @@ namespace engine_detail {
 void runYieldHandler();
 void countRead(bool fromCache);
 
-QString trimBlanks(const QString &s);
 QString removeOneCrLfAtEnds(const QString &s);
 
-// Plain, case-sensitive substring search by character code, as QString::indexOf
-// but several times faster on tagged text: it runs the vectorised single
-// character search on the needle's least common character.
-qsizetype findText(QStringView haystack, QStringView needle, qsizetype from = 0);
-// The first occurrence that starts before `before` (-1: none).
+// The first occurrence (FindText, Relations.h) that starts before `before` (-1: none).
 qsizetype findTextBefore(QStringView haystack, QStringView needle, qsizetype from, qsizetype before);
 
 // The number of bytes the text takes in GBK, for a text that GBK carries whole.

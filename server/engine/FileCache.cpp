@@ -5,6 +5,7 @@
 #include "EngineSettings.h"
 #include "GbkCodec.h"
 #include "ServerPath.h"
+#include "TagText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -202,7 +203,7 @@ void YieldIdle()
 
 QString BakFileName(const QString &name)
 {
-    const QString n = engine_detail::trimBlanks(name);
+    const QString n = TrimBlanks(name);
     if (n.isEmpty())
         return {};
     for (qsizetype i = n.size() - 1; i >= 0; --i) {
@@ -218,7 +219,7 @@ QString BakFileName(const QString &name)
 void MakeFolders(const QString &path)
 {
     constexpr int kMaxLevels = 10;
-    const QString p = engine_detail::trimBlanks(path);
+    const QString p = TrimBlanks(path);
     int levels = 0;
     for (qsizetype i = 0; i < p.size() && levels < kMaxLevels; ++i) {
         if (p.at(i) != u'\\' && p.at(i) != u'/')
@@ -267,17 +268,6 @@ void cacheEntryWritten(const QString &path)
     s.fileTime = facts.time;
     s.fileLength = facts.length;
     s.lastUse = secondsSinceMidnight();
-}
-
-QString trimBlanks(const QString &s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
 }
 
 QString removeOneCrLfAtEnds(const QString &s)

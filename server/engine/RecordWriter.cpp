@@ -3,14 +3,13 @@
 #include "EngineDetail.h"
 #include "FileCache.h"
 #include "GbkCodec.h"
+#include "Relations.h"
 #include "ServerPath.h"
 #include "TagText.h"
 
 using engine_detail::CacheEntry;
 using Edit = engine_detail::TextEdit;
-using engine_detail::findText;
 using engine_detail::findTextBefore;
-using engine_detail::trimBlanks;
 
 namespace {
 
@@ -49,7 +48,7 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
     const QString itemClose = QStringLiteral("</") + item + u'>';
 
     if (!item.isEmpty()) {
-        const qsizetype a = findText(text, itemOpen);
+        const qsizetype a = FindText(text, itemOpen);
         if (a >= 0) {
             searchStart = skipCrLf(text, a + itemOpen.size());
             keepEnd = searchStart;
@@ -84,7 +83,7 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
     } else {
         const QString open = u'<' + record + u'>';
         const QString close = QStringLiteral("</") + record + u'>';
-        qsizetype p = itemFound ? findText(text, open, searchStart) : -1;
+        qsizetype p = itemFound ? FindText(text, open, searchStart) : -1;
         // The record must open inside the item (the item's closing tag after
         // the record's opening tag).
         if (p >= 0 && itemEndsBefore(searchStart, p + open.size()))
@@ -97,7 +96,7 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
         } else {
             keepEnd = p;
             const qsizetype from = p + open.size();
-            qsizetype c = findText(text, close, from);
+            qsizetype c = FindText(text, close, from);
             // A closing tag beyond the item belongs to some other element.
             if (c >= 0 && itemEndsBefore(from, c + close.size()))
                 c = -1;
@@ -122,7 +121,7 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
 
     rest = skipCrLf(text, rest);
     s.edits.append({keepEnd, rest - keepEnd, inserted});
-    if (!item.isEmpty() && findText(text, itemClose, rest) < 0) {
+    if (!item.isEmpty() && FindText(text, itemClose, rest) < 0) {
         QString closeLine;
         AppendLine(closeLine, IndentTag(level, itemClose));
         if (s.edits.last().pos == text.size())
@@ -237,10 +236,10 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
 {
     if (old)
         old->clear();
-    const QString file = trimBlanks(fileIn);
-    const QString item = trimBlanks(itemIn);
-    const QString record = trimBlanks(recordIn);
-    const QString value = engine_detail::removeOneCrLfAtEnds(trimBlanks(valueIn));
+    const QString file = TrimBlanks(fileIn);
+    const QString item = TrimBlanks(itemIn);
+    const QString record = TrimBlanks(recordIn);
+    const QString value = engine_detail::removeOneCrLfAtEnds(TrimBlanks(valueIn));
 
     // Read and write-back without a yield in between, so that no other
     // command can change the file meanwhile and have its change dropped.

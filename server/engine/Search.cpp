@@ -8,11 +8,11 @@
 #include "ServerPath.h"
 #include "TagText.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
 
 #include <array>
-#include <functional>
 
 namespace {
 
@@ -25,6 +25,7 @@ constexpr int kMaxWords = 100;
 constexpr int kMaxConditions = 100;
 // A field may repeat; this many occurrences of one field are examined.
 constexpr int kMaxOccurrences = 10000;
+constexpr qint64 kYieldCheckMs = 10;
 
 enum class ScanState { Consumed, TagOpened, Complete, NoFurtherTag, StrayClose, Unclosed };
 
@@ -42,14 +43,14 @@ public:
         m_end = m_text.size();
         if (!item.isEmpty()) {
             const QString open = u'<' + item + u'>';
-            const qsizetype a = m_text.indexOf(open);
+            const qsizetype a = FindText(m_text, open);
             if (a < 0) {
                 m_itemMissing = true;
                 m_pos = m_end;
                 return;
             }
             m_pos = a + open.size();
-            const qsizetype e = m_text.indexOf(QStringLiteral("</") + item + u'>', m_pos);
+            const qsizetype e = FindText(m_text, QString(QStringLiteral("</") + item + u'>'), m_pos);
             if (e >= 0)
                 m_end = e;
         }
@@ -57,18 +58,27 @@ public:
 
     // Runs the element scan; test(name, elementText) is called for every
     // complete element.
-    void scan(const std::function<void(const QString &, QStringView)> &test)
+    template<typename Test>
+    void scan(const Test &test)
     {
         const QStringView text = QStringView(m_text).left(m_end);
-        while (!m_itemMissing && m_pos < m_end) {
+        QElapsedTimer sinceYield;
+        sinceYield.start();
+        for (unsigned steps = 1; !m_itemMissing && m_pos < m_end; ++steps) {
             step(text, test);
             if (m_buffer.size() > kListPieceLimit)
                 flush();
-            YieldIdle();
+            // YieldIdle itself lets the loop run at most every 0.1 s; asking
+            // it after every step would cost a time-of-day read per record.
+            if (steps % 16 == 0 && sinceYield.elapsed() >= kYieldCheckMs) {
+                YieldIdle();
+                sinceYield.start();
+            }
         }
+        YieldIdle();
     }
 
-    void list(const QString &name)
+    void list(QStringView name)
     {
         m_buffer += name;
         m_buffer += kCrLf;
@@ -84,9 +94,9 @@ public:
         const QString count = BlankSigned(m_found);
         QString fault;
         if (m_state == ScanState::Unclosed)
-            fault = QStringLiteral(",记录") + m_lastTag + QStringLiteral("无结束标志错误");
+            fault = QStringLiteral(",记录") + m_lastTag.toString() + QStringLiteral("无结束标志错误");
         else if (m_state == ScanState::StrayClose)
-            fault = QStringLiteral(",记录") + m_lastTag + QStringLiteral("无开始标志错误");
+            fault = QStringLiteral(",记录") + m_lastTag.toString() + QStringLiteral("无开始标志错误");
         if (!fault.isEmpty() && m_found == 0)
             return errorText(QStringLiteral("没有找到记录") + fault);
         return QStringLiteral("<SUCCESS>") + kCrLf + QStringLiteral("找到") + count + QStringLiteral("个记录")
@@ -99,7 +109,8 @@ private:
         return QStringLiteral("<ERROR>") + kCrLf + message + kCrLf + QStringLiteral("</ERROR>") + kCrLf;
     }
 
-    void step(QStringView text, const std::function<void(const QString &, QStringView)> &test)
+    template<typename Test>
+    void step(QStringView text, const Test &test)
     {
         const qsizetype lt = text.indexOf(u'<', m_pos);
         if (lt < 0) {
@@ -113,22 +124,25 @@ private:
             m_state = ScanState::NoFurtherTag;
             return;
         }
-        m_lastTag = text.mid(lt + 1, gt - lt - 1).toString();
+        m_lastTag = text.mid(lt + 1, gt - lt - 1);
         m_pos = gt + 1;
         if (m_lastTag.startsWith(u'/')) {
             m_state = ScanState::StrayClose;
             return;
         }
         m_state = ScanState::TagOpened;
-        const QString close = QStringLiteral("</") + m_lastTag + u'>';
-        const qsizetype c = text.indexOf(close, m_pos);
+        m_close.truncate(0); // keeps its buffer from record to record
+        m_close += QStringLiteral("</");
+        m_close += m_lastTag;
+        m_close += u'>';
+        const qsizetype c = FindText(text, m_close, m_pos);
         if (c < 0) {
             // The contents of the unterminated element are scanned as if
             // they stood at this level.
             m_state = ScanState::Unclosed;
             return;
         }
-        m_pos = c + close.size();
+        m_pos = c + m_close.size();
         m_state = ScanState::Complete;
         test(m_lastTag, text.mid(lt, m_pos - lt));
         m_state = ScanState::Consumed;
@@ -148,7 +162,8 @@ private:
     qsizetype m_end = 0;
     bool m_itemMissing = false;
     ScanState m_state = ScanState::Consumed;
-    QString m_lastTag;
+    QStringView m_lastTag; // into m_text, which the search keeps
+    QString m_close;
     qint64 m_found = 0;
 };
 
@@ -190,13 +205,17 @@ bool anyOccurs(const QStringList &words, QStringView text)
 
 struct Condition
 {
-    QString combine;  // 关系
-    QString object;   // 对象
-    QString word;     // 条件
-    QString target;   // 目标
-    Relation relation = Relation::Unknown;
+    QString combine;           // 关系
+    QString object;            // 对象
+    QString word;              // 条件
+    RelationTest test;         // 条件 and 目标
+    QString open;              // the object's tags
+    QString close;
     bool stopsOnFail = false;  // a failing "并且" ends the record's evaluation
     bool byName = false;       // the object is the record's own name
+    bool aggregate = false;
+    bool joinsOr = false;      // "或者" or empty: takes part in the or-part
+    bool joinsAnd = false;     // "并且": takes part in the and-part
 };
 
 QList<Condition> readConditions(const QString &set)
@@ -210,14 +229,52 @@ QList<Condition> readConditions(const QString &set)
         c.combine = GetTagValue(text, QStringLiteral("关系"));
         c.object = GetTagValue(text, QStringLiteral("对象"));
         c.word = GetTagValue(text, QStringLiteral("条件"));
-        c.target = GetTagValue(text, QStringLiteral("目标"));
-        c.relation = RelationOf(c.word);
+        c.test = RelationTest(c.word, GetTagValue(text, QStringLiteral("目标")));
+        c.open = u'<' + c.object + u'>';
+        c.close = QStringLiteral("</") + c.object + u'>';
         c.stopsOnFail = c.combine == QStringLiteral("并且") && !c.word.contains(u'最');
         c.byName = c.object == QStringLiteral("记录名");
+        c.aggregate = IsAggregate(c.test.relation());
+        c.joinsOr = c.combine.isEmpty() || c.combine == QStringLiteral("或者");
+        c.joinsAnd = c.combine == QStringLiteral("并且");
         out.append(c);
     }
     return out;
 }
+
+// Reads occurrence 1, 2, 3 ... of a field inside one element the way
+// GetTagValueN's sequential reads do: each read resumes at the closing tag of
+// the value before; a missing occurrence ends the reads.
+class OccurrenceReader
+{
+public:
+    OccurrenceReader(QStringView element, const Condition &c)
+        : m_element(element)
+        , m_c(c)
+    {
+    }
+
+    QStringView next()
+    {
+        if (m_done || m_element.size() >= kMaxTagText)
+            return {};
+        const qsizetype p = FindText(m_element, m_c.open, m_from);
+        const qsizetype c = p >= 0 ? FindText(m_element, m_c.close, p) : -1;
+        if (c < 0) {
+            m_done = true;
+            return {};
+        }
+        m_from = c;
+        const qsizetype start = p + m_c.open.size();
+        return c >= start ? m_element.mid(start, c - start) : QStringView();
+    }
+
+private:
+    QStringView m_element;
+    const Condition &m_c;
+    qsizetype m_from = 0;
+    bool m_done = false;
+};
 
 struct AggregateSlot
 {
@@ -237,7 +294,7 @@ QString FindRecords(const QString &file, const QString &item, const QString &mus
         return missingDatabase(file);
 
     ItemSearch search(file, item, ch);
-    search.scan([&](const QString &name, QStringView element) {
+    search.scan([&](QStringView name, QStringView element) {
         for (const QString &w : must) {
             if (!TextOccurs(w, element))
                 return;
@@ -261,7 +318,7 @@ QString QueryRecords(const QString &file, const QString &item, const QString &co
     QList<AggregateSlot> aggregates(count);
     QList<char> flags(count, 0);
 
-    const auto clearAggregateName = [&](const QString &name, qsizetype from) {
+    const auto clearAggregateName = [&](QStringView name, qsizetype from) {
         for (qsizetype i = from; i < count; ++i) {
             if (aggregates[i].record == name)
                 aggregates[i].record.clear();
@@ -269,25 +326,23 @@ QString QueryRecords(const QString &file, const QString &item, const QString &co
     };
 
     ItemSearch search(file, item, ch);
-    search.scan([&](const QString &name, QStringView elementView) {
-        // GetTagValueN keeps its cursor on one text: the element is read
-        // whole, with no yield, before the next record is looked at.
-        const QString element = elementView.toString();
+    search.scan([&](QStringView name, QStringView element) {
         for (qsizetype i = 0; i < count; ++i) {
             const Condition &c = conditions[i];
             flags[i] = 0;
             if (!c.object.isEmpty()) {
+                OccurrenceReader reader(element, c);
                 for (int k = 1; k <= kMaxOccurrences; ++k) {
-                    const QString v = c.byName ? name : GetTagValueN(element, c.object, k);
+                    const QStringView v = c.byName ? name : reader.next();
                     if (v.isEmpty() && k > 1)
                         break;
-                    if (IsAggregate(c.relation)) {
+                    if (c.aggregate) {
                         AggregateSlot &slot = aggregates[i];
-                        if (AggregateReplaces(c.relation, v, slot.best) || slot.best.isEmpty()) {
-                            slot.best = v;
-                            slot.record = name;
+                        if (AggregateReplaces(c.test.relation(), v, slot.best)) {
+                            slot.best = v.toString();
+                            slot.record = name.toString();
                         }
-                    } else if (RelationHolds(c.relation, v, c.target)) {
+                    } else if (c.test.holds(v)) {
                         flags[i] = 1;
                         break;
                     }
@@ -300,12 +355,11 @@ QString QueryRecords(const QString &file, const QString &item, const QString &co
         }
         bool r = count > 0 && flags[0];
         for (qsizetype i = 1; i < count && !r; ++i) {
-            const QString &w = conditions[i].combine;
-            if (w.isEmpty() || w == QStringLiteral("或者"))
+            if (conditions[i].joinsOr)
                 r = flags[i];
         }
         for (qsizetype i = 1; i < count && r; ++i) {
-            if (conditions[i].combine == QStringLiteral("并且"))
+            if (conditions[i].joinsAnd)
                 r = flags[i];
         }
         if (!r)

@@ -1,6 +1,7 @@
 #include "EngineDetail.h"
 
 #include "GbkCodec.h"
+#include "Relations.h"
 
 #include <QVarLengthArray>
 
@@ -8,22 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-#include <cstring>
 
 namespace {
-
-// How common a character is in tagged text; the search runs on the rarest
-// character of the needle so that few candidates need comparing.
-int rarity(char16_t c)
-{
-    if (c == u'<' || c == u'>' || c == u'/' || c == u'\r' || c == u'\n' || c == u' ')
-        return 0;
-    if (c >= u'0' && c <= u'9')
-        return 1;
-    if (c < 0x80)
-        return 2;
-    return 3;
-}
 
 // The characters above 0x7F that GBK writes as one byte (the euro sign).
 struct SingleByteHigh
@@ -51,44 +38,12 @@ const SingleByteHigh &singleByteHigh()
 
 namespace engine_detail {
 
-qsizetype findText(QStringView haystack, QStringView needle, qsizetype from)
-{
-    const qsizetype n = haystack.size();
-    const qsizetype m = needle.size();
-    if (from < 0)
-        from = 0;
-    if (m == 0)
-        return from <= n ? from : -1;
-    if (from + m > n)
-        return -1;
-    qsizetype k = 0;
-    for (qsizetype i = 1; i < m; ++i) {
-        if (rarity(needle[i].unicode()) > rarity(needle[k].unicode()))
-            k = i;
-    }
-    const QChar key = needle[k];
-    const char16_t *h = haystack.utf16();
-    const char16_t *nd = needle.utf16();
-    const size_t bytes = size_t(m) * sizeof(char16_t);
-    for (qsizetype p = from + k;;) {
-        p = haystack.indexOf(key, p);
-        if (p < 0)
-            return -1;
-        const qsizetype start = p - k;
-        if (start + m > n)
-            return -1;
-        if (std::memcmp(h + start, nd, bytes) == 0)
-            return start;
-        ++p;
-    }
-}
-
 qsizetype findTextBefore(QStringView haystack, QStringView needle, qsizetype from, qsizetype before)
 {
     if (before <= from)
         return -1;
     const qsizetype limit = qMin(haystack.size(), before + needle.size() - 1);
-    return findText(haystack.left(limit), needle, from);
+    return FindText(haystack.left(limit), needle, from);
 }
 
 qsizetype gbkLength(QStringView text)

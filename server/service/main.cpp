@@ -2,9 +2,16 @@
 #include "TerminationWatch.h"
 
 #include <QApplication>
+#include <QFile>
 
 int main(int argc, char *argv[])
 {
+    // Every status line carries the local time. Without TZ the C library
+    // looks at the zone file again on each conversion, a file-system call per
+    // line that costs a busy server a third of its speed.
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
     TerminationWatch stop(&app);

@@ -1,5 +1,7 @@
 #include "Numbers.h"
 
+#include <QVarLengthArray>
+
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -13,14 +15,23 @@ bool isBlank(QChar c)
 }
 
 // The text without the blanks, which the reader skips wherever they stand.
-QString squeeze(QStringView text)
+// Numbers are short: the copy stays on the stack, and only the part that can
+// still belong to a number is kept.
+using Squeezed = QVarLengthArray<QChar, 64>;
+
+void squeeze(QStringView text, Squeezed &out)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (!isBlank(c))
-            out.append(c);
-    return out;
+    for (QChar c : text) {
+        if (isBlank(c))
+            continue;
+        // No number reads past a character that is none of these.
+        const char16_t u = c.unicode();
+        const bool numeric = (u >= u'0' && u <= u'9') || u == u'.' || u == u'+' || u == u'-' || u == u'&'
+            || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+        out.append(c);
+        if (!numeric)
+            break;
+    }
 }
 
 int digitOf(QChar c)
@@ -35,7 +46,7 @@ int digitOf(QChar c)
     return 99;
 }
 
-double radixValue(const QString &s, qsizetype from, int radix)
+double radixValue(QStringView s, qsizetype from, int radix)
 {
     double v = 0;
     for (qsizetype i = from; i < s.size(); ++i) {
@@ -51,7 +62,9 @@ double radixValue(const QString &s, qsizetype from, int radix)
 
 double NumberValue(QStringView text)
 {
-    const QString s = squeeze(text);
+    Squeezed buffer;
+    squeeze(text, buffer);
+    const QStringView s(buffer.constData(), buffer.size());
     if (s.size() >= 2 && s.at(0) == u'&') {
         const QChar r = s.at(1).toUpper();
         if (r == u'H')

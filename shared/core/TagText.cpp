@@ -24,7 +24,9 @@ std::function<QString()> &marginStepSource()
     return source;
 }
 
-QString trimBlanks(const QString &s)
+} // namespace
+
+QString TrimBlanks(const QString &s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
@@ -34,8 +36,6 @@ QString trimBlanks(const QString &s)
         --e;
     return s.mid(b, e - b);
 }
-
-} // namespace
 
 QString GetTagValue(const QString &text, const QString &tag)
 {
@@ -99,7 +99,7 @@ QString GetTagValueN(const QString &text, const QString &tag, int n)
 
 QString SetTagValue(const QString &text, const QString &tagIn, const QString &value)
 {
-    const QString tag = trimBlanks(tagIn);
+    const QString tag = TrimBlanks(tagIn);
     const QString open = u'<' + tag + u'>';
     const QString close = QStringLiteral("</") + tag + u'>';
     const qsizetype a = text.indexOf(open);

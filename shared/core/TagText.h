@@ -11,6 +11,9 @@
 // Getters ignore texts this long or longer, so a runaway text is not searched.
 constexpr int kMaxTagText = 2048000;
 
+// Blanks (spaces, not tabs) trimmed from both ends, as the writers trim names.
+QString TrimBlanks(const QString &s);
+
 QString GetTagValue(const QString &text, const QString &tag);
 // The n-th occurrence (1 = first). A program-wide cursor remembers the last
 // tag, n and position, so reading n = 1, 2, 3 ... over one text does not

@@ -3,6 +3,11 @@
 #include "Numbers.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -52,7 +57,74 @@ QStringView tail(QStringView v, qsizetype len)
     return v.size() <= len ? v : v.right(len);
 }
 
+// How common a character is in tagged text: the marks of the tags and line
+// ends most, then digits, then other ASCII; the rest (Chinese) least.
+int rarity(char16_t c)
+{
+    if (c == u'<' || c == u'>' || c == u'/' || c == u'\r' || c == u'\n' || c == u' ')
+        return 0;
+    if (c >= u'0' && c <= u'9')
+        return 1;
+    if (c < 0x80)
+        return 2;
+    return 3;
+}
+
 } // namespace
+
+qsizetype FindText(QStringView haystack, QStringView needle, qsizetype from)
+{
+    const qsizetype n = haystack.size();
+    const qsizetype m = needle.size();
+    if (from < 0)
+        from = 0;
+    if (m == 0)
+        return from <= n ? from : -1;
+    if (from + m > n)
+        return -1;
+    if (m == 1)
+        return haystack.indexOf(needle.front(), from);
+    // Candidates are the places where both the needle's first character and
+    // its least common other one stand, tested eight places at a time. For a
+    // closing tag "</name>" that is "</" and the first letter of the name, so
+    // the other tags of a record hardly ever need comparing.
+    const char16_t *h = haystack.utf16();
+    const char16_t *nd = needle.utf16();
+    qsizetype k = m - 1;
+    int best = -1;
+    for (qsizetype j = 1; j < m; ++j) {
+        const int r = rarity(nd[j]);
+        if (r > best && r > 0) {
+            best = r;
+            k = j;
+        }
+    }
+    const char16_t first = nd[0];
+    const char16_t anchor = nd[k];
+    const size_t bytes = size_t(m) * sizeof(char16_t);
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i vFirst = _mm_set1_epi16(short(first));
+    const __m128i vAnchor = _mm_set1_epi16(short(anchor));
+    for (; i + m - 1 + 8 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + k));
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, vFirst), _mm_cmpeq_epi16(b, vAnchor))));
+        while (mask) {
+            const int lane = __builtin_ctz(mask) / 2;
+            if (std::memcmp(h + i + lane, nd, bytes) == 0)
+                return i + lane;
+            mask &= ~(3u << (lane * 2));
+        }
+    }
+#endif
+    for (; i + m <= n; ++i) {
+        if (h[i] == first && h[i + k] == anchor && std::memcmp(h + i, nd, bytes) == 0)
+            return i;
+    }
+    return -1;
+}
 
 Relation RelationOf(QStringView word)
 {
@@ -90,7 +162,7 @@ bool TextOccurs(QStringView needle, QStringView haystack)
 {
     if (haystack.isEmpty())
         return false;
-    return haystack.indexOf(needle) >= 0;
+    return FindText(haystack, needle) >= 0;
 }
 
 bool RelationHolds(Relation relation, QStringView v, QStringView t)
@@ -165,5 +237,32 @@ bool AggregateReplaces(Relation relation, QStringView v, QStringView best)
         return NumberValue(v) < NumberValue(best);
     default:
         return false;
+    }
+}
+
+RelationTest::RelationTest(QStringView word, const QString &target)
+    : m_relation(RelationOf(word))
+    , m_target(target)
+    , m_targetNumber(NumberValue(target))
+{
+}
+
+bool RelationTest::holds(QStringView v) const
+{
+    switch (m_relation) {
+    case Relation::NumGreater:
+        return NumberValue(v) > m_targetNumber;
+    case Relation::NumLess:
+        return NumberValue(v) < m_targetNumber;
+    case Relation::NumEqual:
+        return NumberValue(v) == m_targetNumber;
+    case Relation::NumNotEqual:
+        return NumberValue(v) != m_targetNumber;
+    case Relation::NumNotGreater:
+        return NumberValue(v) <= m_targetNumber;
+    case Relation::NumNotLess:
+        return NumberValue(v) >= m_targetNumber;
+    default:
+        return RelationHolds(m_relation, v, m_target);
     }
 }

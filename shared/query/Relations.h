@@ -59,8 +59,30 @@ inline bool RelationHolds(QStringView word, QStringView v, QStringView t)
 // empty best is always replaced).
 bool AggregateReplaces(Relation relation, QStringView v, QStringView best);
 
+// Plain, case-sensitive substring search by character code, as
+// QString::indexOf but several times faster on tagged text: it runs the
+// vectorised single-character search on the needle's least common character.
+qsizetype FindText(QStringView haystack, QStringView needle, qsizetype from = 0);
+
 // A text occurs in another: an empty text occurs in every non-empty text,
 // nothing occurs in an empty text.
 bool TextOccurs(QStringView needle, QStringView haystack);
 // Character-code order; a proper prefix is the smaller.
 int CompareText(QStringView a, QStringView b);
+
+// One relation word with its target, prepared once for testing many values
+// (the target's number is read once).
+class RelationTest
+{
+public:
+    RelationTest() = default;
+    RelationTest(QStringView word, const QString &target);
+
+    Relation relation() const { return m_relation; }
+    bool holds(QStringView v) const;
+
+private:
+    Relation m_relation = Relation::Unknown;
+    QString m_target;
+    double m_targetNumber = 0;
+};
