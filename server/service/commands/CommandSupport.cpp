@@ -53,13 +53,3 @@ QString Element(const QString &name, const QString &value)
 {
     return u'<' + name + u'>' + value + QStringLiteral("</") + name + u'>';
 }
-
-QString TrimBlanks(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TagText.h"
+
 #include <QString>
 
 class ChannelHub;
@@ -29,9 +31,6 @@ bool LongValueComplete(ChannelHub &hub, int ch, QString &msg, const QString &tag
 // The "库说明" block of a new database file, with the initial text as its
 // fifth line when one is given.
 QString DatabaseHeader(const QString &creator, const QString *initialText);
-
-// Blanks (spaces only) removed at both ends, as the engine's writers trim names.
-QString TrimBlanks(const QString &s);
 
 // "<name>" + value + "</name>".
 QString Element(const QString &name, const QString &value);
