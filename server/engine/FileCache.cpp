@@ -10,22 +10,33 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <array>
+
+#include <sys/stat.h>
 
 using engine_detail::CacheEntry;
 
 namespace {
 
+// What the file system says of a file. The time has nanoseconds and the
+// inode is compared too: every write puts a new file in place, so even a
+// rewrite of the same length within the same second makes a slot stale.
+struct DiskFacts
+{
+    bool exists = false;
+    qint64 time = 0;
+    qint64 length = 0;
+    quint64 inode = 0;
+
+    bool sameFile(const DiskFacts &o) const { return time == o.time && length == o.length && inode == o.inode; }
+};
+
 struct FileCacheSlot
 {
     QString filePath;
     CacheEntry entry;
-    // Milliseconds, not whole seconds: a rewrite of the same length within
-    // one second must still make the slot stale.
-    qint64 fileTime = 0;
-    qint64 fileLength = 0;
+    DiskFacts facts;
     double lastUse = 0;
 
     void free()
@@ -43,25 +54,19 @@ double secondsSinceMidnight()
     return Clock::now().time().msecsSinceStartOfDay() / 1000.0;
 }
 
-struct DiskFacts
-{
-    bool exists = false;
-    qint64 time = 0;
-    qint64 length = 0;
-};
-
 DiskFacts statFile(const QString &path)
 {
     DiskFacts f;
     const ResolvedPath resolved = ServerPath::resolve(path);
     if (!resolved.ok())
         return f;
-    const QFileInfo fi(resolved.local);
-    if (!fi.isFile())
+    struct stat st;
+    if (::stat(QFile::encodeName(resolved.local).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return f;
     f.exists = true;
-    f.time = fi.lastModified().toMSecsSinceEpoch();
-    f.length = fi.size();
+    f.time = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    f.length = qint64(st.st_size);
+    f.inode = quint64(st.st_ino);
     return f;
 }
 
@@ -110,7 +115,7 @@ int loadSlot(const QString &path, bool &diskRead)
             g_slots[slot].free();
         return -1;
     }
-    if (slot >= 0 && g_slots[slot].fileTime == facts.time && g_slots[slot].fileLength == facts.length) {
+    if (slot >= 0 && g_slots[slot].facts.sameFile(facts)) {
         g_slots[slot].lastUse = secondsSinceMidnight();
         engine_detail::countRead(true);
         return slot;
@@ -126,8 +131,7 @@ int loadSlot(const QString &path, bool &diskRead)
     FileCacheSlot &s = g_slots[slot];
     s.filePath = path;
     s.entry = std::move(entry);
-    s.fileTime = facts.time;
-    s.fileLength = facts.length;
+    s.facts = facts;
     s.lastUse = secondsSinceMidnight();
     engine_detail::countRead(false);
     diskRead = true;
@@ -159,8 +163,7 @@ QString ReadDbFile(const QString &path, int mode, const QString &text)
         s.entry.text = text;
         s.entry.bytes = bytes;
         s.entry.clean = engine_detail::gbkCarries(text, bytes);
-        s.fileTime = facts.time;
-        s.fileLength = facts.length;
+        s.facts = facts;
         s.lastUse = secondsSinceMidnight();
         return {};
     }
@@ -265,8 +268,7 @@ void cacheEntryWritten(const QString &path)
         s.free();
         return;
     }
-    s.fileTime = facts.time;
-    s.fileLength = facts.length;
+    s.facts = facts;
     s.lastUse = secondsSinceMidnight();
 }
 

@@ -5,7 +5,8 @@
 
 // The whole-file cache: every reader and writer of a database file gets its
 // text here. Eleven slots, keyed by the path exactly as the caller spelled
-// it, each checked against the file's modification time and length.
+// it, each checked against the file's modification time, length and inode
+// before it is served.
 
 enum ReadDbMode : int {
     kReadDbRead = 0,
@@ -16,8 +17,9 @@ enum ReadDbMode : int {
 // mode 0 (any value but 1 and 2): the file's text, from the cache when it is
 // still valid, else from disk (a missing or refused file gives ""). A disk read
 // ends with YieldIdle. mode 1: forget the path. mode 2: a writer hands back the
-// text it has just written; a path not cached is not added. Modes 1 and 2
-// return "".
+// text it has just written; a path not cached is not added, and a text the
+// disk does not bear out (another length) makes the path forgotten instead.
+// Modes 1 and 2 return "".
 QString ReadDbFile(const QString &path, int mode = kReadDbRead, const QString &text = QString());
 
 // Lets the message loop run when at least 0.1 s have passed since the last time.

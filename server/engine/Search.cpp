@@ -1,6 +1,7 @@
 #include "Search.h"
 
 #include "ChannelSink.h"
+#include "Database.h"
 #include "EngineSettings.h"
 #include "FileCache.h"
 #include "Numbers.h"
@@ -11,8 +12,6 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
-
-#include <array>
 
 namespace {
 
@@ -90,7 +89,7 @@ public:
         m_buffer += QStringLiteral("</记录清单>") + kCrLf;
         flush();
         if (m_itemMissing)
-            return errorText(QStringLiteral("指定的项目不存在"));
+            return ErrorReply(QStringLiteral("指定的项目不存在"));
         const QString count = BlankSigned(m_found);
         QString fault;
         if (m_state == ScanState::Unclosed)
@@ -98,17 +97,11 @@ public:
         else if (m_state == ScanState::StrayClose)
             fault = QStringLiteral(",记录") + m_lastTag.toString() + QStringLiteral("无开始标志错误");
         if (!fault.isEmpty() && m_found == 0)
-            return errorText(QStringLiteral("没有找到记录") + fault);
-        return QStringLiteral("<SUCCESS>") + kCrLf + QStringLiteral("找到") + count + QStringLiteral("个记录")
-            + fault + kCrLf + QStringLiteral("</SUCCESS>") + kCrLf;
+            return ErrorReply(QStringLiteral("没有找到记录") + fault);
+        return SuccessReply(QStringLiteral("找到") + count + QStringLiteral("个记录") + fault);
     }
 
 private:
-    static QString errorText(const QString &message)
-    {
-        return QStringLiteral("<ERROR>") + kCrLf + message + kCrLf + QStringLiteral("</ERROR>") + kCrLf;
-    }
-
     template<typename Test>
     void step(QStringView text, const Test &test)
     {
@@ -169,8 +162,7 @@ private:
 
 QString missingDatabase(const QString &file)
 {
-    return QStringLiteral("<ERROR>") + kCrLf + QStringLiteral("数据库") + file + QStringLiteral("不存在") + kCrLf
-        + QStringLiteral("</ERROR>") + kCrLf;
+    return ErrorReply(QStringLiteral("数据库") + file + QStringLiteral("不存在"));
 }
 
 // Up to 100 comma-separated words. A list ending in a comma, or of more than

@@ -1,6 +1,7 @@
 #include "EngineTestDir.h"
 
 #include "Clock.h"
+#include "RecordWriter.h"
 
 #include <QTest>
 
@@ -19,6 +20,7 @@ private slots:
     void missingFileFreesItsSlot();
     void slotsUsedBeforeMidnightAreEvictedLast();
     void yieldIsRateLimited();
+    void readAfterYieldReturnsTextStoredMeanwhile();
     void bakFileName_data();
     void bakFileName();
     void makeFoldersStopsAtTenLevels();
@@ -113,6 +115,16 @@ void TestCache::forgetAndStore()
     QCOMPARE(EngineSettings::readCount(), 102);
     QCOMPARE(seen.last(), qMakePair(qint64(102), qint64(200)));
 
+    // A store of the text now on disk serves it without a disk read; a store
+    // the disk does not bear out makes the next read go to the disk.
+    QVERIFY(dir.write(QStringLiteral("a.qex"), QStringLiteral("<a>22</a>")));
+    ReadDbFile(QStringLiteral("a.qex"), kReadDbStore, QStringLiteral("<a>22</a>"));
+    QCOMPARE(ReadDbFile(QStringLiteral("a.qex")), QStringLiteral("<a>22</a>"));
+    QCOMPARE(EngineSettings::readCount(), 102);
+    ReadDbFile(QStringLiteral("a.qex"), kReadDbStore, QStringLiteral("not on disk"));
+    QCOMPARE(ReadDbFile(QStringLiteral("a.qex")), QStringLiteral("<a>22</a>"));
+    QCOMPARE(EngineSettings::readCount(), 103);
+
     // A store for a path that is not cached adds nothing.
     QVERIFY(dir.write(QStringLiteral("b.qex"), QStringLiteral("<b/>")));
     QCOMPARE(ReadDbFile(QStringLiteral("b.qex"), kReadDbStore, QStringLiteral("x")), QString());
@@ -183,6 +195,22 @@ void TestCache::yieldIsRateLimited()
     clock.advance(20); // just after midnight
     YieldIdle();
     QCOMPARE(yields, 4);
+}
+
+void TestCache::readAfterYieldReturnsTextStoredMeanwhile()
+{
+    EngineTestDir dir;
+    ManualClock clock;
+    QVERIFY(dir.write(QStringLiteral("a.qex"), QStringLiteral("<I>\r\n</I>\r\n")));
+    bool wrote = false;
+    // Another channel's record write runs in the yield after the disk read.
+    EngineSettings::setYieldHandler([&] {
+        if (!wrote)
+            SetRecord(QStringLiteral("a.qex"), QStringLiteral("I"), QStringLiteral("r"), QStringLiteral("v"));
+        wrote = true;
+    });
+    QCOMPARE(ReadDbFile(QStringLiteral("a.qex")), QStringLiteral("<I>\r\n<r>\r\nv\r\n</r>\r\n</I>\r\n"));
+    QVERIFY(wrote);
 }
 
 void TestCache::bakFileName_data()

@@ -105,8 +105,11 @@ void TestCrash::killedWriterLeavesWholeFile()
         if (makeBak) {
             QSet<QString> backed;
             QVERIFY2(wholeFile(QStringLiteral("crash.BAK"), backed, why), qPrintable(why));
-            QVERIFY(backed.size() >= confirmed && backed.size() <= names.size());
-            QVERIFY(backed.size() < names.size() || names.size() == confirmed + 1);
+            // The backup is the file as it stood before the last write that
+            // reached the disk (or that file itself, when the kill came
+            // between keeping the backup and putting the new file in place).
+            QVERIFY(names.contains(backed));
+            QVERIFY(backed.size() == names.size() - 1 || backed.size() == names.size());
         }
         next = int(names.size());
     }

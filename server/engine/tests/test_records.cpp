@@ -84,6 +84,8 @@ void TestRecords::layout_data()
     QTest::newRow("empty record replaced counts as added")
         << kHeader + crlf("<人员>|<r1></r1>|</人员>|") << false << "人员" << "r1" << "b" << 1
         << kHeader + crlf("<人员>|<r1>|b|</r1>|</人员>|");
+    QTest::newRow("empty record name is a name like any other")
+        << people << false << "人员" << "" << "v" << 1 << kHeader + crlf("<人员>|<>|v|</>|<r1>|a|</r1>|</人员>|");
     QTest::newRow("create replaces an existing record")
         << people << true << "人员" << "r1" << "q" << 0 << kHeader + crlf("<人员>|<r1>|q|</r1>|</人员>|");
     QTest::newRow("create plain lines at the end of the file")

@@ -13,6 +13,7 @@ private slots:
     void everyWordRoundTrips();
     void aggregates_data();
     void aggregates();
+    void findTextAgreesWithIndexOf();
 };
 
 void TestRelations::holds_data()
@@ -137,6 +138,37 @@ void TestRelations::aggregates()
     QFETCH(QString, best);
     QFETCH(bool, replaces);
     QCOMPARE(AggregateReplaces(RelationOf(word), value, best), replaces);
+}
+
+void TestRelations::findTextAgreesWithIndexOf()
+{
+    // Small alphabets make many near misses: the fast search must find
+    // exactly what QString::indexOf finds, from every start position.
+    const QString alphabet = QStringLiteral("<>/ab1部门\r");
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QString hay;
+        const int n = int(next() % 120);
+        for (int i = 0; i < n; ++i)
+            hay += alphabet.at(int(next() % alphabet.size()));
+        QString needle;
+        const int m = int(next() % 6);
+        if (m > 0 && n > 0 && next() % 2) {
+            needle = hay.mid(int(next() % n), m); // often present
+        } else {
+            for (int i = 0; i < m; ++i)
+                needle += alphabet.at(int(next() % alphabet.size()));
+        }
+        for (int from = 0; from <= n + 1; from += 1 + int(next() % 7))
+            QCOMPARE(FindText(hay, needle, from), hay.indexOf(needle, from));
+    }
+    QCOMPARE(FindText(u"abc", u"", 3), 3);
+    QCOMPARE(FindText(u"abc", u"", 4), -1);
+    QCOMPARE(FindText(u"abc", u"abcd"), -1);
 }
 
 QTEST_APPLESS_MAIN(TestRelations)
