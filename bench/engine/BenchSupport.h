@@ -22,6 +22,32 @@ inline double medianMicros(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+// The medians of the work and of its baseline, run in turns so that both see
+// the same machine (other programs, clock speed) as far as possible.
+struct PairedTimes
+{
+    double work = 0;
+    double baseline = 0;
+};
+
+inline PairedTimes medianPaired(int runs, const std::function<void()> &work, const std::function<void()> &baseline)
+{
+    std::vector<double> w;
+    std::vector<double> b;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        w.push_back(t.nsecsElapsed() / 1000.0);
+        t.start();
+        baseline();
+        b.push_back(t.nsecsElapsed() / 1000.0);
+    }
+    std::sort(w.begin(), w.end());
+    std::sort(b.begin(), b.end());
+    return {w[w.size() / 2], b[b.size() / 2]};
+}
+
 inline void printRatio(const char *what, double measured, double baseline, double goal)
 {
     const double ratio = baseline > 0 ? measured / baseline : 0;

@@ -81,22 +81,22 @@ int main(int argc, char **argv)
         ReadDbFile(file);
         const QString cached = ReadDbFile(file);
         qsizetype sinkValue = 0;
-        const double scan = medianMicros(9, [&] { sinkValue += cached.indexOf(QStringLiteral("<无此字段>")); });
-        const double field = medianMicros(9, [&] { QueryRecords(file, QStringLiteral("人员"), query, 0); });
-        const double keyword = medianMicros(9, [&] {
+        const auto scan = [&] { sinkValue += cached.indexOf(QStringLiteral("<无此字段>")); };
+        const PairedTimes field = medianPaired(15, [&] { QueryRecords(file, QStringLiteral("人员"), query, 0); }, scan);
+        const PairedTimes keyword = medianPaired(15, [&] {
             FindRecords(file, QStringLiteral("人员"), QStringLiteral("销售部"), QStringLiteral("操作工,经理"),
                         QStringLiteral("离职"), 0);
-        });
+        }, scan);
         char what[80];
         std::snprintf(what, sizeof what, "QueryRecords, 2 conditions, %d records (%lld KB)", count,
                       (long long)(GbkCodec::encode(cached).size() / 1024));
-        printRatio(what, field, scan, 3.0);
+        printRatio(what, field.work, field.baseline, 3.0);
         std::snprintf(what, sizeof what, "FindRecords, 3 lists, %d records", count);
-        printRatio(what, keyword, scan, 3.0);
+        printRatio(what, keyword.work, keyword.baseline, 3.0);
         if (count == 5000)
-            perRecordSmall = field / count;
+            perRecordSmall = field.work / count;
         else
-            perRecordLarge = field / count;
+            perRecordLarge = field.work / count;
         if (sinkValue == 42)
             std::printf(" ");
     }

@@ -64,19 +64,18 @@ int main(int argc, char **argv)
         ReadDbFile(file);
         const int runs = size > 5 * 1024 * 1024 ? 7 : 21;
         int flip = 0;
-        const double set = medianMicros(runs, [&] {
-            SetRecord(file, QStringLiteral("人员"), record, QStringLiteral("<编号>%1</编号>").arg(flip++ % 2));
-        });
         const QByteArray bytes = GbkCodec::encode(ReadDbFile(file));
-        const double plain = medianMicros(runs, [&] { plainReplace(dir.path(), bytes); });
+        const PairedTimes set = medianPaired(runs, [&] {
+            SetRecord(file, QStringLiteral("人员"), record, QStringLiteral("<编号>%1</编号>").arg(flip++ % 2));
+        }, [&] { plainReplace(dir.path(), bytes); });
         char what[64];
         std::snprintf(what, sizeof what, "SetRecord %lld KB", size / 1024);
-        printRatio(what, set, plain, 1.5);
+        printRatio(what, set.work, set.baseline, 1.5);
         const double mb = double(bytes.size()) / (1024 * 1024);
         if (size == 1024 * 1024)
-            perMbSmall = set / mb;
+            perMbSmall = set.work / mb;
         if (size == 10 * 1024 * 1024)
-            perMbLarge = set / mb;
+            perMbLarge = set.work / mb;
     }
     std::printf("growth: cost per MB at 10 MB / at 1 MB = %.2f (linear: about 1)\n\n",
                 perMbSmall > 0 ? perMbLarge / perMbSmall : 0);
@@ -91,14 +90,13 @@ int main(int argc, char **argv)
         const QString open = u'<' + record + u'>';
         ReadDbFile(file);
         qsizetype sink = 0;
-        const double read = medianMicros(201, [&] {
-            sink += ReadRecord(file, QStringLiteral("人员"), record).size();
-        });
         const QString cached = ReadDbFile(file);
-        const double plain = medianMicros(201, [&] { sink += cached.indexOf(open); });
+        const PairedTimes read = medianPaired(201, [&] {
+            sink += ReadRecord(file, QStringLiteral("人员"), record).size();
+        }, [&] { sink += cached.indexOf(open); });
         char what[64];
         std::snprintf(what, sizeof what, "ReadRecord %lld KB (last record)", size / 1024);
-        printRatio(what, read, plain, 2.0);
+        printRatio(what, read.work, read.baseline, 2.0);
         if (sink == 42)
             std::printf(" ");
     }

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -124,10 +126,13 @@ private:
             return;
         }
         m_state = ScanState::TagOpened;
-        m_close.truncate(0); // keeps its buffer from record to record
-        m_close += QStringLiteral("</");
-        m_close += m_lastTag;
-        m_close += u'>';
+        // Written in place: the buffer is kept from record to record.
+        m_close.resize(m_lastTag.size() + 3);
+        QChar *close = m_close.data();
+        close[0] = u'<';
+        close[1] = u'/';
+        std::copy(m_lastTag.begin(), m_lastTag.end(), close + 2);
+        close[m_lastTag.size() + 2] = u'>';
         const qsizetype c = FindText(text, m_close, m_pos);
         if (c < 0) {
             // The contents of the unterminated element are scanned as if
@@ -203,6 +208,8 @@ struct Condition
     RelationTest test;         // 条件 and 目标
     QString open;              // the object's tags
     QString close;
+    TextNeedle openNeedle;     // views of open and close
+    TextNeedle closeNeedle;
     bool stopsOnFail = false;  // a failing "并且" ends the record's evaluation
     bool byName = false;       // the object is the record's own name
     bool aggregate = false;
@@ -231,6 +238,11 @@ QList<Condition> readConditions(const QString &set)
         c.joinsAnd = c.combine == QStringLiteral("并且");
         out.append(c);
     }
+    // Prepared once the list no longer moves its elements.
+    for (Condition &c : out) {
+        c.openNeedle = PrepareNeedle(c.open);
+        c.closeNeedle = PrepareNeedle(c.close);
+    }
     return out;
 }
 
@@ -250,8 +262,8 @@ public:
     {
         if (m_done || m_element.size() >= kMaxTagText)
             return {};
-        const qsizetype p = FindText(m_element, m_c.open, m_from);
-        const qsizetype c = p >= 0 ? FindText(m_element, m_c.close, p) : -1;
+        const qsizetype p = FindText(m_element, m_c.openNeedle, m_from);
+        const qsizetype c = p >= 0 ? FindText(m_element, m_c.closeNeedle, p) : -1;
         if (c < 0) {
             m_done = true;
             return {};

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -72,8 +72,59 @@ int rarity(char16_t c)
 
 } // namespace
 
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen places at a time where the processor has AVX2; the build targets
+// plain x86-64, so the wider loop is chosen at run time.
+__attribute__((target("avx2"))) qsizetype findWide(const char16_t *h, qsizetype n, const char16_t *nd, qsizetype m,
+                                                   qsizetype k, qsizetype &i)
+{
+    const size_t bytes = size_t(m) * sizeof(char16_t);
+    const __m256i vFirst = _mm256_set1_epi16(short(nd[0]));
+    const __m256i vAnchor = _mm256_set1_epi16(short(nd[k]));
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(h + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(h + i + k));
+        unsigned mask = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi16(a, vFirst), _mm256_cmpeq_epi16(b, vAnchor))));
+        while (mask) {
+            const int lane = __builtin_ctz(mask) / 2;
+            if (std::memcmp(h + i + lane, nd, bytes) == 0)
+                return i + lane;
+            mask &= ~(3u << (lane * 2));
+        }
+    }
+    return -1;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+} // namespace
+
+TextNeedle PrepareNeedle(QStringView needle)
+{
+    TextNeedle prepared{needle, needle.size() - 1};
+    int best = -1;
+    for (qsizetype j = 1; j < needle.size(); ++j) {
+        const int r = rarity(needle[j].unicode());
+        if (r > best && r > 0) {
+            best = r;
+            prepared.anchor = j;
+        }
+    }
+    return prepared;
+}
+
 qsizetype FindText(QStringView haystack, QStringView needle, qsizetype from)
 {
+    return FindText(haystack, PrepareNeedle(needle), from);
+}
+
+qsizetype FindText(QStringView haystack, const TextNeedle &prepared, qsizetype from)
+{
+    const QStringView needle = prepared.text;
     const qsizetype n = haystack.size();
     const qsizetype m = needle.size();
     if (from < 0)
@@ -85,24 +136,23 @@ qsizetype FindText(QStringView haystack, QStringView needle, qsizetype from)
     if (m == 1)
         return haystack.indexOf(needle.front(), from);
     // Candidates are the places where both the needle's first character and
-    // its least common other one stand, tested eight places at a time. For a
-    // closing tag "</name>" that is "</" and the first letter of the name, so
-    // the other tags of a record hardly ever need comparing.
+    // its least common other one stand, tested eight or sixteen places at a
+    // time. For a closing tag "</name>" that is "</" and the first letter of
+    // the name, so the other tags of a record hardly ever need comparing.
     const char16_t *h = haystack.utf16();
     const char16_t *nd = needle.utf16();
-    qsizetype k = m - 1;
-    int best = -1;
-    for (qsizetype j = 1; j < m; ++j) {
-        const int r = rarity(nd[j]);
-        if (r > best && r > 0) {
-            best = r;
-            k = j;
-        }
-    }
+    const qsizetype k = prepared.anchor;
     const char16_t first = nd[0];
     const char16_t anchor = nd[k];
     const size_t bytes = size_t(m) * sizeof(char16_t);
     qsizetype i = from;
+#if defined(__x86_64__) || defined(__i386__)
+    if (kHasAvx2) {
+        const qsizetype found = findWide(h, n, nd, m, k, i);
+        if (found >= 0)
+            return found;
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i vFirst = _mm_set1_epi16(short(first));
     const __m128i vAnchor = _mm_set1_epi16(short(anchor));
@@ -240,6 +290,32 @@ bool AggregateReplaces(Relation relation, QStringView v, QStringView best)
     }
 }
 
+namespace {
+
+// Stored numbers are mostly plain digits; those are read here without the
+// general reader, which gives the same value for them.
+double numberOf(QStringView v)
+{
+    constexpr qsizetype kExactDigits = 15; // every such number is exact in a double
+    if (!v.isEmpty() && v.size() <= kExactDigits) {
+        qint64 x = 0;
+        bool plain = true;
+        for (const QChar c : v) {
+            const char16_t u = c.unicode();
+            if (u < u'0' || u > u'9') {
+                plain = false;
+                break;
+            }
+            x = x * 10 + (u - u'0');
+        }
+        if (plain)
+            return double(x);
+    }
+    return NumberValue(v);
+}
+
+} // namespace
+
 RelationTest::RelationTest(QStringView word, const QString &target)
     : m_relation(RelationOf(word))
     , m_target(target)
@@ -251,17 +327,17 @@ bool RelationTest::holds(QStringView v) const
 {
     switch (m_relation) {
     case Relation::NumGreater:
-        return NumberValue(v) > m_targetNumber;
+        return numberOf(v) > m_targetNumber;
     case Relation::NumLess:
-        return NumberValue(v) < m_targetNumber;
+        return numberOf(v) < m_targetNumber;
     case Relation::NumEqual:
-        return NumberValue(v) == m_targetNumber;
+        return numberOf(v) == m_targetNumber;
     case Relation::NumNotEqual:
-        return NumberValue(v) != m_targetNumber;
+        return numberOf(v) != m_targetNumber;
     case Relation::NumNotGreater:
-        return NumberValue(v) <= m_targetNumber;
+        return numberOf(v) <= m_targetNumber;
     case Relation::NumNotLess:
-        return NumberValue(v) >= m_targetNumber;
+        return numberOf(v) >= m_targetNumber;
     default:
         return RelationHolds(m_relation, v, m_target);
     }

@@ -64,6 +64,16 @@ bool AggregateReplaces(Relation relation, QStringView v, QStringView best);
 // vectorised single-character search on the needle's least common character.
 qsizetype FindText(QStringView haystack, QStringView needle, qsizetype from = 0);
 
+// A needle with its least common character picked once, for needles searched
+// many times (the text it views must outlive it).
+struct TextNeedle
+{
+    QStringView text;
+    qsizetype anchor = 0;
+};
+TextNeedle PrepareNeedle(QStringView needle);
+qsizetype FindText(QStringView haystack, const TextNeedle &needle, qsizetype from = 0);
+
 // A text occurs in another: an empty text occurs in every non-empty text,
 // nothing occurs in an empty text.
 bool TextOccurs(QStringView needle, QStringView haystack);
