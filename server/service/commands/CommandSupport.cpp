@@ -53,4 +53,3 @@ QString Element(const QString &name, const QString &value)
 {
     return u'<' + name + u'>' + value + QStringLiteral("</") + name + u'>';
 }
-

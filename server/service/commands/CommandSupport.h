@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TagText.h" // TrimBlanks
+#include "TagText.h"
 
 #include <QString>
 
