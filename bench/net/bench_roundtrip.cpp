@@ -131,6 +131,25 @@ int main(int argc, char **argv)
     }
     Wck_comm::destroyInstance();
 
+    // The same request from a plain blocking socket, to tell the client's own
+    // cost from the server's.
+    std::vector<qint64> plain;
+    if (against == u"Tesselsvr") {
+        WireClient raw;
+        raw.connectTo(port);
+        raw.request(QStringLiteral("<命令>登录</命令>\r\n"),
+                    QStringLiteral("<用户名>BENCH</用户名>\r\n<密码>")
+                        + LoginDigest(QString::fromUtf16(kDefaultProdId), QStringLiteral("BENCH"),
+                                      QStringLiteral("b"), QDate::currentDate())
+                        + QStringLiteral("</密码>\r\n<MAC地址></MAC地址>\r\n"));
+        plain.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            t.start();
+            raw.request(QStringLiteral("<命令>读取日期</命令>\r\n"), QString(), i % 256);
+            plain.push_back(t.nsecsElapsed() / 1000);
+        }
+    }
+
     const QByteArray payload = GbkCodec::encodeWire(QStringLiteral("<命令>读取日期</命令>\r\n") + SerialLine(1));
     const std::vector<qint64> echo = EchoRoundTrips(n, payload);
 
@@ -142,5 +161,10 @@ int main(int argc, char **argv)
                     failures);
     std::printf("plain TCP echo of the request bytes: median %.1f us\n", mEcho * 1000);
     std::printf("ratio ApiReadDate / echo: %.2f (goal: at most 3)\n", mEcho > 0 ? mApi / mEcho : 0.0);
+    if (!plain.empty()) {
+        const double mPlain = Median(plain);
+        std::printf("the same request from a plain blocking socket: median %.1f us (ApiReadDate / plain: %.2f)\n",
+                    mPlain * 1000, mPlain > 0 ? mApi / mPlain : 0.0);
+    }
     return 0;
 }

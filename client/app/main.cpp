@@ -1,6 +1,4 @@
-#include <NetShellServer.h>
-#include <ParaFrm.h>
-#include <loginfrm.h>
+#include <ClientShell.h>
 
 #include <QApplication>
 
@@ -8,15 +6,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dovekey"));
+    // Hidden windows hold state; the program ends only through the login
+    // window's exit.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    ParaFrm para;
-    ParaConnectionSettings settings(para);
-    InstallConnectionSettings(&settings);
-    NetShellServer server;
-    loginfrm login(para, server);
-    login.Form_Load(QApplication::arguments().mid(1));
-    const int rc = app.exec();
-    InstallConnectionSettings(nullptr);
-    return rc;
+    ClientShell shell;
+    shell.start(QApplication::arguments().mid(1));
+    return app.exec();
 }

@@ -1,9 +1,9 @@
 #include "ClientConfig.h"
 
+#include "ClientTagText.h"
 #include "GbkCodec.h"
 #include "LoginDigest.h"
 #include "Numbers.h"
-#include "TagText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -134,7 +134,7 @@ bool writtenValue(const SettingDef &def, const QString &text, QString &out)
 
 QString debugValue(const QString &joined, const QString &key)
 {
-    return WholeNumberText(GetTagValue(joined, key), -32768, 32767);
+    return WholeNumberText(ClientGetTagValue(joined, key), -32768, 32767);
 }
 
 QStringList splitLines(const QString &text)
@@ -223,7 +223,7 @@ DebugSwitches ReadConfigText(SettingsAccess &store, const QString &joined)
     for (const SettingDef &d : SettingDefs()) {
         if (d.key.isEmpty())
             continue;
-        const QString found = GetTagValue(joined, d.key);
+        const QString found = ClientGetTagValue(joined, d.key);
         if (!found.isEmpty())
             store.setValue(d.control, readValue(d, found, store.value(d.control)));
     }
@@ -231,7 +231,7 @@ DebugSwitches ReadConfigText(SettingsAccess &store, const QString &joined)
         for (int col = 1; col < kDeviceCols; ++col)
             store.setDeviceCell(row, col,
                                 IsDeviceStateColumn(col) ? QString()
-                                                         : GetTagValue(joined, DeviceCellKey(row, col)));
+                                                         : ClientGetTagValue(joined, DeviceCellKey(row, col)));
         // A row without a place ends the table: rows below it stay empty.
         if (store.deviceCell(row, 1).isEmpty())
             break;
@@ -257,33 +257,6 @@ DebugSwitches LoadClientConfig(SettingsAccess &store, const QString &cfgFile)
     return ReadConfigText(store, joined);
 }
 
-QString SetTagLine(const QString &text, const QString &keyIn, const QString &value)
-{
-    const QString key = keyIn.trimmed();
-    if (key.isEmpty())
-        return text;
-    const QString open = u'<' + key + u'>';
-    const QString close = QStringLiteral("</") + key + u'>';
-    const qsizetype a = text.indexOf(open);
-    if (a >= 0) {
-        const qsizetype b = text.indexOf(close, a + 1);
-        if (b < 0)
-            return text;
-        if (!value.isEmpty())
-            return text.left(a + open.size()) + value + text.mid(std::max(b, a + open.size()));
-        // The element goes with the rest of its line: up to the next element.
-        const qsizetype next = text.indexOf(u'<', b + close.size());
-        return text.left(a) + (next < 0 ? text.mid(b + close.size()) : text.mid(next));
-    }
-    if (value.isEmpty())
-        return text;
-    const QString element = open + value + close;
-    const qsizetype last = text.lastIndexOf(u'>');
-    if (last < 0)
-        return element;
-    return text.left(last + 1) + kCrLf + element;
-}
-
 QString ConfigTextToSave(const SettingsAccess &store, const QString &oldFileText)
 {
     QString text;
@@ -294,7 +267,7 @@ QString ConfigTextToSave(const SettingsAccess &store, const QString &oldFileText
     auto merge = [&](const SettingDef &d) {
         QString v;
         if (writtenValue(d, store.value(d.control), v))
-            text = SetTagLine(text, d.key, v);
+            text = ClientSetTagValue(text, d.key, v);
     };
     for (const SettingDef &d : SettingDefs()) {
         if (d.key.isEmpty())
@@ -305,7 +278,7 @@ QString ConfigTextToSave(const SettingsAccess &store, const QString &oldFileText
             for (int row = 1; row < kDeviceRows; ++row)
                 for (int col = 1; col < kDeviceCols; ++col)
                     if (!IsDeviceStateColumn(col))
-                        text = SetTagLine(text, DeviceCellKey(row, col), store.deviceCell(row, col));
+                        text = ClientSetTagValue(text, DeviceCellKey(row, col), store.deviceCell(row, col));
         }
         merge(d);
     }

@@ -80,12 +80,6 @@ QString ConfigTextToSave(const SettingsAccess &store, const QString &oldFileText
 // file is in place.
 bool SaveClientConfig(const SettingsAccess &store, const QString &cfgFile);
 
-// The client's way of setting one element in a text of one element a line
-// (configuration file, record values): replaced in place, removed with the
-// rest of its line when the value is empty, or appended on a line of its own
-// after the text's last element.
-QString SetTagLine(const QString &text, const QString &key, const QString &value);
-
 // Conversions of the settings window ("" when the text is not a number).
 QString WholeNumberText(const QString &value, qint64 min, qint64 max);
 QString LeadingNumberText(const QString &value);

@@ -4,7 +4,7 @@
 
 #include <ClientLogin.h>
 #include <ServApi.h>
-#include <TagText.h>
+#include <ClientTagText.h>
 #include <Wck_comm.h>
 
 #include <Numbers.h>
@@ -111,7 +111,7 @@ QString NetShellServer::listOperators(int i)
 {
     if (i == 1 || m_operators.isEmpty()) {
         QString request = command(QStringLiteral("用户清单"));
-        const QString list = GetTagValue(SendCommand(request), QStringLiteral("记录清单"));
+        const QString list = ClientGetTagValue(SendCommand(request), QStringLiteral("记录清单"));
         static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
         QStringList names;
         for (const QString &name : list.split(lineBreak))
@@ -125,7 +125,7 @@ QString NetShellServer::listOperators(int i)
 QString NetShellServer::userFileName()
 {
     QString request = command(QStringLiteral("获取用户文件名")) + kCrLf;
-    return GetTagValue(SendCommand(request), QStringLiteral("用户文件名"));
+    return ClientGetTagValue(SendCommand(request), QStringLiteral("用户文件名"));
 }
 
 QString NetShellServer::readRecord(const QString &file, const QString &item, const QString &record)
@@ -136,7 +136,7 @@ QString NetShellServer::readRecord(const QString &file, const QString &item, con
         + kCrLf + element(QStringLiteral("项目名"), item) + kCrLf + element(QStringLiteral("记录"), record)
         + kCrLf;
     const QString reply = SendCommand(request);
-    const QString value = GetTagValue(reply, record);
+    const QString value = ClientGetTagValue(reply, record);
     return value.isEmpty() ? reply : value;
 }
 

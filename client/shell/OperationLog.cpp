@@ -1,6 +1,6 @@
 #include "OperationLog.h"
 
-#include "ClientConfig.h"
+#include <ClientTagText.h>
 #include "ShellServer.h"
 
 #include <Clock.h>
@@ -31,11 +31,11 @@ QString OperationLog::RecordValue(const QString &op, const QDateTime &at, const 
                                   const QString &Bz)
 {
     QString v;
-    v = SetTagLine(v, QStringLiteral("操作员"), op);
-    v = SetTagLine(v, QStringLiteral("日期"), at.date().toString(QStringLiteral("yyyy-MM-dd")));
-    v = SetTagLine(v, QStringLiteral("时间"), at.time().toString(QStringLiteral("HH:mm:ss")));
-    v = SetTagLine(v, QStringLiteral("操作内容"), Cz);
-    v = SetTagLine(v, QStringLiteral("备注"), Bz);
+    v = ClientSetTagValue(v, QStringLiteral("操作员"), op);
+    v = ClientSetTagValue(v, QStringLiteral("日期"), at.date().toString(QStringLiteral("yyyy-MM-dd")));
+    v = ClientSetTagValue(v, QStringLiteral("时间"), at.time().toString(QStringLiteral("HH:mm:ss")));
+    v = ClientSetTagValue(v, QStringLiteral("操作内容"), Cz);
+    v = ClientSetTagValue(v, QStringLiteral("备注"), Bz);
     return v;
 }
 

@@ -173,6 +173,8 @@ void ParaFrm::buildWindow()
     // Shown, never edited here: the service word must match the server's,
     // and the organisation name comes from the file.
     m_edits.value(QStringLiteral("ServerID"))->setEnabled(false);
+    // The service word goes into every login digest: shown masked only.
+    m_edits.value(QStringLiteral("ServerID"))->setEchoMode(QLineEdit::Password);
     m_edits.value(QStringLiteral("Yhdwmc"))->setEnabled(false);
 
     const QList<std::pair<QString, QString>> tips = {

@@ -16,8 +16,8 @@ WaitFrm &WaitFrm::instance()
     static WaitFrm *frm = nullptr;
     if (!frm) {
         frm = new WaitFrm;
-        // The window lives as long as the application object, not longer.
-        QObject::connect(qApp, &QObject::destroyed, [] { frm = nullptr; });
+        // The window lives as long as the application's event loop, not longer.
+        QObject::connect(frm, &QObject::destroyed, [] { frm = nullptr; });
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, frm, &QObject::deleteLater);
     }
     return *frm;

@@ -7,7 +7,7 @@
 #include "WorkFolder.h"
 
 #include <Prompt.h>
-#include <TagText.h>
+#include <ClientTagText.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -229,13 +229,13 @@ void loginfrm::LoadOperatorRights(const QString &user)
     if (unreadable) {
         m_userNameTag.clear();
     } else {
-        const QString field = GetTagValue(rec, QStringLiteral("岗位码"));
+        const QString field = ClientGetTagValue(rec, QStringLiteral("岗位码"));
         int count = 2;
         if (field.isEmpty())
             count = m_server.listOperators(1).isEmpty() ? 0 : m_server.listOperators(2).isEmpty() ? 1 : 2;
         m_userNameTag = PrivilegesOfRecord(field, count);
     }
-    const QString name = unreadable ? QString() : GetTagValue(rec, QStringLiteral("姓名"));
+    const QString name = unreadable ? QString() : ClientGetTagValue(rec, QStringLiteral("姓名"));
     m_UserName->setText(name.isEmpty() ? user : name);
 }
 

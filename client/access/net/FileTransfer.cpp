@@ -20,14 +20,7 @@ const char kHexDigits[] = "0123456789ABCDEF";
 
 int HexDigit(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
+    return int(QLatin1StringView(kHexDigits).indexOf(c, 0, Qt::CaseInsensitive));
 }
 
 } // namespace

@@ -41,6 +41,8 @@ public:
     const QString &slot(int i) const { return m_slots[i]; }
     int current() const { return m_current; }
     const QString &heldBack() const { return m_held; }
+    // A new connection continues no tag of the old one.
+    void forgetHeldBack() { m_held.clear(); }
     void clear();
 
 private:

@@ -243,6 +243,7 @@ void Wck_comm::Timer1_Timer()
             setConnectionState(QStringLiteral("-1"));
             TraceLog(QStringLiteral("开始连接: ") + addressText());
             m_decoder.reset();
+            m_ring.forgetHeldBack();
             m_attempt.start();
             Wck->connectToHost(IPaddr->text().trimmed(), quint16(NumberValue(Port->text())));
         }

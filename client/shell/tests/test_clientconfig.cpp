@@ -1,4 +1,5 @@
 #include "ClientConfig.h"
+#include "ClientTagText.h"
 #include "GbkCodec.h"
 #include "ParaFrm.h"
 #include "WaitFrm.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -88,8 +90,7 @@ private slots:
 
     void saveKeepsUnknownLinesAndKeysInPlace()
     {
-        QVERIFY(QFile::copy(golden(QStringLiteral("merge-in.cfg")), m_cfg));
-        QFile::setPermissions(m_cfg, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(placeGolden(QStringLiteral("merge-in.cfg")));
         ParaFrm frm;
         frm.CfgFile = m_cfg;
         frm.LoadClientConfig();
@@ -105,8 +106,7 @@ private slots:
 
     void deviceTableKeysRoundTrip()
     {
-        QVERIFY(QFile::copy(golden(QStringLiteral("devices.cfg")), m_cfg));
-        QFile::setPermissions(m_cfg, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(placeGolden(QStringLiteral("devices.cfg")));
         ParaFrm frm;
         frm.CfgFile = m_cfg;
         frm.LoadClientConfig();
@@ -282,7 +282,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, expected);
-        QCOMPARE(SetTagLine(text, key, value), expected);
+        QCOMPARE(ClientSetTagValue(text, key, value), expected);
     }
 
     void failedSaveSaysSo()
@@ -314,6 +314,34 @@ private slots:
         QVERIFY(QFile::exists(m_cfg));
     }
 
+    void timerLoadsCalendarOnlyWhenLoggedIn()
+    {
+        ParaFrm frm;
+        QCOMPARE(frm.Timer1()->interval(), 500);
+        QVERIFY(frm.Timer1()->isActive());
+        bool connected = false;
+        bool loginVisible = true;
+        int calendar = 0;
+        int devices = 0;
+        frm.setTimerHooks({[&] { return connected; }, [&] { return loginVisible; },
+                           [&] {
+                               ++calendar;
+                               frm.setGzrDyTag(u"Loaded"_qs);
+                           },
+                           [&] { ++devices; }});
+        frm.Timer1()->setInterval(10);
+        QTest::qWait(60);
+        connected = true; // the login window still shows: nothing yet
+        QTest::qWait(60);
+        QCOMPARE(calendar + devices, 0);
+        loginVisible = false;
+        QTRY_COMPARE_WITH_TIMEOUT(calendar, 1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(devices > 1, 2000);
+        QCOMPARE(calendar, 1);
+        frm.setGzrDyTag(u"Load"_qs); // a new login asks for the calendar again
+        QTRY_COMPARE_WITH_TIMEOUT(calendar, 2, 2000);
+    }
+
     void closeOnlyHides()
     {
         ParaFrm frm;
@@ -328,6 +356,12 @@ private slots:
     }
 
 private:
+    // The golden file as the configuration file under test.
+    bool placeGolden(const QString &name)
+    {
+        return writeBytes(m_cfg, readBytes(golden(name)));
+    }
+
     QTemporaryDir m_dir;
     QString m_cfg;
 };

@@ -1,4 +1,5 @@
-#include "NetShellServer.h"
+#include "ClientShell.h"
+#include "ShellServer.h"
 #include "ParaFrm.h"
 #include "WaitFrm.h"
 #include "loginfrm.h"
@@ -60,8 +61,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_login.reset();
-        m_para.reset();
+        m_shell.reset();
         Wck_comm::destroyInstance();
         m_server.kill();
         m_server.waitForFinished(5000);
@@ -69,16 +69,19 @@ private slots:
 
     void listsTheDemoOperatorAndLogsIn()
     {
-        m_para = std::make_unique<ParaFrm>();
-        m_login = std::make_unique<loginfrm>(*m_para, m_net);
+        // The program's own wiring, as main() makes it.
+        m_shell = std::make_unique<ClientShell>();
+        QCOMPARE(ClientShell::current(), m_shell.get());
+        m_para = &m_shell->para();
+        m_login = &m_shell->login();
         m_login->setExitProgram([] {});
         int opened = 0;
         m_login->setMainWindowOpener([&] { ++opened; });
-        m_login->Form_Load({QDir(m_demo.path()).filePath(u"client/ZuvUdo.cfg"_qs)});
+        m_shell->start({QDir(m_demo.path()).filePath(u"client/ZuvUdo.cfg"_qs)});
         QCOMPARE(m_para->serverPortNumber(), m_port);
         QTRY_VERIFY_WITH_TIMEOUT(m_login->UserCmb()->count() > 0, 10000);
         QCOMPARE(m_login->UserCmb()->itemText(0), u"ADMIN"_qs);
-        shoot(m_login.get(), u"login.png"_qs);
+        shoot(m_login, u"login.png"_qs);
 
         m_login->UserCmb()->setCurrentIndex(0);
         m_login->txtPS()->setText(m_password);
@@ -87,20 +90,14 @@ private slots:
         QVERIFY(!m_login->isVisible());
         QCOMPARE(Wck_comm::instance()->UserName->text(), u"ADMIN"_qs);
 
-        // The full name and the privileges come from the operator record
-        // once the server answers record reads.
-        if (m_login->operatorName() == u"ADMIN") {
-            qWarning("the server does not answer 读取记录 yet: full name and privileges not checked");
-        } else {
-            QCOMPARE(m_login->operatorName(), u"系统管理员"_qs);
-            for (const QString &right : {u"考勤登记"_qs, u"参数设定"_qs, u"用户管理"_qs, u"修改密码"_qs})
-                QVERIFY2(m_login->hasPrivilege(right), qPrintable(right));
-        }
+        QCOMPARE(m_login->operatorName(), u"系统管理员"_qs);
+        for (const QString &right : {u"考勤登记"_qs, u"参数设定"_qs, u"用户管理"_qs, u"修改密码"_qs})
+            QVERIFY2(m_login->hasPrivilege(right), qPrintable(right));
 
         m_para->show();
         for (int tab = 0; tab < m_para->tabs()->count(); ++tab) {
             m_para->tabs()->setCurrentIndex(tab);
-            shoot(m_para.get(), u"settings-%1.png"_qs.arg(tab));
+            shoot(m_para, u"settings-%1.png"_qs.arg(tab));
         }
     }
 
@@ -121,9 +118,9 @@ private:
     quint16 m_port = 0;
     QString m_password;
     QProcess m_server;
-    NetShellServer m_net;
-    std::unique_ptr<ParaFrm> m_para;
-    std::unique_ptr<loginfrm> m_login;
+    std::unique_ptr<ClientShell> m_shell;
+    ParaFrm *m_para = nullptr;
+    loginfrm *m_login = nullptr;
 };
 
 QTEST_MAIN(TestDemoLogin)

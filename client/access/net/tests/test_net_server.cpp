@@ -210,9 +210,15 @@ void NetServerTest::serverStops()
 {
     QVERIFY(login());
     SetResponseTimeoutMs(1500);
-    server->stop();
-    QString request = QStringLiteral("<命令>读取日期</命令>\r\n");
-    const QString reply = SendCommand(request);
+    // The server goes away while the request waits for its reply.
+    QTimer::singleShot(0, this, [this] { server->stop(); });
+    QString request = QStringLiteral("<命令>用户清单</命令>\r\n");
+    QString reply = SendCommand(request);
+    QVERIFY2(reply == kNoConnectionReply || reply == kTimeoutReply || reply.contains(QStringLiteral("<记录清单>")),
+             qPrintable(reply));
+    QTRY_VERIFY_WITH_TIMEOUT(!server->running(), 5000);
+    request = QStringLiteral("<命令>读取日期</命令>\r\n");
+    reply = SendCommand(request);
     QVERIFY2(reply == kNoConnectionReply || reply == kTimeoutReply, qPrintable(reply));
     QCOMPARE(ApiConnect("127.0.0.1", server->port()), qint16(-1));
     QCOMPARE(ApiReadDate(), QString());

@@ -3,6 +3,7 @@
 #include "FakeWireServer.h"
 
 #include "ClientLogin.h"
+#include "ConnectionSettings.h"
 #include "FileTransfer.h"
 #include "ServApi.h"
 #include "Wck_comm.h"
@@ -34,6 +35,7 @@ private slots:
     void noServerAtAll();
     void connectsOnDemand();
     void reconnectWhileConnected();
+    void connectsFromSettings();
     void serverDropsMidRequest();
     void nestedRequestsKeepTheirSerials();
     void repliesCutIntoBytes_data();
@@ -49,6 +51,7 @@ private slots:
     void login();
     void loginRefusedBeforeSending();
     void traceMasksPasswords();
+    void traceBoxesTradeHeight();
 
 private:
     bool connectToFake();
@@ -190,6 +193,29 @@ void NetWireTest::reconnectWhileConnected()
         QVERIFY2(!w->stat->itemText(i).contains(QStringLiteral("连接关闭")), qPrintable(w->stat->itemText(i)));
     QVERIFY(w->stat->currentText().contains(QStringLiteral("连接到服务器: 127.0.0.1:")));
     QCOMPARE(ApiReadTime(), QStringLiteral("12:34:56"));
+}
+
+void NetWireTest::connectsFromSettings()
+{
+    struct Settings : ConnectionSettings
+    {
+        quint16 port = 0;
+        QString serverPort() const override { return QString::number(port); }
+        QString serverID() const override { return QStringLiteral("另一个标识"); }
+    } settings;
+    QCOMPARE(CurrentConnectionSettings().serverIP(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(CurrentConnectionSettings().serverPort(), QStringLiteral("6801"));
+    settings.port = fake->port();
+    InstallConnectionSettings(&settings);
+    const qint16 result = ConnectFromSettings();
+    InstallConnectionSettings(nullptr);
+    QCOMPARE(result, qint16(0));
+    QCOMPARE(Wck_comm::instance()->ProdID->text(), QStringLiteral("另一个标识"));
+
+    fake->prodId = QStringLiteral("另一个标识");
+    fake->passwords = {{"ADMIN", "pw"}};
+    fake->date = Clock::today();
+    QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
 }
 
 void NetWireTest::serverDropsMidRequest()
@@ -459,6 +485,33 @@ void NetWireTest::traceMasksPasswords()
         w->TraceLog(QString::number(i));
     QCOMPARE(w->stat->count(), 501);
     QVERIFY(w->stat->currentText().endsWith(" 599"));
+}
+
+void NetWireTest::traceBoxesTradeHeight()
+{
+    Wck_comm *w = Wck_comm::instance();
+    const auto focus = [](QWidget *box, QEvent::Type type) {
+        QFocusEvent e(type);
+        QCoreApplication::sendEvent(box, &e);
+    };
+    // Twips at 15 a pixel: 2400 and 800 high, the lower box 800 further down.
+    focus(w->Recv, QEvent::FocusIn);
+    QCOMPARE(w->Recv->height(), 160);
+    QCOMPARE(w->Send->height(), 53);
+    QCOMPARE(w->Send->y(), 186);
+    focus(w->Recv, QEvent::FocusOut);
+    QCOMPARE(w->Recv->height(), 106);
+    QCOMPARE(w->Send->height(), 106);
+    QCOMPARE(w->Send->y(), 133);
+    focus(w->Send, QEvent::FocusIn);
+    QCOMPARE(w->Recv->height(), 53);
+    QCOMPARE(w->Send->height(), 160);
+    QCOMPARE(w->Send->y(), 80);
+
+    w->AppendTraceText(w->Recv, QString(20000, u'x'));
+    w->AppendTraceText(w->Recv, "end");
+    QCOMPARE(w->Recv->toPlainText().size(), 16384 + 3);
+    QVERIFY(w->Recv->toPlainText().endsWith("xend"));
 }
 
 QTEST_MAIN(NetWireTest)

@@ -4,6 +4,7 @@
 // operators: ADMIN holds "用户管理", CLERK holds another right only.
 
 #include "LoginDigest.h"
+#include "TagText.h"
 #include "ServerFixture.h"
 
 #include <QDate>
