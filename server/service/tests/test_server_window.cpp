@@ -6,6 +6,7 @@
 #include "GbkCodec.h"
 #include "OperatorLogin.h"
 #include "Prompt.h"
+#include "ServerFixture.h"
 #include "ServerMain.h"
 #include "Userfrm.h"
 #include "WindowChrome.h"
@@ -20,7 +21,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,13 +32,6 @@ void writeFile(const QString &path, const QString &text)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(GbkCodec::encode(text));
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 void sendMouse(QWidget *to, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
@@ -53,16 +47,11 @@ class TestServerWindow : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString oldCwd;
+    // The window reads and writes its files in the working folder.
+    QTemporaryDir workFolder;
 
 private slots:
-    void initTestCase()
-    {
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-    }
-    void cleanupTestCase() { QDir::setCurrent(oldCwd); }
+    void initTestCase() { QVERIFY(QDir::setCurrent(workFolder.path())); }
     void init()
     {
         QFile::remove(QStringLiteral("Tessel.CFG"));
@@ -161,7 +150,7 @@ private slots:
 
     void trayMenuStopsAndStartsTheService()
     {
-        writeFile(QStringLiteral("Tessel.CFG"), QStringLiteral("<端口>%1</端口>\r\n").arg(freePort()));
+        writeFile(QStringLiteral("Tessel.CFG"), QStringLiteral("<端口>%1</端口>\r\n").arg(ServerFixture::freePort()));
         Server_main w;
         w.mnuTray()->findChild<QAction *>(QStringLiteral("mnuTrayStart"))->trigger();
         QVERIFY(w.hub().listening());
@@ -205,7 +194,7 @@ private slots:
     void closingAsksFirst()
     {
         QFETCH(QString, how);
-        const quint16 port = freePort();
+        const quint16 port = ServerFixture::freePort();
         writeFile(QStringLiteral("Tessel.CFG"), QStringLiteral("<端口>%1</端口>\r\n").arg(port));
         Server_main w;
         QSignalSpy gone(&w, &Server_main::unloaded);
