@@ -327,6 +327,22 @@ private slots:
         QVERIFY(!about->Label5()->isVisible());
         QVERIFY(about->swf()->playing());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+        // The links go to the desktop as addresses, never through a shell.
+        QList<QUrl> opened;
+        about->setLinkOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        QTest::mouseClick(about->Label3(), Qt::LeftButton);
+        QVERIFY(about->isVisible());
+        QTest::mouseClick(about->Label2(), Qt::LeftButton);
+        QVERIFY(!about->isVisible());
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0], QUrl(about->Label3()->text().mid(5)));
+        QCOMPARE(opened[1].scheme(), QStringLiteral("mailto"));
+        QCOMPARE(opened[1].path(), about->Label2()->text().mid(5));
+        QVERIFY(w.isVisible()); // the server window stays
     }
 
     void userButtonOpensTheOperatorEditor()
