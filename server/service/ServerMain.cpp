@@ -90,7 +90,7 @@ QLineEdit *readOnlyField(QWidget *parent)
 // The tip of the tray icon and of the tab control. The product identifier is
 // part of every login digest, so it stays out of a text anyone passing by
 // can read.
-QString ServerTip(const QString &caption, const QString &port)
+QString trayTipText(const QString &caption, const QString &port)
 {
     return caption + u'(' + port + u')';
 }
@@ -140,7 +140,7 @@ Server_main::Server_main(const QString &commandLine, QWidget *parent)
     m_aboutfrm->show();
 
     m_tray.TrayAdd(this, m_mnuTray);
-    m_tray.TrayTip(ServerTip(windowTitle(), s.localport));
+    m_tray.TrayTip(trayTipText(windowTitle(), s.localport));
 
     ShapeWindow();
 }
@@ -527,7 +527,7 @@ void Server_main::showEvent(QShowEvent *event)
 
 void Server_main::ShapeWindow()
 {
-    m_tabs->setToolTip(ServerTip(windowTitle(), m_hub.settings().localport));
+    m_tabs->setToolTip(trayTipText(windowTitle(), m_hub.settings().localport));
     layout()->activate();
     applyOutline();
     show();
@@ -576,16 +576,18 @@ void Server_main::UserSet_Click()
 
 void Server_main::mnuTrayStat_Click()
 {
-    showNormal();
-    raise();
-    activateWindow();
-    m_tabs->setCurrentIndex(kStatusTab);
+    showTab(kStatusTab);
 }
 
 void Server_main::mnuTrayMain_Click()
 {
+    showTab(kPanelTab);
+}
+
+void Server_main::showTab(int tab)
+{
     showNormal();
     raise();
     activateWindow();
-    m_tabs->setCurrentIndex(kPanelTab);
+    m_tabs->setCurrentIndex(tab);
 }

@@ -91,6 +91,7 @@ protected:
 private:
     void buildTrayMenu();
     void ShapeWindow();
+    void showTab(int tab);
     void applyOutline();
     bool confirmEnd();
     void buildWindow();
