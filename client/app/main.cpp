@@ -1,4 +1,5 @@
 #include <ClientShell.h>
+#include <MainWindows.h>
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     ClientShell shell;
+    MainWindows windows(shell.login(), shell.para(), shell.server());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }

@@ -1,11 +1,14 @@
 #include "ServerMain.h"
 
+#include "AboutBox.h"
 #include "EngineSettings.h"
 #include "GbkCodec.h"
 #include "LocalAddress.h"
 #include "OperatorLogin.h"
 #include "Prompt.h"
 #include "TagText.h"
+#include "Userfrm.h"
+#include "WindowChrome.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -83,13 +87,33 @@ QLineEdit *readOnlyField(QWidget *parent)
     return e;
 }
 
+// The tip of the tray icon and of the tab control. The product identifier is
+// part of every login digest, so it stays out of a text anyone passing by
+// can read.
+QString trayTipText(const QString &caption, const QString &port)
+{
+    return caption + u'(' + port + u')';
+}
+
+// The server's about box names the maker and its web and mail addresses only.
+AboutContacts serverContacts()
+{
+    AboutContacts c = DefaultAboutContacts();
+    c.note.clear();
+    c.phones.clear();
+    return c;
+}
+
 } // namespace
 
 Server_main::Server_main(const QString &commandLine, QWidget *parent)
     : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Tessel数据库服务器"));
+    setWindowIcon(ServerIcon());
+    setWindowFlag(Qt::FramelessWindowHint);
     buildWindow();
+    buildTrayMenu();
 
     // Form_Load: each step stands on its own.
     ServiceSettings &s = m_hub.settings();
@@ -111,6 +135,14 @@ Server_main::Server_main(const QString &commandLine, QWidget *parent)
     EngineSettings::setCounterObserver([this](qint64 reads, qint64 cached) { showCounters(reads, cached); });
 
     load_config();
+
+    m_aboutfrm = new AboutBox(serverContacts(), this);
+    m_aboutfrm->show();
+
+    m_tray.TrayAdd(this, m_mnuTray);
+    m_tray.TrayTip(trayTipText(windowTitle(), s.localport));
+
+    ShapeWindow();
 }
 
 Server_main::~Server_main()
@@ -128,7 +160,21 @@ Server_main::~Server_main()
 void Server_main::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
+    // The outline is the tab control's: nothing around it would show.
+    layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    // All 22 tabs in one row, clear of the notch the outline cuts into the
+    // top left corner.
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabWidget::tab-bar { left: 14px; }"
+        "QTabBar::tab { padding: 3px 6px; margin-right: -1px; border: 1px solid #a8a8a8;"
+        " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
+        " background: #e2e2e2; }"
+        "QTabBar::tab:!selected { margin-top: 2px; }"
+        "QTabBar::tab:selected { background: #fafafa; }"
+        "QTabBar::tab:hover:!selected { background: #ececec; }"));
+    m_tabs->tabBar()->setExpanding(false);
     for (int ch = 0; ch < ChannelHub::kChannels; ++ch)
         m_tabs->addTab(buildChannelTab(ch), channelLabel(ch));
     m_tabs->addTab(buildChannelOverview(), QStringLiteral("通道状态"));
@@ -138,19 +184,58 @@ void Server_main::buildWindow()
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0 && index < ChannelHub::kChannels)
             showChannel(index);
+        SSTab1_Click();
     });
+    auto *dragger = new WindowDragger(this);
+    dragger->watch(m_tabs);
+    dragger->watch(m_tabs->tabBar());
+    dragger->setMoveHandler([this] {
+        m_Immin->mouseLeft();
+        m_Imclose->mouseLeft();
+    });
+    SSTab1_Click();
     connect(&m_hub, &ChannelHub::channelChanged, this, &Server_main::showChannel);
     connect(&m_hub, &ChannelHub::serviceChanged, this, [this](bool on) {
         m_StartServ->setEnabled(!on);
         m_StopServ->setEnabled(on);
     });
-    resize(760, 560);
+    resize(800, 640);
+}
+
+void Server_main::buildTrayMenu()
+{
+    m_mnuTray = new QMenu(this);
+    m_mnuTray->setObjectName(QStringLiteral("mnuTray"));
+    auto item = [this](const char *name, const QString &caption, auto slot) {
+        QAction *a = m_mnuTray->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    item("mnuTrayStat", QStringLiteral("通道状态"), &Server_main::mnuTrayStat_Click);
+    item("mnuTrayMain", QStringLiteral("控制面板"), &Server_main::mnuTrayMain_Click);
+    m_mnuTray->addSeparator();
+    item("mnuTrayStop", QStringLiteral("停止服务"), &Server_main::StopServ_Click);
+    item("mnuTrayStart", QStringLiteral("开始服务"), &Server_main::StartServ_Click);
+    m_mnuTray->addSeparator();
+    item("mnuTrayExit", QStringLiteral("结束运行"), &Server_main::Imclose_Click);
 }
 
 QWidget *Server_main::buildControlPanel()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
+
+    auto *corner = new QHBoxLayout;
+    corner->addStretch();
+    m_Immin = new DrawnButton(DrawnButton::Glyph::Minimise, QStringLiteral("最小化"), page);
+    m_Immin->setObjectName(QStringLiteral("Immin"));
+    m_Imclose = new DrawnButton(DrawnButton::Glyph::Close, QStringLiteral("关闭"), page);
+    m_Imclose->setObjectName(QStringLiteral("Imclose"));
+    corner->addWidget(m_Immin);
+    corner->addWidget(m_Imclose);
+    connect(m_Immin, &DrawnButton::clicked, this, &Server_main::Immin_Click);
+    connect(m_Imclose, &DrawnButton::clicked, this, &Server_main::Imclose_Click);
+    grid->addLayout(corner, 0, 0, 1, 2);
 
     auto *settings = new QGroupBox(QStringLiteral("设置"), page);
     auto *form = new QFormLayout(settings);
@@ -181,7 +266,7 @@ QWidget *Server_main::buildControlPanel()
     m_ProdID = textSetting(QStringLiteral("产品特许标识"), s.ProdID);
     // The identifier is part of every login digest: shown only while edited.
     m_ProdID->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-    grid->addWidget(settings, 0, 0);
+    grid->addWidget(settings, 1, 0);
 
     auto *counters = new QGroupBox(QStringLiteral("计数"), page);
     auto *cform = new QFormLayout(counters);
@@ -212,18 +297,19 @@ QWidget *Server_main::buildControlPanel()
     connect(m_StartLog, &QPushButton::clicked, this, [this] { m_hub.StartLog_Click(); });
     connect(m_StopLog, &QPushButton::clicked, this, [this] { m_hub.StopLog_Click(); });
     connect(m_SaveCfg, &QPushButton::clicked, this, &Server_main::Save_config);
+    connect(m_userSet, &QPushButton::clicked, this, &Server_main::UserSet_Click);
 
     auto *right = new QVBoxLayout;
     right->addWidget(counters);
     right->addLayout(buttons);
-    grid->addLayout(right, 0, 1);
+    grid->addLayout(right, 1, 1);
 
     auto *status = new QGroupBox(QStringLiteral("系统状态"), page);
     auto *sl = new QVBoxLayout(status);
     m_wckstat = statusView(m_hub.wckstat(), status);
     sl->addWidget(m_wckstat);
-    grid->addWidget(status, 1, 0, 1, 2);
-    grid->setRowStretch(2, 1);
+    grid->addWidget(status, 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
     return page;
 }
 
@@ -251,6 +337,8 @@ QWidget *Server_main::buildChannelOverview()
         grid->addWidget(v.brk, row, 4);
     }
     grid->setColumnStretch(3, 1);
+    grid->setVerticalSpacing(3);
+    grid->setRowStretch(ChannelHub::kChannels + 1, 1);
     area->setWidget(page);
     area->setWidgetResizable(true);
     return area;
@@ -399,6 +487,11 @@ void Server_main::Save_config()
 
 void Server_main::Form_Unload()
 {
+    m_tray.TrayRemove();
+    if (m_aboutfrm)
+        m_aboutfrm->close();
+    if (m_userfrm)
+        m_userfrm->close();
     m_timer1->stop();
     m_hub.StopServ();
     for (int ch = 0; ch < ChannelHub::kChannels; ++ch)
@@ -408,6 +501,93 @@ void Server_main::Form_Unload()
 
 void Server_main::closeEvent(QCloseEvent *event)
 {
+    // A close from the desktop (the window has no title bar, but keys still
+    // reach it) asks the same question as the close button; a close by the
+    // program itself, as on a termination signal, does not.
+    if (!m_endConfirmed && event->spontaneous() && !confirmEnd()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
+    emit unloaded();
+}
+
+void Server_main::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyOutline();
+}
+
+void Server_main::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyOutline();
+}
+
+void Server_main::ShapeWindow()
+{
+    m_tabs->setToolTip(trayTipText(windowTitle(), m_hub.settings().localport));
+    layout()->activate();
+    applyOutline();
+    show();
+}
+
+void Server_main::applyOutline()
+{
+    setMask(QRegion(ServerWindowOutline(m_tabs->geometry()), Qt::OddEvenFill));
+}
+
+bool Server_main::confirmEnd()
+{
+    return Prompt::show(QStringLiteral("真的要结束服务!"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
+                        Prompt::Question, this)
+           == Prompt::Yes;
+}
+
+void Server_main::Immin_Click()
+{
+    showMinimized();
+    // Without a tray icon a hidden window could not be brought back.
+    if (m_tray.present())
+        hide();
+}
+
+void Server_main::Imclose_Click()
+{
+    if (!confirmEnd())
+        return;
+    m_endConfirmed = true;
+    close();
+}
+
+void Server_main::SSTab1_Click()
+{
+    const int tab = m_tabs->currentIndex();
+    for (const ChannelView &v : m_views)
+        v.portstat->setVisible(tab == kStatusTab);
+    m_wckstat->setVisible(tab == kPanelTab);
+}
+
+void Server_main::UserSet_Click()
+{
+    ShowUserfrm(m_userfrm, this, m_hub.settings().User_Define_file);
+}
+
+void Server_main::mnuTrayStat_Click()
+{
+    showTab(kStatusTab);
+}
+
+void Server_main::mnuTrayMain_Click()
+{
+    showTab(kPanelTab);
+}
+
+void Server_main::showTab(int tab)
+{
+    showNormal();
+    raise();
+    activateWindow();
+    m_tabs->setCurrentIndex(tab);
 }

@@ -1,23 +1,34 @@
 #pragma once
 
+#include "AboutBox.h"
 #include "ChannelHub.h"
+#include "SysTray.h"
+#include "Userfrm.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 
+class DrawnButton;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QMenu;
 class QTimer;
 
 // The server window: the setting controls, the counters, the service and
 // trace buttons, the channel tabs and the status lists. The channels and the
 // protocol live in ChannelHub; the window shows their state and holds the
 // settings the operator edits.
+//
+// The window has no frame: it is cut to the outline of its tab control, is
+// dragged by the tab control, and has drawn minimise and close buttons on the
+// control panel. Mostly it sits hidden behind its tray icon.
 class Server_main : public QWidget
 {
     Q_OBJECT
@@ -41,13 +52,48 @@ public:
     // the service.
     void Timer1_Timer();
 
+    // The drawn buttons: minimise (into the tray where there is one) and
+    // close, which asks first.
+    void Immin_Click();
+    void Imclose_Click();
+    // After the selected tab changed: each status list is shown on its own tab only.
+    void SSTab1_Click();
+    // Opens the operator editor on the operator file, or brings it up again.
+    void UserSet_Click();
+    void mnuTrayStat_Click();
+    void mnuTrayMain_Click();
+
+    // Tabs 0..19 are the channels.
+    static constexpr int kStatusTab = 20;
+    static constexpr int kPanelTab = 21;
+
     QLineEdit *cfgfile() const { return m_cfgfile; }
     QPushButton *userButton() const { return m_userSet; }
+    QTabWidget *SSTab1() const { return m_tabs; }
+    DrawnButton *Immin() const { return m_Immin; }
+    DrawnButton *Imclose() const { return m_Imclose; }
+    QComboBox *portstat(int ch) const { return m_views[ch].portstat; }
+    QComboBox *wckstat() const { return m_wckstat; }
+    QMenu *mnuTray() const { return m_mnuTray; }
+    SysTray &tray() { return m_tray; }
+    AboutBox *aboutfrm() const { return m_aboutfrm; }
+    Userfrm *userfrm() const { return m_userfrm; }
+
+signals:
+    // The window has closed its channels and gone: the program ends.
+    void unloaded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void buildTrayMenu();
+    void ShapeWindow();
+    void showTab(int tab);
+    void applyOutline();
+    bool confirmEnd();
     void buildWindow();
     QWidget *buildControlPanel();
     QWidget *buildChannelOverview();
@@ -58,7 +104,13 @@ private:
     void Form_Unload();
 
     ChannelHub m_hub;
+    SysTray m_tray;
     QTimer *m_timer1 = nullptr;
+    QMenu *m_mnuTray = nullptr;
+    QPointer<AboutBox> m_aboutfrm;
+    QPointer<Userfrm> m_userfrm;
+    // Set once the person at the server has agreed to end the service.
+    bool m_endConfirmed = false;
 
     QTabWidget *m_tabs = nullptr;
     QLineEdit *m_cfgfile = nullptr;
@@ -81,6 +133,8 @@ private:
     QPushButton *m_SaveCfg = nullptr;
     QPushButton *m_userSet = nullptr;
     QComboBox *m_wckstat = nullptr;
+    DrawnButton *m_Immin = nullptr;
+    DrawnButton *m_Imclose = nullptr;
 
     struct ChannelView
     {

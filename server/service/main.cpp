@@ -13,10 +13,12 @@ int main(int argc, char *argv[])
         qputenv("TZ", ":/etc/localtime");
 
     QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(true);
+    // The window spends most of its life hidden behind the tray icon, so the
+    // program ends when the window is unloaded, not when no window is left.
+    app.setQuitOnLastWindowClosed(false);
     TerminationWatch stop(&app);
     Server_main window(QCoreApplication::arguments().mid(1).join(u' '));
     QObject::connect(&stop, &TerminationWatch::terminated, &window, &QWidget::close);
-    window.show();
+    QObject::connect(&window, &Server_main::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     return app.exec();
 }

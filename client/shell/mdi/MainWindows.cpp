@@ -1,0 +1,23 @@
+#include "MainWindows.h"
+
+#include "MDIFrm.h"
+#include "SetPass.h"
+#include "aboutfrm.h"
+
+#include <ParaFrm.h>
+#include <loginfrm.h>
+
+MainWindows::MainWindows(loginfrm &login, ParaFrm &para, ShellServer &server)
+    : m_main(std::make_unique<MDIFrm>(login, m_features))
+{
+    m_features.registerExisting(QStringLiteral("ParaFrm"), &para);
+    m_features.registerWindow(QStringLiteral("SetPass"), [&login, &server] { return new SetPass(login, server); });
+    m_features.registerWindow(QStringLiteral("aboutfrm"), [] { return new aboutfrm; });
+
+    MDIFrm *main = m_main.get();
+    login.setMainWindowOpener([main] { main->ShowAfterLogin(); });
+    QObject::connect(&login, &loginfrm::aboutRequested, main,
+                     [this, &login] { m_features.show(QStringLiteral("aboutfrm"), &login); });
+}
+
+MainWindows::~MainWindows() = default;
