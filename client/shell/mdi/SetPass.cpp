@@ -96,8 +96,10 @@ SetPass::SetPass(loginfrm &login, ShellServer &server, QWidget *parent)
     };
     m_UserName = edit(u"UserName", {});
     m_UserID = edit(u"UserID", {});
-    m_UserName->setReadOnly(true);
-    m_UserID->setReadOnly(true);
+    for (QLineEdit *e : {m_UserName, m_UserID}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
     m_OldPass = edit(u"OldPass", QStringLiteral("请输入当前使用的密码"));
     m_NewPass = edit(u"NewPass", QStringLiteral("请输入新的密码"));
     m_ReTypePass = edit(u"ReTypePass", QStringLiteral("请再次输入新的密码，防止错误发生"));
@@ -131,6 +133,7 @@ SetPass::SetPass(loginfrm &login, ShellServer &server, QWidget *parent)
 
     m_UserName->setText(m_login.operatorName());
     m_UserID->setText(m_login.loginName());
+    m_OldPass->setFocus();
 }
 
 void SetPass::showEvent(QShowEvent *event)

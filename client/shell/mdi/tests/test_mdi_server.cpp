@@ -421,6 +421,37 @@ private slots:
         QCOMPARE(m_dateReads, reads + (unloads ? 1 : 0));
     }
 
+    // With TESSEL_GRAB_DIR set (a run under a real display), the windows as
+    // a user sees them go there as pictures.
+    void grabForALook()
+    {
+        const QString dir = qEnvironmentVariable("TESSEL_GRAB_DIR");
+        if (dir.isEmpty())
+            QSKIP("TESSEL_GRAB_DIR not set");
+        hideAllFeatures();
+        QVERIFY(rig.logIn(u"ADMIN"_qs, u"Adm-1"_qs));
+        MDIFrm &m = rig.main();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QTest::qWait(300);
+        QVERIFY(m.grab().save(dir + u"/MDIFrm.png"_qs));
+        m.menuEntry(u"Pass_cmd"_qs)->trigger();
+        QWidget *pass = feature(u"SetPass"_qs);
+        QVERIFY(pass && QTest::qWaitForWindowExposed(pass));
+        QTest::qWait(300);
+        QVERIFY(pass->grab().save(dir + u"/SetPass.png"_qs));
+        pass->close();
+        m.menuEntry(u"aboutCmd"_qs)->trigger();
+        QWidget *about = feature(u"aboutfrm"_qs);
+        QVERIFY(about && QTest::qWaitForWindowExposed(about));
+        QTest::qWait(500);
+        QVERIFY(about->grab().save(dir + u"/aboutfrm.png"_qs));
+        about->hide();
+        m.menuEntry(u"ParSet"_qs)->trigger();
+        QTest::qWait(300);
+        QVERIFY(feature(u"ParaFrm"_qs)->grab().save(dir + u"/ParaFrm.png"_qs));
+        feature(u"ParaFrm"_qs)->hide();
+    }
+
     void iconAnimation()
     {
         MDIFrm &m = rig.main();
