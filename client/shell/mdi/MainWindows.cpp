@@ -8,7 +8,8 @@
 #include <loginfrm.h>
 
 MainWindows::MainWindows(loginfrm &login, ParaFrm &para, ShellServer &server)
-    : m_main(std::make_unique<MDIFrm>(login, m_features))
+    : m_login(login)
+    , m_main(std::make_unique<MDIFrm>(login, m_features))
 {
     m_features.registerExisting(QStringLiteral("ParaFrm"), &para);
     m_features.registerWindow(QStringLiteral("SetPass"), [&login, &server] { return new SetPass(login, server); });
@@ -20,4 +21,8 @@ MainWindows::MainWindows(loginfrm &login, ParaFrm &para, ShellServer &server)
                      [this, &login] { m_features.show(QStringLiteral("aboutfrm"), &login); });
 }
 
-MainWindows::~MainWindows() = default;
+MainWindows::~MainWindows()
+{
+    // A later login must not reach the window that goes now.
+    m_login.setMainWindowOpener({});
+}

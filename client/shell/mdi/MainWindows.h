@@ -26,6 +26,7 @@ public:
     MDIFrm &main() { return *m_main; }
 
 private:
+    loginfrm &m_login;
     FeatureRegistry m_features;
     std::unique_ptr<MDIFrm> m_main;
 };

@@ -3,6 +3,7 @@
 #include "SetPass.h"
 
 #include <ClientShell.h>
+#include <GbkCodec.h>
 #include <ParaFrm.h>
 #include <Prompt.h>
 #include <ServApi.h>
@@ -14,20 +15,19 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
 
-// The demo as scripts/run.sh lays it out and the program as main() wires it:
-// a person logs in with the printed password and works in the main window.
+// The demo's operators as scripts/run.sh makes them and the program as main()
+// wires it: a person logs in with the printed password and works in the main
+// window.
 class TestMdiDemo : public QObject
 {
     Q_OBJECT
@@ -36,10 +36,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_demo.isValid());
-        m_port = ServerFixture::freePort();
         QProcess prepare;
         prepare.start(u"bash"_qs, {qEnvironmentVariable("TESSEL_SOURCE_DIR") + u"/scripts/demo-prepare.sh"_qs,
-                                   m_demo.path(), QString::number(m_port)});
+                                   m_demo.path()});
         QVERIFY(prepare.waitForFinished(20000));
         QCOMPARE(prepare.exitCode(), 0);
         const QString out = QString::fromLocal8Bit(prepare.readAllStandardOutput());
@@ -48,20 +47,18 @@ private slots:
         m_password = out.mid(at + 10).trimmed();
         QCOMPARE(m_password.size(), 12);
 
-        m_server.setWorkingDirectory(QDir(m_demo.path()).filePath(u"server"_qs));
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(ServerFixture::binary(u"Tesselsvr"_qs), {});
-        QVERIFY(m_server.waitForStarted(10000));
-        QDeadlineTimer deadline(15000);
-        bool up = false;
-        while (!up && !deadline.hasExpired()) {
-            QTcpSocket probe;
-            probe.connectToHost(u"127.0.0.1"_qs, m_port);
-            up = probe.waitForConnected(300);
-            if (!up)
-                QTest::qWait(200);
-        }
-        QVERIFY2(up, m_server.readAll().constData());
+        // The demo's operators on a server of the test's own port.
+        QFile users(QDir(m_demo.path()).filePath(u"server/USER.QEX"_qs));
+        QVERIFY(users.open(QIODevice::ReadOnly));
+        QVERIFY(m_server.writeBytes(u"USER.QEX"_qs, users.readAll()));
+        m_server.setConfig(u"用户库"_qs, u"USER.QEX"_qs);
+        QVERIFY2(m_server.start(), qPrintable(m_server.serverOutput()));
+        m_cfg = QDir(m_demo.path()).filePath(u"client/ZuvUdo.cfg"_qs);
+        QFile cfg(m_cfg);
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write(GbkCodec::encode(u"<IP地址>127.0.0.1</IP地址>\r\n<端口号>"_qs + QString::number(m_server.port())
+                                   + u"</端口号>\r\n"_qs));
+        cfg.close();
         SetResponseTimeoutMs(5000);
         WaitFrm::instance().setHideDelayMs(50);
     }
@@ -71,8 +68,7 @@ private slots:
         m_windows.reset();
         m_shell.reset();
         Wck_comm::destroyInstance();
-        m_server.kill();
-        m_server.waitForFinished(5000);
+        m_server.stop();
     }
 
     void logInAndOpenTheSettings()
@@ -82,7 +78,7 @@ private slots:
         loginfrm &login = m_shell->login();
         login.setExitProgram([] {});
         login.setNoPasswordPauseMs(10);
-        m_shell->start({QDir(m_demo.path()).filePath(u"client/ZuvUdo.cfg"_qs)});
+        m_shell->start({m_cfg});
         QTRY_VERIFY_WITH_TIMEOUT(login.UserCmb()->count() >= 2, 10000);
 
         logIn(u"ADMIN"_qs, m_password);
@@ -137,9 +133,9 @@ private:
     }
 
     QTemporaryDir m_demo;
-    quint16 m_port = 0;
+    QString m_cfg;
     QString m_password;
-    QProcess m_server;
+    ServerFixture m_server;
     std::unique_ptr<ClientShell> m_shell;
     std::unique_ptr<MainWindows> m_windows;
 };

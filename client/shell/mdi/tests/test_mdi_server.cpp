@@ -1,5 +1,6 @@
 #include "MdiTestSupport.h"
 
+#include "FakeFeature.h"
 #include "GateTable.h"
 #include "aboutfrm.h"
 
@@ -56,29 +57,6 @@ QList<TestOperator> operators()
                                          + lines({u"考勤修订"_qs, u"员工信息"_qs}) + u"</岗位码>\r\n"_qs};
     return ops;
 }
-
-// A feature window as the later subsystems will register theirs; a busy one
-// refuses to close.
-class FakeFeature : public QWidget
-{
-public:
-    explicit FakeFeature(const QString &name)
-    {
-        setObjectName(name);
-        setWindowTitle(name);
-        resize(200, 100);
-    }
-    bool busy = false;
-
-protected:
-    void closeEvent(QCloseEvent *e) override
-    {
-        if (busy)
-            e->ignore();
-        else
-            e->accept();
-    }
-};
 
 const QString kNotice = u"权限:没有权限修改自身密码！"_qs;
 
