@@ -2,6 +2,7 @@
 
 #include "NetShellServer.h"
 #include "ParaFrm.h"
+#include "WorkFolder.h"
 #include "loginfrm.h"
 
 namespace {
@@ -40,5 +41,6 @@ ClientShell *ClientShell::current()
 
 void ClientShell::start(const QStringList &args)
 {
+    WorkFolder::path();
     m_login->Form_Load(args);
 }

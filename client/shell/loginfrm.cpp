@@ -25,10 +25,10 @@
 namespace {
 
 constexpr int kPollMs = 500;
-// The login list shows the first operators only; the rest log in after a
-// restart of nothing: the server's list order decides who is shown.
+// The login list holds the first operators in the server's order; it is
+// filled once a run, so a long operator file does not slow every start.
 constexpr int kMaxListedOperators = 100;
-constexpr int kComboRows = 16;
+constexpr int kComboRows = 16; // rows the drop-down shows at once
 
 const QString kOperatorItem = QStringLiteral("操作员定义");
 
@@ -74,7 +74,9 @@ void loginfrm::buildWindow()
     m_txtPS->setEchoMode(QLineEdit::Password);
     m_UserName = new QLineEdit(this);
     m_UserName->setObjectName(QStringLiteral("UserName"));
-    m_UserName->setEnabled(false);
+    // Not editable, but readable: a disabled box greys the name out.
+    m_UserName->setReadOnly(true);
+    m_UserName->setFocusPolicy(Qt::NoFocus);
 
     m_Logincmd = new QPushButton(QStringLiteral("登录"), this);
     m_Logincmd->setObjectName(QStringLiteral("Logincmd"));
@@ -192,6 +194,9 @@ void loginfrm::Logincmd_Click()
 
     switch (r) {
     case 0:
+        // The box would otherwise let the next person at a re-login in as
+        // this operator without knowing the password.
+        m_txtPS->clear();
         LoadOperatorRights(user);
         m_para.setGzrDyTag(QStringLiteral("Load"));
         SaveLogRec(QStringLiteral("登录系统成功"), QStringLiteral("从[") + m_server.localIP()

@@ -78,6 +78,9 @@ struct ChannelHub::Channel
     quint64 connection = 0;
     quint64 commandConnection = 0;
     StatusList status;
+
+    // A command is running for a peer that has gone since it started.
+    bool answersOlderPeer() const { return busyCount > 0 && commandConnection != connection; }
 };
 
 QString StatusReply(bool success, const QString &message)
@@ -300,33 +303,25 @@ void ChannelHub::Winsock_DataArrival(int ch, QTcpSocket *s)
 
 void ChannelHub::SendToChannel(int ch, const QString &text)
 {
-    if (State(ch) != StateConnected)
-        return;
-    Channel &c = *m_ch[ch];
-    if (c.busyCount > 0 && c.commandConnection != c.connection)
-        return;
-    c.socket->write(GbkCodec::encodeWire(text));
-    const QString shown = c.maskOut.apply(text);
-    if (c.logCheck) {
-        AppendTrace(c.traceOut, shown, kTraceLimit);
-        emit channelChanged(ch);
-    }
+    send(ch, GbkCodec::encodeWire(text), text);
 }
 
 void ChannelHub::SendRawText(int ch, const QString &text)
 {
+    send(ch, GbkCodec::encode(text), text);
+}
+
+void ChannelHub::send(int ch, const QByteArray &bytes, const QString &text)
+{
     if (State(ch) != StateConnected)
         return;
     Channel &c = *m_ch[ch];
-    if (c.busyCount > 0 && c.commandConnection != c.connection)
+    if (c.answersOlderPeer())
         return;
-    c.socket->write(GbkCodec::encode(text));
+    c.socket->write(bytes);
     const QString shown = c.maskOut.apply(text);
     if (c.logCheck) {
-        if (c.traceOut.size() + shown.size() < kTraceLimit + 1)
-            c.traceOut += shown;
-        else
-            c.traceOut = shown.right(kTraceLimit);
+        AppendTrace(c.traceOut, shown, kTraceLimit);
         emit channelChanged(ch);
     }
 }
@@ -412,7 +407,7 @@ QString ChannelHub::TakeMoreInput(int ch)
         return {};
     Channel &c = *m_ch[ch];
     // Input of a newer peer on this channel is never part of an older request.
-    if (c.busyCount > 0 && c.commandConnection != c.connection)
+    if (c.answersOlderPeer())
         return {};
     if (c.input.isEmpty())
         return {};
@@ -459,7 +454,9 @@ QString ChannelHub::UserName(int ch) const
 
 void ChannelHub::SetUserName(int ch, const QString &name)
 {
-    if (!valid(ch))
+    // A login that finishes after its peer has gone logs in nobody, least of
+    // all the next peer on the channel.
+    if (!valid(ch) || m_ch[ch]->answersOlderPeer())
         return;
     m_ch[ch]->userName = name;
     emit channelChanged(ch);
@@ -472,7 +469,7 @@ QString ChannelHub::Privileges(int ch) const
 
 void ChannelHub::SetPrivileges(int ch, const QString &list)
 {
-    if (valid(ch))
+    if (valid(ch) && !m_ch[ch]->answersOlderPeer())
         m_ch[ch]->privileges = list;
 }
 

@@ -117,6 +117,7 @@ private:
     void DispatchCommands(int ch);
     void runCommand(int ch, QString &msg, const QString &word, const QString &serial);
     void releaseSocket(Channel &c);
+    void send(int ch, const QByteArray &bytes, const QString &text);
     bool valid(int ch) const { return ch >= 0 && ch < kChannels; }
 
     ServiceSettings m_settings;

@@ -18,11 +18,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,8 +38,11 @@ QString channelLabel(int ch)
     return QStringLiteral("%1").arg(ch, 2, 10, QLatin1Char('0'));
 }
 
+constexpr int kStatusRefreshMs = 250;
+
 // A status list shown the old way: a drop-down of its lines whose text field
-// shows the latest one.
+// shows the latest one. The box is redrawn a few times a second, and only
+// while it can be seen, so a busy server does not spend its time drawing.
 QComboBox *statusView(StatusList &list, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
@@ -46,11 +51,27 @@ QComboBox *statusView(StatusList &list, QWidget *parent)
     box->setMaxVisibleItems(20);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(30);
-    QObject::connect(&list, &StatusList::lineAdded, box, [box](const QString &line, bool dropped) {
-        if (dropped && box->count())
-            box->removeItem(0);
-        box->addItem(line);
-        box->setEditText(line);
+    auto *model = new QStringListModel(box);
+    box->setModel(model);
+    auto *refresh = new QTimer(box);
+    refresh->setSingleShot(true);
+    refresh->setInterval(kStatusRefreshMs);
+    QObject::connect(refresh, &QTimer::timeout, box, [box, model, refresh, &list] {
+        if (!box->isVisible()) {
+            refresh->start(); // looked at again later; cheap while hidden
+            return;
+        }
+        if (box->view()->isVisible()) {
+            refresh->start(); // the operator is reading the open list: leave it still
+            return;
+        }
+        model->setStringList(list.lines());
+        box->setEditText(list.latest());
+        refresh->stop();
+    });
+    QObject::connect(&list, &StatusList::lineAdded, box, [refresh] {
+        if (!refresh->isActive())
+            refresh->start();
     });
     return box;
 }
@@ -94,6 +115,9 @@ Server_main::Server_main(const QString &commandLine, QWidget *parent)
 
 Server_main::~Server_main()
 {
+    // The controls go before the channels they show and feed.
+    m_tabs->blockSignals(true);
+    delete m_tabs;
     SetMarginStepSource({});
     EngineSettings::setMakeBakSource({});
     EngineSettings::setYieldHandler({});

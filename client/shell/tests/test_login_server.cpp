@@ -58,6 +58,9 @@ private slots:
         m_login->setMainWindowOpener([this] { ++m_opened; });
         m_login->Form_Load({m_cfg});
         QCOMPARE(m_para->serverPortNumber(), m_fixture.port());
+        // Also a port above 32767 (the usual free ports here) reaches the
+        // connection whole.
+        QCOMPARE(Wck_comm::instance()->Port->text().trimmed(), QString::number(m_fixture.port()));
     }
 
     void cleanupTestCase()

@@ -178,6 +178,7 @@ private slots:
         QVERIFY(!login.hasPrivilege(u"用户管理"_qs));
         QCOMPARE(opened, 1);
         QVERIFY(!login.isVisible());
+        QVERIFY(login.txtPS()->text().isEmpty()); // a re-login must type it again
         QCOMPARE(para.gzrDyTag(), u"Load"_qs);
         QVERIFY(login.UserCmb()->isEnabled());
         // The log entry names the operator and the address, never the
@@ -197,7 +198,7 @@ private slots:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("passwordKept");
         QTest::newRow("no password") << u"NOPW"_qs << u"anything"_qs << true << QString()
-                                     << u"注意:用户没有密码,必要时请设定操作密码！"_qs << true;
+                                     << u"注意:用户没有密码,必要时请设定操作密码！"_qs << false;
         QTest::newRow("wrong password") << u"ZS"_qs << u"bad"_qs << true << u"对不起，你输入的密码错误!"_qs
                                         << QString() << false;
         QTest::newRow("unknown name") << u"GHOST"_qs << u"x"_qs << true << u"对不起，你输入的用户名错误!"_qs
@@ -273,6 +274,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(login.UserCmb()->count(), 1, 3000);
         QTest::qWait(600);
         QCOMPARE(server.calls.count(u"list"_qs), 1); // filled once
+        // The file named on the command line is the one a save rewrites.
+        QVERIFY(para.SaveConfig());
+        QFile saved(cfg);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(bytes.contains("<\xB6\xCB\xBF\xDA\xBA\xC5> 40000</")); // 端口号
+        QVERIFY(bytes.contains("\xB5\xF7\xCA\xD4\xB8\xFA\xD7\xD9>1</")); // 调试跟踪 stays as it was
     }
 
     void exitRemovesOnlyOwnPhotos()

@@ -42,6 +42,33 @@ private slots:
         QCOMPARE(w.messageText(), message);
         QCOMPARE(w.history(), QStringList{entry});
         QVERIFY(w.countingDown());
+        // A picture for a person to look at, when asked for.
+        const QString shots = qEnvironmentVariable("TESSEL_SHOT_DIR");
+        if (!shots.isEmpty() && QTest::currentDataTag() == QByteArrayView("notice")) {
+            QTest::qWait(100);
+            w.grab().save(shots + u"/prompt.png"_qs);
+        }
+    }
+
+    void activationStartsAFreshCountdown()
+    {
+        WaitFrm &w = WaitFrm::instance();
+        w.setHideDelayMs(200);
+        w.DispMsg(u"再看"_qs, 0, u"提示"_qs);
+        w.waitButton()->click();
+        QVERIFY(!w.countingDown());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other, 2000));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
+        // Shown and clicked into again: five seconds from that moment.
+        w.DispMsg(u"又一条"_qs, 0, u"提示"_qs);
+        w.waitButton()->click();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w, 2000));
+        QVERIFY(w.countingDown());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 3000);
     }
 
     void hidesAfterDelayAndKeepsHistory()

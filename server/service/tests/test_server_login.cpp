@@ -109,6 +109,9 @@ private slots:
         QTest::addColumn<QString>("reply");
         QTest::newRow("no elements") << QString() << statusBody(false, "用户名错误！");
         QTest::newRow("no digest") << element("用户名", "ADMIN") << statusBody(false, "密码或日期错误！");
+        QTest::newRow("digest of yesterday")
+            << loginArgs("ADMIN", digestFor("ADMIN", "pw", QDate::currentDate().addDays(-1)))
+            << statusBody(false, "密码或日期错误！");
         QTest::newRow("unclosed digest") << element("用户名", "ADMIN") + "<密码>" + digestFor("ADMIN", "pw")
                                          << statusBody(false, "密码或日期错误！");
     }

@@ -2,6 +2,9 @@
 // service start and stop, status lists and channel logs, trace masking and
 // the wait for long values.
 #include "ChannelHub.h"
+#include "EngineSettings.h"
+#include "FileCache.h"
+#include "LoginDigest.h"
 #include "Clock.h"
 #include "CommandTable.h"
 #include "GbkCodec.h"
@@ -38,6 +41,25 @@ quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// A hub serving on a free port with the operator A (password "p"), and the
+// login request of A.
+bool startHubWithOperator(ChannelHub &hub, quint16 &port)
+{
+    writeFile(QStringLiteral("USER.QEX"),
+              QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
+    port = freePort();
+    hub.settings().localport = QString::number(port);
+    ResetFileCache();
+    return hub.StartServ();
+}
+
+QByteArray loginOfA()
+{
+    return GbkCodec::encodeWire(QStringLiteral("<命令>登录</命令><用户名>A</用户名><密码>")
+                                + LoginDigest(GetProdID(), QStringLiteral("A"), QStringLiteral("p"), QDate::currentDate())
+                                + QStringLiteral("</密码><命令流水号>CmdID:001</命令流水号>"));
 }
 
 } // namespace
@@ -276,6 +298,114 @@ private slots:
         QString rest = QStringLiteral("<记录值>");
         QVERIFY(!hub.WaitLongValue(0, rest, QStringLiteral("</记录值>"), 300));
         QVERIFY(t.elapsed() >= 300);
+    }
+
+    void floodOfArrivalsNeverStartsASecondCommand()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+
+        int arrivals = 0;
+        connect(&hub.wckstat(), &StatusList::lineAdded, this, [&arrivals](const QString &line) {
+            if (line.endsWith(QStringLiteral("通道0收到数据")))
+                ++arrivals;
+        });
+        // While the login waits in its read of the operator file, more
+        // arrivals come in than the busy counter absorbs, the last one with a
+        // complete request.
+        bool flooded = false;
+        EngineSettings::setYieldHandler([&] {
+            if (flooded)
+                return;
+            flooded = true;
+            QElapsedTimer t;
+            t.start();
+            const int start = arrivals;
+            while (arrivals - start < 3100 && t.elapsed() < 8000) {
+                peer.write("y");
+                peer.flush();
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            peer.write(GbkCodec::encodeWire(u"<命令>用户清单</命令><命令流水号>CmdID:002</命令流水号>"));
+            peer.flush();
+            for (int i = 0; i < 50; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        });
+        QTest::qWait(150); // past the yield's rate limit
+        peer.write(loginOfA());
+        QString got;
+        GbkCodec::Decoder decoder;
+        QTRY_VERIFY_WITH_TIMEOUT((got += decoder.decode(peer.readAll())).contains(u"</CmdID:002>"), 15000);
+        EngineSettings::setYieldHandler({});
+        QVERIFY(flooded);
+        QVERIFY(arrivals > 3000);
+        const qsizetype firstEnd = got.indexOf(u"</CmdID:001>");
+        QVERIFY2(firstEnd >= 0 && firstEnd < got.indexOf(u"<CmdID:002>"), qPrintable(got.left(200)));
+    }
+
+    void tracesNeverShowTheDigest()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
+        hub.StartLog_Click();
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        const QByteArray login = loginOfA();
+        // The digest arrives in two pieces.
+        const qsizetype cut = login.indexOf(GbkCodec::encode(u"</密码>")) - 10;
+        peer.write(login.left(cut));
+        peer.flush();
+        QTRY_VERIFY(!hub.InputBuffer(0).isEmpty());
+        peer.write(login.mid(cut));
+        QTRY_COMPARE(hub.UserName(0), QStringLiteral("A"));
+        const QString digest = LoginDigest(GetProdID(), QStringLiteral("A"), QStringLiteral("p"), QDate::currentDate());
+        QVERIFY(hub.TraceIn(0).contains(QStringLiteral("<密码>") + QString(digest.size(), u'*') + QStringLiteral("</密码>")));
+        QVERIFY(!hub.TraceIn(0).contains(digest.right(8)));
+        QVERIFY(hub.TraceOut(0).contains(QStringLiteral("登录成功！")));
+    }
+
+    void commandOfAGonePeerNeverReachesTheNext()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+
+        // While the login reads the operator file, its channel is closed and
+        // the next peer takes it.
+        QTcpSocket second;
+        bool swapped = false;
+        EngineSettings::setYieldHandler([&] {
+            if (swapped)
+                return;
+            swapped = true;
+            hub.Brk_Click(0);
+            second.connectToHost(QHostAddress::LocalHost, port);
+            QElapsedTimer t;
+            t.start();
+            while (hub.State(0) != ChannelHub::StateConnected && t.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        });
+        QTest::qWait(150); // past the yield's rate limit
+        first.write(loginOfA());
+        QTRY_VERIFY_WITH_TIMEOUT(swapped && hub.State(0) == ChannelHub::StateConnected, 5000);
+        QTest::qWait(100);
+        EngineSettings::setYieldHandler({});
+        QCOMPARE(hub.UserName(0), QString());
+
+        second.write(GbkCodec::encodeWire(u"<命令>没有这个命令</命令><命令流水号>CmdID:005</命令流水号>"));
+        QString got;
+        GbkCodec::Decoder decoder;
+        QTRY_VERIFY((got += decoder.decode(second.readAll())).contains(u"</CmdID:005>"));
+        QCOMPARE(got, QStringLiteral("<CmdID:005><ERROR>请重新登录！</ERROR>\r\n</CmdID:005>"));
     }
 };
 

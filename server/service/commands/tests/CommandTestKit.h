@@ -3,11 +3,13 @@
 // A real server in a temporary folder with an operator database of two
 // operators: ADMIN holds "用户管理", CLERK holds another right only.
 
+#include "GbkCodec.h"
 #include "LoginDigest.h"
 #include "TagText.h"
 #include "ServerFixture.h"
 
 #include <QDate>
+#include <QDir>
 #include <QRegularExpression>
 #include <QString>
 #include <QTest>
@@ -58,6 +60,8 @@ inline QString operatorFile()
 class Server
 {
 public:
+    ~Server() { QDir(fixture.path(outside())).removeRecursively(); }
+
     // Lays the operator database into the folder and starts the server.
     bool start(bool makeBak = false)
     {
@@ -84,6 +88,16 @@ public:
 
     std::unique_ptr<WireClient> admin() { return login(QStringLiteral("ADMIN"), QStringLiteral("adminpw")); }
     std::unique_ptr<WireClient> clerk() { return login(QStringLiteral("CLERK"), QStringLiteral("clerkpw")); }
+
+    // A folder beside the working folder, of this server only, for links
+    // that lead out of the working folder.
+    QString outside(const QString &relative = QString()) const
+    {
+        QString p = QStringLiteral("../") + QFileInfo(fixture.dir()).fileName() + QStringLiteral("-outside");
+        if (!relative.isEmpty())
+            p += u'/' + relative;
+        return p;
+    }
 
     QString text(const QString &relative) const { return fixture.readText(relative); }
     bool exists(const QString &relative) const { return QFileInfo::exists(fixture.path(relative)); }

@@ -81,15 +81,15 @@ private slots:
     void refusedNames()
     {
         QFETCH(QString, name);
-        QDir().mkpath(s.fixture.path(QStringLiteral("../outside")));
-        QFile::link(s.fixture.path(QStringLiteral("../outside")), s.fixture.path(QStringLiteral("out")));
+        QDir().mkpath(s.fixture.path(s.outside()));
+        QFile::link(s.fixture.path(s.outside()), s.fixture.path(QStringLiteral("out")));
         QCOMPARE(create(name, QString()), err(QStringLiteral("数据库文件名非法！")));
         QCOMPARE(c->request(QStringLiteral("删除数据库"), dbArgs(name)), err(QStringLiteral("数据库文件名非法！")));
         QCOMPARE(c->request(QStringLiteral("创建项目"), dbArgs(name, QStringLiteral("甲"))
                                 + tag(QStringLiteral("初始值"), QString())),
                  err(QStringLiteral("数据库不存在错误！")));
         QCOMPARE(c->request(QStringLiteral("项目清单"), dbArgs(name)), err(QStringLiteral("数据库操作错误")));
-        QVERIFY(QDir(s.fixture.path(QStringLiteral("../outside"))).isEmpty());
+        QVERIFY(QDir(s.fixture.path(s.outside())).isEmpty());
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/tessel_refused.qex")));
     }
 

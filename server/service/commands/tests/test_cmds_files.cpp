@@ -1,6 +1,7 @@
 // File commands and file transfer through the real server.
 
 #include "CommandTestKit.h"
+#include "FileTransfer.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -65,13 +66,14 @@ private:
 private slots:
     void initTestCase()
     {
+        s.fixture.setConfig(QStringLiteral("启动纪录"), QStringLiteral("1"));
         QVERIFY(s.start());
         c = s.admin();
         QVERIFY(c);
-        QDir().mkpath(s.fixture.path(QStringLiteral("../outside")));
-        s.fixture.writeText(QStringLiteral("../outside/secret.txt"), QStringLiteral("secret"));
-        QVERIFY(QFile::link(s.fixture.path(QStringLiteral("../outside")), s.fixture.path(QStringLiteral("outdir"))));
-        QVERIFY(QFile::link(s.fixture.path(QStringLiteral("../outside/secret.txt")),
+        QDir().mkpath(s.fixture.path(s.outside()));
+        s.fixture.writeText(s.outside(QStringLiteral("secret.txt")), QStringLiteral("secret"));
+        QVERIFY(QFile::link(s.fixture.path(s.outside()), s.fixture.path(QStringLiteral("outdir"))));
+        QVERIFY(QFile::link(s.fixture.path(s.outside(QStringLiteral("secret.txt"))),
                             s.fixture.path(QStringLiteral("outfile.qex"))));
     }
 
@@ -125,6 +127,39 @@ private slots:
         QCOMPARE(list(folder, pattern), reply);
     }
 
+    void longListInPieces()
+    {
+        QString expected = QStringLiteral("<文件清单>\r\n");
+        for (int i = 0; i < 1500; ++i) {
+            const QString name = QStringLiteral("照片%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+            s.fixture.writeBytes(QStringLiteral("many/") + name, "x");
+            expected += name + QStringLiteral("\r\n");
+        }
+        QCOMPARE(list(QStringLiteral("many"), QStringLiteral("*.jpg")), expected + QStringLiteral("</文件清单>\r\n"));
+    }
+
+    void filePatterns_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("star") << QStringLiteral("260105.qex") << QStringLiteral("*.QEX") << true;
+        QTest::newRow("no case") << QStringLiteral("员工.Qex") << QStringLiteral("员工.qEX") << true;
+        QTest::newRow("question") << QStringLiteral("2601.qex") << QStringLiteral("26??.qex") << true;
+        QTest::newRow("question needs one") << QStringLiteral("260.qex") << QStringLiteral("26??.qex") << false;
+        QTest::newRow("star dot star, no dot") << QStringLiteral("README") << QStringLiteral("*.*") << true;
+        QTest::newRow("inner star") << QStringLiteral("a-b-c.txt") << QStringLiteral("a*c.txt") << true;
+        QTest::newRow("backtracking") << QStringLiteral("abcbd") << QStringLiteral("a*bd") << true;
+        QTest::newRow("other extension") << QStringLiteral("x.qexx") << QStringLiteral("*.qex") << false;
+    }
+    void filePatterns()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pattern);
+        QFETCH(bool, matches);
+        QCOMPARE(MatchesFilePattern(name, pattern), matches);
+    }
+
     void downloadExact()
     {
         s.fixture.writeBytes(QStringLiteral("abc.txt"), "abc");
@@ -171,8 +206,8 @@ private slots:
         QCOMPARE(pair(QStringLiteral("文件复制"), name, QStringLiteral("copy.txt")), err(QStringLiteral("复制失败！")));
         QCOMPARE(pair(QStringLiteral("文件换名"), name, QStringLiteral("copy.txt")), err(QStringLiteral("换名失败！")));
         QVERIFY(!s.exists(QStringLiteral("copy.txt")));
-        QCOMPARE(s.fixture.readText(QStringLiteral("../outside/secret.txt")), QStringLiteral("secret"));
-        QCOMPARE(QDir(s.fixture.path(QStringLiteral("../outside"))).entryList(QDir::Files), QStringList{QStringLiteral("secret.txt")});
+        QCOMPARE(s.fixture.readText(s.outside(QStringLiteral("secret.txt"))), QStringLiteral("secret"));
+        QCOMPARE(QDir(s.fixture.path(s.outside())).entryList(QDir::Files), QStringList{QStringLiteral("secret.txt")});
     }
 
     void binaryRoundTrip()
@@ -261,6 +296,25 @@ private slots:
         QCOMPARE(pair(QStringLiteral("文件复制"), QStringLiteral("c1.qex"), QStringLiteral("c2.qex")), ok(QStringLiteral("复制成功")));
         QCOMPARE(c->request(QStringLiteral("读取记录"), dbArgs(QStringLiteral("c2.qex"), QStringLiteral("甲"), QStringLiteral("r"))),
                  QStringLiteral("<r>AAAA</r>\r\n"));
+    }
+
+    // Runs last: the status lines of the commands above, in the channel logs.
+    void statusLines()
+    {
+        QString logs;
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".log");
+        for (const QString &ch : QDir(s.fixture.path(QStringLiteral("LOG.REC"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            logs += s.text(QStringLiteral("LOG.REC/") + ch + u'/' + today);
+        for (const QString &line : {QStringLiteral(" ADMIN:读取日期\r\n"), QStringLiteral(" ADMIN:返回IP地址127.0.0.1\r\n"),
+                                    QStringLiteral(" ADMIN:返回用户文件名:USER.QEX\r\n"), QStringLiteral(" ADMIN:库文件清单*\r\n"),
+                                    QStringLiteral(" ADMIN:路径或库名错误！\r\n"), QStringLiteral(" ADMIN:下载文件abc.txt\r\n"),
+                                    QStringLiteral(" ADMIN:不能下载文件！\r\n"), QStringLiteral(" ADMIN:成功上传文件p1\\p2\\photo.jpg\r\n"),
+                                    QStringLiteral(" ADMIN:文件上传失败！\r\n"),
+                                    QStringLiteral(" ADMIN:文件更名成功：one.txt->moved\\1.txt\r\n"),
+                                    QStringLiteral(" ADMIN:文件更名失败：one.txt->two.txt\r\n"),
+                                    QStringLiteral(" ADMIN:文件复制成功：one.txt->two.txt\r\n"),
+                                    QStringLiteral(" ADMIN:文件复制失败：none.txt->x.txt\r\n")})
+            QVERIFY2(logs.contains(line), qPrintable(line));
     }
 };
 
