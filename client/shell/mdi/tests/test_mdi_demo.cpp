@@ -75,6 +75,7 @@ private slots:
     {
         m_shell = std::make_unique<ClientShell>();
         m_windows = std::make_unique<MainWindows>(m_shell->login(), m_shell->para(), m_shell->server());
+        QCOMPARE(MainWindows::current(), m_windows.get());
         loginfrm &login = m_shell->login();
         login.setExitProgram([] {});
         login.setNoPasswordPauseMs(10);
