@@ -430,6 +430,24 @@ private slots:
         feature(u"ParaFrm"_qs)->hide();
     }
 
+    // The keys reach the entries while the main window is active.
+    void shortcutsOpenTheirEntries()
+    {
+        hideAllFeatures();
+        MDIFrm &m = rig.main();
+        rig.login->LoadOperatorRights(u"ADMIN"_qs);
+        m.ShowAfterLogin();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QTest::keyClick(&m, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(rig.para->isVisible());
+        rig.para->hide();
+        m.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QTest::keyClick(&m, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(rig.features().isOpen(u"frmBm"_qs));
+        hideAllFeatures();
+    }
+
     void iconAnimation()
     {
         MDIFrm &m = rig.main();
