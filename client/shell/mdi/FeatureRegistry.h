@@ -13,6 +13,12 @@
 // windows made here belong to the registry. Lasting windows owned elsewhere
 // (the settings window) are registered as they are; operations that are no
 // window (the operation-log query) are registered as actions.
+//
+// The names the main window opens: "FrmKq", "frmCheck", "frmCx", "FrmTj",
+// "frmBm", "FrmYgxx", "FrmYgZm", "FrmYgWz", "PicCap", "PicView", "LockFrm",
+// "FlmcFrm", "Userfrm" (its afterShow fills the privilege list), "ParaFrm",
+// "SetPass", "aboutfrm" and the action "BrowsLog"; a re-login also closes
+// "CmnGrd" and "CmnQuery". A name nobody registered opens nothing.
 class FeatureRegistry
 {
 public:

@@ -304,7 +304,18 @@ void MDIFrm::mLogin_Click()
 void MDIFrm::ShowAfterLogin()
 {
     closeRefusedWindows();
+    // The load waits for the server's date: it runs before the window is
+    // shown, not inside its show event.
+    ensureLoaded();
     ShowOwned(this, nullptr);
+}
+
+void MDIFrm::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Form_Load();
 }
 
 // The windows the previous operator left open stay open only for an
@@ -340,10 +351,7 @@ void MDIFrm::Timer1_Timer()
 
 void MDIFrm::showEvent(QShowEvent *event)
 {
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
+    ensureLoaded();
     Form_Activate();
     QMainWindow::showEvent(event);
 }

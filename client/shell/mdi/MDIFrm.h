@@ -71,6 +71,7 @@ protected:
 
 private:
     void Form_Load();
+    void ensureLoaded();
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();

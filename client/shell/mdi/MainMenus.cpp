@@ -62,8 +62,7 @@ const QList<MenuEntry> &ContextMenuTable()
 {
     static const QList<MenuEntry> table = {
         gated(u"mShb1", u"考勤登记", u"", u"mShb1"),
-        // The entry has always been there without an action; operators who
-        // want the check use the menu or the toolbar.
+        // No action here: the check opens from the menu and the toolbar.
         plain(u"mXb1", u"考勤检查", u"", EntryAction::Nothing),
         gated(u"mQq1", u"考勤查询", u"", u"mQq1"),
         gated(u"mBbtj", u"报表统计", u"", u"mBbtj"),

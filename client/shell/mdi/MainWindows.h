@@ -22,10 +22,14 @@ public:
     MainWindows(const MainWindows &) = delete;
     MainWindows &operator=(const MainWindows &) = delete;
 
+    // The main windows of the running program; nullptr before they are made.
+    static MainWindows *current();
+
     FeatureRegistry &features() { return m_features; }
     MDIFrm &main() { return *m_main; }
 
 private:
+    loginfrm &m_login;
     FeatureRegistry m_features;
     std::unique_ptr<MDIFrm> m_main;
 };

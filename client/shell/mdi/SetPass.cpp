@@ -1,5 +1,6 @@
 #include "SetPass.h"
 
+#include <ClientLogin.h>
 #include <ClientTagText.h>
 #include <Prompt.h>
 #include <ShellServer.h>
@@ -46,6 +47,22 @@ QIcon keyIcon()
 
 } // namespace
 
+QString NewPasswordProblem(const QString &password)
+{
+    // No operator is left without a password from here: the server would
+    // let anybody in under that name.
+    if (password.isEmpty())
+        return QStringLiteral("新密码不能为空！");
+    // The login refuses longer passwords before it sends anything, so such
+    // a password could never be used again.
+    if (password.size() > kMaxPasswordLength)
+        return QStringLiteral("新密码不能超过%1个字符！").arg(kMaxPasswordLength);
+    // A tag inside the value would become a field of the operator's record.
+    if (password.contains(u'<') || password.contains(u'>'))
+        return QStringLiteral("新密码中不能含有“<”或“>”！");
+    return {};
+}
+
 PasswordChange ChangeOwnPassword(ShellServer &server, const QString &user, const QString &oldPass,
                                  const QString &newPass)
 {
@@ -79,8 +96,10 @@ SetPass::SetPass(loginfrm &login, ShellServer &server, QWidget *parent)
     };
     m_UserName = edit(u"UserName", {});
     m_UserID = edit(u"UserID", {});
-    m_UserName->setReadOnly(true);
-    m_UserID->setReadOnly(true);
+    for (QLineEdit *e : {m_UserName, m_UserID}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
     m_OldPass = edit(u"OldPass", QStringLiteral("请输入当前使用的密码"));
     m_NewPass = edit(u"NewPass", QStringLiteral("请输入新的密码"));
     m_ReTypePass = edit(u"ReTypePass", QStringLiteral("请再次输入新的密码，防止错误发生"));
@@ -114,6 +133,7 @@ SetPass::SetPass(loginfrm &login, ShellServer &server, QWidget *parent)
 
     m_UserName->setText(m_login.operatorName());
     m_UserID->setText(m_login.loginName());
+    m_OldPass->setFocus();
 }
 
 void SetPass::showEvent(QShowEvent *event)
@@ -138,10 +158,8 @@ void SetPass::Image1_Click()
     const QString user = m_UserID->text();
     if (user.isEmpty())
         return;
-    // No operator is left without a password from here: the server would
-    // let anybody in under that name.
-    if (m_NewPass->text().isEmpty()) {
-        Prompt::show(QStringLiteral("新密码不能为空！"), programTitle(), Prompt::Ok, Prompt::Warning, this);
+    if (const QString problem = NewPasswordProblem(m_NewPass->text()); !problem.isEmpty()) {
+        Prompt::show(problem, programTitle(), Prompt::Ok, Prompt::Warning, this);
         return;
     }
 

@@ -20,6 +20,10 @@ enum class PasswordChange {
 PasswordChange ChangeOwnPassword(ShellServer &server, const QString &user, const QString &oldPass,
                                  const QString &newPass);
 
+// Why the operator may not take `password` as the new password; "" when it
+// will do.
+QString NewPasswordProblem(const QString &password);
+
 // The window "修改个人密码": the logged-in operator changes the own password.
 // It goes away as soon as another window of the program becomes active, so
 // nothing typed into it outlives it.

@@ -1,28 +1,10 @@
+#include "FakeFeature.h"
 #include "FeatureRegistry.h"
 #include "GateTable.h"
 
-#include <QCloseEvent>
 #include <QTest>
 #include <QWindow>
 
-namespace {
-
-class Busy : public QWidget
-{
-public:
-    bool busy = false;
-
-protected:
-    void closeEvent(QCloseEvent *e) override
-    {
-        if (busy)
-            e->ignore();
-        else
-            e->accept();
-    }
-};
-
-} // namespace
 
 // The gate's rules and the registry, without a server.
 class TestMdiLogic : public QObject
@@ -118,10 +100,10 @@ private slots:
     {
         QWidget owner;
         owner.show();
-        auto *lasting = new Busy;
+        auto *lasting = new FakeFeature;
         FeatureRegistry *r = new FeatureRegistry;
         r->registerExisting(u"ParaFrm"_qs, lasting);
-        r->registerWindow(u"FrmKq"_qs, [] { return new Busy; });
+        r->registerWindow(u"FrmKq"_qs, [] { return new FakeFeature; });
         int ran = 0;
         r->registerAction(u"BrowsLog"_qs, [&] { ++ran; });
 
@@ -130,7 +112,7 @@ private slots:
         r->show(u"ParaFrm"_qs, nullptr);
         QVERIFY(!lasting->windowHandle()->transientParent());
         r->show(u"FrmKq"_qs, nullptr);
-        auto *kq = static_cast<Busy *>(r->window(u"FrmKq"_qs));
+        auto *kq = static_cast<FakeFeature *>(r->window(u"FrmKq"_qs));
         kq->busy = true;
         r->close(u"FrmKq"_qs);
         QVERIFY(kq->isVisible());
