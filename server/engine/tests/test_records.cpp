@@ -1,5 +1,6 @@
 #include "EngineTestDir.h"
 
+#include "Database.h"
 #include "RecordWriter.h"
 #include "TagText.h"
 
@@ -272,6 +273,16 @@ void TestRecords::writerDoesNotYieldBetweenReadAndWrite()
     QCOMPARE(SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("r"), QStringLiteral("v")), 1);
     QCOMPARE(CreateRecord(kFile, QStringLiteral("人员"), QStringLiteral("s"), QStringLiteral("v")), 1);
     QCOMPARE(yields, 0);
+    // The item operations and a removal, each starting from a disk read.
+    const auto fromDisk = [&] { ReadDbFile(kFile, kReadDbForget); };
+    fromDisk();
+    QCOMPARE(DeleteRecord(kFile, QStringLiteral("人员"), QStringLiteral("s")), 0);
+    fromDisk();
+    QCOMPARE(CreateItem(kFile, QStringLiteral("部门"), QString()), 0);
+    fromDisk();
+    QCOMPARE(DeleteItem(kFile, QStringLiteral("部门")), 0);
+    QCOMPARE(yields, 0);
+    QCOMPARE(dir.read(kFile), kHeader + crlf("<人员>|<r>|v|</r>|</人员>||"));
 }
 
 void TestRecords::sequenceMatchesGoldenFile()
