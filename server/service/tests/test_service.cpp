@@ -169,6 +169,71 @@ private slots:
         QCOMPARE(GetProdID(), QString::fromUtf16(kDefaultProdId));
     }
 
+    void configuredProductIdentifierGovernsTheDigest()
+    {
+        writeFile(QStringLiteral("USER.QEX"),
+                  QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
+        writeFile(QStringLiteral("pid.cfg"), QStringLiteral("<特许标识>工厂甲</特许标识>\r\n"));
+        ResetFileCache();
+        const QString fallback = QString::fromUtf16(kDefaultProdId);
+        {
+            Server_main w(QStringLiteral("pid.cfg"));
+            QCOMPARE(GetProdID(), QStringLiteral("工厂甲"));
+            const QDate today = Clock::now().date();
+            const auto check = [&](const QString &prod) {
+                return CheckLogin(w.hub(), QStringLiteral("A"), LoginDigest(prod, QStringLiteral("A"), QStringLiteral("p"), today),
+                                  QStringLiteral("127.0.0.1"), QString());
+            };
+            QCOMPARE(check(QStringLiteral("工厂甲")), 0);
+            QCOMPARE(check(fallback), 2);
+        }
+        SetProdID(fallback);
+    }
+
+    void reusedChannelStartsClean()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QVERIFY(startHubWithOperator(hub, port));
+        QTcpSocket first;
+        first.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        // The peer goes in the middle of a request, after the first byte of a
+        // double-byte character.
+        QByteArray cut = GbkCodec::encode(u"<命令>读取记录</命令><库文件名>档");
+        cut.chop(1);
+        first.write(cut);
+        first.flush();
+        QTRY_VERIFY(hub.InputBuffer(0).endsWith(QStringLiteral("<库文件名>")));
+        const QString firstPort = hub.remotePort(0);
+        first.disconnectFromHost();
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateClosing));
+        hub.Timer2_Timer();
+        QCOMPARE(hub.State(0), int(ChannelHub::StateClosed));
+        QVERIFY(hub.portstat(0).latest().contains(QStringLiteral("客户端关闭端口")));
+        QVERIFY(!hub.BrkEnabled(0));
+        // The old peer stays on show until the next one comes.
+        QCOMPARE(hub.remoteIP(0), QStringLiteral("127.0.0.1"));
+        QCOMPARE(hub.remotePort(0), firstPort);
+
+        QTcpSocket second;
+        second.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(hub.remotePort(0) != firstPort);
+        QVERIFY(hub.BrkEnabled(0));
+        second.write(GbkCodec::encodeWire(u"<命令>用户清单</命令><命令流水号>CmdID:003</命令流水号>"));
+        QString got;
+        GbkCodec::Decoder decoder;
+        QTRY_VERIFY((got += decoder.decode(second.readAll())).contains(u"</CmdID:003>"));
+        QCOMPARE(got, QStringLiteral("<CmdID:003><记录清单>\r\nA\r\n</记录清单>\r\n</CmdID:003>"));
+
+        // A forced close empties the peer fields.
+        hub.Brk_Click(0);
+        QCOMPARE(hub.remoteIP(0), QString());
+        QCOMPARE(hub.remotePort(0), QString());
+        QCOMPARE(hub.State(0), int(ChannelHub::StateClosed));
+    }
+
     void serviceStartsStopsAndKeepsConnectedPeers()
     {
         const quint16 port = freePort();
