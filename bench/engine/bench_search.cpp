@@ -33,13 +33,15 @@ QString briefRecords(int count)
         const QString name = QStringLiteral("%1").arg(i + 100000);
         body += u'<' + name
             + QStringLiteral(">\r\n<编号>%1</编号>\r\n<姓名>测试员工%2</姓名>\r\n<部门>%3</部门>\r\n<卡号>%4</卡号>\r\n"
-                             "<生日>1980-01-%5</生日>\r\n<工资>%6</工资>\r\n<职务>操作工</职务>\r\n<备注>无</备注>\r\n</")
+                             "<生日>1980-01-%5</生日>\r\n<工资>%6</工资>\r\n<职务>操作工</职务>\r\n<地址>工业区东路十八号宿舍三栋</地址>\r\n"
+                             "<电话>138%7</电话>\r\n<备注>无</备注>\r\n</")
                   .arg(name)
                   .arg(i % 100)
                   .arg(i % 7 ? QStringLiteral("生产部") : QStringLiteral("销售部"))
                   .arg(9000000 + i)
                   .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
                   .arg(1000 + i % 5000)
+                  .arg(10000000 + i)
             + name + QStringLiteral(">\r\n");
     }
     return body;
