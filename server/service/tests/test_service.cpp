@@ -169,15 +169,27 @@ private slots:
         QCOMPARE(GetProdID(), QString::fromUtf16(kDefaultProdId));
     }
 
+    void configuredProductIdentifierGovernsTheDigest_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("alone") << "<特许标识>工厂甲</特许标识>\r\n" << "";
+        // The key after a bad value is still read; the message still comes.
+        QTest::newRow("after a bad value") << "<自动运行>7</自动运行>\r\n<特许标识>工厂甲</特许标识>\r\n"
+                                           << "配置文件不存在，或打开错误！";
+    }
     void configuredProductIdentifierGovernsTheDigest()
     {
+        QFETCH(QString, config);
+        QFETCH(QString, prompt);
         writeFile(QStringLiteral("USER.QEX"),
                   QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
-        writeFile(QStringLiteral("pid.cfg"), QStringLiteral("<特许标识>工厂甲</特许标识>\r\n"));
+        writeFile(QStringLiteral("pid.cfg"), config);
         ResetFileCache();
         const QString fallback = QString::fromUtf16(kDefaultProdId);
         {
             Server_main w(QStringLiteral("pid.cfg"));
+            QCOMPARE(Prompt::last().text, prompt);
             QCOMPARE(GetProdID(), QStringLiteral("工厂甲"));
             const QDate today = Clock::now().date();
             const auto check = [&](const QString &prod) {
