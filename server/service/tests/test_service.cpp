@@ -55,6 +55,22 @@ bool startHubWithOperator(ChannelHub &hub, quint16 &port)
     return hub.StartServ();
 }
 
+// Connects the peer to the hub and waits, at most 5 s, until channel 0 holds it.
+bool connectPeer(ChannelHub &hub, QTcpSocket &peer, quint16 port)
+{
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    QDeadlineTimer deadline(5000);
+    while (hub.State(0) != ChannelHub::StateConnected && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return hub.State(0) == ChannelHub::StateConnected;
+}
+
+// The hub of startHubWithOperator with the peer on channel 0.
+bool startHubWithPeer(ChannelHub &hub, QTcpSocket &peer, quint16 &port)
+{
+    return startHubWithOperator(hub, port) && connectPeer(hub, peer, port);
+}
+
 QByteArray loginOfA()
 {
     return GbkCodec::encodeWire(QStringLiteral("<命令>登录</命令><用户名>A</用户名><密码>")
@@ -206,10 +222,8 @@ private slots:
     {
         ChannelHub hub;
         quint16 port = 0;
-        QVERIFY(startHubWithOperator(hub, port));
         QTcpSocket first;
-        first.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(startHubWithPeer(hub, first, port));
         // The peer goes in the middle of a request, after the first byte of a
         // double-byte character.
         QByteArray cut = GbkCodec::encode(u"<命令>读取记录</命令><库文件名>档");
@@ -229,8 +243,7 @@ private slots:
         QCOMPARE(hub.remotePort(0), firstPort);
 
         QTcpSocket second;
-        second.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(connectPeer(hub, second, port));
         QVERIFY(hub.remotePort(0) != firstPort);
         QVERIFY(hub.BrkEnabled(0));
         second.write(GbkCodec::encodeWire(u"<命令>用户清单</命令><命令流水号>CmdID:003</命令流水号>"));
@@ -355,8 +368,7 @@ private slots:
         hub.settings().localport = QString::number(port);
         QVERIFY(hub.StartServ());
         QTcpSocket peer;
-        peer.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(connectPeer(hub, peer, port));
         peer.write(GbkCodec::encodeWire(u"值的第一段"));
         QTRY_COMPARE(hub.InputBuffer(0), QStringLiteral("值的第一段"));
 
@@ -381,10 +393,8 @@ private slots:
     {
         ChannelHub hub;
         quint16 port = 0;
-        QVERIFY(startHubWithOperator(hub, port));
         QTcpSocket peer;
-        peer.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(startHubWithPeer(hub, peer, port));
 
         int arrivals = 0;
         connect(&hub.wckstat(), &StatusList::lineAdded, this, [&arrivals](const QString &line) {
@@ -431,8 +441,7 @@ private slots:
         QVERIFY(startHubWithOperator(hub, port));
         hub.StartLog_Click();
         QTcpSocket peer;
-        peer.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(connectPeer(hub, peer, port));
         const QByteArray login = loginOfA();
         // The digest arrives in two pieces.
         const qsizetype cut = login.indexOf(GbkCodec::encode(u"</密码>")) - 10;
@@ -451,10 +460,8 @@ private slots:
     {
         ChannelHub hub;
         quint16 port = 0;
-        QVERIFY(startHubWithOperator(hub, port));
         QTcpSocket first;
-        first.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(startHubWithPeer(hub, first, port));
 
         // While the login reads the operator file, its channel is closed and
         // the next peer takes it.
