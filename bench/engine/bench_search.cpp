@@ -71,6 +71,8 @@ int main(int argc, char **argv)
     std::printf("searches over one item vs one substring scan of the item's text\n");
     double perRecordSmall = 0;
     double perRecordLarge = 0;
+    double keywordPerRecordSmall = 0;
+    double keywordPerRecordLarge = 0;
     for (const int count : {5000, 20000}) {
         const QString file = QStringLiteral("s%1.qex").arg(count);
         const QString text = QStringLiteral("<库说明>\r\n</库说明>\r\n<人员>\r\n") + briefRecords(count)
@@ -95,14 +97,19 @@ int main(int argc, char **argv)
         printRatio(what, field.work, field.baseline, 3.0);
         std::snprintf(what, sizeof what, "FindRecords, 3 lists, %d records", count);
         printRatio(what, keyword.work, keyword.baseline, 3.0);
-        if (count == 5000)
+        if (count == 5000) {
             perRecordSmall = field.work / count;
-        else
+            keywordPerRecordSmall = keyword.work / count;
+        } else {
             perRecordLarge = field.work / count;
+            keywordPerRecordLarge = keyword.work / count;
+        }
         if (sinkValue == 42)
             std::printf(" ");
     }
     std::printf("growth: query cost per record at 20000 / at 5000 = %.2f (linear: about 1)\n",
                 perRecordSmall > 0 ? perRecordLarge / perRecordSmall : 0);
+    std::printf("growth: keyword search cost per record at 20000 / at 5000 = %.2f (linear: about 1)\n",
+                keywordPerRecordSmall > 0 ? keywordPerRecordLarge / keywordPerRecordSmall : 0);
     return 0;
 }
