@@ -42,6 +42,8 @@ private slots:
     void sequenceMatchesGoldenFile();
     void writesAfterOneByteCharacters();
     void textGbkCannotCarryIsReadBackFromDisk();
+    void rewriteKeepsAccessRights_data();
+    void rewriteKeepsAccessRights();
 };
 
 void TestRecords::layout_data()
@@ -334,6 +336,50 @@ void TestRecords::textGbkCannotCarryIsReadBackFromDisk()
     const QString onDisk = dir.read(kFile);
     QVERIFY(onDisk.contains(QStringLiteral("<r>\r\n??\r\n</r>")));
     QCOMPARE(ReadDbFile(kFile), onDisk);
+}
+
+void TestRecords::rewriteKeepsAccessRights_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("SetRecord") << "SetRecord";
+    QTest::newRow("CreateRecord") << "CreateRecord";
+    QTest::newRow("DeleteRecord") << "DeleteRecord";
+    QTest::newRow("CreateItem") << "CreateItem";
+    QTest::newRow("DeleteItem") << "DeleteItem";
+}
+
+// A file kept private (the operator database holds passwords) stays private
+// through a rewrite, and so does its backup.
+void TestRecords::rewriteKeepsAccessRights()
+{
+    QFETCH(QString, writer);
+    EngineTestDir dir;
+    EngineSettings::setMakeBak(true);
+    QVERIFY(dir.write(kFile, kHeader + crlf("<人员>|<r>|v|</r>|</人员>|")));
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(QFile::setPermissions(dir.path(kFile), owner));
+    const QFileDevice::Permissions kept = QFile::permissions(dir.path(kFile));
+    const QString before = dir.read(kFile);
+
+    int result = -1;
+    if (writer == u"SetRecord")
+        result = SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("r"), QStringLiteral("w"));
+    else if (writer == u"CreateRecord")
+        result = CreateRecord(kFile, QStringLiteral("人员"), QStringLiteral("n"), QStringLiteral("w"));
+    else if (writer == u"DeleteRecord")
+        result = DeleteRecord(kFile, QStringLiteral("人员"), QStringLiteral("r"));
+    else if (writer == u"CreateItem")
+        result = CreateItem(kFile, QStringLiteral("部门"), QString());
+    else
+        result = DeleteItem(kFile, QStringLiteral("人员"));
+    QVERIFY(result >= 0 && result <= 2);
+    QVERIFY(dir.read(kFile) != before);
+    QCOMPARE(QFile::permissions(dir.path(kFile)), kept);
+    // The item operations make no backup of their own except DeleteItem.
+    if (dir.exists(QStringLiteral("db.BAK")))
+        QCOMPARE(QFile::permissions(dir.path(QStringLiteral("db.BAK"))), kept);
+    else
+        QCOMPARE(writer, QStringLiteral("CreateItem"));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
