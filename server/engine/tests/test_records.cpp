@@ -44,6 +44,7 @@ private slots:
     void textGbkCannotCarryIsReadBackFromDisk();
     void rewriteKeepsAccessRights_data();
     void rewriteKeepsAccessRights();
+    void writeThroughALinkChangesTheFileItNames();
 };
 
 void TestRecords::layout_data()
@@ -380,6 +381,24 @@ void TestRecords::rewriteKeepsAccessRights()
         QCOMPARE(QFile::permissions(dir.path(QStringLiteral("db.BAK"))), kept);
     else
         QCOMPARE(writer, QStringLiteral("CreateItem"));
+}
+
+void TestRecords::writeThroughALinkChangesTheFileItNames()
+{
+    EngineTestDir dir;
+    EngineSettings::setMakeBak(true);
+    const QString before = kHeader + crlf("<人员>|</人员>|");
+    QVERIFY(dir.write(QStringLiteral("real.qex"), before));
+    QVERIFY(QFile::link(dir.path(QStringLiteral("real.qex")), dir.path(QStringLiteral("alias.qex"))));
+    QCOMPARE(SetRecord(QStringLiteral("alias.qex"), QStringLiteral("人员"), QStringLiteral("r"), QStringLiteral("v")), 1);
+    const QString after = kHeader + crlf("<人员>|<r>|v|</r>|</人员>|");
+    QVERIFY(QFileInfo(dir.path(QStringLiteral("alias.qex"))).isSymLink());
+    QCOMPARE(dir.read(QStringLiteral("real.qex")), after);
+    QCOMPARE(ReadDbFile(QStringLiteral("real.qex")), after);
+    QCOMPARE(ReadDbFile(QStringLiteral("alias.qex")), after);
+    // The backup is a file of its own holding the content before the change.
+    QVERIFY(!QFileInfo(dir.path(QStringLiteral("alias.BAK"))).isSymLink());
+    QCOMPARE(dir.read(QStringLiteral("alias.BAK")), before);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
