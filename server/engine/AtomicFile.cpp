@@ -68,10 +68,7 @@ namespace engine_detail {
 bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pieces, const QString &backupLocal,
                            const QString &rightsOf)
 {
-    // A link names the file that is to change: the new content goes in its
-    // place, and the link stays as it was.
-    const QFileInfo named(local);
-    const QFileInfo info(named.isSymLink() && named.exists() ? named.canonicalFilePath() : local);
+    const QFileInfo info(local);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     // A dot name keeps the temporary file out of the folder listings.

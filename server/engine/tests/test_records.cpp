@@ -399,6 +399,22 @@ void TestRecords::writeThroughALinkChangesTheFileItNames()
     // The backup is a file of its own holding the content before the change.
     QVERIFY(!QFileInfo(dir.path(QStringLiteral("alias.BAK"))).isSymLink());
     QCOMPARE(dir.read(QStringLiteral("alias.BAK")), before);
+
+    // A backup name that is a link to another database never writes through
+    // to it: the backup takes the link's place.
+    const QString other = kHeader + crlf("<别的>|</别的>|");
+    QVERIFY(dir.write(QStringLiteral("other.qex"), other));
+    QVERIFY(QFile::link(dir.path(QStringLiteral("other.qex")), dir.path(QStringLiteral("db.BAK"))));
+    QVERIFY(dir.write(kFile, before));
+    QCOMPARE(DeleteItem(kFile, QStringLiteral("人员")), 0);
+    QCOMPARE(dir.read(QStringLiteral("other.qex")), other);
+    QVERIFY(!QFileInfo(dir.path(QStringLiteral("db.BAK"))).isSymLink());
+    QCOMPARE(dir.read(QStringLiteral("db.BAK")), before + QStringLiteral("\r\n"));
+    QVERIFY(QFile::remove(dir.path(QStringLiteral("db.BAK"))));
+    QVERIFY(QFile::link(dir.path(QStringLiteral("other.qex")), dir.path(QStringLiteral("db.BAK"))));
+    QCOMPARE(SetRecord(kFile, QStringLiteral("新"), QStringLiteral("r"), QStringLiteral("v")), 5);
+    QCOMPARE(dir.read(QStringLiteral("other.qex")), other);
+    QVERIFY(!QFileInfo(dir.path(QStringLiteral("db.BAK"))).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
