@@ -33,13 +33,15 @@ QString briefRecords(int count)
         const QString name = QStringLiteral("%1").arg(i + 100000);
         body += u'<' + name
             + QStringLiteral(">\r\n<编号>%1</编号>\r\n<姓名>测试员工%2</姓名>\r\n<部门>%3</部门>\r\n<卡号>%4</卡号>\r\n"
-                             "<生日>1980-01-%5</生日>\r\n<工资>%6</工资>\r\n<职务>操作工</职务>\r\n<备注>无</备注>\r\n</")
+                             "<生日>1980-01-%5</生日>\r\n<工资>%6</工资>\r\n<职务>操作工</职务>\r\n<地址>工业区东路十八号宿舍三栋</地址>\r\n"
+                             "<电话>138%7</电话>\r\n<备注>无</备注>\r\n</")
                   .arg(name)
                   .arg(i % 100)
                   .arg(i % 7 ? QStringLiteral("生产部") : QStringLiteral("销售部"))
                   .arg(9000000 + i)
                   .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
                   .arg(1000 + i % 5000)
+                  .arg(10000000 + i)
             + name + QStringLiteral(">\r\n");
     }
     return body;
@@ -69,6 +71,8 @@ int main(int argc, char **argv)
     std::printf("searches over one item vs one substring scan of the item's text\n");
     double perRecordSmall = 0;
     double perRecordLarge = 0;
+    double keywordPerRecordSmall = 0;
+    double keywordPerRecordLarge = 0;
     for (const int count : {5000, 20000}) {
         const QString file = QStringLiteral("s%1.qex").arg(count);
         const QString text = QStringLiteral("<库说明>\r\n</库说明>\r\n<人员>\r\n") + briefRecords(count)
@@ -93,14 +97,19 @@ int main(int argc, char **argv)
         printRatio(what, field.work, field.baseline, 3.0);
         std::snprintf(what, sizeof what, "FindRecords, 3 lists, %d records", count);
         printRatio(what, keyword.work, keyword.baseline, 3.0);
-        if (count == 5000)
+        if (count == 5000) {
             perRecordSmall = field.work / count;
-        else
+            keywordPerRecordSmall = keyword.work / count;
+        } else {
             perRecordLarge = field.work / count;
+            keywordPerRecordLarge = keyword.work / count;
+        }
         if (sinkValue == 42)
             std::printf(" ");
     }
     std::printf("growth: query cost per record at 20000 / at 5000 = %.2f (linear: about 1)\n",
                 perRecordSmall > 0 ? perRecordLarge / perRecordSmall : 0);
+    std::printf("growth: keyword search cost per record at 20000 / at 5000 = %.2f (linear: about 1)\n",
+                keywordPerRecordSmall > 0 ? keywordPerRecordLarge / keywordPerRecordSmall : 0);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -155,11 +156,14 @@ int main(int argc, char *argv[])
         + LoginDigest(QString::fromUtf16(kDefaultProdId), QStringLiteral("BENCH"), QStringLiteral("b"),
                       QDate::currentDate())
         + QStringLiteral("</密码>");
+    // A client whose login failed would time only the login gate's answer.
+    std::atomic<int> refusedLogins = 0;
     const Result served = run(
-        [serverPort, login] {
+        [serverPort, login, &refusedLogins] {
             auto c = std::make_unique<WireClient>();
             c->connectTo(serverPort);
-            c->request(QStringLiteral("登录"), login);
+            if (!c->request(QStringLiteral("登录"), login).contains(QStringLiteral("登录成功")))
+                ++refusedLogins;
             return c;
         },
         [](WireClient &c, int i) -> qint64 {
@@ -168,13 +172,17 @@ int main(int argc, char *argv[])
             t.start();
             if (!c.send(request(i)))
                 return -1;
-            if (!c.readUntil(id, 5000).endsWith(id))
+            const QString reply = c.readUntil(id, 5000);
+            const qint64 ns = t.nsecsElapsed();
+            if (!reply.endsWith(id) || !reply.contains(QStringLiteral("<当前日期>")))
                 return -1;
-            return t.nsecsElapsed();
+            return ns;
         });
 
     print("echo", echoed);
     print("server", served);
+    if (refusedLogins > 0)
+        std::printf("%d clients were refused at login: the server's figures are not valid\n", int(refusedLogins));
     const double ratio = medianUs(served.roundTrips) / std::max(0.001, medianUs(echoed.roundTrips));
     std::printf("median round trip server/echo: %.2f (goal: at most 3)\n", ratio);
 

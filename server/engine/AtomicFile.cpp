@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,11 +44,29 @@ void keepBackup(const QByteArray &target, const QByteArray &backup)
         ::unlink(tmp.constData());
 }
 
+// The new file takes the access rights of the file it stands for: an operator
+// database kept private must not become readable by every local user through
+// its first rewrite or its backup. Set before anything is written. False only
+// when the rights cannot be narrowed to the old ones.
+bool takeAccessRights(int fd, const QByteArray &source)
+{
+    struct stat old;
+    struct stat mine;
+    if (::stat(source.constData(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &mine) != 0)
+        return true;
+    const mode_t wanted = old.st_mode & 07777;
+    if ((mine.st_mode & 07777) == wanted || ::fchmod(fd, wanted) == 0)
+        return true;
+    // A file system without modes: harmless as long as nothing is widened.
+    return ((mine.st_mode & 07777) & ~wanted) == 0;
+}
+
 } // namespace
 
 namespace engine_detail {
 
-bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pieces, const QString &backupLocal)
+bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pieces, const QString &backupLocal,
+                           const QString &rightsOf)
 {
     const QFileInfo info(local);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
@@ -59,6 +78,13 @@ bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pi
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
+    const QByteArray rightsSource =
+        rightsOf.isEmpty() ? target : QFile::encodeName(QFileInfo(rightsOf).absoluteFilePath());
+    if (!takeAccessRights(fd, rightsSource)) {
+        ::close(fd);
+        ::unlink(tmp.constData());
+        return false;
+    }
     // Tests make a write break off after this many bytes.
     qint64 allowance = EngineSettings::writeFaultAt(local);
     bool ok = true;

@@ -239,7 +239,8 @@ int DeleteItem(const QString &file, const QString &item)
         // whatever happens to the rewrite.
         const QString bak = engine_detail::backupLocalFor(name);
         if (!bak.isEmpty())
-            engine_detail::replaceFileAtomically(bak, {entry.bytes, "\r\n"}, QString());
+            engine_detail::replaceFileAtomically(bak, {entry.bytes, "\r\n"}, QString(),
+                                                 ServerPath::resolve(name).local);
         return engine_detail::writeEdits(name, entry, {{a, b + close.size() - a, QString()}}, false) ? 0 : 3;
     });
 }

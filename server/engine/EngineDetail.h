@@ -57,8 +57,10 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
 // Replaces the file with the concatenated pieces so that a crash at any moment
 // leaves the old or the new content whole: a temporary file in the same folder
 // is written and fsync'ed, the old file is kept as backupLocal (when not
-// empty), and the temporary file is renamed into place.
-bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pieces, const QString &backupLocal);
+// empty), and the temporary file is renamed into place. The new file has the
+// access rights of rightsOf (default: of the file it replaces).
+bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pieces, const QString &backupLocal,
+                           const QString &rightsOf = QString());
 
 // The backup's local path when MakeBAK is on and the name resolves, else "".
 QString backupLocalFor(const QString &file);

@@ -7,6 +7,8 @@
 #include "ServerPath.h"
 #include "TagText.h"
 
+#include <QFileInfo>
+
 using engine_detail::CacheEntry;
 using Edit = engine_detail::TextEdit;
 using engine_detail::findTextBefore;
@@ -173,6 +175,11 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
     const ResolvedPath target = ServerPath::resolve(file);
     if (!target.ok())
         return false;
+    // A link names the database that is to change: the new content goes in
+    // that file's place and the link stays. (The path layer has already seen
+    // that the link leads to a place inside the working folder.)
+    const QFileInfo named(target.local);
+    const QString local = named.isSymLink() && named.exists() ? named.canonicalFilePath() : target.local;
     const QString bak = backup ? backupLocalFor(file) : QString();
 
     QList<QByteArray> encoded;
@@ -203,7 +210,7 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
             from = bytePos[i] + byteRemoved[i];
         }
         pieces.append(QByteArrayView(entry.bytes).sliced(from));
-        if (!writeWithRetries(target.local, pieces, bak))
+        if (!writeWithRetries(local, pieces, bak))
             return false;
         for (qsizetype i = edits.size() - 1; i >= 0; --i) {
             entry.text.replace(edits[i].pos, edits[i].removed, edits[i].insert);
@@ -215,7 +222,7 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
 
     const QString n = applied(entry.text, edits);
     const QByteArray bytes = GbkCodec::encode(n);
-    if (!writeWithRetries(target.local, {bytes}, bak))
+    if (!writeWithRetries(local, {bytes}, bak))
         return false;
     entry.text = n;
     entry.bytes = bytes;

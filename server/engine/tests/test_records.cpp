@@ -1,5 +1,6 @@
 #include "EngineTestDir.h"
 
+#include "Database.h"
 #include "RecordWriter.h"
 #include "TagText.h"
 
@@ -41,6 +42,9 @@ private slots:
     void sequenceMatchesGoldenFile();
     void writesAfterOneByteCharacters();
     void textGbkCannotCarryIsReadBackFromDisk();
+    void rewriteKeepsAccessRights_data();
+    void rewriteKeepsAccessRights();
+    void writeThroughALinkChangesTheFileItNames();
 };
 
 void TestRecords::layout_data()
@@ -272,6 +276,16 @@ void TestRecords::writerDoesNotYieldBetweenReadAndWrite()
     QCOMPARE(SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("r"), QStringLiteral("v")), 1);
     QCOMPARE(CreateRecord(kFile, QStringLiteral("人员"), QStringLiteral("s"), QStringLiteral("v")), 1);
     QCOMPARE(yields, 0);
+    // The item operations and a removal, each starting from a disk read.
+    const auto fromDisk = [&] { ReadDbFile(kFile, kReadDbForget); };
+    fromDisk();
+    QCOMPARE(DeleteRecord(kFile, QStringLiteral("人员"), QStringLiteral("s")), 0);
+    fromDisk();
+    QCOMPARE(CreateItem(kFile, QStringLiteral("部门"), QString()), 0);
+    fromDisk();
+    QCOMPARE(DeleteItem(kFile, QStringLiteral("部门")), 0);
+    QCOMPARE(yields, 0);
+    QCOMPARE(dir.read(kFile), kHeader + crlf("<人员>|<r>|v|</r>|</人员>||"));
 }
 
 void TestRecords::sequenceMatchesGoldenFile()
@@ -323,6 +337,84 @@ void TestRecords::textGbkCannotCarryIsReadBackFromDisk()
     const QString onDisk = dir.read(kFile);
     QVERIFY(onDisk.contains(QStringLiteral("<r>\r\n??\r\n</r>")));
     QCOMPARE(ReadDbFile(kFile), onDisk);
+}
+
+void TestRecords::rewriteKeepsAccessRights_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("SetRecord") << "SetRecord";
+    QTest::newRow("CreateRecord") << "CreateRecord";
+    QTest::newRow("DeleteRecord") << "DeleteRecord";
+    QTest::newRow("CreateItem") << "CreateItem";
+    QTest::newRow("DeleteItem") << "DeleteItem";
+}
+
+// A file kept private (the operator database holds passwords) stays private
+// through a rewrite, and so does its backup.
+void TestRecords::rewriteKeepsAccessRights()
+{
+    QFETCH(QString, writer);
+    EngineTestDir dir;
+    EngineSettings::setMakeBak(true);
+    QVERIFY(dir.write(kFile, kHeader + crlf("<人员>|<r>|v|</r>|</人员>|")));
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(QFile::setPermissions(dir.path(kFile), owner));
+    const QFileDevice::Permissions kept = QFile::permissions(dir.path(kFile));
+    const QString before = dir.read(kFile);
+
+    int result = -1;
+    if (writer == u"SetRecord")
+        result = SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("r"), QStringLiteral("w"));
+    else if (writer == u"CreateRecord")
+        result = CreateRecord(kFile, QStringLiteral("人员"), QStringLiteral("n"), QStringLiteral("w"));
+    else if (writer == u"DeleteRecord")
+        result = DeleteRecord(kFile, QStringLiteral("人员"), QStringLiteral("r"));
+    else if (writer == u"CreateItem")
+        result = CreateItem(kFile, QStringLiteral("部门"), QString());
+    else
+        result = DeleteItem(kFile, QStringLiteral("人员"));
+    QVERIFY(result >= 0 && result <= 2);
+    QVERIFY(dir.read(kFile) != before);
+    QCOMPARE(QFile::permissions(dir.path(kFile)), kept);
+    // The item operations make no backup of their own except DeleteItem.
+    if (dir.exists(QStringLiteral("db.BAK")))
+        QCOMPARE(QFile::permissions(dir.path(QStringLiteral("db.BAK"))), kept);
+    else
+        QCOMPARE(writer, QStringLiteral("CreateItem"));
+}
+
+void TestRecords::writeThroughALinkChangesTheFileItNames()
+{
+    EngineTestDir dir;
+    EngineSettings::setMakeBak(true);
+    const QString before = kHeader + crlf("<人员>|</人员>|");
+    QVERIFY(dir.write(QStringLiteral("real.qex"), before));
+    QVERIFY(QFile::link(dir.path(QStringLiteral("real.qex")), dir.path(QStringLiteral("alias.qex"))));
+    QCOMPARE(SetRecord(QStringLiteral("alias.qex"), QStringLiteral("人员"), QStringLiteral("r"), QStringLiteral("v")), 1);
+    const QString after = kHeader + crlf("<人员>|<r>|v|</r>|</人员>|");
+    QVERIFY(QFileInfo(dir.path(QStringLiteral("alias.qex"))).isSymLink());
+    QCOMPARE(dir.read(QStringLiteral("real.qex")), after);
+    QCOMPARE(ReadDbFile(QStringLiteral("real.qex")), after);
+    QCOMPARE(ReadDbFile(QStringLiteral("alias.qex")), after);
+    // The backup is a file of its own holding the content before the change.
+    QVERIFY(!QFileInfo(dir.path(QStringLiteral("alias.BAK"))).isSymLink());
+    QCOMPARE(dir.read(QStringLiteral("alias.BAK")), before);
+
+    // A backup name that is a link to another database never writes through
+    // to it: the backup takes the link's place.
+    const QString other = kHeader + crlf("<别的>|</别的>|");
+    QVERIFY(dir.write(QStringLiteral("other.qex"), other));
+    QVERIFY(QFile::link(dir.path(QStringLiteral("other.qex")), dir.path(QStringLiteral("db.BAK"))));
+    QVERIFY(dir.write(kFile, before));
+    QCOMPARE(DeleteItem(kFile, QStringLiteral("人员")), 0);
+    QCOMPARE(dir.read(QStringLiteral("other.qex")), other);
+    QVERIFY(!QFileInfo(dir.path(QStringLiteral("db.BAK"))).isSymLink());
+    QCOMPARE(dir.read(QStringLiteral("db.BAK")), before + QStringLiteral("\r\n"));
+    QVERIFY(QFile::remove(dir.path(QStringLiteral("db.BAK"))));
+    QVERIFY(QFile::link(dir.path(QStringLiteral("other.qex")), dir.path(QStringLiteral("db.BAK"))));
+    QCOMPARE(SetRecord(kFile, QStringLiteral("新"), QStringLiteral("r"), QStringLiteral("v")), 5);
+    QCOMPARE(dir.read(QStringLiteral("other.qex")), other);
+    QVERIFY(!QFileInfo(dir.path(QStringLiteral("db.BAK"))).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

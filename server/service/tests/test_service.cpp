@@ -55,6 +55,22 @@ bool startHubWithOperator(ChannelHub &hub, quint16 &port)
     return hub.StartServ();
 }
 
+// Connects the peer to the hub and waits, at most 5 s, until channel 0 holds it.
+bool connectPeer(ChannelHub &hub, QTcpSocket &peer, quint16 port)
+{
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    QDeadlineTimer deadline(5000);
+    while (hub.State(0) != ChannelHub::StateConnected && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return hub.State(0) == ChannelHub::StateConnected;
+}
+
+// The hub of startHubWithOperator with the peer on channel 0.
+bool startHubWithPeer(ChannelHub &hub, QTcpSocket &peer, quint16 &port)
+{
+    return startHubWithOperator(hub, port) && connectPeer(hub, peer, port);
+}
+
 QByteArray loginOfA()
 {
     return GbkCodec::encodeWire(QStringLiteral("<命令>登录</命令><用户名>A</用户名><密码>")
@@ -169,6 +185,80 @@ private slots:
         QCOMPARE(GetProdID(), QString::fromUtf16(kDefaultProdId));
     }
 
+    void configuredProductIdentifierGovernsTheDigest_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("alone") << "<特许标识>工厂甲</特许标识>\r\n" << "";
+        // The key after a bad value is still read; the message still comes.
+        QTest::newRow("after a bad value") << "<自动运行>7</自动运行>\r\n<特许标识>工厂甲</特许标识>\r\n"
+                                           << "配置文件不存在，或打开错误！";
+    }
+    void configuredProductIdentifierGovernsTheDigest()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, prompt);
+        writeFile(QStringLiteral("USER.QEX"),
+                  QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
+        writeFile(QStringLiteral("pid.cfg"), config);
+        ResetFileCache();
+        const QString fallback = QString::fromUtf16(kDefaultProdId);
+        {
+            Server_main w(QStringLiteral("pid.cfg"));
+            QCOMPARE(Prompt::last().text, prompt);
+            QCOMPARE(GetProdID(), QStringLiteral("工厂甲"));
+            const QDate today = Clock::now().date();
+            const auto check = [&](const QString &prod) {
+                return CheckLogin(w.hub(), QStringLiteral("A"), LoginDigest(prod, QStringLiteral("A"), QStringLiteral("p"), today),
+                                  QStringLiteral("127.0.0.1"), QString());
+            };
+            QCOMPARE(check(QStringLiteral("工厂甲")), 0);
+            QCOMPARE(check(fallback), 2);
+        }
+        SetProdID(fallback);
+    }
+
+    void reusedChannelStartsClean()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QTcpSocket first;
+        QVERIFY(startHubWithPeer(hub, first, port));
+        // The peer goes in the middle of a request, after the first byte of a
+        // double-byte character.
+        QByteArray cut = GbkCodec::encode(u"<命令>读取记录</命令><库文件名>档");
+        cut.chop(1);
+        first.write(cut);
+        first.flush();
+        QTRY_VERIFY(hub.InputBuffer(0).endsWith(QStringLiteral("<库文件名>")));
+        const QString firstPort = hub.remotePort(0);
+        first.disconnectFromHost();
+        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateClosing));
+        hub.Timer2_Timer();
+        QCOMPARE(hub.State(0), int(ChannelHub::StateClosed));
+        QVERIFY(hub.portstat(0).latest().contains(QStringLiteral("客户端关闭端口")));
+        QVERIFY(!hub.BrkEnabled(0));
+        // The old peer stays on show until the next one comes.
+        QCOMPARE(hub.remoteIP(0), QStringLiteral("127.0.0.1"));
+        QCOMPARE(hub.remotePort(0), firstPort);
+
+        QTcpSocket second;
+        QVERIFY(connectPeer(hub, second, port));
+        QVERIFY(hub.remotePort(0) != firstPort);
+        QVERIFY(hub.BrkEnabled(0));
+        second.write(GbkCodec::encodeWire(u"<命令>用户清单</命令><命令流水号>CmdID:003</命令流水号>"));
+        QString got;
+        GbkCodec::Decoder decoder;
+        QTRY_VERIFY((got += decoder.decode(second.readAll())).contains(u"</CmdID:003>"));
+        QCOMPARE(got, QStringLiteral("<CmdID:003><记录清单>\r\nA\r\n</记录清单>\r\n</CmdID:003>"));
+
+        // A forced close empties the peer fields.
+        hub.Brk_Click(0);
+        QCOMPARE(hub.remoteIP(0), QString());
+        QCOMPARE(hub.remotePort(0), QString());
+        QCOMPARE(hub.State(0), int(ChannelHub::StateClosed));
+    }
+
     void serviceStartsStopsAndKeepsConnectedPeers()
     {
         const quint16 port = freePort();
@@ -278,8 +368,7 @@ private slots:
         hub.settings().localport = QString::number(port);
         QVERIFY(hub.StartServ());
         QTcpSocket peer;
-        peer.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(connectPeer(hub, peer, port));
         peer.write(GbkCodec::encodeWire(u"值的第一段"));
         QTRY_COMPARE(hub.InputBuffer(0), QStringLiteral("值的第一段"));
 
@@ -304,10 +393,8 @@ private slots:
     {
         ChannelHub hub;
         quint16 port = 0;
-        QVERIFY(startHubWithOperator(hub, port));
         QTcpSocket peer;
-        peer.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(startHubWithPeer(hub, peer, port));
 
         int arrivals = 0;
         connect(&hub.wckstat(), &StatusList::lineAdded, this, [&arrivals](const QString &line) {
@@ -354,8 +441,7 @@ private slots:
         QVERIFY(startHubWithOperator(hub, port));
         hub.StartLog_Click();
         QTcpSocket peer;
-        peer.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(connectPeer(hub, peer, port));
         const QByteArray login = loginOfA();
         // The digest arrives in two pieces.
         const qsizetype cut = login.indexOf(GbkCodec::encode(u"</密码>")) - 10;
@@ -374,10 +460,8 @@ private slots:
     {
         ChannelHub hub;
         quint16 port = 0;
-        QVERIFY(startHubWithOperator(hub, port));
         QTcpSocket first;
-        first.connectToHost(QHostAddress::LocalHost, port);
-        QTRY_COMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        QVERIFY(startHubWithPeer(hub, first, port));
 
         // While the login reads the operator file, its channel is closed and
         // the next peer takes it.
