@@ -13,7 +13,8 @@ StatusList::StatusList(QObject *parent)
 
 QString StatusList::add(const QString &text)
 {
-    m_latest = ClockStamp() + u' ' + text;
+    m_latest = ClockStamp() + u' '
+        + (text.size() > kMaxLineLength ? text.left(kMaxLineLength) + u'…' : text);
     const bool drop = m_lines.size() > kMaxLines - 1;
     if (drop)
         m_lines.removeFirst();

@@ -13,10 +13,15 @@ class StatusList : public QObject
 
 public:
     static constexpr int kMaxLines = 501;
+    // Status lines quote what peers send (command words, serials, login
+    // names); cut there, 501 lines of near-2M-character texts could hold
+    // gigabytes and fill the channel logs.
+    static constexpr int kMaxLineLength = 4096;
 
     explicit StatusList(QObject *parent = nullptr);
 
-    // Adds "stamp text" and returns the line as it went in.
+    // Adds "stamp text" (cut to kMaxLineLength, marked by "…") and returns
+    // the line as it went in.
     QString add(const QString &text);
     const QStringList &lines() const { return m_lines; }
     QString latest() const { return m_latest; }

@@ -305,6 +305,20 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d 502$")).match(list.latest()).hasMatch());
     }
 
+    void statusLinesCutPeerTexts()
+    {
+        StatusList list;
+        const QString huge(2000000, u'A');
+        for (int i = 0; i < 3; ++i)
+            list.add(QStringLiteral("开始执行命令:") + huge);
+        const QString line = list.latest();
+        QCOMPARE(line.size(), 12 + StatusList::kMaxLineLength + 1);
+        QVERIFY(line.endsWith(u'…'));
+        QVERIFY(line.contains(QStringLiteral("开始执行命令:AAA")));
+        list.add(QString(StatusList::kMaxLineLength, u'B'));
+        QVERIFY(!list.latest().endsWith(u'…'));
+    }
+
     void channelLogFileFollowsTheDate()
     {
         ChannelHub hub;
