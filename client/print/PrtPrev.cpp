@@ -584,6 +584,11 @@ int PrintPageCount()
         PrtPrev::unload();
         return 0;
     }
+    {
+        // Adding the first entry selected it silently; selecting it now renders.
+        const QSignalBlocker block(list);
+        list->setCurrentIndex(-1);
+    }
     list->setCurrentIndex(0);
     return n;
 }
