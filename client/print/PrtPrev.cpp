@@ -203,7 +203,7 @@ PrtPrev::PrtPrev(QWidget *parent) : QDialog(parent)
     status->addWidget(m_zPag);
     status->addStretch();
 
-    // Keys reach the window before the focused control, which still gets them.
+    // Keys reach the window before the focused control.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 
@@ -471,12 +471,14 @@ bool PrtPrev::handleKey(int key, Qt::KeyboardModifiers mods)
     case Qt::Key_PageUp: Cmd_Click(6); return true;
     case Qt::Key_PageDown: Cmd_Click(7); return true;
     case Qt::Key_Plus:
-        if (mods & Qt::KeypadModifier)
-            Cmd_Click(1);
+        if (!(mods & Qt::KeypadModifier))
+            return false;
+        Cmd_Click(1);
         return true;
     case Qt::Key_Minus:
-        if (mods & Qt::KeypadModifier)
-            Cmd_Click(2);
+        if (!(mods & Qt::KeypadModifier))
+            return false;
+        Cmd_Click(2);
         return true;
     default: return false;
     }
@@ -486,11 +488,11 @@ bool PrtPrev::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool escape = key->key() == Qt::Key_Escape;
         m_filteredKey = key; // the same event may come back to the window unhandled
-        handleKey(key->key(), key->modifiers());
-        if (escape)
-            return true; // the window is gone
+        // A key the window acts on is not passed on: a focused page list
+        // would otherwise turn one PgDn into two page steps.
+        if (handleKey(key->key(), key->modifiers()))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }
