@@ -158,8 +158,23 @@ struct CanvasMetrics::Data
     QFont font;
 };
 
+void installPrintFaceSubstitutes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QStringList installed = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
+                                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
+                                   QStringLiteral("AR PL UMing CN")};
+    for (const char *face : {"黑体", "宋体", "新宋体", "仿宋", "仿宋_GB2312", "楷体", "楷体_GB2312", "微软雅黑",
+                             "隶书", "幼圆"})
+        QFont::insertSubstitutions(QString::fromUtf8(face), installed);
+}
+
 CanvasMetrics::CanvasMetrics() : d(std::make_unique<Data>())
 {
+    installPrintFaceSubstitutes();
     const int dotsPerMeter = int(std::lround(1440 / 0.0254)); // a pixel is a twip
     d->device.setDotsPerMeterX(dotsPerMeter);
     d->device.setDotsPerMeterY(dotsPerMeter);

@@ -43,6 +43,11 @@ private:
     std::unique_ptr<Data> d;
 };
 
+// The jobs name the faces of the system's home platform ("黑体", "宋体" and
+// others); they are mapped once onto the Chinese faces installed here, so
+// texts are measured and drawn with the same face.
+void installPrintFaceSubstitutes();
+
 // Recording state: one set for the whole program.
 struct PrintState
 {

@@ -100,15 +100,24 @@ void textMode(ReplayCanvas &c)
 void drawText(ReplayCanvas &c, const QString &text)
 {
     ReplayCanvasState &s = *c.state;
+    QPainter &p = *c.painter;
+    // Text goes out in device pixels: under a scaling transform glyphs are
+    // drawn as outlines and lose the synthetic bold of faces without a bold
+    // cut. A point is 20 twips; the transform gives the zoom.
+    const QTransform t = p.transform();
+    const double devicePixels = s.fontSize * 20.0 * t.m22();
+    const int dpi = p.device()->logicalDpiY() > 0 ? p.device()->logicalDpiY() : 96;
     QFont font(s.fontName);
-    // A point is 20 twips; the painter's transform brings it to the zoom.
-    font.setPixelSize(std::max(1, int(std::lround(s.fontSize * 20))));
+    font.setPointSizeF(std::max(0.1, devicePixels * 72.0 / dpi));
     font.setBold(s.bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
     textMode(c);
-    c.painter->setFont(font);
-    c.painter->setPen(Qt::black);
-    c.painter->drawText(QRectF(s.x, s.y, 1e7, 1e7), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    const QPointF at = t.map(QPointF(s.x, s.y));
+    p.save();
+    p.resetTransform();
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(at.x(), at.y(), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    p.restore();
 }
 
 void drawBox(ReplayCanvas &c, const QRectF &r, qint32 colour, const QString &style)
@@ -166,6 +175,7 @@ void PrintYield()
 
 void ReplayJob(const QString &path, ReplayCanvas &c, const ReplayPages &pages)
 {
+    installPrintFaceSubstitutes();
     LineReader in(path);
     ReplayCanvasState &s = *c.state;
     QString line;
@@ -317,7 +327,8 @@ void PrintPages(int firstPage, int lastPage)
     printer.setFullPage(true); // job coordinates start at the paper's corner
     QPainter painter;
     static ReplayCanvasState state;
-    if (painter.begin(&printer)) {
+    const bool started = painter.begin(&printer);
+    if (started) {
         const double perTwip = printer.resolution() / 1440.0;
         painter.scale(perTwip, perTwip);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -354,6 +365,8 @@ void PrintPages(int firstPage, int lastPage)
         painter.end();
     }
     PrtPrev::setBusy(false);
-    PrtSet::unload();
+    // A printer that refuses the document leaves the dialog open to try again.
+    if (started)
+        PrtSet::unload();
     running = false;
 }

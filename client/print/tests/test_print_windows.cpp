@@ -176,6 +176,22 @@ private slots:
         flushDeletes();
     }
 
+    void previewOpensModallyUntilClosed()
+    {
+        PrintFixture fx(false);
+        PrintInit(0, 0);
+        writePages(2);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            shown = PrtPrev::existing() && PrtPrev::existing()->isVisible();
+            QTest::keyClick(PrtPrev::existing(), Qt::Key_Escape);
+        });
+        PrintPreview();
+        QVERIFY(shown);
+        QVERIFY(!PrtPrev::existing());
+        flushDeletes();
+    }
+
     void dialogRanges()
     {
         PrintFixture fx(false);
