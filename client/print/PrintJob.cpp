@@ -421,47 +421,57 @@ void PrintSetFont(QString &fontName, float &fontSize)
 
 // ---- horizontal text ----
 
+namespace {
+
+// The common start of the horizontal placements: the default font where the
+// call gives none, and the top of the text so that y is its vertical centre.
+struct HorizontalText
+{
+    QString name;
+    float size;
+    float yTw;
+};
+
+HorizontalText horizontal(float y, const QString &text, const QString &fontName, float fontSize, int bold)
+{
+    HorizontalText h{fontName, fontSize, 0};
+    defaultFont(h.name, h.size);
+    h.yTw = yTwips(y) - float(PrintTextHeight(text, h.name, h.size, bold)) / 2;
+    return h;
+}
+
+} // namespace
+
 void PrintInLeft(float x, float y, const QString &text, const QString &fontName, float fontSize, int bold)
 {
-    QString name = fontName;
-    float size = fontSize;
-    defaultFont(name, size);
-    const float h = float(PrintTextHeight(text, name, size, bold));
-    const float yTw = yTwips(y) - h / 2;
-    fontLines(name, size, bold);
+    HorizontalText h = horizontal(y, text, fontName, fontSize, bold);
+    fontLines(h.name, h.size, bold);
     if (bold == 0)
-        textAt(yTw, xTwips(x), text);
+        textAt(h.yTw, xTwips(x), text);
     else
-        charsFrom(yTw, xTwips(x), text, name, size);
+        charsFrom(h.yTw, xTwips(x), text, h.name, h.size);
 }
 
 void PrintInRight(float x, float y, const QString &text, const QString &fontName, float fontSize, int bold)
 {
-    QString name = fontName;
-    float size = fontSize;
-    defaultFont(name, size);
-    const float h = float(PrintTextHeight(text, name, size, bold));
-    const float yTw = yTwips(y) - h / 2;
-    fontLines(name, size, bold);
-    const float x0 = xTwips(x) - float(PrintTextWidth(text, name, size, 0));
-    charsFrom(yTw, x0, text, name, size);
+    HorizontalText h = horizontal(y, text, fontName, fontSize, bold);
+    fontLines(h.name, h.size, bold);
+    const float x0 = xTwips(x) - float(PrintTextWidth(text, h.name, h.size, 0));
+    charsFrom(h.yTw, x0, text, h.name, h.size);
 }
 
 void PrintInCen(float x, float y, const QString &text, const QString &fontName, float fontSize, int bold)
 {
-    QString name = fontName;
-    float size = fontSize;
-    defaultFont(name, size);
-    const float h = float(PrintTextHeight(text, name, size, bold));
-    const int w = PrintTextWidth(text, name, size, bold);
+    HorizontalText h = horizontal(y, text, fontName, fontSize, bold);
+    const int w = PrintTextWidth(text, h.name, h.size, bold);
     const float x0 = xTwips(x) - float(w / 2);
     if (x0 < 0) {
         Prompt::show(QStringLiteral("坐标系统错误，可能没有设定合理的纸张大小，请调用初始化"),
                      QStringLiteral("PrintInCen"), Prompt::Ok, Prompt::Critical);
         return;
     }
-    fontLines(name, size, bold);
-    textAt(yTwips(y) - h / 2, x0, text);
+    fontLines(h.name, h.size, bold);
+    textAt(h.yTw, x0, text);
 }
 
 void PrintInJustify(float x, float y, const QString &text, QString &fontName, float &fontSize, int bold,

@@ -2,9 +2,14 @@
 
 #include "GbkCodec.h"
 #include "PrintJob.h"
+#include "Prompt.h"
+#include "PrtPrev.h"
+#include "PrtSet.h"
 #include "WorkFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -76,4 +81,28 @@ inline void writeJob(const QStringList &lines)
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (const QString &l : lines)
         f.write(GbkCodec::encode(l) + "\r\n");
+}
+
+// The text of a PDF as pdftotext gives it; pages are separated by form feeds.
+inline QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(10000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Closes the windows an earlier test left and forgets the prompts shown.
+inline void resetPrintWindows()
+{
+    Prompt::clearHistory();
+    PrtSet::unload();
+    PrtPrev::unload();
+    flushDeletes();
 }

@@ -44,28 +44,13 @@ void showPage(int n)
     list->setCurrentIndex(list->findText(QString::number(n)));
 }
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(10000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestPrintReplay : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        Prompt::clearHistory();
-        PrtSet::unload();
-        PrtPrev::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void init() { resetPrintWindows(); }
 
     void previewDrawsOnlyTheWantedPage()
     {

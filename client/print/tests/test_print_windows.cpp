@@ -25,11 +25,6 @@ void writePages(int n, bool closeLast = true)
     writeJob(job);
 }
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QStringList listOf(const QComboBox *box)
 {
     QStringList v;
@@ -44,13 +39,7 @@ class TestPrintWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        Prompt::clearHistory();
-        PrtSet::unload();
-        PrtPrev::unload();
-        flushDeletes();
-    }
+    void init() { resetPrintWindows(); }
 
     void pagesAreCounted()
     {
@@ -236,10 +225,7 @@ private slots:
         setPrinterAvailableCheck(nullptr);
         QVERIFY(!PrtSet::existing());
         QVERIFY(PrtPrev::existing() && !PrtPrev::existing()->isVisible());
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(10000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = pdfText(pdf);
         QCOMPARE(text.count(u'\f'), 3);
         QVERIFY(text.contains(QStringLiteral("第1页")) && text.contains(QStringLiteral("第3页")));
     }
