@@ -70,6 +70,32 @@ private slots:
         QCOMPARE(previewPixel(3000, 3000), QColor(Qt::white));
     }
 
+    void previewTextFollowsTheZoom()
+    {
+        PrintFixture fx(false);
+        PrintInit(0, 0);
+        writeJob(page(text(2000, 2000, QStringLiteral("国国国"))));
+        QCOMPARE(PrintPageCount(), 1);
+        auto inkHeight = [](const QString &zoom) {
+            PrtPrev *w = PrtPrev::existing();
+            w->zVal()->setCurrentIndex(w->zVal()->findText(zoom));
+            const QImage &img = w->Prv()->image;
+            int top = img.height(), bottom = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            return bottom - top + 1;
+        };
+        const int full = inkHeight(QStringLiteral("100"));
+        const int half = inkHeight(QStringLiteral("50"));
+        // 24 points are 32 pixels on a screen of 15 twips a pixel
+        QVERIFY2(full > 20 && full <= 34, qPrintable(QString::number(full)));
+        QVERIFY2(qAbs(half * 2 - full) <= 3, qPrintable(QStringLiteral("%1 %2").arg(half).arg(full)));
+    }
+
     void boxStyles_data()
     {
         QTest::addColumn<QString>("style");

@@ -108,6 +108,39 @@ private slots:
         }
     }
 
+    void renderAskedForDuringARender_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("render again") << false;
+        QTest::newRow("closed meanwhile") << true;
+    }
+    void renderAskedForDuringARender()
+    {
+        QFETCH(bool, close);
+        PrintFixture fx(false);
+        PrintInit(0, 0);
+        writePages(2);
+        PrintPageCount();
+        PrtPrev *w = PrtPrev::existing();
+        const int before = w->renderCount();
+        QTest::qWait(350); // the render's first command lets messages run
+        QTimer::singleShot(0, w, [w, close] {
+            if (close)
+                PrtPrev::unload();
+            else
+                w->PreviewShow();
+        });
+        w->PreviewShow();
+        if (close) {
+            QVERIFY(!PrtPrev::existing());
+            QPointer<PrtPrev> gone(w);
+            flushDeletes();
+            QVERIFY(gone.isNull());
+        } else {
+            QCOMPARE(w->renderCount(), before + 2);
+        }
+    }
+
     void zoomSteps()
     {
         PrintFixture fx(false);
