@@ -405,6 +405,10 @@ void PrtPrev::PreviewPage()
         setBusy(true);
         QImage image(m_prv->size(), QImage::Format_RGB32);
         image.fill(Qt::white);
+        // Clearing the canvas takes its current position back to the corner;
+        // the font and line attributes stay as the last render left them.
+        m_canvasState.x = 0;
+        m_canvasState.y = 0;
         placeCanvas();
         {
             QPainter painter(&image);
