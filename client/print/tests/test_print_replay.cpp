@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -258,6 +259,34 @@ private slots:
             if (!s.trimmed().isEmpty())
                 got << s.trimmed();
         QCOMPARE(got, printed);
+    }
+
+    void printerTakesTwipsFromThePaperCorner()
+    {
+        PrintFixture fx(false);
+        PrintInit(0, 0);
+        // one inch right, two inches down, 12 points
+        writeJob(page({"#fontname", "WenQuanYi Micro Hei", "#fontsize", "12", "#fontbold", "0", "#y", "2880", "#x",
+                       "1440", "#txt", "甲乙"}));
+        PrintPageCount();
+        const QString pdf = fx.dir.filePath(QStringLiteral("place.pdf"));
+        currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        currentPrinter().setOutputFileName(pdf);
+        setPrinterAvailableCheck([] { return true; });
+        PrtSet::instance()->Command1_Click();
+        setPrinterAvailableCheck(nullptr);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(10000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">甲乙</word>"));
+        const QRegularExpressionMatch m = word.match(html);
+        QVERIFY2(m.hasMatch(), qPrintable(html));
+        QVERIFY(qAbs(m.captured(1).toDouble() - 72) < 2);
+        QVERIFY(qAbs(m.captured(2).toDouble() - 144) < 3);
+        const double height = m.captured(4).toDouble() - m.captured(2).toDouble();
+        QVERIFY2(height > 10 && height < 17, qPrintable(QString::number(height)));
     }
 
     void withoutAPrinterNothingIsPrinted()
