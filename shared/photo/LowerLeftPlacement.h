@@ -13,8 +13,8 @@ struct WindowMargins
     int height = 0; // window height minus the picture's height
 };
 
-// Measured once, when the window is made: its whole frame (decoration
-// included once the window system reports it) against the picture inside.
+// Measured once, when the window is made, before the window system has put a
+// frame around it; placeLowerLeft adds the frame when it knows it.
 WindowMargins measureMargins(const QWidget *window, const QWidget *picture);
 
 // Resizes the window to hold a picture of the given size and moves it to the

@@ -51,6 +51,8 @@ void PicForm::PicName_Change(const QString &text)
     }
     placeLowerLeft(this, m_imgZp->size(), m_margins);
     show();
+    // Placed again now that the window's frame is known.
+    placeLowerLeft(this, m_imgZp->size(), m_margins);
     raise();
     activateWindow();
 }

@@ -28,6 +28,16 @@ private:
 
     static int screenHeight(const QWidget &w) { return w.screen()->geometry().height(); }
 
+    // Lower left, the window's margins around the picture (its frame
+    // included) doubling as the gap to the screen's edges.
+    static QPoint lowerLeft(const QWidget &w, QSize picture)
+    {
+        const QSize frame = w.frameGeometry().size();
+        const int bw = frame.width() - picture.width();
+        const int bh = frame.height() - picture.height();
+        return {bw, screenHeight(w) - frame.height() - bh - bw};
+    }
+
 private slots:
     void showsPictureInNaturalSizeAtLowerLeft_data()
     {
@@ -47,7 +57,7 @@ private slots:
         QCOMPARE(form.ImgZp()->size(), size);
         QCOMPARE(form.ImgZp()->pixmap().size(), size);
         QCOMPARE(form.size(), size);
-        QCOMPARE(form.pos(), QPoint(0, screenHeight(form) - size.height()));
+        QCOMPARE(form.pos(), lowerLeft(form, size));
         if (size.height() > screenHeight(form))
             QVERIFY(form.y() < 0);
     }
