@@ -162,7 +162,7 @@ private slots:
         const QRgb red = still.pixel(5 * 40 + 20, 120);
         QVERIFY2(qRed(red) > 200 && qGreen(red) < 60 && qBlue(red) < 60, qPrintable(QString::number(red, 16)));
         // The caption strip darkens the white bar along the bottom.
-        QVERIFY(qGray(still.pixel(20, 236)) < qGray(still.pixel(20, 120)) - 60);
+        QVERIFY(qGray(still.pixel(20, 239)) < qGray(still.pixel(20, 120)) - 60);
     }
 
     void takePicOnAHiddenWindowTouchesNoFile()
