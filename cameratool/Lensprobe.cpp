@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 constexpr QSize kStillBox{320, 240};
@@ -121,14 +120,10 @@ void Lensprobe::CmdConnect_Click()
     }
     setCursor(Qt::WaitCursor);
     if (capture->ConnectedDevice() < 0) {
-        if (capture->ConnectDevice(m_combo1->currentIndex())) {
-            m_cam->winId();
-            if (QWindow *owner = window()->windowHandle())
-                m_cam->windowHandle()->setTransientParent(owner);
-            m_cam->show();
-        } else {
+        if (capture->ConnectDevice(m_combo1->currentIndex()))
+            m_cam->showOwnedBy(this);
+        else
             reportControlFailure();
-        }
     } else {
         capture->Disconnect();
         m_cam->hide();
