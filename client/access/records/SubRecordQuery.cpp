@@ -23,6 +23,7 @@ struct SubQueryCache
 {
     std::array<SubQuerySlot, kSubQuerySlots> entries;
     int chosen = 0;
+    int evaluations = 0;
 };
 
 SubQueryCache &cache()
@@ -57,6 +58,7 @@ bool ConditionHolds(const QueryCondition &c, const QString &name, const QString 
 // still decides through the combination.
 QString Evaluate(SubQuerySlot &slot, const QString &recordText, const QString &queryText, int n)
 {
+    ++cache().evaluations;
     slot.recordKey = recordText;
     slot.queryKey = queryText;
     slot.lastUse = SecondsOfDay();
@@ -121,6 +123,11 @@ QString MatchSubRecords(const QString &recordText, const QString &queryText, int
 int LastSubQuerySlot()
 {
     return cache().chosen;
+}
+
+int SubQueryEvaluations()
+{
+    return cache().evaluations;
 }
 
 void ResetSubQueryCache()

@@ -21,7 +21,9 @@ constexpr int kSubQueryKeptNames = 2000;
 constexpr int kMaxSubRecords = 32000;
 constexpr int kMaxSubOccurrences = 32000;
 
-// The slot that answered or was evaluated last (tests).
+// The slot that answered or was evaluated last, and how many evaluations
+// have run since the start (tests).
 int LastSubQuerySlot();
+int SubQueryEvaluations();
 // Empties every slot (tests).
 void ResetSubQueryCache();
