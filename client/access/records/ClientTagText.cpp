@@ -1,5 +1,6 @@
 #include "ClientTagText.h"
 
+#include <CommonSub.h>
 #include <TagText.h>
 
 #include <QStringList>
@@ -29,33 +30,6 @@ NameList &nameList()
 {
     static NameList l;
     return l;
-}
-
-// Blanks, tabs, CR, LF and the full-width space off both ends.
-QString TrimNameBlanks(QStringView s)
-{
-    const auto blank = [](QChar c) {
-        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x3000);
-    };
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && blank(s[from]))
-        ++from;
-    while (to > from && blank(s[to - 1]))
-        --to;
-    return s.mid(from, to - from).toString();
-}
-
-// Spaces off both ends, as the setter trims its tag.
-QString TrimSpaces(const QString &s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s[from] == u' ')
-        ++from;
-    while (to > from && s[to - 1] == u' ')
-        --to;
-    return s.mid(from, to - from);
 }
 
 constexpr int kMaxOccurrence = 32767;
@@ -116,7 +90,7 @@ QString ClientGetTagValueN(const QString &text, const QString &tag, int n)
 
 QString ClientSetTagValue(const QString &text, const QString &tag, const QString &value)
 {
-    const QString name = TrimSpaces(tag);
+    const QString name = TrimText(tag);
     if (name.isEmpty())
         return text;
     const QString open = u'<' + name + u'>';
@@ -157,7 +131,7 @@ QString ClientTagName(const QString &text, int n)
             const qsizetype gt = text.indexOf(u'>', lt + 1);
             if (gt < 0)
                 break;
-            const QString name = TrimNameBlanks(QStringView(text).mid(lt + 1, gt - lt - 1));
+            const QString name = TrimBlank(text.mid(lt + 1, gt - lt - 1));
             pos = gt + 1;
             if (name.isEmpty())
                 continue;

@@ -31,18 +31,6 @@ void FillRow(FlexGrid &grid, int row, const QString &recordText, const QString &
     }
 }
 
-// Blanks are only the space here: tabs and line breaks stay.
-QString TrimSpaces(QStringView s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s[from] == u' ')
-        ++from;
-    while (to > from && s[to - 1] == u' ')
-        --to;
-    return s.mid(from, to - from).toString();
-}
-
 } // namespace
 
 QString TagValueOr(const QString &text, const QString &tag, const QString &fallback)
@@ -171,8 +159,9 @@ QString ReplaceTrim(const QString &text, const QString &search, const QString &r
     QString t = text;
     qsizetype p = t.indexOf(search);
     while (p >= 0) {
-        const QString before = TrimSpaces(QStringView(t).left(p));
-        const QString after = TrimSpaces(QStringView(t).mid(p + search.size()));
+        // Only the space counts as a blank here: tabs and line breaks stay.
+        const QString before = TrimText(t.left(p));
+        const QString after = TrimText(t.mid(p + search.size()));
         t = before + replacement + after;
         // The search resumes where the occurrence stood, but never inside the
         // replacement, so a replacement that holds the search text cannot

@@ -122,12 +122,17 @@ QStringList ReadNameList(const QString &reply, const QString &tag, int cap)
     return names;
 }
 
-QString FetchNameList(ListKind kind, const QStringList &keys, const QString &request, bool safe,
-                      const QString &tag, int cap, int i)
+// Entry i of a list: read from the kept list when i > 1 and the keys are
+// those of the last fetch, else fetched (a refused request fetches nothing)
+// and kept with its keys once the reply is in.
+QString ListEntry(ListKind kind, const QStringList &keys, int i, bool safe,
+                  const std::function<QString()> &request, const QString &tag, int cap)
 {
+    if (ServedFromList(kind, i, keys))
+        return list(kind).entry(i);
     QStringList names;
     if (safe)
-        names = ReadNameList(Exchange(request), tag, cap);
+        names = ReadNameList(Exchange(request()), tag, cap);
     NameList &l = list(kind);
     l.keys = keys;
     l.names = names;
@@ -272,13 +277,10 @@ qint16 ApiCreateDatabase(const QString &file)
 
 QString ApiListItems(const QString &file, int i)
 {
-    const QStringList keys{file};
-    if (ServedFromList(Items, i, keys))
-        return list(Items).entry(i);
-    const bool safe = NamesSafe({{QStringLiteral("库文件名"), file}});
-    return FetchNameList(Items, keys,
-                         Command(QStringLiteral("项目清单")) + kCrLf + Element(QStringLiteral("库文件名"), file),
-                         safe, QStringLiteral("项目清单"), kMaxItemNames, i);
+    return ListEntry(
+        Items, {file}, i, NamesSafe({{QStringLiteral("库文件名"), file}}),
+        [&] { return Command(QStringLiteral("项目清单")) + kCrLf + Element(QStringLiteral("库文件名"), file); },
+        QStringLiteral("项目清单"), kMaxItemNames);
 }
 
 qint16 ApiCreateItem(const QString &file, const QString &item, const QString &initial)
@@ -317,14 +319,13 @@ QString ApiReadRecord(const QString &file, const QString &item, const QString &r
 
 QString ApiListRecords(const QString &file, const QString &item, int i)
 {
-    const QStringList keys{file, item};
-    if (ServedFromList(Records, i, keys))
-        return list(Records).entry(i);
-    const bool safe = NamesSafe({{QStringLiteral("库文件名"), file}, {QStringLiteral("项目名"), item}});
-    return FetchNameList(Records, keys,
-                         Command(QStringLiteral("记录清单")) + kCrLf + Element(QStringLiteral("库文件名"), file)
-                             + Element(QStringLiteral("项目名"), item),
-                         safe, QStringLiteral("记录清单"), kMaxRecordNames, i);
+    return ListEntry(
+        Records, {file, item}, i, NamesSafe({{QStringLiteral("库文件名"), file}, {QStringLiteral("项目名"), item}}),
+        [&] {
+            return Command(QStringLiteral("记录清单")) + kCrLf + Element(QStringLiteral("库文件名"), file)
+                   + Element(QStringLiteral("项目名"), item);
+        },
+        QStringLiteral("记录清单"), kMaxRecordNames);
 }
 
 namespace {
@@ -379,22 +380,23 @@ qint16 ApiDeleteRecord(const QString &file, const QString &item, const QString &
 QString ApiFindRecords(const QString &file, const QString &item, const QString &must,
                        const QString &optional, const QString &exclude, int i)
 {
-    if (ServedFromList(Found, i, {}))
-        return list(Found).entry(i);
     const bool safe = NamesSafe({{QStringLiteral("库文件名"), file}, {QStringLiteral("项目名"), item}})
                       && ValuesSafe({{QStringLiteral("记录必选项"), must},
                                      {QStringLiteral("记录任选项"), optional},
                                      {QStringLiteral("记录排除项"), exclude}});
-    QString request = Command(QStringLiteral("查找记录")) + kCrLf + Element(QStringLiteral("库文件名"), file);
-    const std::pair<QString, QString> optionalArgs[] = {{QStringLiteral("项目名"), item},
-                                                        {QStringLiteral("记录必选项"), must},
-                                                        {QStringLiteral("记录任选项"), optional},
-                                                        {QStringLiteral("记录排除项"), exclude}};
-    for (const auto &[tag, value] : optionalArgs) {
-        if (!value.isEmpty())
-            request += Element(tag, value);
-    }
-    return FetchNameList(Found, {}, request, safe, QStringLiteral("记录清单"), kMaxRecordNames, i);
+    const auto request = [&] {
+        QString r = Command(QStringLiteral("查找记录")) + kCrLf + Element(QStringLiteral("库文件名"), file);
+        const std::pair<QString, QString> optionalArgs[] = {{QStringLiteral("项目名"), item},
+                                                            {QStringLiteral("记录必选项"), must},
+                                                            {QStringLiteral("记录任选项"), optional},
+                                                            {QStringLiteral("记录排除项"), exclude}};
+        for (const auto &[tag, value] : optionalArgs) {
+            if (!value.isEmpty())
+                r += Element(tag, value);
+        }
+        return r;
+    };
+    return ListEntry(Found, {}, i, safe, request, QStringLiteral("记录清单"), kMaxRecordNames);
 }
 
 QString ApiCheckDatabase(const QString &file, int code)
@@ -453,14 +455,14 @@ QString ApiReadRecordBuffered(const QString &file, const QString &item, const QS
 
 QString ApiListDatabaseFiles(const QString &folder, const QString &pattern, int i)
 {
-    const QStringList keys{folder, pattern};
-    if (ServedFromList(Files, i, keys))
-        return list(Files).entry(i);
-    const bool safe = NamesSafe({{QStringLiteral("路径名"), folder}, {QStringLiteral("库文件说明"), pattern}});
-    return FetchNameList(Files, keys,
-                         Command(QStringLiteral("数据库清单")) + kCrLf + Element(QStringLiteral("路径名"), folder)
-                             + Element(QStringLiteral("库文件说明"), pattern),
-                         safe, QStringLiteral("文件清单"), kMaxFileNames, i);
+    return ListEntry(
+        Files, {folder, pattern}, i,
+        NamesSafe({{QStringLiteral("路径名"), folder}, {QStringLiteral("库文件说明"), pattern}}),
+        [&] {
+            return Command(QStringLiteral("数据库清单")) + kCrLf + Element(QStringLiteral("路径名"), folder)
+                   + Element(QStringLiteral("库文件说明"), pattern);
+        },
+        QStringLiteral("文件清单"), kMaxFileNames);
 }
 
 QString ApiQueryRecords(const QString &file, const QString &item, const QString &conditions, int i)

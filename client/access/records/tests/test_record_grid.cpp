@@ -3,7 +3,8 @@
 #include "RecordGrid.h"
 #include "ServApiCommands.h"
 
-#include <ClientLogin.h>
+#include "LoggedInClient.h"
+
 #include <FlexGrid.h>
 #include <Prompt.h>
 #include <ServApi.h>
@@ -14,11 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-const QString kOperators = QStringLiteral(
-    "<库说明>\r\n</库说明>\r\n<操作员定义>\r\n"
-    "  <ADMIN>\r\n<姓名>管理员</姓名>\r\n<密码>pw</密码>\r\n<岗位码>用户管理</岗位码>\r\n  </ADMIN>\r\n"
-    "</操作员定义>\r\n");
 
 // Staff of one department; record 0003 has an empty value and cannot be
 // shown.
@@ -90,14 +86,9 @@ void RecordGridTest::initTestCase()
     if (!QFileInfo::exists(ServerFixture::binary("Tesselsvr")))
         QSKIP("Tesselsvr is not built");
     server = std::make_unique<ServerFixture>();
-    QVERIFY(server->writeText("USER.QEX", kOperators));
     QVERIFY(server->writeText("staff.qex", kStaff));
     QVERIFY(server->writeBytes("empty.qex", QByteArray()));
-    QVERIFY(server->start());
-    Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
-    SetResponseTimeoutMs(5000);
-    QCOMPARE(ApiConnect("127.0.0.1", server->port()), qint16(0));
-    QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
+    QVERIFY(StartAndLogIn(*server));
     SetCommandObserver([this](const QString &request) { sent << request; });
 }
 

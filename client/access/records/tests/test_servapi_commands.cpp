@@ -3,7 +3,8 @@
 // caches (driven by a clock the test sets).
 #include "ServApiCommands.h"
 
-#include <ClientLogin.h>
+#include "LoggedInClient.h"
+
 #include <Clock.h>
 #include <Prompt.h>
 #include <ServApi.h>
@@ -20,13 +21,6 @@ using Call = std::function<QString()>;
 Q_DECLARE_METATYPE(Call)
 
 namespace {
-
-const QString kOperators = QStringLiteral(
-    "<库说明>\r\n<创建者>测试</创建者>\r\n</库说明>\r\n"
-    "<操作员定义>\r\n"
-    "  <ADMIN>\r\n<姓名>管理员</姓名>\r\n<密码>pw</密码>\r\n<岗位码>用户管理</岗位码>\r\n  </ADMIN>\r\n"
-    "  <CLERK>\r\n<姓名>职员</姓名>\r\n<密码></密码>\r\n<岗位码></岗位码>\r\n  </CLERK>\r\n"
-    "</操作员定义>\r\n");
 
 // Two database files laid out before the start: "kq.qex" with two items, and
 // "dept.qex" with three.
@@ -92,14 +86,9 @@ void ServApiCommandsTest::initTestCase()
     if (!QFileInfo::exists(ServerFixture::binary("Tesselsvr")))
         QSKIP("Tesselsvr is not built");
     server = std::make_unique<ServerFixture>();
-    QVERIFY(server->writeText("USER.QEX", kOperators));
     QVERIFY(server->writeText("kq.qex", kKq));
     QVERIFY(server->writeText("dept.qex", kDept));
-    QVERIFY(server->start());
-    Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
-    SetResponseTimeoutMs(5000);
-    QCOMPARE(ApiConnect("127.0.0.1", server->port()), qint16(0));
-    QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
+    QVERIFY(StartAndLogIn(*server));
     SetCommandObserver([this](const QString &request) { sent << request; });
     now = QDateTime(QDate(2026, 3, 2), QTime(10, 0, 0));
     Clock::setSource([this] { return now; });
