@@ -1,11 +1,14 @@
 // The command procedures against the real Tesselsvr on loopback: what each
 // request holds, what each reply turns into, the list cursors and the two
 // caches (driven by a clock the test sets).
+#include "ClientTreeAccess.h"
 #include "ServApiCommands.h"
 
 #include "LoggedInClient.h"
 
 #include <Clock.h>
+#include <DatabaseTree.h>
+#include <DatabaseTreeWidget.h>
 #include <Prompt.h>
 #include <ServApi.h>
 #include <ServerFixture.h>
@@ -70,6 +73,7 @@ private slots:
     void refusedValues_data();
     void refusedValues();
     void nestedFetchKeepsOwnList();
+    void treeViewBinding();
 
 private:
     // The requests the procedures sent while f ran.
@@ -479,6 +483,24 @@ void ServApiCommandsTest::nestedFetchKeepsOwnList()
     QVERIFY(a.contains("甲"));
     QVERIFY(inner.contains("丁"));
     QCOMPARE(sentDuring([] { QVERIFY(ApiReadRecordBuffered("kq.qex", "上班记录", "B").contains("乙")); }).size(), 0);
+}
+
+void ServApiCommandsTest::treeViewBinding()
+{
+    QVERIFY(server->writeText("tree.qex", kKq));
+    DatabaseTreeWidget tree;
+    ClientTreeAccess access;
+    tree.setDataAccess(&access);
+    LoadTree("tree.qex", tree, 2);
+    QCOMPARE(NodeExists(tree, "上班记录 B 时间"), 1);
+    QVERIFY(RecordTextFromTree(tree, "缺勤记录", "D").contains("<姓名>丁</姓名>"));
+
+    // A change made in the tree reaches the file through the procedures.
+    QVERIFY(TagTextToNodes(tree, "上班记录 B", "<姓名>乙</姓名><时间>09:45</时间>", 0) >= 0);
+    MarkRecordChanged(tree, "Modify", "上班记录 B");
+    SaveTree("tree.qex", tree);
+    QVERIFY(ApiReadRecord("tree.qex", "上班记录", "B").contains("<时间>09:45</时间>"));
+    QVERIFY(ApiReadRecord("tree.qex", "上班记录", "A").contains("<时间>08:00</时间>"));
 }
 
 QTEST_MAIN(ServApiCommandsTest)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <TreeDataAccess.h>
+
+// The database tree view's data operations in the client: the command
+// procedures, with the buffered read so that the records of an item, read in
+// order, come with few requests.
+class ClientTreeAccess : public TreeDataAccess
+{
+public:
+    QString listItems(const QString &file, int index) override;
+    QString listRecords(const QString &file, const QString &item, int index) override;
+    QString readRecord(const QString &file, const QString &item, const QString &record) override;
+    int deleteRecord(const QString &file, const QString &item, const QString &record) override;
+    int deleteItem(const QString &file, const QString &item) override;
+    int setRecord(const QString &file, const QString &item, const QString &record, const QString &value) override;
+    void yield() override;
+};
