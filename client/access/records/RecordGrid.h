@@ -33,8 +33,9 @@ void AppendRecordRow(const QString &recordText, FlexGrid &grid);
 // Merges the row into the stored record (fields without a column keep their
 // value, an emptied cell removes its field) and writes it back, trying twice.
 // 0 saved; 1 not saved (also when the stored record could not be read for any
-// reason but its absence); 2 a blank name; -1 keyCol not below Cols; -2 no
-// record name. For -1 and -2 nothing is read or sent.
+// reason but its absence, so a time-out never lets the row's columns replace
+// the whole record); -1 keyCol not below Cols; -2 no record name, or one of
+// blanks only. For -1 and -2 nothing is read or sent.
 qint16 SaveGridRow(const QString &file, const QString &item, const QString &recordName, int keyCol,
                    FlexGrid &grid, int row);
 
