@@ -62,6 +62,7 @@ private slots:
     void fillIntoBlankFirstRow();
     void fillAppendsAfterFilledRow();
     void fillWithoutKeyColumn();
+    void fillStopsAtTheCap();
     void saveNewRecord();
     void saveKeepsHiddenFieldsAndDropsEmptied();
     void saveRefusals();
@@ -148,6 +149,23 @@ void RecordGridTest::fillWithoutKeyColumn()
     QCOMPARE(grid->Rows(), 4);
     QCOMPARE(RowTexts(*grid, 1), (QStringList{"甲", "老员工"}));
     QCOMPARE(RowTexts(*grid, 2), (QStringList{"乙", ""}));
+}
+
+void RecordGridTest::fillStopsAtTheCap()
+{
+    if (!server)
+        QSKIP("no server");
+    QString records;
+    for (int k = 0; k <= kMaxFillRecords; ++k)
+        records += QStringLiteral("<%1><v>%1</v></%1>\r\n").arg(k, 5, 10, QLatin1Char('0'));
+    QVERIFY(server->writeText("big.qex", "<库说明>\r\n</库说明>\r\n<项>\r\n" + records + "</项>\r\n"));
+    const QString all = QStringLiteral(
+        "<记录查询条件><00><关系></关系><对象>v</对象><条件>非空</条件><目标></目标></00></记录查询条件>");
+    auto grid = Grid({"记录号", "v"}, 1);
+    FillGridByQuery(all, "big.qex", "项", *grid, nullptr, 0);
+    QCOMPARE(grid->Rows(), kMaxFillRecords + 1);
+    QCOMPARE(RowTexts(*grid, kMaxFillRecords), (QStringList{"09998", "09998"}));
+    QCOMPARE(grid->TopRow(), grid->Rows() - 1);
 }
 
 void RecordGridTest::saveNewRecord()
