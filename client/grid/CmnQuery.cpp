@@ -101,7 +101,7 @@ void CmnQuery::setFldTag(const QString &tag)
 void CmnQuery::buildWindow()
 {
     m_Zhcxtj = new QGroupBox(QStringLiteral("组合查询条件"), this);
-    m_panel = new ConditionPanel(m_Zhcxtj, QStringLiteral("并且"));
+    m_panel = new ConditionPanel(m_Zhcxtj, QStringLiteral("并且"), false);
     m_Kscxtj = new QGroupBox(QStringLiteral("快速查询条件"), this);
     m_BxTj = new QComboBox(m_Kscxtj);
     m_RxTj = new QComboBox(m_Kscxtj);
@@ -230,7 +230,7 @@ void CmnQuery::Clear_cmd_Click()
 
 void CmnQuery::CondGrd_DblClick()
 {
-    m_panel->removeCondition(m_panel->CondGrd()->MouseRow(), false);
+    m_panel->removeCondition(m_panel->CondGrd()->MouseRow());
 }
 
 void CmnQuery::Search_cmd_Click()

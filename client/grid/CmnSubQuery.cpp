@@ -46,7 +46,7 @@ CmnSubQuery::CmnSubQuery()
     m_FlmcQd->setObjectName(QStringLiteral("FlmcQd"));
     m_FlmcQd->setToolTip(QStringLiteral("通过选择名称确定需要设定的附加条件。同时也就确定将打印的子字段清单。"));
     m_Zhcxtj = new QGroupBox(QStringLiteral("附加字段内组合查询条件"), this);
-    m_panel = new ConditionPanel(m_Zhcxtj, QString());
+    m_panel = new ConditionPanel(m_Zhcxtj, QString(), true);
     m_panel->CondGrd()->setToolTip(QStringLiteral("查询条件列表，双击就删除当前条件"));
     for (QComboBox *box : {m_panel->Fld(), m_panel->Cnd(), m_panel->Vl()})
         box->setMaxVisibleItems(kDropRows);
@@ -169,7 +169,7 @@ void CmnSubQuery::Clear_cmd_Click()
 
 void CmnSubQuery::CondGrd_DblClick()
 {
-    m_panel->removeCondition(m_panel->CondGrd()->Row(), true);
+    m_panel->removeCondition(m_panel->CondGrd()->Row());
 }
 
 void CmnSubQuery::Search_cmd_Click()

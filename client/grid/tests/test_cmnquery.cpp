@@ -101,9 +101,9 @@ private slots:
         ConditionPanel &p = q.panel();
         entry(p, u"并且"_qs, u"姓名"_qs, u"非空"_qs, QString());
         q.Add_cmd_Click();
-        p.removeCondition(0, false);
+        p.removeCondition(0);
         QCOMPARE(q.CondGrd()->Rows(), 2);
-        p.removeCondition(1, false);
+        p.removeCondition(1);
         QCOMPARE(q.CondGrd()->Rows(), 1);
         QCOMPARE(q.CondGrd()->FixedRows(), 0);
         QCOMPARE(GridRow(*q.CondGrd(), 0), (QStringList{u"关系"_qs, u"对象"_qs, u"条件"_qs, u"目标"_qs}));
@@ -111,7 +111,7 @@ private slots:
             entry(p, u"并且"_qs, u"姓名"_qs, u"等于"_qs, v);
             q.Add_cmd_Click();
         }
-        p.removeCondition(2, false);
+        p.removeCondition(2);
         QCOMPARE(GridColumn(*q.CondGrd(), 3), (QStringList{u"目标"_qs, u"1"_qs, u"3"_qs}));
     }
 
@@ -266,6 +266,25 @@ private slots:
         q.Vl()->setFocus();
         QTest::keyClick(q.Vl()->lineEdit(), Qt::Key_Return);
         QCOMPARE(q.CondGrd()->Rows(), 2);
+        const QString shots = qEnvironmentVariable("TESSEL_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            entry(q.panel(), u"或者"_qs, u"日期"_qs, u"等于"_qs, u"2006-03-05"_qs);
+            q.Add_cmd_Click();
+            q.DateFrm()->setEnabled(true);
+            q.Timer1_Timer();
+            QTest::qWait(100);
+            q.grab().save(shots + u"/cmnquery.png"_qs);
+            q.DateFrm()->setEnabled(false);
+            q.Timer1_Timer();
+            QTest::qWait(100);
+            q.grab().save(shots + u"/cmnquery_image.png"_qs);
+            CmnSubQuery &s = CmnSubQuery::instance();
+            s.FlmcQd()->addItem(u"物资领用"_qs);
+            s.show();
+            QTest::qWait(100);
+            s.grab().save(shots + u"/cmnsubquery.png"_qs);
+            s.hide();
+        }
         q.hide();
     }
 
