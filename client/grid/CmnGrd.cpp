@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CommonSub.h"
+#include "ProgramWindow.h"
 #include "FlexGrid.h"
 #include "GridExport.h"
 #include "GridPrintout.h"
@@ -125,13 +126,7 @@ QLineEdit *numberBox(QWidget *parent)
 
 CmnGrd &CmnGrd::instance()
 {
-    static CmnGrd *window = nullptr;
-    if (!window) {
-        window = new CmnGrd;
-        QObject::connect(window, &QObject::destroyed, [] { window = nullptr; });
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    }
-    return *window;
+    return ProgramWindow<CmnGrd>();
 }
 
 CmnGrd::CmnGrd()

@@ -138,6 +138,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    template <typename Window>
+    friend Window &ProgramWindow();
     CmnGrd();
     void buildWindow();
     QWidget *buildPrintSettings();
