@@ -88,6 +88,15 @@ void CmnSubQuery::SaveFldList()
     m_subFieldLists = ClientSetTagValue(m_subFieldLists, field, t);
 }
 
+void CmnSubQuery::RegisterSubFields(const QString &field, const QStringList &subFields)
+{
+    m_panel->Fld()->clear();
+    m_FlmcQd->addItem(field);
+    m_FlmcQd->setCurrentIndex(m_FlmcQd->count() - 1);
+    m_panel->Fld()->addItems(subFields);
+    SaveFldList();
+}
+
 void CmnSubQuery::FlmcQd_Click()
 {
     const QString field = m_FlmcQd->currentText();

@@ -31,6 +31,9 @@ public:
     // Remembers the entries of `Fld` as the sub-fields of the selected
     // `FlmcQd` entry; a field registered again keeps the later list.
     void SaveFldList();
+    // A caller's registration of one list field: `Fld` emptied, the field
+    // added to `FlmcQd` and selected, its sub-fields into `Fld`, SaveFldList.
+    void RegisterSubFields(const QString &field, const QStringList &subFields);
     // Loads the selected field's sub-fields into `Fld`.
     void FlmcQd_Click();
     // The registrations, as tagged text (tests).

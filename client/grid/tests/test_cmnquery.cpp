@@ -321,15 +321,8 @@ private slots:
     {
         CmnSubQuery &s = CmnSubQuery::instance();
         s.Unload();
-        s.FlmcQd()->addItem(u"物资领用"_qs);
-        s.FlmcQd()->setCurrentText(u"物资领用"_qs);
-        s.Fld()->addItems({u"名称"_qs, u"数量"_qs});
-        s.SaveFldList();
-        s.FlmcQd()->addItem(u"培训"_qs);
-        s.FlmcQd()->setCurrentIndex(1);
-        s.Fld()->clear();
-        s.Fld()->addItems({u"课程"_qs});
-        s.SaveFldList();
+        s.RegisterSubFields(u"物资领用"_qs, {u"名称"_qs, u"数量"_qs});
+        s.RegisterSubFields(u"培训"_qs, {u"课程"_qs});
         QCOMPARE(s.subFieldLists(), u"<物资领用><名称> 1</名称>\r\n<数量> 2</数量></物资领用>\r\n<培训><课程> 1</课程></培训>"_qs);
 
         s.FlmcQd()->addItem(u"未登记"_qs);

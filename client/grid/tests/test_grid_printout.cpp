@@ -1,10 +1,7 @@
 #include "CmnGrd.h"
-#include "GbkCodec.h"
 #include "GridFixture.h"
 #include "GridPrintout.h"
-#include "PrintJob.h"
-#include "PrtPrev.h"
-#include "WorkFolder.h"
+#include "PrintTestSupport.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -15,36 +12,11 @@
 
 namespace {
 
-// Every character one em wide, 1.25 em high: pages do not depend on the
-// machine's fonts.
-class FixedMetrics : public PrintMetrics
-{
-public:
-    void setFont(QString &name, float &size, bool) override
-    {
-        if (!name.isEmpty())
-            m_name = name;
-        if (size > 0)
-            m_size = size;
-        name = m_name;
-        size = m_size;
-    }
-    double textWidth(const QString &text) override { return text.size() * m_size * 20.0; }
-    double textHeight(const QString &) override { return m_size * 25.0; }
-
-private:
-    QString m_name = QStringLiteral("宋体");
-    float m_size = 12;
-};
-
 // The texts the job draws, run together (a spread text is drawn a
 // character at a time).
 QString jobText()
 {
-    QFile f(PrintJobPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = GbkCodec::decode(f.readAll()).split(u"\r\n"_qs);
+    const QStringList lines = jobLines();
     QString out;
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         if (lines.at(i) == u"#txt"_qs)
@@ -66,14 +38,10 @@ class TestGridPrintout : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<PrintFixture> m_print;
 
 private slots:
-    void initTestCase()
-    {
-        WorkFolder::setPath(m_dir.path());
-        setPrintMetrics(std::make_unique<FixedMetrics>());
-    }
+    void initTestCase() { m_print = std::make_unique<PrintFixture>(); }
 
     void pagesWithFootersAndRepeatedHeader()
     {
@@ -161,7 +129,7 @@ private slots:
         w.setPreview({});
     }
 
-    void cleanupTestCase() { setPrintMetrics(nullptr); }
+    void cleanupTestCase() { m_print.reset(); }
 };
 
 QTEST_MAIN(TestGridPrintout)

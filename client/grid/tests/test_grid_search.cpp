@@ -232,10 +232,7 @@ private slots:
     {
         CmnSubQuery &s = CmnSubQuery::instance();
         s.Unload();
-        s.FlmcQd()->addItem(u"物资领用"_qs);
-        s.FlmcQd()->setCurrentText(u"物资领用"_qs);
-        s.Fld()->addItems({u"名称"_qs, u"数量"_qs});
-        s.SaveFldList();
+        s.RegisterSubFields(u"物资领用"_qs, {u"名称"_qs, u"数量"_qs});
         s.Fld()->setCurrentIndex(0);
         s.Cnd()->setCurrentIndex(s.Cnd()->findText(u"尾部等于"_qs));
         s.Vl()->setCurrentText(u"笔"_qs);
