@@ -16,6 +16,13 @@ gbk() { sed 's/$/\r/' | iconv -f UTF-8 -t GBK; }
 # The first operator holds every privilege; its password is made here once
 # and kept beside the demo (readable by the owner only).
 pwfile="$demo/admin-password.txt"
+if [ -f "$server_dir/USER.QEX" ] && [ ! -s "$pwfile" ]; then
+  # A new password would not match the one the kept operator file holds.
+  echo "Demo folder: $demo"
+  echo "$pwfile is missing: the operator file there keeps its old password;" \
+    "remove $server_dir/USER.QEX to make a new one." >&2
+  exit 1
+fi
 if [ ! -s "$pwfile" ]; then
   # tr ends on the broken pipe once head has its 12 characters.
   (umask 077; { LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom | head -c 12 || true; } >"$pwfile")

@@ -4,49 +4,13 @@
 
 #include <ClientLogin.h>
 #include <ServApi.h>
-#include <ClientTagText.h>
+#include <ServApiCommands.h>
 #include <Wck_comm.h>
 
 #include <Numbers.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QRegularExpression>
-
-// The record commands below are the requests of the client data access;
-// they move there once its command procedures exist.
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-// The operator list keeps at most this many names.
-constexpr int kMaxOperators = 1024;
-
-QString element(const QString &tag, const QString &value)
-{
-    return u'<' + tag + u'>' + value + QStringLiteral("</") + tag + u'>';
-}
-
-QString command(const QString &word)
-{
-    return element(QStringLiteral("命令"), word);
-}
-
-qint16 statusOf(QString request)
-{
-    return SendCommand(request).contains(QStringLiteral("<SUCCESS>")) ? 0 : 1;
-}
-
-bool argsSafe(std::initializer_list<std::pair<QString, QString>> args)
-{
-    for (const auto &[tag, value] : args)
-        if (!ValueIsSafe(value, tag))
-            return false;
-    return true;
-}
-
-} // namespace
 
 QString ParaConnectionSettings::serverIP() const
 {
@@ -110,13 +74,17 @@ qint16 NetShellServer::login(const QString &user, const QString &password)
 QString NetShellServer::listOperators(int i)
 {
     if (i == 1 || m_operators.isEmpty()) {
-        QString request = command(QStringLiteral("用户清单"));
-        const QString list = ClientGetTagValue(SendCommand(request), QStringLiteral("记录清单"));
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        // The login window's combo box takes these names as they are, and it
+        // stops at the first empty one: blanks around a name and blank lines
+        // are dropped here.
         QStringList names;
-        for (const QString &name : list.split(lineBreak))
-            if (!name.trimmed().isEmpty() && names.size() < kMaxOperators)
-                names << name.trimmed();
+        for (int k = 1;; ++k) {
+            const QString entry = ApiListOperators(k);
+            if (entry.isEmpty())
+                break;
+            if (!entry.trimmed().isEmpty())
+                names << entry.trimmed();
+        }
         m_operators = names;
     }
     return (i >= 1 && i <= m_operators.size()) ? m_operators.at(i - 1) : QString();
@@ -124,51 +92,26 @@ QString NetShellServer::listOperators(int i)
 
 QString NetShellServer::userFileName()
 {
-    QString request = command(QStringLiteral("获取用户文件名")) + kCrLf;
-    return ClientGetTagValue(SendCommand(request), QStringLiteral("用户文件名"));
+    return ApiGetUserFileName();
 }
 
 QString NetShellServer::readRecord(const QString &file, const QString &item, const QString &record)
 {
-    if (!NameIsSafe(file) || !NameIsSafe(item) || !NameIsSafe(record))
-        return kRefusedRequestReply;
-    QString request = command(QStringLiteral("读取记录")) + kCrLf + element(QStringLiteral("库文件名"), file)
-        + kCrLf + element(QStringLiteral("项目名"), item) + kCrLf + element(QStringLiteral("记录"), record)
-        + kCrLf;
-    const QString reply = SendCommand(request);
-    const QString value = ClientGetTagValue(reply, record);
-    return value.isEmpty() ? reply : value;
+    return ApiReadRecord(file, item, record);
 }
 
 qint16 NetShellServer::createDatabase(const QString &file)
 {
-    if (!NameIsSafe(file))
-        return 1;
-    return statusOf(command(QStringLiteral("创建数据库")) + kCrLf + element(QStringLiteral("库文件名"), file)
-                    + kCrLf + element(QStringLiteral("初始值"), QString()) + kCrLf);
+    return ApiCreateDatabase(file);
 }
 
 qint16 NetShellServer::createItem(const QString &file, const QString &item, const QString &initial)
 {
-    if (!NameIsSafe(file) || !NameIsSafe(item) || !argsSafe({{QStringLiteral("初始值"), initial}}))
-        return 1;
-    return statusOf(command(QStringLiteral("创建项目")) + kCrLf
-                    + element(QStringLiteral("库文件名"), file.trimmed()) + kCrLf
-                    + element(QStringLiteral("项目名"), item.trimmed()) + kCrLf
-                    + element(QStringLiteral("初始值"), initial) + kCrLf);
+    return ApiCreateItem(file, item, initial);
 }
 
 qint16 NetShellServer::modifyRecord(const QString &file, const QString &item, const QString &record,
                                     const QString &value)
 {
-    if (record.trimmed().isEmpty())
-        return 2;
-    if (!NameIsSafe(file) || !NameIsSafe(item) || !NameIsSafe(record)
-        || !argsSafe({{QStringLiteral("记录值"), value}}))
-        return 1;
-    return statusOf(command(QStringLiteral("修改记录")) + kCrLf
-                    + element(QStringLiteral("库文件名"), file.trimmed()) + kCrLf
-                    + element(QStringLiteral("项目名"), item.trimmed()) + kCrLf
-                    + element(QStringLiteral("记录"), record.trimmed()) + kCrLf
-                    + element(QStringLiteral("记录值"), value) + kCrLf);
+    return ApiModifyRecord(file, item, record, value);
 }

@@ -17,6 +17,14 @@ QString MaskSecrets(const QString &text)
         if (valueAt < text.size() || end >= 0)
             out += mask;
         if (end < 0) {
+            // The closing tag may be cut off by the end of this piece; kept,
+            // it lets the next piece close the element.
+            for (qsizetype n = close.size() - 1; n > 0; --n) {
+                if (text.size() - valueAt >= n && QStringView(text).right(n) == QStringView(close).left(n)) {
+                    out += QStringView(close).left(n);
+                    break;
+                }
+            }
             done = text.size();
             break;
         }
@@ -29,5 +37,9 @@ QString MaskSecrets(const QString &text)
 
 QString AppendedTrace(const QString &old, const QString &added)
 {
-    return old.right(kTraceKeep) + MaskSecrets(added);
+    // A reply reaches the box in pieces: a password may have begun in the
+    // text the box already holds, or its opening tag may be cut between two
+    // pieces, so the added text is masked together with the tail before it.
+    // The tail is masked already and comes out of that unchanged.
+    return MaskSecrets(old.right(kTraceKeep) + added);
 }

@@ -13,5 +13,6 @@ constexpr int kStatusHistory = 501;
 QString MaskSecrets(const QString &text);
 
 // The new text of a trace box: the last kTraceKeep characters of the old text
-// followed by the added text (masked).
+// followed by the added text, masked together so that a password cut between
+// two arrivals is masked too.
 QString AppendedTrace(const QString &old, const QString &added);

@@ -337,7 +337,12 @@ bool Wck_comm::send_data(const QString &s0)
     }
     if (Wck->State() != 7)
         return false;
-    return Wck->write(bytes) == bytes.size();
+    if (Wck->write(bytes) != bytes.size())
+        return false;
+    // Out now rather than on the event loop's next round: the reply is
+    // waited for at once, and that round costs a wake-up on every request.
+    Wck->flush();
+    return true;
 }
 
 void Wck_comm::Process_buff()

@@ -348,9 +348,10 @@ QString RecordWriteRequest(const QString &word, const QString &file, const QStri
 
 qint16 ApiModifyRecord(const QString &file, const QString &item, const QString &record, const QString &value)
 {
-    // A blank name would reach the server as "<>", a record nobody can name.
+    // A blank name would reach the server as "<>", a record nobody can name;
+    // the server trims tabs and full-width blanks from names as well.
     const QString name = TrimText(record);
-    if (name.isEmpty())
+    if (TrimBlank(name).isEmpty())
         return 2;
     bool safe = false;
     const QString request = RecordWriteRequest(QStringLiteral("修改记录"), file, item, name, value, &safe);

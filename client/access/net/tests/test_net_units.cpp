@@ -25,6 +25,8 @@ private slots:
     void maskSecrets_data();
     void maskSecrets();
     void traceKeepsTail();
+    void traceMasksAcrossPieces_data();
+    void traceMasksAcrossPieces();
     void requestChecks();
     void hexForm_data();
     void hexForm();
@@ -164,6 +166,37 @@ void NetUnitsTest::traceKeepsTail()
     const QString t = AppendedTrace(old, "<密码>p</密码>");
     QCOMPARE(t.size(), kTraceKeep + QString("<密码>******</密码>").size());
     QVERIFY(t.endsWith("tail<密码>******</密码>"));
+}
+
+void NetUnitsTest::traceMasksAcrossPieces_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("value cut") << QStringList{"<a>1</a><密码>sec", "ret</密码><b>2</b>"}
+                               << "<a>1</a><密码>******</密码><b>2</b>";
+    QTest::newRow("value over three pieces") << QStringList{"<密码>s", "ecr", "et</密码>x"}
+                                             << "<密码>******</密码>x";
+    QTest::newRow("opening tag cut") << QStringList{"<a>1</a><密", "码>secret</密码>"}
+                                     << "<a>1</a><密码>******</密码>";
+    QTest::newRow("value starts in the next piece") << QStringList{"<密码>", "secret</密码>"}
+                                                    << "<密码>******</密码>";
+    QTest::newRow("closing tag cut") << QStringList{"<密码>secret</密", "码>tail"} << "<密码>******</密码>tail";
+    QTest::newRow("second password after a closed one")
+        << QStringList{"<密码>a</密码><密码>b", "c</密码>"} << "<密码>******</密码><密码>******</密码>";
+    QTest::newRow("open at the end of a full box")
+        << QStringList{QString(kTraceKeep, u'a') + "<密码>se", "cret</密码>"}
+        << QString(kTraceKeep - 10, u'a') + "<密码>******</密码>";
+}
+
+void NetUnitsTest::traceMasksAcrossPieces()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, box);
+    QString text;
+    for (const QString &piece : pieces)
+        text = AppendedTrace(text, piece);
+    QCOMPARE(text.right(box.size()), box);
+    QVERIFY(!text.contains("sec") && !text.contains("ret") && !text.contains("ecr"));
 }
 
 void NetUnitsTest::requestChecks()

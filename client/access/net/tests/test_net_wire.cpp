@@ -21,6 +21,48 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A loopback port whose accept queue is full: the kernel answers no further
+// connection attempt, so one stays pending until the caller gives it up.
+class FullBacklog
+{
+public:
+    FullBacklog()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), n) != 0 || ::listen(m_fd, 0) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &n) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        m_filler.connectToHost(QHostAddress::LocalHost, m_port);
+        m_filler.waitForConnected(3000);
+    }
+    ~FullBacklog()
+    {
+        m_filler.abort();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    quint16 port() const { return m_filler.state() == QAbstractSocket::ConnectedState ? m_port : 0; }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+    QTcpSocket m_filler;
+};
+
+} // namespace
+
 class NetWireTest : public QObject
 {
     Q_OBJECT
@@ -33,6 +75,7 @@ private slots:
     void emptyBodyIsAnAnswer();
     void silentServerTimesOut();
     void noServerAtAll();
+    void connectAttemptIsGivenTime();
     void connectsOnDemand();
     void reconnectWhileConnected();
     void connectsFromSettings();
@@ -164,6 +207,31 @@ void NetWireTest::noServerAtAll()
     request = QStringLiteral("<命令>读取日期</命令>\r\n");
     QCOMPARE(SendCommand(request), kNoConnectionReply);
     QCOMPARE(SerialCounter(), 0);
+}
+
+void NetWireTest::connectAttemptIsGivenTime()
+{
+    FullBacklog backlog;
+    QVERIFY(backlog.port() != 0);
+    Wck_comm *w = Wck_comm::instance();
+
+    // Several driver ticks pass inside the connect window: the attempt is
+    // still going when ApiConnect gives up waiting for it.
+    SetConnectWindowMs(400);
+    QCOMPARE(ApiConnect(QStringLiteral("127.0.0.1"), backlog.port()), qint16(-1));
+    QCOMPARE(w->Wck->State(), 6);
+    QCOMPARE(w->connectionState(), QStringLiteral("-1"));
+
+    // The wait ends after its ticks although the attempt goes on.
+    ApiWaitConnected(3);
+    QCOMPARE(w->Wck->State(), 6);
+
+    // Past its own time the driver drops the attempt, and the wait ends
+    // with it rather than after its hundred ticks.
+    w->setConnectTimeoutMs(300);
+    ApiWaitConnected(100);
+    QCOMPARE(w->Wck->State(), 0);
+    QCOMPARE(w->connectionState(), QStringLiteral("0"));
 }
 
 void NetWireTest::connectsOnDemand()

@@ -429,6 +429,12 @@ void ServApiCommandsTest::refusedValues_data()
         << Call([] { return QString::number(ApiModifyRecord("kq.qex", "上班记录", "", "<a>1</a>")); }) << "2";
     QTest::newRow("blank record name")
         << Call([] { return QString::number(ApiModifyRecord("kq.qex", "上班记录", "   ", "<a>1</a>")); }) << "2";
+    QTest::newRow("record name of tabs and full-width blanks")
+        << Call([] {
+               const QString blanks = QString::fromUtf16(u" \t\u3000 ");
+               return QString::number(ApiModifyRecord("kq.qex", "上班记录", blanks, "<a>1</a>"));
+           })
+        << "2";
     QTest::newRow("read record <") << Call([] { return ApiReadRecord("kq.qex", "上班记录", "<A>"); }) << refused;
     QTest::newRow("read item cached >") << Call([] { return ApiReadItemCached("k>q.qex", "上班记录", 60); }) << refused;
     QTest::newRow("buffered read <") << Call([] { return ApiReadRecordBuffered("kq.qex", "上<", "A"); }) << "";
