@@ -395,6 +395,10 @@ void ChannelHub::runCommand(int ch, QString &msg, const QString &word, const QSt
 
     if (!serial.isEmpty())
         SendToChannel(ch, QStringLiteral("</") + serial + u'>');
+    // The whole reply goes out now in one write, not one event-loop round
+    // later; flushing only here keeps its pieces together on the wire.
+    if (State(ch) == StateConnected && !c.answersOlderPeer())
+        c.socket->flush();
     c.busyCount = 0;
     wckstat_log(QStringLiteral("通道") + chText + word + QStringLiteral("命令完成"));
     if (c.logCheck)
