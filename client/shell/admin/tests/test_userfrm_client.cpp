@@ -2,7 +2,11 @@
 
 #include <ClientConfig.h>
 #include <ClientTagText.h>
+#include <CmnGrd.h>
+#include <CmnQuery.h>
+#include <FlexGrid.h>
 #include <DatabaseTreeWidget.h>
+#include <ResultSearch.h>
 #include <Userfrm.h>
 
 #include <QComboBox>
@@ -236,6 +240,47 @@ private slots:
         QVERIFY(!m_form->isVisible());
         QCOMPARE(m_form->QEXTrVw->treeTag(), u"Abort"_qs);
         m_form->QEXTrVw->setMousePointer(DatabaseTreeWidget::kNormalPointer);
+    }
+
+    void theListingShowsTheOperatorsFound_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("one operator") << u"财务部"_qs
+                                      << QStringList{u"姓名|部门|IP地址|MAC地址|岗位码"_qs,
+                                                     u"职员|财务部|||考勤登记 统计查询"_qs};
+        QTest::newRow("nobody") << u"无此部门"_qs << QStringList{};
+    }
+    void theListingShowsTheOperatorsFound()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QStringList, rows);
+        CmnQuery &q = CmnQuery::instance();
+        QString caption;
+        q.modalDisplay().setDriver([&](QWidget &) {
+            caption = q.windowTitle();
+            q.BxTj()->setEditText(keyword);
+            q.Search_cmd_Click();
+        });
+        QStringList shown;
+        CmnGrd::instance().modalDisplay().setDriver([&](QWidget &) {
+            const FlexGrid &g = *CmnGrd::instance().Grd();
+            for (int r = 0; r < g.Rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < g.Cols(); ++c)
+                    cells << g.TextMatrix(r, c);
+                shown << cells.join(u'|');
+            }
+            CmnGrd::instance().hide();
+        });
+        m_form->setListing(ListOperators);
+        QTest::mouseClick(m_form->CmdPrint, Qt::LeftButton);
+        q.modalDisplay().setDriver({});
+        CmnGrd::instance().modalDisplay().setDriver({});
+        QCOMPARE(caption, u"请输入用户信息查询组合条件"_qs);
+        QCOMPARE(shown, rows);
+        if (rows.isEmpty())
+            QCOMPARE(Prompt::last().text, u"没有找到满足条件的信息！"_qs);
     }
 
     // Last: it changes the operator file on the server.
