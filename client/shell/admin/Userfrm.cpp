@@ -5,6 +5,7 @@
 #include <CommonSub.h>
 #include <DatabaseTree.h>
 #include <DatabaseTreeWidget.h>
+#include <GateTable.h>
 #include <Numbers.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
@@ -80,16 +81,6 @@ bool addressChar(int c)
 }
 
 } // namespace
-
-const QStringList &PrivilegeNames()
-{
-    static const QStringList names{
-        u"考勤登记"_qs, u"考勤修订"_qs, u"考勤查询"_qs, u"统计查询"_qs, u"统计处理"_qs,
-        u"部门信息"_qs, u"员工查询"_qs, u"员工信息"_qs, u"员工账目"_qs, u"领用物资"_qs,
-        u"门卫操作"_qs, u"门锁控制"_qs, u"远程观察"_qs, u"门卫登记"_qs, u"传达收发"_qs,
-        u"用户管理"_qs, u"分类参数"_qs, u"参数设定"_qs, u"操作记录"_qs, u"修改密码"_qs};
-    return names;
-}
 
 void LoadPrivList(QListWidget *Lst)
 {

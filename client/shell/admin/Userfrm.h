@@ -18,10 +18,9 @@ class QListWidget;
 class QPushButton;
 class SettingsAccess;
 
-// The 20 privilege names, in the order of the privilege list and of the
-// privilege text the operator window writes.
-const QStringList &PrivilegeNames();
-// Clears the list and fills it with the privilege names.
+// Clears the list and fills it with the 20 privilege names (PrivilegeNames
+// of the main window's gate table), in the order of the privilege text the
+// operator window writes.
 void LoadPrivList(QListWidget *Lst);
 void LoadPrivList(QComboBox *Lst);
 
