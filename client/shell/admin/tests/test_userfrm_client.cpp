@@ -1,6 +1,12 @@
 #include "AdminTestServer.h"
 
+#include <AdminFeatures.h>
 #include <ClientConfig.h>
+#include <FeatureRegistry.h>
+#include <NetShellServer.h>
+#include <ParaFrm.h>
+#include <WorkdayCalendar.h>
+#include <loginfrm.h>
 #include <ClientTagText.h>
 #include <CmnGrd.h>
 #include <CmnQuery.h>
@@ -281,6 +287,27 @@ private slots:
         QCOMPARE(shown, rows);
         if (rows.isEmpty())
             QCOMPARE(Prompt::last().text, u"没有找到满足条件的信息！"_qs);
+    }
+
+    void theRegistryOpensTheWindowWithAFreshPrivilegeList()
+    {
+        ParaFrm para;
+        NetShellServer net;
+        loginfrm login(para, net);
+        FeatureRegistry features;
+        InstallAdminFeatures(para, login, features);
+        QVERIFY(features.contains(u"BrowsLog"_qs));
+        QVERIFY(para.workdayPage()->findChild<GzrFrame *>());
+        QVERIFY(features.show(u"Userfrm"_qs, nullptr));
+        auto *form = qobject_cast<Userfrm *>(features.window(u"Userfrm"_qs));
+        QVERIFY(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form->treeComplete(), 5000);
+        QCOMPARE(form->PrivList->count(), 20);
+        form->PrivList->item(3)->setSelected(true);
+        QVERIFY(features.show(u"Userfrm"_qs, nullptr));
+        QCOMPARE(features.window(u"Userfrm"_qs), form);
+        QVERIFY(form->PrivList->selectedItems().isEmpty());
+        QVERIFY(form->QEXTrVw->nodeExists(u"操作员定义 CLERK"_qs));
     }
 
     // Last: it changes the operator file on the server.
