@@ -139,6 +139,8 @@ void Userfrm::buildWindow()
     PrivList->setObjectName(QStringLiteral("PrivList"));
     PrivList->setSelectionMode(QAbstractItemView::MultiSelection);
     LoadPrivList(PrivList);
+    // All twenty privileges in view: a scrolled-away right is easily missed.
+    PrivList->setMinimumHeight(PrivList->sizeHintForRow(0) * int(PrivilegeNames().size()) + 2 * PrivList->frameWidth());
 
     auto *boxes = new QFormLayout;
     boxes->addRow(QStringLiteral("用户名"), UserID);
@@ -197,7 +199,7 @@ void Userfrm::buildWindow()
     connect(CmdModify, &QPushButton::clicked, this, &Userfrm::CmdModify_Click);
     connect(CmdFile, &QPushButton::clicked, this, &Userfrm::CmdFile_Click);
     connect(CmdPrint, &QPushButton::clicked, this, &Userfrm::CmdPrint_Click);
-    resize(640, 480);
+    resize(680, 560);
 }
 
 void Userfrm::showEvent(QShowEvent *event)
