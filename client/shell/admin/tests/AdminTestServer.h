@@ -3,6 +3,8 @@
 // The real server in a temporary folder with an operator file of two
 // operators, and the client connected and logged in as ADMIN.
 #include <ClientLogin.h>
+#include <CmnGrd.h>
+#include <FlexGrid.h>
 #include <Prompt.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
@@ -10,6 +12,7 @@
 #include <Wck_comm.h>
 
 #include <QString>
+#include <QStringList>
 
 inline const QString kTestOperators = QStringLiteral(
     "<库说明>\r\n</库说明>\r\n<操作员定义>\r\n"
@@ -32,4 +35,22 @@ inline void StopAdminServer(ServerFixture &server)
 {
     Wck_comm::destroyInstance();
     server.stop();
+}
+
+// Plays the operator of the result window when it is shown modal: takes
+// down its data grid, one "|"-joined line a row, and closes it.
+inline void CaptureResultWindow(QStringList &rows, bool *shown = nullptr)
+{
+    CmnGrd::instance().modalDisplay().setDriver([&rows, shown](QWidget &) {
+        if (shown)
+            *shown = true;
+        const FlexGrid &g = *CmnGrd::instance().Grd();
+        for (int r = 0; r < g.Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g.Cols(); ++c)
+                cells << g.TextMatrix(r, c);
+            rows << cells.join(u'|');
+        }
+        CmnGrd::instance().hide();
+    });
 }

@@ -33,17 +33,9 @@ QString entry(const QString &name, const QString &op, const QString &day, const 
         .arg(name, op, day, cz);
 }
 
-QString dayFile(const QString &day, const QStringList &entries)
+QString dayFile(const QStringList &entries)
 {
     return u"<库说明>\r\n</库说明>\r\n<操作记录信息>\r\n"_qs + entries.join(QString()) + u"</操作记录信息>\r\n"_qs;
-}
-
-QStringList gridColumn(const FlexGrid &g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g.Rows(); ++r)
-        out << g.TextMatrix(r, col);
-    return out;
 }
 
 } // namespace
@@ -68,7 +60,7 @@ private slots:
             {u"061208"_qs, {entry(u"140000"_qs, u"王五"_qs, u"2006-12-08"_qs, u"增加用户"_qs)}},
         };
         for (const auto &[day, entries] : days)
-            QVERIFY(m_server.writeText(u"KqLogRec/06/12/"_qs + day + u".qex"_qs, dayFile(day, entries)));
+            QVERIFY(m_server.writeText(u"KqLogRec/06/12/"_qs + day + u".qex"_qs, dayFile(entries)));
         QVERIFY2(StartAdminServer(m_server), qPrintable(m_server.serverOutput()));
         Clock::setSource([] { return QDateTime(QDate(2006, 12, 9), QTime(9, 0)); });
     }
@@ -86,17 +78,7 @@ private slots:
         Prompt::clearHistory();
         m_shownRows.clear();
         m_resultShown = false;
-        CmnGrd::instance().modalDisplay().setDriver([this](QWidget &) {
-            m_resultShown = true;
-            const FlexGrid &g = *CmnGrd::instance().Grd();
-            for (int r = 0; r < g.Rows(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < g.Cols(); ++c)
-                    cells << g.TextMatrix(r, c);
-                m_shownRows << cells.join(u'|');
-            }
-            CmnGrd::instance().hide();
-        });
+        CaptureResultWindow(m_shownRows, &m_resultShown);
     }
 
     void theQueryWindowIsPreparedForDays()

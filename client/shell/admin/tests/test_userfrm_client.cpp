@@ -269,16 +269,7 @@ private slots:
             q.Search_cmd_Click();
         });
         QStringList shown;
-        CmnGrd::instance().modalDisplay().setDriver([&](QWidget &) {
-            const FlexGrid &g = *CmnGrd::instance().Grd();
-            for (int r = 0; r < g.Rows(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < g.Cols(); ++c)
-                    cells << g.TextMatrix(r, c);
-                shown << cells.join(u'|');
-            }
-            CmnGrd::instance().hide();
-        });
+        CaptureResultWindow(shown);
         m_form->setListing(ListOperators);
         QTest::mouseClick(m_form->CmdPrint, Qt::LeftButton);
         q.modalDisplay().setDriver({});
