@@ -202,6 +202,11 @@ void Userfrm::buildWindow()
     resize(680, 560);
 }
 
+void Userfrm::setTreeAccess(TreeDataAccess *access)
+{
+    QEXTrVw->setDataAccess(access ? access : &m_access);
+}
+
 void Userfrm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -236,6 +241,12 @@ void Userfrm::Form_Load()
     m_formLoaded = true;
     m_file = ApiGetUserFileName();
     loadTree();
+    if (!m_treeComplete) {
+        // Closed during the load: the window stays hidden, and its next
+        // showing loads it whole.
+        m_formLoaded = false;
+        return;
+    }
 
     const QString brief = m_settings.value(u"YgxxPath"_qs) + m_settings.value(u"YgJmxx"_qs);
     ApiCreateDatabase(brief);
@@ -338,9 +349,16 @@ QString Userfrm::valueFromBoxes(QString value) const
     return value;
 }
 
+bool Userfrm::editable() const
+{
+    // A stopped load leaves records without their fields: a change written
+    // from such a record would lose the fields, a save would lose records.
+    return !QEXTrVw->busy() && m_treeComplete;
+}
+
 void Userfrm::CmdAdd_Click()
 {
-    if (QEXTrVw->busy() || !m_treeComplete)
+    if (!editable())
         return;
     const QString id = UserID->text().trimmed().toUpper();
     // A blank would split the tree key; "<" and ">" cannot stand in a name.
@@ -375,7 +393,7 @@ void Userfrm::CmdAdd_Click()
 
 void Userfrm::CmdModify_Click()
 {
-    if (QEXTrVw->busy())
+    if (!editable())
         return;
     const QString selected = DatabaseTreeWidget::keyOf(QEXTrVw->currentItem());
     if (selected.isEmpty()) {
@@ -399,7 +417,7 @@ void Userfrm::CmdModify_Click()
 
 void Userfrm::CmdDel_Click()
 {
-    if (QEXTrVw->busy())
+    if (!editable())
         return;
     const QString key = DatabaseTreeWidget::keyOf(QEXTrVw->currentItem());
     if (key.count(u' ') != 1)
@@ -416,9 +434,7 @@ void Userfrm::CmdDel_Click()
 
 void Userfrm::CmdFile_Click()
 {
-    // A tree whose load was stopped lacks operators: saving it would delete
-    // them on the server.
-    if (QEXTrVw->busy() || !m_treeComplete)
+    if (!editable())
         return;
     CmdFile->setEnabled(false);
     SaveTree(m_file, *QEXTrVw);

@@ -62,6 +62,10 @@ public:
 
     QString privListTag() const { return m_privListTag; }
 
+    // The tree's data operations; the command procedures unless a test puts
+    // its own in place before the first showing.
+    void setTreeAccess(TreeDataAccess *access);
+
     DatabaseTreeWidget *QEXTrVw = nullptr;
     QLineEdit *UserID = nullptr;
     QLineEdit *UserPass = nullptr;
@@ -95,6 +99,7 @@ private:
     QString selectedRecordKey() const;
     QString valueFromBoxes(QString value) const;
     void loadTree();
+    bool editable() const;
 
     SettingsAccess &m_settings;
     LogWriter m_saveLog;

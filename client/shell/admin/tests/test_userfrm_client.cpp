@@ -27,6 +27,23 @@
 
 namespace {
 
+// The client's tree access, closing the window in the middle of a load as
+// an operator might.
+class ClosingAccess : public ClientTreeAccess
+{
+public:
+    QPointer<QWidget> window;
+    bool armed = true;
+    QString listRecords(const QString &file, const QString &item, int index) override
+    {
+        if (armed && window && item == u"操作员定义" && index == 1) {
+            armed = false;
+            window->close();
+        }
+        return ClientTreeAccess::listRecords(file, item, index);
+    }
+};
+
 class MapSettings : public SettingsAccess
 {
 public:
@@ -299,6 +316,30 @@ private slots:
         QCOMPARE(features.window(u"Userfrm"_qs), form);
         QVERIFY(form->PrivList->selectedItems().isEmpty());
         QVERIFY(form->QEXTrVw->nodeExists(u"操作员定义 CLERK"_qs));
+    }
+
+    void aStoppedLoadIsNeverSavedAndLoadsAgain()
+    {
+        delete m_form;
+        ClosingAccess access;
+        QPointer<Userfrm> form = new Userfrm(m_settings, {});
+        access.window = form;
+        form->setTreeAccess(&access);
+        form->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->QEXTrVw->busy(), 5000);
+        QVERIFY(form); // hidden, not unloaded
+        QVERIFY(!form->treeComplete());
+        QVERIFY(!form->QEXTrVw->nodeExists(u"操作员定义 CLERK 姓名"_qs));
+        form->CmdFile_Click();
+        QVERIFY(!storedOperator(u"CLERK"_qs).contains(u"<ERROR>"_qs));
+        QVERIFY(Prompt::history().isEmpty());
+
+        form->show();
+        QTRY_VERIFY_WITH_TIMEOUT(form->treeComplete(), 5000);
+        QVERIFY(form->QEXTrVw->nodeExists(u"操作员定义 CLERK 姓名"_qs));
+        form->setTreeAccess(nullptr);
+        m_form = form;
     }
 
     // Last: it changes the operator file on the server.
