@@ -27,6 +27,8 @@ void prepareQueryWindow(CmnQuery &query, const QString &caption, const QStringLi
     query.Fld()->clear();
     query.Fld()->addItems(fields);
     query.setFldTag(QString());
+    // Only a search of this showing may leave a query behind.
+    query.setTag(QString());
 }
 
 } // namespace
