@@ -2,10 +2,14 @@
 
 #include "Clock.h"
 #include "CommonSub.h"
+#include "ProgramWindow.h"
 #include "FlexGrid.h"
 #include "GridExport.h"
+#include "GridPrintout.h"
+#include "Numbers.h"
 #include "GridStats.h"
 #include "Prompt.h"
+#include "PrtPrev.h"
 #include "WaitFrm.h"
 
 #include <QApplication>
@@ -122,13 +126,7 @@ QLineEdit *numberBox(QWidget *parent)
 
 CmnGrd &CmnGrd::instance()
 {
-    static CmnGrd *window = nullptr;
-    if (!window) {
-        window = new CmnGrd;
-        QObject::connect(window, &QObject::destroyed, [] { window = nullptr; });
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    }
-    return *window;
+    return ProgramWindow<CmnGrd>();
 }
 
 CmnGrd::CmnGrd()
@@ -736,10 +734,57 @@ void CmnGrd::PrtSet_Click()
         m_PrtPar->raise();
 }
 
+GridPrintSettings CmnGrd::printSettings() const
+{
+    auto val = [](const QLineEdit *e) { return float(NumberValue(e->text())); };
+    auto width = [](const QLineEdit *e) { return int(RoundHalfEven(NumberValue(e->text()))); };
+    GridPrintSettings s;
+    s.paperWidth = val(m_wd);
+    s.paperHeight = val(m_ht);
+    s.leftMargin = val(m_lm);
+    s.rightMargin = val(m_rm);
+    s.topMargin = val(m_tm);
+    s.bottomMargin = val(m_bm);
+    s.fitCells = m_AutoAdj->isChecked();
+    s.headFont = m_font1->currentText();
+    s.headFontSize = val(m_fsiz1);
+    s.headLineWidth = width(m_lw1);
+    s.cellFont = m_font2->currentText();
+    s.cellFontSize = val(m_fsiz2);
+    s.cellLineWidth = width(m_lw2);
+    s.title = m_bt->text();
+    s.titleFont = m_font3->currentText();
+    s.titleFontSize = val(m_fsiz3);
+    s.titleBold = m_fbld->isChecked();
+    s.bottomGap = val(m_Bgap);
+    s.pageHead = m_ym->text();
+    s.pageTail = m_yj->text();
+    for (int i = 0; i < m_AligList->count(); ++i)
+        s.alignments << m_AligList->item(i)->text();
+    return s;
+}
+
 void CmnGrd::Print_cmd_Click()
 {
-    if (m_printout)
-        m_printout(*this);
+    // The view is what is printed, so its rows bound the pages and the bar.
+    const int rows = m_GrdView->Rows();
+    m_PercentBar->setRange(0, std::max(0, rows - 1));
+    m_PercentBar->setValue(0);
+    m_PercentBar->setVisible(true);
+    m_Print_cmd->setEnabled(false);
+    {
+        Hourglass hourglass(this);
+        RecordGridPrintout(*m_GrdView, printSettings(), [this](int row, const QString &tip) {
+            m_PercentBar->setValue(row);
+            m_PercentBar->setToolTip(tip);
+        });
+    }
+    m_Print_cmd->setEnabled(true);
+    m_PercentBar->setVisible(false);
+    if (m_preview)
+        m_preview();
+    else
+        PrintPreview();
 }
 
 void CmnGrd::CmnGrdPrint(const FlexGrid &Grd, const QString &Title)

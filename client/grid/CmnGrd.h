@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridPrintout.h"
 #include "ModalDisplay.h"
 
 #include <QString>
@@ -72,10 +73,11 @@ public:
     // a cancel. Tests put their own in place; headless the default cancels.
     using SaveDialog = std::function<QString(QWidget *parent, const QString &defaultName, const QString &filter)>;
     void setSaveDialog(SaveDialog dialog) { m_saveDialog = std::move(dialog); }
-    // What the print button does once the pages are to be recorded; the
-    // window shows the progress bar and the hourglass around it.
-    using Printout = std::function<void(CmnGrd &window)>;
-    void setPrintout(Printout printout) { m_printout = std::move(printout); }
+    // The preview the printout opens on the recorded job (modal); tests put
+    // their own in place. The default is the print engine's preview.
+    void setPreview(std::function<void()> preview) { m_preview = std::move(preview); }
+    // The settings tab read as the printout reads it.
+    GridPrintSettings printSettings() const;
 
     // Click handlers (the buttons call them).
     void AutoSet_Click();
@@ -136,6 +138,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    template <typename Window>
+    friend Window &ProgramWindow();
     CmnGrd();
     void buildWindow();
     QWidget *buildPrintSettings();
@@ -192,7 +196,7 @@ private:
     bool m_rebuildAgain = false;
     ModalDisplay m_modal;
     SaveDialog m_saveDialog;
-    Printout m_printout;
+    std::function<void()> m_preview;
 };
 
 // The next alignment marker of an entry: none, "->", "<-", "<>", " -", none.

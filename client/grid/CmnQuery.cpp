@@ -31,14 +31,6 @@ constexpr int kTickMs = 500;
 
 const QString kNotFound = QStringLiteral("没有找到满足条件的信息！");
 
-QHBoxLayout *buttonWithLabel(QPushButton *button, QLabel *label)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(button);
-    row->addWidget(label);
-    return row;
-}
-
 } // namespace
 
 QString KeywordTip(int which)
@@ -54,17 +46,11 @@ QString KeywordTip(int which)
 
 CmnQuery &CmnQuery::instance()
 {
-    static CmnQuery *window = nullptr;
-    if (!window) {
-        window = new CmnQuery;
-        QObject::connect(window, &QObject::destroyed, [] { window = nullptr; });
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    }
-    return *window;
+    return ProgramWindow<CmnQuery>();
 }
 
 CmnQuery::CmnQuery()
-    : QWidget(nullptr, Qt::Window)
+    : ConditionWindow(QStringLiteral("组合查询条件"), QStringLiteral("并且"), false)
 {
     setObjectName(QStringLiteral("CmnQuery"));
     buildWindow();
@@ -75,33 +61,8 @@ CmnQuery::CmnQuery()
     Form_Load();
 }
 
-
-QComboBox *CmnQuery::Rlt() const { return m_panel->Rlt(); }
-QComboBox *CmnQuery::Fld() const { return m_panel->Fld(); }
-QComboBox *CmnQuery::Cnd() const { return m_panel->Cnd(); }
-QComboBox *CmnQuery::Vl() const { return m_panel->Vl(); }
-FlexGrid *CmnQuery::CondGrd() const { return m_panel->CondGrd(); }
-QPushButton *CmnQuery::Add_cmd() const { return m_panel->Add_cmd(); }
-QPushButton *CmnQuery::Clear_cmd() const { return m_panel->Clear_cmd(); }
-QPushButton *CmnQuery::Search_cmd() const { return m_panel->Search_cmd(); }
-ClickLabel *CmnQuery::Add_lb() const { return m_panel->Add_lb(); }
-ClickLabel *CmnQuery::Clear_lb() const { return m_panel->Clear_lb(); }
-ClickLabel *CmnQuery::Search_lb() const { return m_panel->Search_lb(); }
-
-QString CmnQuery::FldTag() const
-{
-    return m_panel->fldTag();
-}
-
-void CmnQuery::setFldTag(const QString &tag)
-{
-    m_panel->setFldTag(tag);
-}
-
 void CmnQuery::buildWindow()
 {
-    m_Zhcxtj = new QGroupBox(QStringLiteral("组合查询条件"), this);
-    m_panel = new ConditionPanel(m_Zhcxtj, QStringLiteral("并且"));
     m_Kscxtj = new QGroupBox(QStringLiteral("快速查询条件"), this);
     m_BxTj = new QComboBox(m_Kscxtj);
     m_RxTj = new QComboBox(m_Kscxtj);
@@ -134,22 +95,6 @@ void CmnQuery::buildWindow()
     m_Image1->setAlignment(Qt::AlignCenter);
     m_Image1->setToolTip(QStringLiteral("万能符合查询，帮助你快速查找有用信息。"));
 
-    // The condition entry: one box under each column of the list.
-    auto *entry = new QGridLayout;
-    const QString heads[] = {QStringLiteral("关系"), QStringLiteral("对象"), QStringLiteral("条件"),
-                             QStringLiteral("目标")};
-    QComboBox *boxes[] = {m_panel->Rlt(), m_panel->Fld(), m_panel->Cnd(), m_panel->Vl()};
-    for (int c = 0; c < 4; ++c) {
-        entry->addWidget(new QLabel(heads[c], m_Zhcxtj), 0, c);
-        entry->addWidget(boxes[c], 1, c);
-    }
-    entry->setColumnStretch(1, 2);
-    entry->setColumnStretch(3, 2);
-    auto *zh = new QVBoxLayout(m_Zhcxtj);
-    zh->addLayout(entry);
-    zh->addWidget(m_panel->CondGrd(), 1);
-    m_panel->CondGrd()->setMinimumHeight(160);
-
     auto *ks = new QGridLayout(m_Kscxtj);
     ks->addWidget(new QLabel(QStringLiteral("必选条件"), m_Kscxtj), 0, 0);
     ks->addWidget(m_BxTj, 0, 1);
@@ -164,13 +109,6 @@ void CmnQuery::buildWindow()
     dates->addWidget(new QLabel(QStringLiteral("止："), m_DateFrm), 1, 0);
     dates->addWidget(m_EndDay, 1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addLayout(buttonWithLabel(m_panel->Add_cmd(), m_panel->Add_lb()));
-    buttons->addStretch(1);
-    buttons->addLayout(buttonWithLabel(m_panel->Clear_cmd(), m_panel->Clear_lb()));
-    buttons->addStretch(1);
-    buttons->addLayout(buttonWithLabel(m_panel->Search_cmd(), m_panel->Search_lb()));
-
     auto *lower = new QHBoxLayout;
     lower->addWidget(m_Kscxtj, 1);
     lower->addWidget(m_DateFrm);
@@ -179,7 +117,7 @@ void CmnQuery::buildWindow()
     auto *top = new QVBoxLayout(this);
     top->addWidget(m_Zhcxtj, 1);
     top->addLayout(lower);
-    top->addLayout(buttons);
+    top->addLayout(buttonRow());
     resize(620, 460);
 
     connect(m_Timer1, &QTimer::timeout, this, &CmnQuery::Timer1_Timer);
@@ -211,7 +149,7 @@ void CmnQuery::Form_Load()
     m_Timer1->start(kFirstTickMs);
 }
 
-void CmnQuery::clearQuery()
+void CmnQuery::clearOnClose()
 {
     m_panel->clearConditions();
     for (QComboBox *box : {m_BxTj, m_RxTj, m_PcTj})
@@ -225,12 +163,12 @@ void CmnQuery::Add_cmd_Click()
 
 void CmnQuery::Clear_cmd_Click()
 {
-    clearQuery();
+    clearOnClose();
 }
 
 void CmnQuery::CondGrd_DblClick()
 {
-    m_panel->removeCondition(m_panel->CondGrd()->MouseRow(), false);
+    m_panel->removeCondition(m_panel->CondGrd()->MouseRow());
 }
 
 void CmnQuery::Search_cmd_Click()
@@ -245,7 +183,7 @@ void CmnQuery::Search_cmd_Click()
     }
     m_tag = text;
     hide();
-    clearQuery();
+    clearOnClose();
     if (m_logWriter)
         m_logWriter(QStringLiteral("执行查询功能"), windowTitle());
 }
@@ -274,28 +212,6 @@ void CmnQuery::showModal(QWidget *owner)
     // The enabling rules hold from the first moment the operator sees it.
     Timer1_Timer();
     m_modal.run(*this, owner);
-}
-
-void CmnQuery::Unload()
-{
-    if (isVisible()) {
-        close();
-        return;
-    }
-    Form_Load();
-}
-
-void CmnQuery::closeEvent(QCloseEvent *event)
-{
-    clearQuery();
-    m_tag.clear();
-    if (isVisible()) {
-        hide();
-        event->ignore();
-        return;
-    }
-    Form_Load();
-    event->accept();
 }
 
 void CmnQuery::CmnSearch(const QString &DBname, const QString &SUBJname, const QString &M, int RecNumCol,

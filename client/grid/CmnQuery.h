@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModalDisplay.h"
+#include "ConditionWindow.h"
 
 #include <QDate>
 #include <QString>
@@ -31,25 +31,13 @@ class ClickLabel;
 // CmnSearch per file while Cflg stays 0, yielding between files; hide CmnGrd;
 // header row only or Cflg set: "没有找到满足条件的信息！" ("重新查询"), else
 // CmnGrd's tag "Check" and CmnGrd.showModal().
-class CmnQuery : public QWidget
+class CmnQuery : public ConditionWindow
 {
     Q_OBJECT
 public:
     static CmnQuery &instance();
 
-    // The finished query text, "" after a cancel.
-    QString Tag() const { return m_tag; }
-    void setTag(const QString &tag) { m_tag = tag; }
-
-    // `Fld`'s Tag: the caller's name of the field that names the records.
-    QString FldTag() const;
-    void setFldTag(const QString &tag);
-
     void showModal(QWidget *owner = nullptr);
-    ModalDisplay &modalDisplay() { return m_modal; }
-    // A close: while shown it only hides (a cancel); while hidden the window
-    // unloads and the next use starts with empty histories.
-    void Unload();
 
     // The operation-log writer of a finished query (content, remark). The
     // program's is the login window's SaveLogRec.
@@ -74,19 +62,6 @@ public:
     void CondGrd_DblClick();
     void Timer1_Timer();
 
-    ConditionPanel &panel() const { return *m_panel; }
-    QComboBox *Rlt() const;
-    QComboBox *Fld() const;
-    QComboBox *Cnd() const;
-    QComboBox *Vl() const;
-    FlexGrid *CondGrd() const;
-    QPushButton *Add_cmd() const;
-    QPushButton *Clear_cmd() const;
-    QPushButton *Search_cmd() const;
-    ClickLabel *Add_lb() const;
-    ClickLabel *Clear_lb() const;
-    ClickLabel *Search_lb() const;
-    QGroupBox *Zhcxtj() const { return m_Zhcxtj; }
     QGroupBox *Kscxtj() const { return m_Kscxtj; }
     QComboBox *BxTj() const { return m_BxTj; }
     QComboBox *RxTj() const { return m_RxTj; }
@@ -98,16 +73,14 @@ public:
     QTimer *Timer1() const { return m_Timer1; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void clearOnClose() override;
+    void Form_Load() override;
 
 private:
+    friend CmnQuery &ProgramWindow<CmnQuery>();
     CmnQuery();
     void buildWindow();
-    void Form_Load();
-    void clearQuery();
 
-    ConditionPanel *m_panel = nullptr;
-    QGroupBox *m_Zhcxtj = nullptr;
     QGroupBox *m_Kscxtj = nullptr;
     QComboBox *m_BxTj = nullptr;
     QComboBox *m_RxTj = nullptr;
@@ -117,8 +90,6 @@ private:
     QDateEdit *m_EndDay = nullptr;
     QLabel *m_Image1 = nullptr;
     QTimer *m_Timer1 = nullptr;
-    QString m_tag;
-    ModalDisplay m_modal;
     std::function<void(const QString &, const QString &)> m_logWriter;
 };
 

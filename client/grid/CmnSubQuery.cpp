@@ -29,24 +29,16 @@ constexpr int kDropRows = 16; // the taller drop-down lists of the entry boxes
 
 CmnSubQuery &CmnSubQuery::instance()
 {
-    static CmnSubQuery *window = nullptr;
-    if (!window) {
-        window = new CmnSubQuery;
-        QObject::connect(window, &QObject::destroyed, [] { window = nullptr; });
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    }
-    return *window;
+    return ProgramWindow<CmnSubQuery>();
 }
 
 CmnSubQuery::CmnSubQuery()
-    : QWidget(nullptr, Qt::Window)
+    : ConditionWindow(QStringLiteral("附加字段内组合查询条件"), QString(), true)
 {
     setObjectName(QStringLiteral("CmnSubQuery"));
     m_FlmcQd = new QComboBox(this);
     m_FlmcQd->setObjectName(QStringLiteral("FlmcQd"));
     m_FlmcQd->setToolTip(QStringLiteral("通过选择名称确定需要设定的附加条件。同时也就确定将打印的子字段清单。"));
-    m_Zhcxtj = new QGroupBox(QStringLiteral("附加字段内组合查询条件"), this);
-    m_panel = new ConditionPanel(m_Zhcxtj, QString());
     m_panel->CondGrd()->setToolTip(QStringLiteral("查询条件列表，双击就删除当前条件"));
     for (QComboBox *box : {m_panel->Fld(), m_panel->Cnd(), m_panel->Vl()})
         box->setMaxVisibleItems(kDropRows);
@@ -56,35 +48,10 @@ CmnSubQuery::CmnSubQuery()
     field->addWidget(new QLabel(QStringLiteral("含有子字段的字段名"), this));
     field->addWidget(m_FlmcQd, 1);
 
-    auto *entry = new QGridLayout;
-    const QString heads[] = {QStringLiteral("关系"), QStringLiteral("对象"), QStringLiteral("条件"),
-                             QStringLiteral("目标")};
-    QComboBox *boxes[] = {m_panel->Rlt(), m_panel->Fld(), m_panel->Cnd(), m_panel->Vl()};
-    for (int c = 0; c < 4; ++c) {
-        entry->addWidget(new QLabel(heads[c], m_Zhcxtj), 0, c);
-        entry->addWidget(boxes[c], 1, c);
-    }
-    entry->setColumnStretch(1, 2);
-    entry->setColumnStretch(3, 2);
-    auto *zh = new QVBoxLayout(m_Zhcxtj);
-    zh->addLayout(entry);
-    zh->addWidget(m_panel->CondGrd(), 1);
-    m_panel->CondGrd()->setMinimumHeight(160);
-
-    auto *buttons = new QHBoxLayout;
-    const std::pair<QPushButton *, QLabel *> pairs[] = {{m_panel->Add_cmd(), m_panel->Add_lb()},
-                                                        {m_panel->Clear_cmd(), m_panel->Clear_lb()},
-                                                        {m_panel->Search_cmd(), m_panel->Search_lb()}};
-    for (const auto &[button, label] : pairs) {
-        buttons->addWidget(button);
-        buttons->addWidget(label);
-        buttons->addStretch(1);
-    }
-
     auto *top = new QVBoxLayout(this);
     top->addLayout(field);
     top->addWidget(m_Zhcxtj, 1);
-    top->addLayout(buttons);
+    top->addLayout(buttonRow());
     resize(560, 380);
 
     connect(m_Timer1, &QTimer::timeout, this, &CmnSubQuery::Timer1_Timer);
@@ -98,25 +65,6 @@ CmnSubQuery::CmnSubQuery()
     connect(m_panel->CondGrd(), &FlexGrid::doubleClicked, this, [this] { CondGrd_DblClick(); });
     m_panel->setVlEnter([this] { m_panel->Vl()->showPopup(); });
     Form_Load();
-}
-
-QComboBox *CmnSubQuery::Rlt() const { return m_panel->Rlt(); }
-QComboBox *CmnSubQuery::Fld() const { return m_panel->Fld(); }
-QComboBox *CmnSubQuery::Cnd() const { return m_panel->Cnd(); }
-QComboBox *CmnSubQuery::Vl() const { return m_panel->Vl(); }
-FlexGrid *CmnSubQuery::CondGrd() const { return m_panel->CondGrd(); }
-QPushButton *CmnSubQuery::Add_cmd() const { return m_panel->Add_cmd(); }
-QPushButton *CmnSubQuery::Clear_cmd() const { return m_panel->Clear_cmd(); }
-QPushButton *CmnSubQuery::Search_cmd() const { return m_panel->Search_cmd(); }
-
-QString CmnSubQuery::FldTag() const
-{
-    return m_panel->fldTag();
-}
-
-void CmnSubQuery::setFldTag(const QString &tag)
-{
-    m_panel->setFldTag(tag);
 }
 
 void CmnSubQuery::Form_Load()
@@ -138,6 +86,15 @@ void CmnSubQuery::SaveFldList()
     for (int i = 0; i < m_panel->Fld()->count(); ++i)
         t = ClientSetTagValue(t, m_panel->Fld()->itemText(i), u' ' + QString::number(i + 1));
     m_subFieldLists = ClientSetTagValue(m_subFieldLists, field, t);
+}
+
+void CmnSubQuery::RegisterSubFields(const QString &field, const QStringList &subFields)
+{
+    m_panel->Fld()->clear();
+    m_FlmcQd->addItem(field);
+    m_FlmcQd->setCurrentIndex(m_FlmcQd->count() - 1);
+    m_panel->Fld()->addItems(subFields);
+    SaveFldList();
 }
 
 void CmnSubQuery::FlmcQd_Click()
@@ -169,7 +126,7 @@ void CmnSubQuery::Clear_cmd_Click()
 
 void CmnSubQuery::CondGrd_DblClick()
 {
-    m_panel->removeCondition(m_panel->CondGrd()->Row(), true);
+    m_panel->removeCondition(m_panel->CondGrd()->Row());
 }
 
 void CmnSubQuery::Search_cmd_Click()
@@ -199,26 +156,9 @@ void CmnSubQuery::showModal(QWidget *owner)
     m_modal.run(*this, owner);
 }
 
-void CmnSubQuery::Unload()
-{
-    if (isVisible()) {
-        close();
-        return;
-    }
-    Form_Load();
-}
-
-void CmnSubQuery::closeEvent(QCloseEvent *event)
+void CmnSubQuery::clearOnClose()
 {
     m_panel->clearConditions();
-    m_tag.clear();
-    if (isVisible()) {
-        hide();
-        event->ignore();
-        return;
-    }
-    Form_Load();
-    event->accept();
 }
 
 void CmnSubQuery::CmnSearchSub(const QString &DBname, const QString &SUBJname, const QString &M, int RecNumCol,

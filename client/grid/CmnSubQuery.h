@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModalDisplay.h"
+#include "ConditionWindow.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,7 +19,7 @@ class ClickLabel;
 // SaveFldList), shows the window modal and passes its Tag as `mSub` to
 // CmnSearchSub, which lists one row per matching entry of every record the
 // main query finds.
-class CmnSubQuery : public QWidget
+class CmnSubQuery : public ConditionWindow
 {
     Q_OBJECT
 public:
@@ -27,14 +27,13 @@ public:
 
     // The sub-record query text: the condition form followed by
     // "<记录查询字段>" field "</记录查询字段>"; "" when no condition was set.
-    QString Tag() const { return m_tag; }
-    void setTag(const QString &tag) { m_tag = tag; }
-    QString FldTag() const;
-    void setFldTag(const QString &tag);
 
     // Remembers the entries of `Fld` as the sub-fields of the selected
     // `FlmcQd` entry; a field registered again keeps the later list.
     void SaveFldList();
+    // A caller's registration of one list field: `Fld` emptied, the field
+    // added to `FlmcQd` and selected, its sub-fields into `Fld`, SaveFldList.
+    void RegisterSubFields(const QString &field, const QStringList &subFields);
     // Loads the selected field's sub-fields into `Fld`.
     void FlmcQd_Click();
     // The registrations, as tagged text (tests).
@@ -47,8 +46,6 @@ public:
                       qint16 &Cflg, const QString &mSub, int SubCol);
 
     void showModal(QWidget *owner = nullptr);
-    ModalDisplay &modalDisplay() { return m_modal; }
-    void Unload();
 
     void Add_cmd_Click();
     void Clear_cmd_Click();
@@ -56,32 +53,20 @@ public:
     void CondGrd_DblClick();
     void Timer1_Timer();
 
-    ConditionPanel &panel() const { return *m_panel; }
     QComboBox *FlmcQd() const { return m_FlmcQd; }
-    QComboBox *Rlt() const;
-    QComboBox *Fld() const;
-    QComboBox *Cnd() const;
-    QComboBox *Vl() const;
-    FlexGrid *CondGrd() const;
-    QPushButton *Add_cmd() const;
-    QPushButton *Clear_cmd() const;
-    QPushButton *Search_cmd() const;
     QTimer *Timer1() const { return m_Timer1; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void clearOnClose() override;
+    void Form_Load() override;
 
 private:
+    friend CmnSubQuery &ProgramWindow<CmnSubQuery>();
     CmnSubQuery();
-    void Form_Load();
 
-    ConditionPanel *m_panel = nullptr;
-    QGroupBox *m_Zhcxtj = nullptr;
     QComboBox *m_FlmcQd = nullptr;
     QTimer *m_Timer1 = nullptr;
     QString m_subFieldLists;
-    QString m_tag;
-    ModalDisplay m_modal;
 };
 
 constexpr int kMaxSubRecordsPerRecord = 1000;

@@ -45,10 +45,11 @@ void FocusNext(QWidget *from)
         w->setFocus(Qt::TabFocusReason);
 }
 
-ConditionPanel::ConditionPanel(QWidget *window, const QString &relationAfterAdd)
+ConditionPanel::ConditionPanel(QWidget *window, const QString &relationAfterAdd, bool headerAlwaysFixed)
     : QObject(window)
     , m_window(window)
     , m_relationAfterAdd(relationAfterAdd)
+    , m_headerAlwaysFixed(headerAlwaysFixed)
     , m_Rlt(new QComboBox(window))
     , m_Fld(new QComboBox(window))
     , m_Cnd(new QComboBox(window))
@@ -167,7 +168,7 @@ void ConditionPanel::addCondition()
     AutoFitColumns(*m_CondGrd, m_window);
 }
 
-void ConditionPanel::removeCondition(int row, bool headerStaysFixed)
+void ConditionPanel::removeCondition(int row)
 {
     const int rows = m_CondGrd->Rows();
     if (row < 1 || row >= rows)
@@ -175,7 +176,7 @@ void ConditionPanel::removeCondition(int row, bool headerStaysFixed)
     for (int r = row; r < rows - 1; ++r)
         for (int c = 0; c < m_CondGrd->Cols(); ++c)
             m_CondGrd->setTextMatrix(r, c, m_CondGrd->TextMatrix(r + 1, c));
-    if (rows == 2 && !headerStaysFixed)
+    if (rows == 2 && !m_headerAlwaysFixed)
         m_CondGrd->setFixedRows(0);
     m_CondGrd->setRows(rows - 1);
 }
@@ -184,6 +185,7 @@ void ConditionPanel::clearConditions()
 {
     m_CondGrd->setFixedRows(0);
     m_CondGrd->setRows(1);
+    m_CondGrd->setFixedRows(m_headerAlwaysFixed ? 1 : 0);
     for (int c = 0; c < kHeader.size(); ++c)
         m_CondGrd->setTextMatrix(0, c, kHeader.at(c));
 }

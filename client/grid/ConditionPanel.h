@@ -36,8 +36,9 @@ class ConditionPanel : public QObject
     Q_OBJECT
 public:
     // What is left in 关系 after an add: "并且" in the query window, the
-    // empty text in the sub-record window.
-    ConditionPanel(QWidget *window, const QString &relationAfterAdd);
+    // empty text in the sub-record window. The sub-record window keeps the
+    // list's header row fixed also when no condition is listed.
+    ConditionPanel(QWidget *window, const QString &relationAfterAdd, bool headerAlwaysFixed);
 
     QComboBox *Rlt() const { return m_Rlt; }
     QComboBox *Fld() const { return m_Fld; }
@@ -64,9 +65,8 @@ public:
     // The entry added as a condition, with the checks, the date question and
     // the messages of the query windows.
     void addCondition();
-    // Removes a condition row (1 or more), moving the rows below up. Whether
-    // the header stays fixed when the list empties is the window's choice.
-    void removeCondition(int row, bool headerStaysFixed);
+    // Removes a condition row (1 or more), moving the rows below up.
+    void removeCondition(int row);
     // Only the header row stays.
     void clearConditions();
     // Add is possible: a field and a relation word, and a target where the
@@ -88,6 +88,7 @@ protected:
 private:
     QWidget *m_window;
     QString m_relationAfterAdd;
+    bool m_headerAlwaysFixed;
     QComboBox *m_Rlt;
     QComboBox *m_Fld;
     QComboBox *m_Cnd;
