@@ -25,8 +25,8 @@
 
 namespace {
 
-// The calendar's load reads no further: the attendance rules never look
-// beyond a year or two of special days.
+// The most entries a load puts into the grid; a longer calendar on the
+// server is cut here, and the look-up still finds the rest.
 constexpr int kMaxLoadedEntries = 1000;
 constexpr int kDescriptionCol = 0;
 constexpr int kDateCol = 1;
