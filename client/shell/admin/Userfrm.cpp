@@ -26,7 +26,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,7 +68,7 @@ QString recordNameOf(const QString &recordKey)
 // function keys), which the filters leave alone.
 int typedChar(const QKeyEvent *key)
 {
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         return (key->modifiers() & Qt::ControlModifier) ? kCtrlEnter : kEnter;
     const QString text = key->text();
     return text.size() == 1 ? text.at(0).unicode() : 0;
