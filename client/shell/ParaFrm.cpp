@@ -138,18 +138,16 @@ void ParaFrm::buildWindow()
     }
     m_tabs->addTab(special, QStringLiteral("专项参数"));
 
-    // 工作日设定: the calendar itself belongs to its own window code.
-    auto *workdays = new QWidget;
+    // 工作日设定: the calendar frame below the file name belongs to the
+    // calendar's own code, which adds it to this page's layout.
+    m_workdayPage = new QWidget;
     {
-        auto *box = new QVBoxLayout(workdays);
+        auto *box = new QVBoxLayout(m_workdayPage);
         auto *form = new QFormLayout;
         form->addRow(QStringLiteral("工作日数据库"), edit(QStringLiteral("GzrDB")));
         box->addLayout(form);
-        m_GzrDy = new QTableWidget(this);
-        m_GzrDy->setObjectName(QStringLiteral("GzrDy"));
-        box->addWidget(m_GzrDy, 1);
     }
-    m_tabs->addTab(workdays, QStringLiteral("工作日设定"));
+    m_tabs->addTab(m_workdayPage, QStringLiteral("工作日设定"));
 
     // 扩展设备
     auto *devices = new QWidget;

@@ -72,7 +72,8 @@ public:
     QLineEdit *lineEdit(const QString &control) const;
     QCheckBox *checkBox(const QString &control) const;
     QTableWidget *DevGrid() const { return m_DevGrid; }
-    QTableWidget *GzrDy() const { return m_GzrDy; }
+    // The tab "工作日设定", where the special-workday calendar puts its frame.
+    QWidget *workdayPage() const { return m_workdayPage; }
     QTabWidget *tabs() const { return m_tabs; }
     QPushButton *CmdFile() const { return m_CmdFile; }
     QPushButton *CmdExit() const { return m_CmdExit; }
@@ -92,6 +93,24 @@ public:
         std::function<void()> deviceWork;
     };
     void setTimerHooks(TimerHooks hooks) { m_hooks = std::move(hooks); }
+    // The calendar's load alone, leaving the other hooks as they are.
+    void setCalendarLoader(std::function<void()> load) { m_hooks.loadCalendar = std::move(load); }
+    void Load_GzrDy()
+    {
+        if (m_hooks.loadCalendar)
+            m_hooks.loadCalendar();
+    }
+
+    // The special-workday look-up of the attendance check: 1 with the
+    // weekday whose rules apply in Xq when t ("yyyy-MM-dd") is one, else 0
+    // with Xq empty. The calendar installs it.
+    using WorkdayLookup = std::function<qint16(const QString &t, QString &Xq)>;
+    void setWorkdayLookup(WorkdayLookup lookup) { m_workdayLookup = std::move(lookup); }
+    qint16 CheckGzr(const QString &t, QString &Xq)
+    {
+        Xq.clear();
+        return m_workdayLookup ? m_workdayLookup(t, Xq) : 0;
+    }
     QTimer *Timer1() const { return m_Timer1; }
 
 protected:
@@ -107,11 +126,12 @@ private:
     QHash<QString, QLineEdit *> m_edits;
     QHash<QString, QCheckBox *> m_boxes;
     QTableWidget *m_DevGrid = nullptr;
-    QTableWidget *m_GzrDy = nullptr;
+    QWidget *m_workdayPage = nullptr;
     QTabWidget *m_tabs = nullptr;
     QPushButton *m_CmdFile = nullptr;
     QPushButton *m_CmdExit = nullptr;
     QTimer *m_Timer1 = nullptr;
     QString m_gzrDyTag;
     TimerHooks m_hooks;
+    WorkdayLookup m_workdayLookup;
 };

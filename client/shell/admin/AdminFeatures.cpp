@@ -1,0 +1,28 @@
+#include "AdminFeatures.h"
+
+#include "ResultSearch.h"
+#include "Userfrm.h"
+#include "WorkdayCalendar.h"
+
+#include <FeatureRegistry.h>
+#include <ParaFrm.h>
+#include <loginfrm.h>
+
+void InstallAdminFeatures(ParaFrm &para, loginfrm &login, FeatureRegistry &features)
+{
+    const LogWriter log = [&login](const QString &Cz, const QString &Bz) { login.SaveLogRec(Cz, Bz); };
+    InstallWorkdayCalendar(para, log);
+    features.registerWindow(
+        QStringLiteral("Userfrm"),
+        [&para, &login, log] {
+            auto *form = new Userfrm(para, log);
+            form->setWindowIcon(login.windowIcon());
+            form->setListing(ListOperators);
+            return form;
+        },
+        [](QWidget *window) {
+            if (auto *form = qobject_cast<Userfrm *>(window))
+                LoadPrivList(form->PrivList);
+        });
+    features.registerAction(QStringLiteral("BrowsLog"), [&para, &login] { BrowsLog(para, &login); });
+}
