@@ -86,12 +86,17 @@ qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &D
         int plus = 0;
         key = FreePunchKey(file, Dqrq, Dqsj, 0, &plus);
         for (int n = 0; n < kStoreKeyAttempts; ++n) {
-            if (ApiCreateRecord(file, kPunchItem, key, text) == 0)
+            qint16 rc = ApiCreateRecord(file, kPunchItem, key, text);
+            if (rc != 0)
+                rc = ApiModifyRecord(file, kPunchItem, key, text);
+            if (rc != 0)
+                return rc;
+            // The server's create also replaces: a station that found the
+            // same name free a moment before us may have written over ours.
+            // Ours then goes under the next free name.
+            const QString back = ApiReadRecord(file, kPunchItem, key);
+            if (back.isEmpty() || back.contains(QStringLiteral("<ERROR>")) || SameRecordText(back, text))
                 return 0;
-            // Another station stored its punch under this name since we
-            // looked: writing over it would lose that punch.
-            if (!RecordExists(file, key))
-                return ApiModifyRecord(file, kPunchItem, key, text);
             key = FreePunchKey(file, Dqrq, Dqsj, plus + 1, &plus);
         }
         return 1;
@@ -106,6 +111,18 @@ qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &D
             days.forget();
     }
     return rc;
+}
+
+bool SameRecordText(const QString &a, const QString &b)
+{
+    const auto lines = [](const QString &t) {
+        QStringList out;
+        for (const QString &line : t.split(u'\n'))
+            if (const QString l = line.trimmed(); !l.isEmpty())
+                out << l;
+        return out;
+    };
+    return lines(a) == lines(b);
 }
 
 QString PunchPhotoServerName(const QString &KqzpPath, const QString &Dqrq, const QString &name)

@@ -38,13 +38,16 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
 // number and the record name left out, empty cells adding nothing.
 QString PunchRecordText(const FlexGrid &grid, int row);
 
-// Stores the record under a free key from the punch's date and time. A key
-// that another station took in the meantime is never written over: the next
-// free one is taken. The key used comes back in `key`; 0 when stored.
+// Stores the record under a free key from the punch's date and time and
+// reads it back; when another station's punch stands under the name by then,
+// ours goes under the next free one. The key used comes back in `key`; 0 when
+// stored.
 qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &Dqrq, const QString &Dqsj,
                   const QString &text, QString &key);
-// Attempts at a fresh key when the one just found was taken before the write.
+// Attempts at a fresh key when the name was taken during the write.
 constexpr int kStoreKeyAttempts = 5;
+// Two record texts alike but for line breaks and the blanks around lines.
+bool SameRecordText(const QString &a, const QString &b);
 
 // The server name of a punch photo: KqzpPath & yyMM of the date & "\" & name.
 QString PunchPhotoServerName(const QString &KqzpPath, const QString &Dqrq, const QString &name);
