@@ -1,5 +1,6 @@
 #include "FrmKq.h"
 
+#include "ProgramMedia.h"
 #include "PunchStore.h"
 
 #include <ClientConfig.h>
@@ -72,14 +73,6 @@ float SecondsSinceMidnight()
     return float(Clock::now().time().msecsSinceStartOfDay()) / 1000.0f;
 }
 
-// The sound of a station where the sound module is not in place: beeps only.
-class BeepOnlySound : public PunchSound
-{
-public:
-    void play(const QString &) override {}
-    void beep() override { QApplication::beep(); }
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- input box
@@ -150,7 +143,9 @@ PunchClockHost PunchClockHost::fromShell()
         host.operatorName = [shell] { return shell->login().operatorName(); };
         host.saveLog = [shell](const QString &c, const QString &r) { shell->login().SaveLogRec(c, r); };
     }
-    static BeepOnlySound sound;
+    static ProgramCamera camera;
+    static ProgramSound sound;
+    host.camera = &camera;
     host.sound = &sound;
     return host;
 }
@@ -169,7 +164,7 @@ FrmKq::FrmKq(PunchClockHost host, QWidget *parent)
     if (!m_host.camera)
         m_host.camera = &m_noCamera;
     if (!m_host.sound) {
-        static BeepOnlySound sound;
+        static ProgramSound sound;
         m_host.sound = &sound;
     }
     m_random = [] { return QRandomGenerator::global()->generateDouble(); };
