@@ -68,6 +68,13 @@ const QStringList &GridHeaders()
 
 constexpr int kPhotoCol = 10;
 
+// Free text typed by an operator must not open or close an element of the
+// record it goes into.
+QString PlainFieldText(QString text)
+{
+    return text.replace(u'<', u'＜').replace(u'>', u'＞');
+}
+
 float SecondsSinceMidnight()
 {
     return float(Clock::now().time().msecsSinceStartOfDay()) / 1000.0f;
@@ -624,7 +631,6 @@ void FrmKq::Timer1_Timer()
         CmdShb_Click();
         caretToEnd();
     }
-    // The window may have been closed while the punch waited for the server.
     m_Timer1->start();
 }
 
@@ -818,10 +824,10 @@ void FrmKq::SaveKq()
                                text(QStringLiteral("Kqms")),
                                QString(),
                                Dqrq,
-                               text(QStringLiteral("Kqsm")),
+                               PlainFieldText(text(QStringLiteral("Kqsm"))),
                                m_host.operatorName ? m_host.operatorName() : QString(),
                                text(QStringLiteral("TxtZw")),
-                               text(QStringLiteral("DevPos")),
+                               PlainFieldText(text(QStringLiteral("DevPos"))),
                                QString()};
     for (int c = 0; c < cells.size(); ++c)
         m_Kqqd->setTextMatrix(r, c, cells.at(c));

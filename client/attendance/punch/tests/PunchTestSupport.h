@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <functional>
+
 inline const QString kOperators = QStringLiteral(
     "<库说明>\r\n</库说明>\r\n<操作员定义>\r\n"
     "  <ADMIN>\r\n<姓名>管理员</姓名>\r\n<密码>pw</密码>\r\n<岗位码>用户管理\r\n考勤登记</岗位码>\r\n  </ADMIN>\r\n"
@@ -141,6 +143,12 @@ class RecordingSound : public PunchSound
 public:
     QStringList played;
     int beeps = 0;
-    void play(const QString &file) override { played << file; }
+    std::function<void()> onPlay;
+    void play(const QString &file) override
+    {
+        played << file;
+        if (onPlay)
+            onPlay();
+    }
     void beep() override { ++beeps; }
 };
