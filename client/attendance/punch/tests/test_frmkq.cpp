@@ -186,6 +186,9 @@ private slots:
 
         QCOMPARE(sound.played, QStringList{u"Wave\\成功.wav"_qs});
         QCOMPARE(w->Kqqd()->Tag(), u"更新"_qs);
+        // The guard reads the punch time in the list: its column shows it whole.
+        const int timeCol = FindColumn(*g, u"实到时间"_qs);
+        QVERIFY(g->ColWidth(timeCol) > g->TextWidth(Cell(g, r, u"实到时间"_qs)));
         QCOMPARE(w->ComBh()->currentText(), QString());
         QCOMPARE(w->field(u"TexXm"_qs)->text(), QString());
         QCOMPARE(w->KqBuf()->currentText(), QString());
