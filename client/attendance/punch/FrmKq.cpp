@@ -186,6 +186,22 @@ FrmKq *FrmKq::current()
     return g_current;
 }
 
+bool FrmKq::isOpen()
+{
+    return g_current && g_current->isVisible();
+}
+
+struct WaitingOnServer
+{
+    explicit WaitingOnServer(FrmKq *w)
+        : w(w)
+    {
+        ++w->m_waiting;
+    }
+    ~WaitingOnServer() { --w->m_waiting; }
+    FrmKq *w;
+};
+
 FrmKq::FrmKq(PunchClockHost host, QWidget *parent)
     : QWidget(parent)
     , m_host(std::move(host))
@@ -595,6 +611,7 @@ void FrmKq::focusInput()
 
 void FrmKq::Timer1_Timer()
 {
+    const WaitingOnServer waiting(this);
     int n = int(NumberValue(m_timerTag));
     if (n > kClockSyncTicks) {
         // The date and the time are taken on their own, each only when it
@@ -658,6 +675,7 @@ void FrmKq::Timer1_Timer()
 
 void FrmKq::ComBm_GotFocus()
 {
+    const WaitingOnServer waiting(this);
     if (m_ComBm->count() > 0)
         return;
     for (int i = 1; i <= kMaxPickDepartments; ++i) {
@@ -672,6 +690,7 @@ void FrmKq::ComBm_GotFocus()
 
 void FrmKq::ComBm_Click()
 {
+    const WaitingOnServer waiting(this);
     m_CmdShb->setEnabled(false);
     setText(QStringLiteral("TexXm"), QString());
     setText(QStringLiteral("TxtZw"), QString());
@@ -698,6 +717,7 @@ void FrmKq::ComBm_Click()
 
 void FrmKq::ComBh_Click(const QString &entry)
 {
+    const WaitingOnServer waiting(this);
     setBusy(true);
     m_CmdShb->setEnabled(false);
     setText(QStringLiteral("TexXm"), QString());
@@ -922,6 +942,7 @@ void FrmKq::SaveRec()
 
 void FrmKq::LoadKqList()
 {
+    const WaitingOnServer waiting(this);
     // The load lets events run; a reload started meanwhile (the timer, a
     // registration) would append the same records a second time.
     if (m_loadingList)
@@ -965,6 +986,7 @@ void FrmKq::LoadKqList()
 
 void FrmKq::Kqqd_Click(int row, int col)
 {
+    const WaitingOnServer waiting(this);
     if (row == 0) {
         SortByClickedHeader(*m_Kqqd);
         return;
@@ -985,7 +1007,7 @@ void FrmKq::Kqqd_Click(int row, int col)
 
 void FrmKq::closeEvent(QCloseEvent *event)
 {
-    if (m_busy) {
+    if (m_busy || m_waiting > 0) {
         event->ignore();
         return;
     }

@@ -73,6 +73,9 @@ public:
 
     // The window that is loaded now, or nullptr.
     static FrmKq *current();
+    // The window is loaded and shown (minimized counts): the serial readers
+    // queue their cards only then, and looking never opens it.
+    static bool isOpen();
 
     // The opening sequence; shows the window at its end.
     void Form_Load();
@@ -142,6 +145,10 @@ private:
     NoCamera m_noCamera;
     bool m_busy = false;
     bool m_loadingList = false;
+    // Handlers that wait for the server while events run; the window must
+    // not go away under them.
+    int m_waiting = 0;
+    friend struct WaitingOnServer;
     QString m_timerTag;
     std::function<double()> m_random;
 

@@ -147,9 +147,12 @@ private slots:
         QCOMPARE(camera.connects, 1);
         QCOMPARE(logged, QStringList{u"启动员工考勤登记|"_qs});
         QVERIFY(!w->busy());
+        QVERIFY(FrmKq::isOpen());
+        QCOMPARE(FrmKq::current(), w.data());
 
         w->close();
         QTRY_VERIFY(!w);
+        QVERIFY(!FrmKq::isOpen());
         QCOMPARE(camera.disconnects, 1);
     }
 
