@@ -347,6 +347,30 @@ private slots:
         QCOMPARE(sound.played, QStringList{u"Wave\\成功.wav"_qs});
     }
 
+    void storeFailureIsTold()
+    {
+        open();
+        // A day-file folder the server refuses: neither create nor modify
+        // can store the punch.
+        settings.setValue(u"KqxxPath"_qs, u"..\\refused\\"_qs);
+        const int rows = w->Kqqd()->Rows();
+        type(u"15"_qs);
+        settings.setValue(u"KqxxPath"_qs, u"kqxx\\"_qs);
+        QCOMPARE(w->Kqqd()->Rows(), rows + 1);
+        QCOMPARE(Cell(w->Kqqd(), rows, u"记录号"_qs).size(), 12);
+        QCOMPARE(Prompt::last().text, u"信息保存失败，请重新登记！"_qs);
+        QCOMPARE(Prompt::last().title, u"提示"_qs);
+        QCOMPARE(sound.beeps, 1);
+        QCOMPARE(sound.played, QStringList{u"Wave\\失败.wav"_qs});
+        QCOMPARE(w->Kqqd()->Tag(), u"更新"_qs);
+
+        // With the folder back, the next punch is stored without a word.
+        Prompt::clearHistory();
+        type(u"15"_qs);
+        QVERIFY(Prompt::history().isEmpty());
+        QCOMPARE(stored(w->Kqqd()->Rows() - 1, u"编号"_qs), u"015"_qs);
+    }
+
     void birthdayTune()
     {
         open();
