@@ -110,7 +110,8 @@ ShiftMatch MatchPeriods(const QString &periods, int N, int pos, const QString &n
         }
     }
 
-    // Each pass leaves the time fields as the last period examined had them.
+    // Each pass leaves the time fields as the last period examined had them;
+    // a period whose window holds the punch gives its name and method.
     const auto examine = [&](const Entry &e, int &S, int &A, int &E, int &L) {
         m.Xqsd = e.mask;
         if (e.mask.mid(pos - 1, 1) != u"1") {
@@ -128,7 +129,11 @@ ShiftMatch MatchPeriods(const QString &periods, int N, int pos, const QString &n
         A = AllowanceMinutes(m.Tqsj);
         E = CompuMin(m.Jssj);
         L = AllowanceMinutes(m.Ycsj);
-        return InsideWindow(N, S, A, E, L);
+        if (!InsideWindow(N, S, A, E, L))
+            return false;
+        m.Bcmc = ClientGetTagValue(e.text, QStringLiteral("班次名称"));
+        m.Kqfs = ClientGetTagValue(e.text, QStringLiteral("考勤方式"));
+        return true;
     };
     static const QStringList methods = {QStringLiteral("常规"), QStringLiteral("时间"), QStringLiteral("倒班"),
                                         QStringLiteral("登记")};
@@ -136,11 +141,7 @@ ShiftMatch MatchPeriods(const QString &periods, int N, int pos, const QString &n
     bool decided = false;
     for (const Entry &e : entries) {
         int S = 0, A = 0, E = 0, L = 0;
-        if (!examine(e, S, A, E, L))
-            continue;
-        m.Bcmc = ClientGetTagValue(e.text, QStringLiteral("班次名称"));
-        m.Kqfs = ClientGetTagValue(e.text, QStringLiteral("考勤方式"));
-        if (!methods.contains(m.Kqfs))
+        if (!examine(e, S, A, E, L) || !methods.contains(m.Kqfs))
             continue;
         if (S - A <= N && N <= S) {
             m.Kqgn = QStringLiteral("上班");
@@ -165,8 +166,6 @@ ShiftMatch MatchPeriods(const QString &periods, int N, int pos, const QString &n
             int S = 0, A = 0, E = 0, L = 0;
             if (!examine(e, S, A, E, L))
                 continue;
-            m.Bcmc = ClientGetTagValue(e.text, QStringLiteral("班次名称"));
-            m.Kqfs = ClientGetTagValue(e.text, QStringLiteral("考勤方式"));
             m.Kqgn = QStringLiteral("上班");
             m.Kqzt = QStringLiteral("工作中");
             break;

@@ -3,6 +3,8 @@
 // What the punch-clock tests share: the real server with an operator and a
 // brief employee file, a settings store with the program's defaults, and the
 // camera and sound a station without devices would lack.
+#include "PeriodText.h"
+
 #include <ClientConfig.h>
 #include <ClientLogin.h>
 #include <Clock.h>
@@ -66,15 +68,6 @@ inline QString BriefFile(const QList<TestEmployee> &employees)
     for (const QString &d : order)
         text += u'<' + d + u">\r\n"_qs + items.value(d) + u"</"_qs + d + u">\r\n"_qs;
     return text;
-}
-
-inline QString PeriodEntry(const QString &n, const QString &name, const QString &start, const QString &end,
-                           const QString &mask = u"1111111"_qs)
-{
-    return u'<' + n + u"><班次名称>"_qs + name + u"</班次名称>\r\n<开始时间>"_qs + start
-           + u"</开始时间>\r\n<可提前>30</可提前>\r\n<结束时间>"_qs + end
-           + u"</结束时间>\r\n<可延迟>30</可延迟>\r\n<考勤方式>常规</考勤方式>\r\n<星期设定>"_qs + mask
-           + u"</星期设定>\r\n</"_qs + n + u">\r\n"_qs;
 }
 
 // Writes the operator file, starts the server and logs in.

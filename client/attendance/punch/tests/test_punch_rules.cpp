@@ -1,5 +1,7 @@
 // Shift matching, time helpers, identification rules and the brief record,
 // without a server.
+#include "PeriodText.h"
+
 #include <Clock.h>
 #include <EmployeeBrief.h>
 #include <PunchRules.h>
@@ -10,13 +12,11 @@
 
 namespace {
 
+// The arguments in the order of the period's fields.
 QString Period(const QString &n, const QString &name, const QString &start, const QString &early,
                const QString &end, const QString &late, const QString &method, const QString &mask)
 {
-    return u'<' + n + u'>' + u"<班次名称>"_qs + name + u"</班次名称>\r\n<开始时间>"_qs + start
-           + u"</开始时间>\r\n<可提前>"_qs + early + u"</可提前>\r\n<结束时间>"_qs + end + u"</结束时间>\r\n<可延迟>"_qs
-           + late + u"</可延迟>\r\n<考勤方式>"_qs + method + u"</考勤方式>\r\n<星期设定>"_qs + mask
-           + u"</星期设定>\r\n</"_qs + n + u">\r\n"_qs;
+    return PeriodEntry(n, name, start, end, mask, early, late, method);
 }
 
 const QString kDay = Period(u"01"_qs, u"全天班"_qs, u"08:00:00"_qs, u"30"_qs, u"18:00:00"_qs, u"30"_qs, u"常规"_qs,
@@ -85,17 +85,15 @@ private slots:
                       u"1111111"_qs)
             << "08:00:00" << 1 << U << busy << "自由班" << "自由";
         // The first period only holds the time; the second meets a rule.
+        const QString wideThenNarrow =
+            Period(u"01"_qs, u"全天班"_qs, u"06:00:00"_qs, u"0"_qs, u"20:00:00"_qs, u"0"_qs, u"常规"_qs, u"1111111"_qs)
+            + Period(u"02"_qs, u"上午班"_qs, u"09:00:00"_qs, u"30"_qs, u"12:00:00"_qs, u"30"_qs, u"常规"_qs,
+                     u"1111111"_qs);
         QTest::newRow("a rule beats an earlier window")
-            << Period(u"01"_qs, u"全天班"_qs, u"06:00:00"_qs, u"0"_qs, u"20:00:00"_qs, u"0"_qs, u"常规"_qs,
-                      u"1111111"_qs)
-                   + Period(u"02"_qs, u"上午班"_qs, u"09:00:00"_qs, u"30"_qs, u"12:00:00"_qs, u"30"_qs, u"常规"_qs,
-                            u"1111111"_qs)
+            << wideThenNarrow
             << "08:45:00" << 1 << U << ok << "上午班" << "常规";
         QTest::newRow("the earlier window wins the second pass")
-            << Period(u"01"_qs, u"全天班"_qs, u"06:00:00"_qs, u"0"_qs, u"20:00:00"_qs, u"0"_qs, u"常规"_qs,
-                      u"1111111"_qs)
-                   + Period(u"02"_qs, u"上午班"_qs, u"09:00:00"_qs, u"30"_qs, u"12:00:00"_qs, u"30"_qs, u"常规"_qs,
-                            u"1111111"_qs)
+            << wideThenNarrow
             << "10:45:00" << 1 << U << busy << "全天班" << "常规";
         QTest::newRow("both rules: the earlier entry wins")
             << kDay
