@@ -110,19 +110,23 @@ void AutoCam::CamConnect(QWidget *fm, int &defaultDev, bool Prev)
                     break;
             }
         }
-        if (!failed) {
-            if (fm) {
-                // Owned, not parented: the window outlives the windows that use it.
-                winId();
-                if (QWindow *owner = fm->window()->windowHandle())
-                    windowHandle()->setTransientParent(owner);
-            }
-            show();
-        }
+        if (!failed)
+            showOwnedBy(fm);
     }
 
     if (fm)
         fm->unsetCursor();
+}
+
+void AutoCam::showOwnedBy(QWidget *fm)
+{
+    // Owned, not parented: the window outlives the windows that use it.
+    if (fm) {
+        winId();
+        if (QWindow *owner = fm->window()->windowHandle())
+            windowHandle()->setTransientParent(owner);
+    }
+    show();
 }
 
 void AutoCam::CamDisConnect()

@@ -41,6 +41,9 @@ public:
     // program skips such errors.
     void setReportFailures(bool on) { m_reportFailures = on; }
 
+    // Shows the window modeless, kept above the window fm belongs to.
+    void showOwnedBy(QWidget *fm);
+
     CaptureCtl *Capture1() const { return m_capture1; }
     QCheckBox *Dynamic() const { return m_dynamic; }
     QPushButton *PicSupp() const { return m_picSupp; }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 
 PicForm::PicForm(QWidget *parent)
@@ -29,6 +30,14 @@ PicForm::PicForm(QWidget *parent)
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &PicForm::Timer1_Timer);
     m_timer1->start();
+}
+
+PicForm *PicForm::programInstance()
+{
+    static QPointer<PicForm> instance;
+    if (!instance)
+        instance = new PicForm;
+    return instance;
 }
 
 void PicForm::PicName_Change(const QString &text)

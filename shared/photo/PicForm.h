@@ -19,6 +19,9 @@ class PicForm : public QWidget
 public:
     explicit PicForm(QWidget *parent = nullptr);
 
+    // The program's pop-up, made hidden at first use.
+    static PicForm *programInstance();
+
     QLineEdit *PicName() const { return m_picName; }
     QLabel *ImgZp() const { return m_imgZp; }
     QTimer *Timer1() const { return m_timer1; }

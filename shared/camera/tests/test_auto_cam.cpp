@@ -5,6 +5,9 @@
 #include "SyntheticCameraSource.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
@@ -162,7 +165,7 @@ private slots:
         const QRgb red = still.pixel(5 * 40 + 20, 120);
         QVERIFY2(qRed(red) > 200 && qGreen(red) < 60 && qBlue(red) < 60, qPrintable(QString::number(red, 16)));
         // The caption strip darkens the white bar along the bottom.
-        QVERIFY(qGray(still.pixel(20, 236)) < qGray(still.pixel(20, 120)) - 60);
+        QVERIFY(qGray(still.pixel(20, 239)) < qGray(still.pixel(20, 120)) - 60);
     }
 
     void takePicOnAHiddenWindowTouchesNoFile()
@@ -319,6 +322,25 @@ private slots:
         QCOMPARE(c.cam->pos(), QPoint(bw, screenHeight - frame.height() - bh - bw));
         QCOMPARE(c.cam->PicSupp()->geometry().right() + 1, 640 - 3);
         QVERIFY(c.cam->PicSupp()->geometry().top() >= 480);
+    }
+
+    void formatDialogChangesTheResolution()
+    {
+        QTemporaryDir dir;
+        Camera c = connectedCamera(dir);
+        QTest::mouseClick(c.cam->PicSupp(), Qt::LeftButton);
+        auto *dialog = c.cam->Capture1()->findChild<QDialog *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 2000);
+        auto *choice = dialog->findChild<QComboBox *>(QStringLiteral("Resolution"));
+        QCOMPARE(choice->currentData().toSize(), QSize(320, 240));
+        choice->setCurrentIndex(choice->findData(QSize(160, 120)));
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(c.cam->Capture1()->size(), QSize(160, 120));
+        QCOMPARE(c.cam->width(), 160);
+        QLabel image;
+        const QString name = c.cam->TakePic(&image);
+        QCOMPARE(QImageReader(c.cam->stillPath(name)).size(), QSize(160, 120));
     }
 
     void dynamicSwitchesThePreview()
