@@ -417,8 +417,16 @@ void FrmKq::buildWindow()
         if (!m_busy)
             CmdShb_Click();
     });
-    connect(m_FreshCmd, &QPushButton::clicked, this, [this] { LoadKqList(); });
-    connect(m_Kqqd, &FlexGrid::clicked, this, [this](int r, int c) { Kqqd_Click(r, c); });
+    // While a punch is on its way its row must stay where it is and stay
+    // the one it is: no reload and no sorting in between.
+    connect(m_FreshCmd, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            LoadKqList();
+    });
+    connect(m_Kqqd, &FlexGrid::clicked, this, [this](int r, int c) {
+        if (!m_busy)
+            Kqqd_Click(r, c);
+    });
     connect(m_Kqqd, &FlexGrid::keyPress, this, [this](int) { focusInput(); });
 
     m_KqBuf->installEventFilter(this);
@@ -853,6 +861,7 @@ void FrmKq::SaveKq()
     PunchClockMemory &mem = memory();
     const int r = m_Kqqd->Rows();
     m_Kqqd->setRows(r + 1);
+    m_punchRow = r;
     const QString Dqrq = text(QStringLiteral("Dqrq"));
     const QStringList cells = {QString::number(r),
                                text(QStringLiteral("ComBh")),
@@ -915,7 +924,7 @@ QString FrmKq::CreateQEX(const QString &Dqrq)
 void FrmKq::SaveRec()
 {
     PunchClockMemory &mem = memory();
-    const int r = m_Kqqd->Rows() - 1;
+    const int r = m_punchRow > 0 && m_punchRow < m_Kqqd->Rows() ? m_punchRow : m_Kqqd->Rows() - 1;
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
     const QString text = PunchRecordText(*m_Kqqd, r);
     QString key;
@@ -1040,6 +1049,11 @@ bool FrmKq::eventFilter(QObject *watched, QEvent *event)
             }
             if (key->key() == Qt::Key_Backspace)
                 return false;
+            // Stepping through the list would make a waiting entry the typed
+            // code, and the same card would be registered twice.
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
+                || key->key() == Qt::Key_PageDown)
+                return true;
             if (t == u"\n") {
                 KqBuf_KeyPress(10);
                 return true;
@@ -1072,6 +1086,8 @@ bool FrmKq::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
+    if (event->type() == QEvent::Wheel && input)
+        return true;
     if (event->type() == QEvent::FocusIn && input)
         caretToEnd();
     if (event->type() == QEvent::MouseButtonPress && watched == m_ImgZpShb)

@@ -148,6 +148,8 @@ private:
     // Handlers that wait for the server while events run; the window must
     // not go away under them.
     int m_waiting = 0;
+    // The row SaveKq added, which SaveRec stores.
+    int m_punchRow = -1;
     friend struct WaitingOnServer;
     QString m_timerTag;
     std::function<double()> m_random;

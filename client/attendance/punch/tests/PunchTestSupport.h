@@ -109,6 +109,7 @@ public:
     int disconnects = 0;
     QList<bool> previews;
     QString nextName; // empty: named by the clock as the module does
+    std::function<void()> onStill; // runs while the still is taken
 
     void CamConnect(QWidget *, int, bool) override { ++connects; }
     void CamDisConnect() override { ++disconnects; }
@@ -117,6 +118,8 @@ public:
         if (mode == Missing)
             return u"Nul"_qs;
         ++stills;
+        if (onStill)
+            onStill();
         if (mode == Fails)
             return QString();
         const QString name = nextName.isEmpty() ? Clock::now().toString(u"yyMMddHHmmss"_qs) + u".JPG"_qs : nextName;

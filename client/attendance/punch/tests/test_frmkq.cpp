@@ -249,6 +249,16 @@ private slots:
         QCOMPARE(w->KqBuf()->currentText(), u"12"_qs);
         QTest::keyClick(w->KqBuf()->lineEdit(), Qt::Key_Escape);
         QCOMPARE(w->KqBuf()->currentText(), QString());
+
+        // A waiting entry never becomes the typed code.
+        w->KqBuf()->appendEntry(u"777,东门,门锁1"_qs);
+        QCOMPARE(w->KqBuf()->currentText(), QString());
+        QTest::keyClicks(w->KqBuf()->lineEdit(), u"5"_qs);
+        QTest::keyClick(w->KqBuf()->lineEdit(), Qt::Key_Down);
+        QCOMPARE(w->KqBuf()->currentText(), u"5"_qs);
+        w->KqBuf()->activated(0);
+        QCOMPARE(w->KqBuf()->currentText(), u"5"_qs);
+        QCOMPARE(w->KqBuf()->entries(), QStringList{u"777,东门,门锁1"_qs});
     }
 
     void queueEntries_data()
@@ -369,6 +379,28 @@ private slots:
         type(u"15"_qs);
         QVERIFY(Prompt::history().isEmpty());
         QCOMPARE(stored(w->Kqqd()->Rows() - 1, u"编号"_qs), u"015"_qs);
+    }
+
+    void punchRowHoldsWhileThePhotoUploads()
+    {
+        const QString date = ApiReadDate();
+        const QString file = DayFileName(u"kqxx\\"_qs, date);
+        open();
+        // Another station's punch that a reload would append.
+        const QString other = QDate::fromString(date, u"yyyy-MM-dd"_qs).toString(u"yyMMdd"_qs) + u"235957"_qs;
+        QCOMPARE(ApiModifyRecord(file, kPunchItem, other, u"<编号>998</编号>\r\n<姓名>别处</姓名>"_qs), qint16(0));
+        ResetCommandCaches();
+        camera.mode = FakeCamera::Works;
+        camera.onStill = [&] {
+            w->FreshCmd()->click();
+            emit w->Kqqd()->clicked(0, 1);
+        };
+        const int rows = w->Kqqd()->Rows();
+        type(u"15"_qs);
+        camera.onStill = {};
+        QCOMPARE(Cell(w->Kqqd(), rows, u"编号"_qs), u"015"_qs);
+        QCOMPARE(stored(rows, u"编号"_qs), u"015"_qs);
+        QCOMPARE(stored(rows, u"姓名"_qs), u"李四"_qs);
     }
 
     void birthdayTune()
