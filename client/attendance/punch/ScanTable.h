@@ -7,7 +7,8 @@
 // The punch clock's table of employees, built once from the brief employee
 // database so that a punch needs no server request to know who it is. It
 // lives for the whole run of the program: closing the punch-clock window
-// does not clear it.
+// does not clear it. It holds every employee read, however many: one left
+// out could neither punch nor open a door.
 class ScanTable
 {
 public:
