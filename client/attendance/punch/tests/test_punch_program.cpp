@@ -1,0 +1,100 @@
+// The punch clock as the program wires it: the shell's settings and
+// operator, the main window's gated entry, the program's camera and sound.
+#include "PunchTestSupport.h"
+
+#include <ClientShell.h>
+#include <ParaFrm.h>
+#include <ShellServer.h>
+#include <ClientTagText.h>
+#include <CommonSub.h>
+#include <FlexGrid.h>
+#include <GbkCodec.h>
+#include <MDIFrm.h>
+#include <MainWindows.h>
+#include <PunchClockFeature.h>
+#include <PunchStore.h>
+#include <WaitFrm.h>
+#include <Wck_comm.h>
+#include <loginfrm.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestPunchProgram : public QObject
+{
+    Q_OBJECT
+
+    ServerFixture server;
+    QTemporaryDir cfgDir;
+
+private slots:
+    void cleanupTestCase()
+    {
+        Wck_comm::destroyInstance();
+        server.stop();
+    }
+
+    void menuEntryOpensTheClockThatStoresPunches()
+    {
+        QVERIFY(server.writeText(u"USER.QEX"_qs, kOperators));
+        QVERIFY(server.writeText(u"Ygxx/YgJmxx.qex"_qs,
+                                 BriefFile({{u"办公室"_qs, u"015"_qs, u"李四"_qs, {}, u"职员"_qs, {}, {}}})));
+        QVERIFY(server.start());
+        const QString cfg = cfgDir.filePath(u"ZuvUdo.cfg"_qs);
+        QFile f(cfg);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(GbkCodec::encode(u"<端口号>"_qs + QString::number(server.port()) + u"</端口号>\r\n"_qs));
+        f.close();
+        SetResponseTimeoutMs(5000);
+        WaitFrm::instance().setHideDelayMs(50);
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+
+        auto shell = std::make_unique<ClientShell>();
+        auto windows = std::make_unique<MainWindows>(shell->login(), shell->para(), shell->server());
+        RegisterPunchClock(windows->features());
+        shell->login().setExitProgram([] {});
+        shell->login().setNoPasswordPauseMs(10);
+        shell->start({cfg});
+        QVERIFY(QTest::qWaitFor([&] { return shell->server().connected(); }, 8000));
+        loginfrm &login = shell->login();
+        if (login.UserCmb()->findText(u"ADMIN"_qs) < 0)
+            login.UserCmb()->addItem(u"ADMIN"_qs);
+        login.UserCmb()->setCurrentText(u"ADMIN"_qs);
+        login.txtPS()->setText(u"pw"_qs);
+        login.Logincmd_Click();
+        QVERIFY(login.isHidden());
+
+        windows->main().RunGate(u"mShb1"_qs);
+        FrmKq *w = FrmKq::current();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->DBjmxx, u"Ygxx\\YgJmxx.qex"_qs);
+        w->Timer1()->stop();
+
+        QTest::keyClicks(w->KqBuf()->lineEdit(), u"15"_qs);
+        QTest::keyClick(w->KqBuf()->lineEdit(), Qt::Key_Return);
+        FlexGrid *g = w->Kqqd();
+        QCOMPARE(g->Rows(), 2);
+        const QString key = g->TextMatrix(1, FindColumn(*g, u"记录号"_qs));
+        const QString file = DayFileName(shell->para().KqxxPath(), g->TextMatrix(1, FindColumn(*g, u"日期"_qs)));
+        const QString rec = ApiReadRecord(file, kPunchItem, key);
+        QCOMPARE(ClientGetTagValue(rec, u"姓名"_qs), u"李四"_qs);
+        QCOMPARE(ClientGetTagValue(rec, u"操作员"_qs), u"管理员"_qs);
+        // No camera on this machine: no photo, and no message either.
+        QCOMPARE(ClientGetTagValue(rec, u"照片"_qs), QString());
+        QCOMPARE(Prompt::history().size(), 0);
+
+        // The re-login's closing takes the window down.
+        windows->features().close(u"FrmKq"_qs);
+        QTRY_VERIFY(!FrmKq::current());
+        windows.reset();
+        shell.reset();
+    }
+};
+
+QTEST_MAIN(TestPunchProgram)
+#include "test_punch_program.moc"
