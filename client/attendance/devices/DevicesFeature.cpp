@@ -1,0 +1,80 @@
+#include "DevicesFeature.h"
+
+#include "DevGridEditor.h"
+#include "LockDriver.h"
+#include "LockFrm.h"
+
+#include <ClientShell.h>
+#include <FeatureRegistry.h>
+#include <FlexGrid.h>
+#include <FrmKq.h>
+#include <ParaFrm.h>
+#include <QtSerialPort.h>
+#include <ShellServer.h>
+#include <loginfrm.h>
+
+bool FrmKqLink::isOpen() const
+{
+    const FrmKq *w = FrmKq::current();
+    return w && w->isVisible();
+}
+
+void FrmKqLink::open()
+{
+    if (!isOpen() && m_open)
+        m_open();
+}
+
+bool FrmKqLink::appendEntry(const QString &entry)
+{
+    FrmKq *w = FrmKq::current();
+    return w && w->KqBuf()->appendEntry(entry);
+}
+
+void FrmKqLink::ScanIDByCode(const QString &code, QString &name, QString &department)
+{
+    name.clear();
+    department.clear();
+    if (FrmKq *w = FrmKq::current()) {
+        QString ms, bh, zw;
+        w->ScanIDByCode(code, name, ms, department, bh, zw);
+    }
+}
+
+QString FrmKqLink::kqqdTag() const
+{
+    const FrmKq *w = FrmKq::current();
+    return w ? w->Kqqd()->Tag() : QString();
+}
+
+void FrmKqLink::setKqqdTag(const QString &tag)
+{
+    if (FrmKq *w = FrmKq::current())
+        w->Kqqd()->setTag(tag);
+}
+
+LockDriver &RegisterDevices(FeatureRegistry &features, ClientShell &shell, QWidget *owner)
+{
+    static FrmKqLink link([&features, owner] { features.show(QStringLiteral("FrmKq"), owner); });
+    ParaFrm &para = shell.para();
+    loginfrm &login = shell.login();
+    ShellServer &server = shell.server();
+
+    auto *driver = new LockDriver(para,
+                                  {[&login](const QString &right) { return login.hasPrivilege(right); }, &link,
+                                   [] { return std::make_unique<QtSerialPort>(); }},
+                                  &para);
+    new DevGridEditor(*para.DevGrid(), &para);
+    para.setTimerHooks({[&server] { return server.connected(); }, [&login] { return login.isVisible(); },
+                        // Until the workday calendar has its loader, its load
+                        // signal must not hold the devices back.
+                        [&para] { para.setGzrDyTag(QStringLiteral("Loaded")); },
+                        [driver] { driver->Timer1_Timer(); }});
+
+    features.registerWindow(QStringLiteral("LockFrm"), [&para] {
+        auto *w = new LockFrm(para, link);
+        w->Form_Load();
+        return w;
+    });
+    return *driver;
+}
