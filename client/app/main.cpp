@@ -1,5 +1,7 @@
 #include <ClientShell.h>
+#include <DevicesFeature.h>
 #include <MainWindows.h>
+#include <MDIFrm.h>
 #include <PunchClockFeature.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@ int main(int argc, char *argv[])
     ClientShell shell;
     MainWindows windows(shell.login(), shell.para(), shell.server());
     RegisterPunchClock(windows.features());
+    RegisterDevices(windows.features(), shell, &windows.main());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }
