@@ -92,7 +92,9 @@ LockDriver::LockDriver(ParaFrm &para, Host host, QObject *parent)
     box->addLayout(head);
     m_KsjlQd = new QListWidget(m_panel);
     m_KsjlQd->setObjectName(QStringLiteral("KsjlQd"));
-    box->addWidget(m_KsjlQd, 1);
+    // The device table above keeps the room; a few recent lines suffice here.
+    m_KsjlQd->setMaximumHeight(m_KsjlQd->fontMetrics().height() * 6);
+    box->addWidget(m_KsjlQd);
     m_Ksjl = new QLineEdit(m_panel);
     m_Ksjl->setObjectName(QStringLiteral("Ksjl"));
     m_Ksjl->setReadOnly(true);
