@@ -62,7 +62,8 @@ LockDriver &RegisterDevices(FeatureRegistry &features, ClientShell &shell, QWidg
 
     auto *driver = new LockDriver(para,
                                   {[&login](const QString &right) { return login.hasPrivilege(right); }, &link,
-                                   [] { return std::make_unique<QtSerialPort>(); }},
+                                   [] { return std::make_unique<QtSerialPort>(); },
+                                   [&login](const QString &cz, const QString &bz) { login.SaveLogRec(cz, bz); }},
                                   &para);
     new DevGridEditor(*para.DevGrid(), &para);
     para.setTimerHooks({[&server] { return server.connected(); }, [&login] { return login.isVisible(); },

@@ -2,6 +2,7 @@
 
 #include "DeviceTable.h"
 #include "PunchClockLink.h"
+#include "UnlockLogQuery.h"
 
 #include <Clock.h>
 #include <Numbers.h>
@@ -89,6 +90,8 @@ LockDriver::LockDriver(ParaFrm &para, Host host, QObject *parent)
     m_Scancmd->setObjectName(QStringLiteral("Scancmd"));
     m_Scancmd->setToolTip(QStringLiteral("执行新的查询操作"));
     head->addWidget(m_Scancmd);
+    connect(m_Scancmd, &QPushButton::clicked, this,
+            [this] { Scancmd_Click(m_para.KqxxPath(), &m_para, m_host.saveLog); });
     box->addLayout(head);
     m_KsjlQd = new QListWidget(m_panel);
     m_KsjlQd->setObjectName(QStringLiteral("KsjlQd"));

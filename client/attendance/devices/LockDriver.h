@@ -37,6 +37,8 @@ public:
         std::function<bool(const QString &)> hasPrivilege;
         PunchClockLink *punchClock = nullptr;
         SerialPortFactory makePort;
+        // The operation log (content, remark), for the unlock-log query.
+        std::function<void(const QString &, const QString &)> saveLog;
     };
 
     LockDriver(ParaFrm &para, Host host, QObject *parent = nullptr);

@@ -4,6 +4,11 @@
 #include <LockFrm.h>
 #include <PunchClockLink.h>
 #include <UnlockLog.h>
+#include <UnlockLogQuery.h>
+
+#include <CmnGrd.h>
+#include <CmnQuery.h>
+#include <ConditionPanel.h>
 
 #include <Clock.h>
 #include <ClientLogin.h>
@@ -17,6 +22,9 @@
 #include <ServerFixture.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -411,6 +419,84 @@ private slots:
         // Empty fields stay out of the record.
         QCOMPARE(UnlockRecordText({QString(), u"乙"_qs, QString(), u"锁"_qs, r.at}),
                  u"<姓名>乙</姓名>\r\n<门锁>锁</门锁>\r\n<日期>2027-01-03</日期>\r\n<时间>09:00:00</时间>"_qs);
+    }
+
+    // ------------------------------------------------------ log query
+    void queryFindsOpenings_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QStringList>("rows"); // record names shown; empty: the message
+        QTest::newRow("match") << u"李四"_qs << QStringList{u"记录名"_qs, u"261220070000"_qs};
+        QTest::newRow("no match") << u"无人"_qs << QStringList{};
+    }
+    void queryFindsOpenings()
+    {
+        QFETCH(QString, who);
+        QFETCH(QStringList, rows);
+        const QString folder = u"Kqxx\\"_qs;
+        const QDate day(2026, 12, 20);
+        WriteUnlockRecord(CreatKsDb(folder, day),
+                          {u"部"_qs, u"李四"_qs, u"门"_qs, u"锁"_qs, QDateTime(day, QTime(7, 0, 0))});
+
+        CmnQuery &q = CmnQuery::instance();
+        CmnGrd &g = CmnGrd::instance();
+        QDate shownFirst;
+        QStringList fields;
+        q.modalDisplay().setDriver([&](QWidget &) {
+            shownFirst = q.StDay()->date();
+            for (int i = 0; i < q.Fld()->count(); ++i)
+                fields << q.Fld()->itemText(i);
+            ConditionPanel &p = q.panel();
+            p.Fld()->setCurrentIndex(p.Fld()->findText(u"姓名"_qs));
+            p.Cnd()->setCurrentIndex(p.Cnd()->findText(u"等于"_qs));
+            p.Vl()->setCurrentText(who);
+            QTRY_VERIFY_WITH_TIMEOUT(q.Add_cmd()->isEnabled(), 3000);
+            q.Add_cmd()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(q.Search_cmd()->isEnabled(), 3000);
+            q.Search_cmd()->click();
+        });
+        QStringList shown;
+        g.modalDisplay().setDriver([&](QWidget &) {
+            QTRY_VERIFY_WITH_TIMEOUT(g.timerTag().isEmpty(), 3000);
+            for (int r = 0; r < g.GrdView()->Rows(); ++r)
+                shown << g.GrdView()->TextMatrix(r, 0);
+        });
+        QStringList prompts;
+        Prompt::setScript([&](const Prompt::Shown &s) {
+            prompts << s.title + u'|' + s.text;
+            return Prompt::defaultAnswer(s.buttons);
+        });
+        QStringList log;
+        Scancmd_Click(folder, nullptr, [&](const QString &cz, const QString &bz) { log << cz + u'|' + bz; });
+        q.modalDisplay().setDriver({});
+        g.modalDisplay().setDriver({});
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+
+        QCOMPARE(shownFirst, QDate(2026, 12, 1));
+        QCOMPARE(fields, (QStringList{u"记录名"_qs, u"部门"_qs, u"姓名"_qs, u"位置"_qs, u"门锁"_qs, u"日期"_qs, u"时间"_qs}));
+        QCOMPARE(shown, rows);
+        QCOMPARE(prompts, rows.isEmpty() ? QStringList{u"重新查询|没有找到满足条件的信息！"_qs} : QStringList{});
+        QCOMPARE(log, QStringList{u"查询员开锁记录|查询员工开锁纪录"_qs});
+        // Every day of the range has its file now.
+        QVERIFY(m_server.readText(u"Kqxx/ksxx/2612/261201.qex"_qs).contains(u"<门禁开锁记录>"));
+    }
+
+    void cancelledQueryOnlyLogs()
+    {
+        CmnQuery &q = CmnQuery::instance();
+        q.modalDisplay().setDriver([&](QWidget &) { q.close(); });
+        QStringList prompts;
+        Prompt::setScript([&](const Prompt::Shown &s) {
+            prompts << s.text;
+            return Prompt::defaultAnswer(s.buttons);
+        });
+        QStringList log;
+        Scancmd_Click(u"Kqxx\\"_qs, nullptr, [&](const QString &cz, const QString &) { log << cz; });
+        q.modalDisplay().setDriver({});
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+        QCOMPARE(log, QStringList{u"查询员开锁记录"_qs});
+        QVERIFY(prompts.isEmpty());
+        QVERIFY(!CmnGrd::instance().isVisible());
     }
 
     // ------------------------------------------------------ device table
