@@ -244,25 +244,40 @@ void LockDriver::MSCommS_OnComm(int index)
             row = r;
     if (!row || port->bytesWaiting() <= 0)
         return;
-    const QByteArray bytes = port->readAll();
-    for (const char byte : bytes) {
-        const char c = byte;
-        if (c >= '0' && c <= '9') {
-            setCell(row, DevCol::Received, cell(row, DevCol::Received) + QChar::fromLatin1(c));
-        } else if (c == ';' || c == 0x02) {
-            setCell(row, DevCol::Received, QString());
-        } else if (c == '?' || c == 0x03 || c == '\r' || c == '\n') {
-            fitColumns();
-            PunchClockLink *clock = m_host.punchClock;
-            const QString digits = cell(row, DevCol::Received);
-            if (!clock || !clock->isOpen() || digits.isEmpty())
-                continue;
-            // Out of the cell before the unlock path yields, so digits that
-            // arrive meanwhile start the next card.
-            setCell(row, DevCol::Received, QString());
-            clock->appendEntry(digits + u',' + cell(row, DevCol::Place) + u',' + cell(row, DevCol::Lock));
-            Proc_locks(row, digits);
-        }
+    m_pending[index] += port->readAll();
+    if (m_handling[index])
+        return;
+    m_handling[index] = true;
+    while (!m_pending[index].isEmpty()) {
+        const char c = m_pending[index].front();
+        m_pending[index].remove(0, 1);
+        handleByte(row, c);
+        // The port does not notify again while its notification runs:
+        // what arrived meanwhile is taken here, or it would wait for the
+        // next card.
+        if (m_pending[index].isEmpty() && port->bytesWaiting() > 0)
+            m_pending[index] += port->readAll();
+    }
+    m_handling[index] = false;
+}
+
+void LockDriver::handleByte(int row, char c)
+{
+    if (c >= '0' && c <= '9') {
+        setCell(row, DevCol::Received, cell(row, DevCol::Received) + QChar::fromLatin1(c));
+    } else if (c == ';' || c == 0x02) {
+        setCell(row, DevCol::Received, QString());
+    } else if (c == '?' || c == 0x03 || c == '\r' || c == '\n') {
+        fitColumns();
+        PunchClockLink *clock = m_host.punchClock;
+        const QString digits = cell(row, DevCol::Received);
+        if (!clock || !clock->isOpen() || digits.isEmpty())
+            return;
+        // Out of the cell before the unlock path yields, so digits that
+        // arrive meanwhile start the next card.
+        setCell(row, DevCol::Received, QString());
+        clock->appendEntry(digits + u',' + cell(row, DevCol::Place) + u',' + cell(row, DevCol::Lock));
+        Proc_locks(row, digits);
     }
 }
 

@@ -70,11 +70,17 @@ private:
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString &text);
     void addLine(const QString &line);
+    void handleByte(int row, char c);
 
     ParaFrm &m_para;
     Host m_host;
     std::array<std::unique_ptr<SerialPort>, kPorts> m_ports;
     std::array<QString, kPorts> m_remembered;
+    // Bytes of a port not yet cut into frames, and whether its handler is
+    // running: the unlock path yields, and bytes that arrive meanwhile must
+    // wait behind the rest of the burst being handled.
+    std::array<QByteArray, kPorts> m_pending;
+    std::array<bool, kPorts> m_handling{};
     bool m_ticking = false;
 
     QWidget *m_panel = nullptr;

@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,8 @@ public:
     QStringList queue;
     std::map<QString, std::pair<QString, QString>> cards; // code -> name, department
     QString tag;
+    // Runs inside the identification, as the server wait lets events run.
+    std::function<void()> duringScan;
 
     bool isOpen() const override { return shown; }
     void open() override { ++opened; shown = true; }
@@ -58,6 +61,8 @@ public:
     }
     void ScanIDByCode(const QString &code, QString &name, QString &department) override
     {
+        if (auto run = std::exchange(duringScan, {}))
+            run();
         const auto it = cards.find(code);
         name = it == cards.end() ? QString() : it->second.first;
         department = it == cards.end() ? QString() : it->second.second;
@@ -324,6 +329,25 @@ private slots:
         QVERIFY(rig.feed(1, "5678\r"));
         QCOMPARE(rig.clock.queue, QStringList{u"12345678,前门,门锁1"_qs});
         QCOMPARE(rig.cell(2, DevCol::Received), QString());
+    }
+
+    // Bytes that arrive while the unlock path waits for the server queue up
+    // behind the rest of the burst: no card is lost or mixed with another.
+    void bytesDuringTheUnlockPathKeepTheirOrder()
+    {
+        Rig rig;
+        rig.clock.cards[u"11"_qs] = {u"甲"_qs, u"部"_qs};
+        SetRow(rig.para, 1, {u"前门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, u"门锁1"_qs, u"门锁1"_qs, u"脉冲"_qs});
+        rig.driver->Timer1_Timer();
+        bool fed = false;
+        rig.clock.duringScan = [&] {
+            RecordingLinesPort *p = rig.port(1);
+            fed = rig.pty1.write("?") && QTest::qWaitFor([p] { return p->bytesWaiting() > 0; }, 2000);
+        };
+        QVERIFY(rig.feed(1, ";11?;22"));
+        QVERIFY(fed);
+        QCOMPARE(rig.clock.queue, (QStringList{u"11,前门,门锁1"_qs, u"22,前门,门锁1"_qs}));
+        QCOMPARE(rig.cell(1, DevCol::Received), QString());
     }
 
     // ----------------------------------------------------- unlock path
