@@ -53,10 +53,23 @@ void FrmKqLink::setKqqdTag(const QString &tag)
         w->Kqqd()->setTag(tag);
 }
 
+namespace {
+
+// The link lives as long as the settings window that the driver sits on.
+class LinkHolder : public QObject
+{
+public:
+    LinkHolder(std::function<void()> openWindow, QObject *parent) : QObject(parent), link(std::move(openWindow)) {}
+    FrmKqLink link;
+};
+
+} // namespace
+
 LockDriver &RegisterDevices(FeatureRegistry &features, ClientShell &shell, QWidget *owner)
 {
-    static FrmKqLink link([&features, owner] { features.show(QStringLiteral("FrmKq"), owner); });
     ParaFrm &para = shell.para();
+    FrmKqLink &link =
+        (new LinkHolder([&features, owner] { features.show(QStringLiteral("FrmKq"), owner); }, &para))->link;
     loginfrm &login = shell.login();
     ShellServer &server = shell.server();
 
@@ -72,7 +85,7 @@ LockDriver &RegisterDevices(FeatureRegistry &features, ClientShell &shell, QWidg
                         [&para] { para.setGzrDyTag(QStringLiteral("Loaded")); },
                         [driver] { driver->Timer1_Timer(); }});
 
-    features.registerWindow(QStringLiteral("LockFrm"), [&para] {
+    features.registerWindow(QStringLiteral("LockFrm"), [&para, &link] {
         auto *w = new LockFrm(para, link);
         w->Form_Load();
         return w;
