@@ -1,6 +1,8 @@
 #include <AdminFeatures.h>
 #include <ClientShell.h>
+#include <DevicesFeature.h>
 #include <MainWindows.h>
+#include <MDIFrm.h>
 #include <PunchClockFeature.h>
 
 #include <QApplication>
@@ -17,6 +19,7 @@ int main(int argc, char *argv[])
     MainWindows windows(shell.login(), shell.para(), shell.server());
     InstallAdminFeatures(shell.para(), shell.login(), windows.features());
     RegisterPunchClock(windows.features());
+    RegisterDevices(windows.features(), shell, &windows.main());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }

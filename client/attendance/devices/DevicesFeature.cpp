@@ -1,0 +1,94 @@
+#include "DevicesFeature.h"
+
+#include "DevGridEditor.h"
+#include "LockDriver.h"
+#include "LockFrm.h"
+
+#include <ClientShell.h>
+#include <FeatureRegistry.h>
+#include <FlexGrid.h>
+#include <FrmKq.h>
+#include <ParaFrm.h>
+#include <QtSerialPort.h>
+#include <ShellServer.h>
+#include <loginfrm.h>
+
+bool FrmKqLink::isOpen() const
+{
+    const FrmKq *w = FrmKq::current();
+    return w && w->isVisible();
+}
+
+void FrmKqLink::open()
+{
+    if (!isOpen() && m_open)
+        m_open();
+}
+
+bool FrmKqLink::appendEntry(const QString &entry)
+{
+    FrmKq *w = FrmKq::current();
+    return w && w->KqBuf()->appendEntry(entry);
+}
+
+void FrmKqLink::ScanIDByCode(const QString &code, QString &name, QString &department)
+{
+    name.clear();
+    department.clear();
+    if (FrmKq *w = FrmKq::current()) {
+        QString ms, bh, zw;
+        w->ScanIDByCode(code, name, ms, department, bh, zw);
+    }
+}
+
+QString FrmKqLink::kqqdTag() const
+{
+    const FrmKq *w = FrmKq::current();
+    return w ? w->Kqqd()->Tag() : QString();
+}
+
+void FrmKqLink::setKqqdTag(const QString &tag)
+{
+    if (FrmKq *w = FrmKq::current())
+        w->Kqqd()->setTag(tag);
+}
+
+namespace {
+
+// The link lives as long as the settings window that the driver sits on.
+class LinkHolder : public QObject
+{
+public:
+    LinkHolder(std::function<void()> openWindow, QObject *parent) : QObject(parent), link(std::move(openWindow)) {}
+    FrmKqLink link;
+};
+
+} // namespace
+
+LockDriver &RegisterDevices(FeatureRegistry &features, ClientShell &shell, QWidget *owner)
+{
+    ParaFrm &para = shell.para();
+    FrmKqLink &link =
+        (new LinkHolder([&features, owner] { features.show(QStringLiteral("FrmKq"), owner); }, &para))->link;
+    loginfrm &login = shell.login();
+    ShellServer &server = shell.server();
+
+    auto *driver = new LockDriver(para,
+                                  {[&login](const QString &right) { return login.hasPrivilege(right); }, &link,
+                                   [] { return std::make_unique<QtSerialPort>(); },
+                                   [&login](const QString &cz, const QString &bz) { login.SaveLogRec(cz, bz); }},
+                                  &para);
+    new DevGridEditor(*para.DevGrid(), &para);
+    para.setTimerHooks({[&server] { return server.connected(); }, [&login] { return login.isVisible(); },
+                        // Until the workday calendar has its loader, its load
+                        // signal must not hold the devices back.
+                        [&para] { para.setGzrDyTag(QStringLiteral("Loaded")); },
+                        [driver] { driver->Timer1_Timer(); }});
+
+    features.registerWindow(QStringLiteral("LockFrm"), [&para, &link] {
+        auto *w = new LockFrm(para, link);
+        w->Form_Load();
+        return w;
+    });
+    return *driver;
+}

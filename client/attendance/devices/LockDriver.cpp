@@ -1,0 +1,314 @@
+#include "LockDriver.h"
+
+#include "DeviceTable.h"
+#include "PunchClockLink.h"
+#include "UnlockLogQuery.h"
+
+#include <Clock.h>
+#include <Numbers.h>
+#include <ParaFrm.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxCountdown = 32767; // the cell held a 16-bit count
+constexpr int kMaxLogLines = 1001;
+
+// The level a line takes by mode: -1 leaves it as it is.
+int LineLevel(const QString &mode, bool running)
+{
+    if (mode == u"常通")
+        return running ? 0 : 1;
+    if (mode == u"常断" || mode == u"脉冲")
+        return running ? 1 : 0;
+    return -1;
+}
+
+int PortNumberOf(const QString &portText)
+{
+    // The whole number after "COM"; "COMX" gives none.
+    const QString rest = portText.mid(3).trimmed();
+    bool ok = false;
+    const int n = rest.toInt(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+int CountdownValue(const QString &text)
+{
+    const qint64 n = RoundHalfEven(NumberValue(text));
+    return int(std::clamp<qint64>(n, -kMaxCountdown, kMaxCountdown));
+}
+
+void FitDeviceColumns(QTableWidget &grid)
+{
+    const QFontMetrics fm(grid.font());
+    for (int col = 0; col < grid.columnCount(); ++col) {
+        int width = 0;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            if (const QTableWidgetItem *item = grid.item(row, col))
+                width = std::max(width, fm.horizontalAdvance(item->text()));
+        grid.setColumnWidth(col, width + 16);
+    }
+}
+
+LockDriver::LockDriver(ParaFrm &para, Host host, QObject *parent)
+    : QObject(parent)
+    , m_para(para)
+    , m_host(std::move(host))
+{
+    for (int i = 0; i < kPorts; ++i) {
+        m_ports[i] = m_host.makePort();
+        connect(m_ports[i].get(), &SerialPort::received, this, [this, i] { MSCommS_OnComm(i); });
+    }
+
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("LockPanel"));
+    auto *box = new QVBoxLayout(m_panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("开锁记录"), m_panel));
+    head->addStretch(1);
+    m_LckFrz = new QCheckBox(QStringLiteral("暂停"), m_panel);
+    m_LckFrz->setObjectName(QStringLiteral("LckFrz"));
+    head->addWidget(m_LckFrz);
+    m_Scancmd = new QPushButton(QStringLiteral("查询"), m_panel);
+    m_Scancmd->setObjectName(QStringLiteral("Scancmd"));
+    m_Scancmd->setToolTip(QStringLiteral("执行新的查询操作"));
+    head->addWidget(m_Scancmd);
+    connect(m_Scancmd, &QPushButton::clicked, this,
+            [this] { Scancmd_Click(m_para.KqxxPath(), &m_para, m_host.saveLog); });
+    box->addLayout(head);
+    m_KsjlQd = new QListWidget(m_panel);
+    m_KsjlQd->setObjectName(QStringLiteral("KsjlQd"));
+    // The device table above keeps the room; a few recent lines suffice here.
+    m_KsjlQd->setMaximumHeight(m_KsjlQd->fontMetrics().height() * 6);
+    box->addWidget(m_KsjlQd);
+    m_Ksjl = new QLineEdit(m_panel);
+    m_Ksjl->setObjectName(QStringLiteral("Ksjl"));
+    m_Ksjl->setReadOnly(true);
+    box->addWidget(m_Ksjl);
+    connect(m_KsjlQd, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (QListWidgetItem *item = m_KsjlQd->item(row))
+            m_Ksjl->setText(item->text());
+    });
+
+    // On the device page below the table and its lock delay.
+    QTabWidget *tabs = m_para.tabs();
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == u"扩展设备" && tabs->widget(i)->layout()) {
+            tabs->widget(i)->layout()->addWidget(m_panel);
+            break;
+        }
+    if (!m_panel->parent())
+        m_panel->setParent(&m_para);
+}
+
+LockDriver::~LockDriver()
+{
+    if (!m_panel->parent())
+        delete m_panel;
+}
+
+SerialPort *LockDriver::MSCommS(int index) const
+{
+    return index >= 0 && index < kPorts ? m_ports[index].get() : nullptr;
+}
+
+QString LockDriver::rememberedPort(int index) const
+{
+    return index >= 0 && index < kPorts ? m_remembered[index] : QString();
+}
+
+QString LockDriver::cell(int row, int col) const
+{
+    return m_para.deviceCell(row, col);
+}
+
+void LockDriver::setCell(int row, int col, const QString &text)
+{
+    m_para.setDeviceCell(row, col, text);
+}
+
+void LockDriver::fitColumns()
+{
+    if (QTableWidget *grid = m_para.DevGrid())
+        FitDeviceColumns(*grid);
+}
+
+void LockDriver::Timer1_Timer()
+{
+    // The port opening yields: a tick due meanwhile must not open a row twice.
+    if (m_ticking || m_LckFrz->isChecked())
+        return;
+    m_ticking = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_host.hasPrivilege && m_host.hasPrivilege(QStringLiteral("门锁控制"))) {
+        openPorts();
+        driveOutputs();
+    } else if (QTableWidget *grid = m_para.DevGrid()) {
+        grid->setEnabled(false);
+    }
+    QApplication::restoreOverrideCursor();
+    m_ticking = false;
+}
+
+void LockDriver::openPorts()
+{
+    for (int row = kFirstDevice; row <= kLastDevice; ++row) {
+        const QString portText = cell(row, DevCol::Port);
+        const QString upper = portText.toUpper();
+        if (upper.size() <= 3 || !upper.startsWith(u"COM") || !cell(row, DevCol::Status).isEmpty())
+            continue;
+        int index = -1;
+        for (int i = 0; i < kPorts; ++i)
+            if (!m_ports[i]->isOpen()) {
+                index = i;
+                break;
+            }
+        bool ok = index >= 0;
+        if (ok) {
+            SerialPort &port = *m_ports[index];
+            QCoreApplication::processEvents();
+            ok = port.open(PortNumberOf(upper), cell(row, DevCol::Params));
+            // The system raises both lines on opening; the relays must idle.
+            ok = port.setRts(false) && ok;
+            ok = port.setDtr(false) && ok;
+            if (ok) {
+                m_remembered[index] = portText;
+            } else {
+                // A half-opened port would still hand its bytes to the row.
+                port.close();
+            }
+        }
+        setCell(row, DevCol::Status, ok ? kPortOpen : kPortFailed);
+        if (ok)
+            fitColumns();
+    }
+}
+
+void LockDriver::driveOutputs()
+{
+    for (int row = kFirstDevice; row <= kLastDevice; ++row) {
+        const QString portText = cell(row, DevCol::Port);
+        SerialPort *port = nullptr;
+        for (int i = 0; i < kPorts && !port; ++i)
+            if (!m_remembered[i].isEmpty() && m_remembered[i] == portText)
+                port = m_ports[i].get();
+        if (!port)
+            continue;
+        driveOutput(row, 1, *port);
+        driveOutput(row, 2, *port);
+    }
+}
+
+void LockDriver::driveOutput(int row, int k, SerialPort &port)
+{
+    const QString countdown = cell(row, OutputDelayCol(k));
+    if (countdown.isEmpty())
+        return;
+    const int n = CountdownValue(countdown);
+    const bool running = n >= 1;
+    setCell(row, OutputDelayCol(k), running ? QString::number(n - 1) : QString());
+    const int level = LineLevel(cell(row, OutputModeCol(k)), running);
+    if (level < 0)
+        return;
+    const bool ok = k == 1 ? port.setRts(level == 1) : port.setDtr(level == 1);
+    if (!ok)
+        setCell(row, DevCol::Status, kPortFailed);
+}
+
+void LockDriver::MSCommS_OnComm(int index)
+{
+    SerialPort *port = MSCommS(index);
+    if (!port)
+        return;
+    const QString name = QStringLiteral("COM") + QString::number(port->portNumber());
+    int row = 0;
+    for (int r = kFirstDevice; r <= kLastDevice && !row; ++r)
+        if (cell(r, DevCol::Port).toUpper() == name)
+            row = r;
+    if (!row || port->bytesWaiting() <= 0)
+        return;
+    m_pending[index] += port->readAll();
+    if (m_handling[index])
+        return;
+    m_handling[index] = true;
+    while (!m_pending[index].isEmpty()) {
+        const char c = m_pending[index].front();
+        m_pending[index].remove(0, 1);
+        handleByte(row, c);
+        // The port does not notify again while its notification runs:
+        // what arrived meanwhile is taken here, or it would wait for the
+        // next card.
+        if (m_pending[index].isEmpty() && port->bytesWaiting() > 0)
+            m_pending[index] += port->readAll();
+    }
+    m_handling[index] = false;
+}
+
+void LockDriver::handleByte(int row, char c)
+{
+    if (c >= '0' && c <= '9') {
+        setCell(row, DevCol::Received, cell(row, DevCol::Received) + QChar::fromLatin1(c));
+    } else if (c == ';' || c == 0x02) {
+        setCell(row, DevCol::Received, QString());
+    } else if (c == '?' || c == 0x03 || c == '\r' || c == '\n') {
+        fitColumns();
+        PunchClockLink *clock = m_host.punchClock;
+        const QString digits = cell(row, DevCol::Received);
+        if (!clock || !clock->isOpen() || digits.isEmpty())
+            return;
+        // Out of the cell before the unlock path yields, so digits that
+        // arrive meanwhile start the next card.
+        setCell(row, DevCol::Received, QString());
+        clock->appendEntry(digits + u',' + cell(row, DevCol::Place) + u',' + cell(row, DevCol::Lock));
+        Proc_locks(row, digits);
+    }
+}
+
+void LockDriver::Proc_locks(int Ro, const QString &digits)
+{
+    if (!m_host.punchClock || Ro < kFirstDevice || Ro > kLastDevice)
+        return;
+    QString name, department;
+    m_host.punchClock->ScanIDByCode(digits, name, department);
+    if (name.isEmpty())
+        return;
+    const QString lock = cell(Ro, DevCol::Lock);
+    // A reader without a lock of its own opens nothing: an empty name would
+    // otherwise match the first unnamed output in the table.
+    if (lock.isEmpty())
+        return;
+    const OutputRef out = FindOutput(m_para, lock);
+    if (!out.found())
+        return;
+    setCell(out.row, OutputDelayCol(out.output), m_para.LockDly());
+
+    const UnlockRecord record{department, name, cell(Ro, DevCol::Place), lock, Clock::now()};
+    addLine(UnlockLine(record));
+    const QString file = CreatKsDb(m_para.KqxxPath(), record.at.date());
+    WriteUnlockRecord(file, record);
+}
+
+void LockDriver::addLine(const QString &line)
+{
+    if (m_KsjlQd->count() >= kMaxLogLines)
+        delete m_KsjlQd->takeItem(0);
+    m_KsjlQd->addItem(line);
+    m_KsjlQd->setCurrentRow(m_KsjlQd->count() - 1);
+}

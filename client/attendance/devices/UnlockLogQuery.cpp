@@ -1,0 +1,68 @@
+#include "UnlockLogQuery.h"
+
+#include "UnlockLog.h"
+
+#include <Clock.h>
+#include <CmnGrd.h>
+#include <CmnQuery.h>
+#include <FlexGrid.h>
+#include <Prompt.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QWidget>
+
+namespace {
+
+const QStringList kFields = {u"记录名"_qs, u"部门"_qs, u"姓名"_qs, u"位置"_qs, u"门锁"_qs, u"日期"_qs, u"时间"_qs};
+
+} // namespace
+
+void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
+                   const std::function<void(const QString &, const QString &)> &saveLog)
+{
+    CmnQuery &q = CmnQuery::instance();
+    q.DateFrm()->setEnabled(true);
+    const QDate today = Clock::today();
+    q.StDay()->setDate(QDate(today.year(), today.month(), 1));
+    q.EndDay()->setDate(today);
+    if (iconSource)
+        q.setWindowIcon(iconSource->windowIcon());
+    q.setWindowTitle(QStringLiteral("请输入开锁记录查询组合条件"));
+    q.Fld()->clear();
+    q.Fld()->addItems(kFields);
+    q.setFldTag(QString());
+    q.showModal();
+    const QString query = q.Tag();
+
+    if (!query.isEmpty()) {
+        const QDate first = q.StDay()->date();
+        const QDate last = q.EndDay()->date();
+        CmnGrd &grd = CmnGrd::instance();
+        grd.setWindowTitle(kUnlockItem);
+        grd.show();
+        grd.setDblClkIgnore(1);
+        FlexGrid &g = *grd.Grd();
+        g.Clear();
+        g.setCols(int(kFields.size()));
+        g.setRows(1);
+        for (int c = 0; c < kFields.size(); ++c)
+            g.setTextMatrix(0, c, kFields.at(c));
+        qint16 stopped = 0;
+        // A stop ends the day being searched; the others are still searched.
+        for (QDate day = first; day <= last; day = day.addDays(1))
+            q.CmnSearch(CreatKsDb(punchFolder, day), kUnlockItem, query, 0, stopped);
+        grd.hide();
+        if (g.Rows() <= 1 || stopped != 0) {
+            Prompt::show(QStringLiteral("没有找到满足条件的信息！"), QStringLiteral("重新查询"));
+        } else {
+            grd.setTimerTag(QStringLiteral("Check"));
+            grd.showModal();
+        }
+        grd.Unload();
+    }
+    q.Unload();
+    if (saveLog)
+        saveLog(QStringLiteral("查询员开锁记录"), QStringLiteral("查询员工开锁纪录"));
+}

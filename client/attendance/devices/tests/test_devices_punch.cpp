@@ -1,0 +1,109 @@
+// The devices against the real punch-clock window: a card read on a serial
+// reader lands in its queue, is identified from the brief employee records
+// and opens the reader's lock; a registration signal opens the console's gate.
+#include "../../punch/tests/PunchTestSupport.h"
+
+#include <DeviceTable.h>
+#include <DevicesFeature.h>
+#include <FlexGrid.h>
+#include <LockDriver.h>
+#include <LockFrm.h>
+#include <ParaFrm.h>
+#include <PseudoTerminal.h>
+#include <QtSerialPort.h>
+#include <RecordingLinesPort.h>
+#include <Wck_comm.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestDevicesPunch : public QObject
+{
+    Q_OBJECT
+    ServerFixture server;
+    QTemporaryDir work;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(StartPunchServer(server, {{u"办公室"_qs, u"007"_qs, u"张三"_qs, u"88001234"_qs, u"主任"_qs, {}, {}}}));
+        WorkFolder::setPath(work.path());
+    }
+    void cleanupTestCase()
+    {
+        Wck_comm::destroyInstance();
+        server.stop();
+    }
+
+    void cardThroughThePunchClock()
+    {
+        ParaFrm para;
+        para.Timer1()->stop();
+        FakeCamera camera;
+        RecordingSound sound;
+        PunchClockHost host;
+        host.settings = &para;
+        host.operatorName = [] { return u"管理员"_qs; };
+        host.saveLog = [](const QString &, const QString &) {};
+        host.camera = &camera;
+        host.sound = &sound;
+        auto *kq = new FrmKq(host);
+        kq->Form_Load();
+        kq->Timer1()->stop(); // the queue stays as the reader left it
+        FrmKqLink link([] {});
+        QVERIFY(link.isOpen());
+
+        PseudoTerminal pty;
+        const QString slave = pty.slaveName();
+        RecordingLinesPort *com1 = nullptr;
+        LockDriver driver(para, {[](const QString &) { return true; }, &link, [&] {
+                                     auto p = std::make_unique<RecordingLinesPort>(std::make_unique<QtSerialPort>(
+                                         [slave](int n) { return n == 1 ? slave : u"/nonexistent"_qs; }));
+                                     if (!com1)
+                                         com1 = p.get();
+                                     return p;
+                                 }});
+        const int cols[] = {DevCol::Place, DevCol::Port, DevCol::Params, DevCol::Lock, DevCol::Output1, DevCol::Mode1};
+        const QStringList cells = {u"大门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, u"门锁1"_qs, u"门锁1"_qs, u"脉冲"_qs};
+        for (int i = 0; i < cells.size(); ++i)
+            para.setDeviceCell(1, cols[i], cells[i]);
+        driver.Timer1_Timer();
+        QCOMPARE(para.deviceCell(1, DevCol::Status), kPortOpen);
+
+        QVERIFY(pty.write(";88001234?"));
+        QTRY_COMPARE_WITH_TIMEOUT(kq->KqBuf()->entries(), QStringList{u"88001234,大门,门锁1"_qs}, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(driver.KsjlQd()->count(), 1, 3000);
+        QCOMPARE(para.deviceCell(1, DevCol::Delay1), para.LockDly());
+        QVERIFY(driver.Ksjl()->text().startsWith(u"办公室:张三 于大门开门锁1 "));
+
+        // A card nobody holds is queued for the punch clock to refuse, and
+        // opens nothing.
+        para.setDeviceCell(1, DevCol::Delay1, QString());
+        QVERIFY(pty.write(";99?"));
+        QTRY_COMPARE_WITH_TIMEOUT(kq->KqBuf()->entries().size(), 2, 3000);
+        QCOMPARE(para.deviceCell(1, DevCol::Delay1), QString());
+        QCOMPARE(driver.KsjlQd()->count(), 1);
+
+        // The registration signal opens the console's only output.
+        LockFrm console(para, link);
+        console.Form_Load();
+        console.Timer1()->stop();
+        QCOMPARE(console.CmGate()->text(), u"门锁1"_qs);
+        kq->Kqqd()->setTag(u"更新"_qs);
+        console.Timer1_Timer();
+        QCOMPARE(para.deviceCell(1, DevCol::Delay1), u"30"_qs);
+        QCOMPARE(kq->Kqqd()->Tag(), QString());
+
+        kq->close();
+        delete kq;
+        QVERIFY(!link.isOpen());
+        QCOMPARE(link.kqqdTag(), QString());
+    }
+};
+
+QTEST_MAIN(TestDevicesPunch)
+#include "test_devices_punch.moc"
