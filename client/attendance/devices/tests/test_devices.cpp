@@ -532,6 +532,7 @@ private slots:
         QTest::addColumn<QString>("text"); // of the cell typed in
         QTest::addColumn<int>("endRow");
         QTest::addColumn<int>("endCol");
+        QTest::addColumn<int>("filled"); // rows 1..filled have a place
         using K = QList<int>;
         auto chars = [](const char *s) {
             K k;
@@ -539,20 +540,21 @@ private slots:
                 k.append(*s);
             return k;
         };
-        QTest::newRow("port upper-cased") << 1 << 5 << chars("com1") << u"COM1"_qs << 1 << 5;
-        QTest::newRow("settings") << 1 << 6 << chars("9600,n,8,1;") << u"9600,N,8,1"_qs << 1 << 6;
-        QTest::newRow("mode cycles") << 1 << 10 << K{'x'} << u"常通"_qs << 1 << 10;
-        QTest::newRow("mode cycles thrice") << 1 << 10 << K{13, 'a', ' '} << u"脉冲"_qs << 1 << 10;
-        QTest::newRow("mode back to empty") << 1 << 13 << K{1, 2, 3, 4} << QString() << 1 << 13;
-        QTest::newRow("countdown digits only") << 1 << 11 << chars("2a0") << u"20"_qs << 1 << 11;
-        QTest::newRow("escape clears") << 1 << 7 << K{'a', 'b', 27, 'c'} << u"c"_qs << 1 << 7;
-        QTest::newRow("backspace") << 1 << 7 << K{'a', 'b', 8, 8, 8} << QString() << 1 << 7;
-        QTest::newRow("return from place") << 1 << 1 << K{13} << u"甲"_qs << 1 << 5;
-        QTest::newRow("return to next column") << 1 << 9 << K{13} << QString() << 1 << 10;
-        QTest::newRow("return at row end") << 2 << 14 << K{13} << QString() << 3 << 1;
-        QTest::newRow("return at the last row") << 10 << 14 << K{13} << QString() << 4 << 1;
-        QTest::newRow("below the filled rows") << 7 << 6 << K{'5'} << u"5"_qs << 4 << 1;
-        QTest::newRow("copy and append") << 1 << 7 << K{'a', 3, 22} << u"aa"_qs << 1 << 7;
+        QTest::newRow("port upper-cased") << 1 << 5 << chars("com1") << u"COM1"_qs << 1 << 5 << 3;
+        QTest::newRow("settings") << 1 << 6 << chars("9600,n,8,1;") << u"9600,N,8,1"_qs << 1 << 6 << 3;
+        QTest::newRow("mode cycles") << 1 << 10 << K{'x'} << u"常通"_qs << 1 << 10 << 3;
+        QTest::newRow("mode cycles thrice") << 1 << 10 << K{13, 'a', ' '} << u"脉冲"_qs << 1 << 10 << 3;
+        QTest::newRow("mode back to empty") << 1 << 13 << K{1, 2, 3, 4} << QString() << 1 << 13 << 3;
+        QTest::newRow("countdown digits only") << 1 << 11 << chars("2a0") << u"20"_qs << 1 << 11 << 3;
+        QTest::newRow("escape clears") << 1 << 7 << K{'a', 'b', 27, 'c'} << u"c"_qs << 1 << 7 << 3;
+        QTest::newRow("backspace") << 1 << 7 << K{'a', 'b', 8, 8, 8} << QString() << 1 << 7 << 3;
+        QTest::newRow("return from place") << 1 << 1 << K{13} << u"甲"_qs << 1 << 5 << 3;
+        QTest::newRow("return to next column") << 1 << 9 << K{13} << QString() << 1 << 10 << 3;
+        QTest::newRow("return at row end") << 2 << 14 << K{13} << QString() << 3 << 1 << 3;
+        QTest::newRow("return below the filled rows") << 10 << 14 << K{13} << QString() << 4 << 1 << 3;
+        QTest::newRow("return at the last row") << 10 << 14 << K{13} << QString() << 10 << 1 << 10;
+        QTest::newRow("below the filled rows") << 7 << 6 << K{'5'} << u"5"_qs << 4 << 1 << 3;
+        QTest::newRow("copy and append") << 1 << 7 << K{'a', 3, 22} << u"aa"_qs << 1 << 7 << 3;
     }
     void editing()
     {
@@ -562,12 +564,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, endRow);
         QFETCH(int, endCol);
+        QFETCH(int, filled);
         ParaFrm para;
         para.Timer1()->stop();
-        for (int r = 1; r <= 3; ++r)
+        for (int r = 1; r <= filled; ++r)
             para.setDeviceCell(r, DevCol::Place, u"甲"_qs);
-        if (row == 10)
-            para.setDeviceCell(10, DevCol::Place, QString());
         DevGridEditor editor(*para.DevGrid());
         para.DevGrid()->setCurrentCell(row, col);
         for (int key : keys) {
