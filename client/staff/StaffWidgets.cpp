@@ -1,0 +1,54 @@
+#include "StaffWidgets.h"
+
+#include <QMouseEvent>
+
+namespace {
+constexpr char kBusyProperty[] = "staffBusyDepth";
+}
+
+ClickLabel::ClickLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+QToolButton *MakePictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &text,
+                               const QString &toolTip)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(picture));
+    button->setText(text);
+    button->setToolTip(toolTip);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(32, 32));
+    return button;
+}
+
+BusyGuard::BusyGuard(QWidget *window)
+    : m_window(window)
+{
+    const int depth = m_window->property(kBusyProperty).toInt();
+    m_window->setProperty(kBusyProperty, depth + 1);
+    m_window->setCursor(Qt::WaitCursor);
+}
+
+BusyGuard::~BusyGuard()
+{
+    const int depth = m_window->property(kBusyProperty).toInt() - 1;
+    m_window->setProperty(kBusyProperty, depth);
+    if (depth <= 0)
+        m_window->unsetCursor();
+}
+
+bool IsBusy(const QWidget *window)
+{
+    return window->property(kBusyProperty).toInt() > 0;
+}
