@@ -1,0 +1,90 @@
+#include "BarCodeMaker.h"
+
+#include "BarCodeCtrl.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+namespace {
+// The canvas is 100 twips taller than the barcode, the window 20 twips wider
+// and taller than the canvas (15 twips a pixel).
+constexpr int kCanvasExtra = 7;
+constexpr int kWindowExtra = 1;
+}
+
+BarCodeMaker::BarCodeMaker(const QString &outputFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_barCode(new QLineEdit(this))
+    , m_picture1(new QLabel(this))
+    , m_barCodeCtrl1(new BarCodeCtrl(m_picture1))
+    , m_outputFolder(outputFolder)
+{
+    setObjectName(QStringLiteral("BarCodeMaker"));
+    setWindowTitle(QStringLiteral("BarCodeMaker"));
+    m_barCode->setObjectName(QStringLiteral("BarCode"));
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_picture1->setAutoFillBackground(true);
+    QPalette paper = m_picture1->palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    m_picture1->setPalette(paper);
+    m_picture1->move(0, 0);
+    m_barCodeCtrl1->move(0, 0);
+    // Below the canvas, outside the window: the box drives the window, it is
+    // not for typing.
+    m_barCode->hide();
+    connect(m_barCode, &QLineEdit::textChanged, this, &BarCodeMaker::BarCode_Change);
+}
+
+QString BarCodeMaker::outputFile(const QString &tag) const
+{
+    // Tags are built from employee numbers; a number must not choose the folder.
+    const QString plain = QFileInfo(QString(tag).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    if (plain.isEmpty() || plain == QLatin1String("..") || plain == QLatin1String("."))
+        return QString();
+    return QDir(m_outputFolder).filePath(plain);
+}
+
+void BarCodeMaker::BarCode_Change(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_barCodeCtrl1->setText(text);
+    m_picture1->clear();
+    const QSize code = m_barCodeCtrl1->size();
+    m_picture1->resize(code.width(), code.height() + kCanvasExtra);
+    resize(code.width() + kWindowExtra, code.height() + kCanvasExtra + kWindowExtra);
+    m_barCodeCtrl1->update();
+    QCoreApplication::processEvents();
+
+    m_fileSaved = false;
+    const QImage drawn = CopyToClipboard(m_picture1);
+    m_picture1->setPixmap(QPixmap::fromImage(drawn));
+    if (!m_tag.isEmpty())
+        SavePic(m_tag);
+    m_barCode->clear();
+}
+
+QImage BarCodeMaker::CopyToClipboard(QWidget *p)
+{
+    const QImage image = p->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(image);
+    return image;
+}
+
+void BarCodeMaker::SavePic(const QString &file)
+{
+    const QString path = outputFile(file);
+    if (path.isEmpty())
+        return;
+    // No message here; a caller that tells the operator the file was made can
+    // ask fileSaved() first.
+    m_fileSaved = m_picture1->pixmap().toImage().save(path, "BMP");
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class BarCodeCtrl;
+class QLabel;
+class QLineEdit;
+
+// Turns a text into a barcode picture. The caller sets the tag to the file to
+// write (employee number & ".BMP"; empty: no file), shows the window and writes
+// the text, "*" & number & "*", into BarCode(). When that returns, the
+// picture is drawn, on the clipboard as a bitmap and saved, and the box is
+// empty again. The file is written into the output folder under the tag's
+// plain file name, whatever folders the tag names.
+class BarCodeMaker : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BarCodeMaker(const QString &outputFolder, QWidget *parent = nullptr);
+
+    QString tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    QString outputFolder() const { return m_outputFolder; }
+    // Where a tag's file goes: its plain name inside the output folder.
+    QString outputFile(const QString &tag) const;
+
+    // Whether the last text written made its file.
+    bool fileSaved() const { return m_fileSaved; }
+
+    QLineEdit *BarCode() const { return m_barCode; }
+    QLabel *Picture1() const { return m_picture1; }
+    BarCodeCtrl *BarCodeCtrl1() const { return m_barCodeCtrl1; }
+
+private:
+    void BarCode_Change(const QString &text);
+    QImage CopyToClipboard(QWidget *p);
+    void SavePic(const QString &file);
+
+    QLineEdit *m_barCode;
+    QLabel *m_picture1;
+    BarCodeCtrl *m_barCodeCtrl1;
+    QString m_outputFolder;
+    QString m_tag;
+    bool m_fileSaved = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Code 39: each character is five bars and four spaces, three of the nine
+// wide; characters are parted by a narrow space. The caller supplies the
+// start and stop character "*" as part of the text.
+namespace Code39 {
+
+// The nine elements of a character, bar first, 'w' wide and 'n' narrow;
+// empty for a character the code cannot carry. Lower-case letters are
+// carried as upper-case ones.
+QString pattern(QChar c);
+
+// The widths of the alternating bars and spaces of the whole text, bar
+// first, in modules; characters the code cannot carry are left out.
+QList<int> elements(const QString &text, int narrow, int wide);
+
+} // namespace Code39
