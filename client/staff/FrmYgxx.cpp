@@ -162,6 +162,7 @@ FrmYgxx::FrmYgxx(QWidget *parent)
     connect(m_CmdModify, &QToolButton::clicked, this, &FrmYgxx::CmdModify_Click);
     connect(m_EditCmd, &QToolButton::clicked, this, &FrmYgxx::EditCmd_Click);
     connect(m_Tj_cmd, &QToolButton::clicked, this, &FrmYgxx::Tj_cmd_Click);
+    connect(m_CmdPrint, &QToolButton::clicked, this, &FrmYgxx::CmdPrint_Click);
     connect(m_Scancmd, &QToolButton::clicked, this, &FrmYgxx::Scancmd_Click);
     connect(m_HistCmd, &QToolButton::clicked, this, &FrmYgxx::HistCmd_Click);
 
@@ -627,6 +628,18 @@ void FrmYgxx::Tj_cmd_Click()
         m_showTable(table, Clock::today().toString(u"yyyy年MM月份"_qs) + u"员工编制表"_qs);
 }
 
+void FrmYgxx::CmdPrint_Click()
+{
+    if (m_YgxxQd->Rows() <= 1)
+        return;
+    FlexGrid roster;
+    FillRoster(roster, *m_YgxxQd);
+    if (m_showTable)
+        m_showTable(roster, m_ComBm->currentText() + u"员工花名册"_qs);
+    StaffEnv::current().SaveLogRec(u"执行员工名册打印功能"_qs,
+                                   u"共有:"_qs + QString::number(m_YgxxQd->Rows() - 1) + u"条信息打印或显示"_qs);
+}
+
 void FrmYgxx::Scancmd_Click()
 {
     setEnabled(false);
@@ -741,4 +754,43 @@ void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QS
         for (int c = 3; c < table.Cols(); ++c)
             if (table.TextMatrix(r, c).toInt() == 0)
                 table.setTextMatrix(r, c, QString());
+}
+
+const QStringList &RosterTitles()
+{
+    static const QStringList titles = {
+        u"序号"_qs,       u"编号"_qs,     u"工号"_qs,     u"姓名"_qs,       u"所在部门"_qs,   u"性别"_qs,
+        u"职务"_qs,       u"状态"_qs,     u"毕业院校"_qs, u"学历学位"_qs,   u"证书编号"_qs,   u"专业"_qs,
+        u"职称"_qs,       u"外语语种"_qs, u"外语级别"_qs, u"身份证号"_qs,   u"户口地址"_qs,   u"参加工作"_qs,
+        u"下岗失业证"_qs, u"岗前培训"_qs, u"业务专长"_qs, u"驾驶技能"_qs,   u"取证时间"_qs,   u"生日"_qs,
+        u"籍贯"_qs,       u"政治面貌"_qs, u"入党团时间"_qs, u"身高"_qs,     u"体重"_qs,       u"婚姻状态"_qs,
+        u"视力"_qs,       u"民族"_qs,     u"血型"_qs,     u"邮政编码"_qs,   u"通讯地址"_qs,   u"家庭住址"_qs,
+        u"联系电话"_qs,   u"住宅电话"_qs, u"个人电邮"_qs, u"个人QQ"_qs,     u"身体情况"_qs,   u"先天疾患"_qs,
+        u"其他情况"_qs,   u"照片"_qs,     u"识别卡号"_qs, u"兼职部门1"_qs,  u"兼职职务1"_qs,  u"兼职部门2"_qs,
+        u"兼职职务2"_qs,  u"服役情况"_qs, u"复转时间"_qs, u"劳动合同"_qs,   u"劳动合同号"_qs, u"合同生效"_qs,
+        u"合同截止"_qs,   u"合同摘要"_qs, u"其它保险"_qs, u"应收保证金余额"_qs};
+    return titles;
+}
+
+void FillRoster(FlexGrid &roster, const FlexGrid &list)
+{
+    const QStringList &titles = RosterTitles();
+    roster.Clear();
+    roster.setCols(int(titles.size()));
+    roster.setRows(1);
+    roster.setFixedRows(1);
+    for (int c = 0; c < titles.size(); ++c)
+        roster.setTextMatrix(0, c, titles[c]);
+    roster.setRows(list.Rows());
+    const QString detail = DetailFile();
+    const int deptCol = FindColumn(list, u"所在部门"_qs);
+    const int numberCol = FindColumn(list, u"编号"_qs);
+    constexpr int kListColumns = 5; // 序号 to 所在部门, the same in both title sets
+    for (int r = 1; r < list.Rows(); ++r) {
+        for (int c = 0; c < kListColumns; ++c)
+            roster.setTextMatrix(r, c, list.TextMatrix(r, c));
+        const QString record = ApiReadRecordBuffered(detail, list.TextMatrix(r, deptCol), list.TextMatrix(r, numberCol));
+        for (int c = kListColumns; c < titles.size(); ++c)
+            roster.setTextMatrix(r, c, ClientGetTagValue(record, titles[c]));
+    }
 }

@@ -36,6 +36,7 @@ public:
     void CmdModify_Click();
     void EditCmd_Click();
     void Tj_cmd_Click();
+    void CmdPrint_Click();
     void Scancmd_Click();
     void HistCmd_Click();
     void Timer1_Timer();
@@ -122,4 +123,9 @@ private:
 // The staffing table: per department the employees of the brief file and
 // their spread over the posts (the given posts first, then every other post
 // in the order met), a total row last.
+// The roster: the list's first five columns and the 57 top-level fields of
+// each listed employee's detailed record.
+const QStringList &RosterTitles();
+void FillRoster(FlexGrid &roster, const FlexGrid &list);
+
 void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QStringList &posts, int emplMax);

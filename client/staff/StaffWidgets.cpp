@@ -6,19 +6,6 @@ namespace {
 constexpr char kBusyProperty[] = "staffBusyDepth";
 }
 
-ClickLabel::ClickLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
-{
-    setCursor(Qt::PointingHandCursor);
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QLabel::mouseReleaseEvent(event);
-}
-
 QToolButton *MakePictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &text,
                                const QString &toolTip)
 {

@@ -5,18 +5,10 @@
 #include <QToolButton>
 #include <QWidget>
 
-// A caption label whose click runs the same action as the picture button
-// beside it, also while that button is disabled.
-class ClickLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit ClickLabel(const QString &text, QWidget *parent = nullptr);
-signals:
-    void clicked();
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-};
+// The caption labels beside picture buttons are the result-grid
+// windows' ClickLabel: a click runs the button's action, also while the
+// button is disabled.
+#include <ConditionPanel.h>
 
 // A command button with a picture and a tool tip; disabled, it takes no click.
 QToolButton *MakePictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &text,

@@ -2,6 +2,7 @@
 #include "StandInEditor.h"
 
 #include <CommonSub.h>
+#include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <FlmcFrm.h>
 #include <FrmYgxx.h>
@@ -302,6 +303,65 @@ private slots:
         QCOMPARE(Column(table, u"会计"_qs), (QStringList{u""_qs, u""_qs, u""_qs, u""_qs}));
         QCOMPARE(Column(table, u"经理"_qs), (QStringList{u"1"_qs, u""_qs, u""_qs, u"1"_qs}));
         QCOMPARE(table.TextMatrix(4, 0), u"合计"_qs);
+    }
+
+    void rosterCarriesListColumnsAndRecordFields()
+    {
+        ApiModifyRecord(DetailFile(), u"甲部"_qs, u"001"_qs,
+                        ClientSetTagValue(Employee(u"001"_qs, u"张一"_qs, u"甲部"_qs, u"职员"_qs), u"民族"_qs, u"汉"_qs));
+        FrmYgxx w;
+        QString caption;
+        FlexGrid shown;
+        w.setTableShower([&](FlexGrid &table, const QString &c) {
+            caption = c;
+            shown.setCols(table.Cols());
+            shown.setRows(table.Rows());
+            for (int r = 0; r < table.Rows(); ++r)
+                for (int col = 0; col < table.Cols(); ++col)
+                    shown.setTextMatrix(r, col, table.TextMatrix(r, col));
+        });
+        w.CmdPrint_Click();
+        QVERIFY(caption.isEmpty());
+        ChooseDepartment(w, u"所有部门"_qs);
+        env.log.clear();
+        w.CmdPrint_Click();
+        QCOMPARE(caption, u"所有部门员工花名册"_qs);
+        QCOMPARE(shown.Cols(), 58);
+        QCOMPARE(shown.Rows(), w.YgxxQd()->Rows());
+        const int row = int(Column(shown, u"编号"_qs).indexOf(u"001"_qs)) + 1;
+        QCOMPARE(shown.TextMatrix(row, FindColumn(shown, u"民族"_qs)), u"汉"_qs);
+        QCOMPARE(shown.TextMatrix(row, 0), w.YgxxQd()->TextMatrix(row, 0));
+        QCOMPARE(env.log.last(), u"执行员工名册打印功能|共有:"_qs + QString::number(shown.Rows() - 1) + u"条信息打印或显示"_qs);
+    }
+
+    void photoClickFetchesIntoTheWorkFolder()
+    {
+        QVERIFY(ApiUploadFile(QStringLiteral(GOLDEN_DIR "/category_export.txt"), u"Ygzp\\张一001.jpg"_qs) == 0);
+        ApiModifyRecord(DetailFile(), u"甲部"_qs, u"001"_qs,
+                        ClientSetTagValue(Employee(u"001"_qs, u"张一"_qs, u"甲部"_qs, u"职员"_qs), u"照片"_qs, u"张一001.jpg"_qs));
+        ApiModifyRecord(DetailFile(), u"甲部"_qs, u"002"_qs,
+                        ClientSetTagValue(Employee(u"002"_qs, u"张二"_qs, u"甲部"_qs, u"经理"_qs), u"照片"_qs, u"..\\..\\x.jpg"_qs));
+        FrmYgxx w;
+        QStringList shownFiles;
+        w.setPhotoShower([&](const QString &file) {
+            QVERIFY(QFile::exists(file));
+            shownFiles << file;
+        });
+        ChooseDepartment(w, u"甲部"_qs);
+        const int photoCol = FindColumn(*w.YgxxQd(), u"照片"_qs);
+        const QStringList numbers = Column(*w.YgxxQd(), u"编号"_qs);
+        const int one = int(numbers.indexOf(u"001"_qs)) + 1;
+        w.YgxxQd()->setRow(one);
+        w.YgxxQd_Click(one, photoCol);
+        QCOMPARE(shownFiles, QStringList{env.work.filePath(u"张一001.jpg"_qs)});
+        QVERIFY(!QFile::exists(shownFiles.first()));
+        // A name that climbs out of the folder is fetched as a plain name.
+        const int two = int(numbers.indexOf(u"002"_qs)) + 1;
+        w.YgxxQd()->setRow(two);
+        w.YgxxQd_Click(two, photoCol);
+        QCOMPARE(Prompt::last().text, u"照片文件读取失败，若需要查看，请再次点击本行！"_qs);
+        QCOMPARE(shownFiles.size(), 1);
+        QVERIFY(!QFile::exists(env.work.filePath(u"../../x.jpg"_qs)));
     }
 
 private:
