@@ -76,7 +76,7 @@ FlmcFrm::FlmcFrm(QWidget *parent)
     m_CmdDel = MakePictureButton(this, QStyle::SP_TrashIcon, QString(), u"删除指定的行"_qs);
     m_CmdSave = MakePictureButton(this, QStyle::SP_DialogSaveButton, QString(), u"开始修改指定的行"_qs);
     m_CmdPrint = MakePictureButton(this, QStyle::SP_FileDialogDetailedView, QString(), u"将清单打印输出"_qs);
-    m_CmdFile = MakePictureButton(this, QStyle::SP_DriveFDIcon, QString(), u"将清单保存为文本文件，供其它软件引用或导入．"_qs);
+    m_CmdFile = MakePictureButton(this, QStyle::SP_DialogOpenButton, QString(), u"将清单保存为文本文件，供其它软件引用或导入．"_qs);
     m_LbAdd = new ClickLabel(u"增加定义"_qs, this);
     m_LbDel = new ClickLabel(u"删除信息"_qs, this);
     m_LbModify = new ClickLabel(u"更改设定"_qs, this);
@@ -87,6 +87,7 @@ FlmcFrm::FlmcFrm(QWidget *parent)
     top->addWidget(label1);
     top->addWidget(m_FlmcQd, 1);
     auto *buttons = new QGridLayout;
+    buttons->setVerticalSpacing(0);
     const QList<QPair<QToolButton *, ClickLabel *>> pairs = {{m_CmdAdd, m_LbAdd},
                                                             {m_CmdDel, m_LbDel},
                                                             {m_CmdSave, m_LbModify},
@@ -94,7 +95,7 @@ FlmcFrm::FlmcFrm(QWidget *parent)
                                                             {m_CmdFile, m_LbSave}};
     for (int i = 0; i < pairs.size(); ++i) {
         buttons->addWidget(pairs[i].first, 0, i, Qt::AlignHCenter);
-        buttons->addWidget(pairs[i].second, 1, i, Qt::AlignHCenter);
+        buttons->addWidget(pairs[i].second, 1, i, Qt::AlignHCenter | Qt::AlignTop);
     }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -13,7 +13,8 @@ QToolButton *MakePictureButton(QWidget *parent, QStyle::StandardPixmap picture, 
     button->setIcon(parent->style()->standardIcon(picture));
     button->setText(text);
     button->setToolTip(toolTip);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Without a text of its own the caption label beside it names the button.
+    button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setIconSize(QSize(32, 32));
     return button;
