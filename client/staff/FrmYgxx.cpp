@@ -695,6 +695,8 @@ void FrmYgxx::closeEvent(QCloseEvent *event)
         return;
     }
     m_Timer1->stop();
+    if (m_closeHook)
+        m_closeHook();
     event->accept();
 }
 

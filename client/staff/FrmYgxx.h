@@ -58,6 +58,9 @@ public:
         m_YglsxxQuery = std::move(former);
     }
 
+    // Runs when the window closes (the camera is let go there).
+    void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
+
     QComboBox *ComBm() const { return m_ComBm; }
     // The department whose list the grid shows ("" when none).
     QString listedDepartment() const;
@@ -118,6 +121,7 @@ private:
     TableShower m_showTable;
     Query m_YgxxQuery;
     Query m_YglsxxQuery;
+    std::function<void()> m_closeHook;
 };
 
 // The staffing table: per department the employees of the brief file and

@@ -4,6 +4,7 @@
 #include "FrmYgxx.h"
 #include "frmBm.h"
 
+#include <AutoCam.h>
 #include <CmnGrd.h>
 #include <FeatureRegistry.h>
 #include <FlexGrid.h>
@@ -52,6 +53,7 @@ void RegisterStaffWindows(FeatureRegistry &features)
     features.registerWindow(u"FrmYgxx"_qs, [] {
         FrmYgxx *w = Unloading(new FrmYgxx);
         w->setTableShower(ShowInResultGrid);
+        w->setCloseHook([] { AutoCam::programInstance()->CamDisConnect(); });
         w->setPhotoShower([](const QString &file) {
             // The pop-up reads the picture as the name is written; emptied
             // again so the same photo shows on the next click too.

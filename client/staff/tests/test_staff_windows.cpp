@@ -7,7 +7,9 @@
 #include <FlmcFrm.h>
 #include <FrmYgxx.h>
 #include <PaddedTextExport.h>
+#include <StaffFeature.h>
 #include <StaffWidgets.h>
+#include <FeatureRegistry.h>
 #include <frmBm.h>
 
 #include <QComboBox>
@@ -362,6 +364,19 @@ private slots:
         QCOMPARE(Prompt::last().text, u"照片文件读取失败，若需要查看，请再次点击本行！"_qs);
         QCOMPARE(shownFiles.size(), 1);
         QVERIFY(!QFile::exists(env.work.filePath(u"../../x.jpg"_qs)));
+    }
+
+    void mainWindowOpensTheStaffWindowsByName()
+    {
+        FeatureRegistry features;
+        RegisterStaffWindows(features);
+        for (const QString &name : {u"frmBm"_qs, u"FrmYgxx"_qs, u"FlmcFrm"_qs}) {
+            QVERIFY(features.show(name, nullptr));
+            QVERIFY(features.isOpen(name));
+            QCOMPARE(features.window(name)->objectName(), name);
+            features.close(name);
+            QTRY_VERIFY(!features.isOpen(name));
+        }
     }
 
 private:
