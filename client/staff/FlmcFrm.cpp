@@ -128,14 +128,8 @@ FlmcFrm::FlmcFrm(QWidget *parent)
 
     {
         BusyGuard busy(this);
-        const QString file = CategoryFile();
-        for (int i = 1; i <= kMostCategories; ++i) {
-            const QString name = ApiListItems(file, i);
-            if (name.isEmpty())
-                break;
-            if (name != QString::fromUtf16(kHeaderItem))
-                AddUniqueItem(m_FlmcQd, name);
-        }
+        for (const QString &name : ListItemNames(CategoryFile(), kMostCategories))
+            AddUniqueItem(m_FlmcQd, name);
         m_FlmcQd->setCurrentIndex(-1);
     }
     setDefaultColumns();
@@ -384,10 +378,6 @@ void FlmcFrm::Timer1_Timer()
 
 void FlmcFrm::closeEvent(QCloseEvent *event)
 {
-    if (IsBusy(this)) {
-        event->ignore();
-        return;
-    }
-    m_Timer1->stop();
-    event->accept();
+    if (RefuseCloseWhileBusy(this, event))
+        m_Timer1->stop();
 }

@@ -64,11 +64,9 @@ QString CategoryFile() { return Setting(u"XtsjLj") + Setting(u"Flmcxx"); }
 int DeptMaxValue() { return LimitSetting(u"DeptMax"_qs, 100); }
 int EmplMaxValue() { return LimitSetting(u"EmplMax"_qs, 1000); }
 
-QStringList ListDepartments()
+QStringList ListItemNames(const QString &file, int most)
 {
     QStringList names;
-    const QString file = BriefFile();
-    const int most = DeptMaxValue();
     for (int i = 1; i <= most; ++i) {
         const QString name = ApiListItems(file, i);
         if (name.isEmpty())
@@ -77,6 +75,11 @@ QStringList ListDepartments()
             names << name;
     }
     return names;
+}
+
+QStringList ListDepartments()
+{
+    return ListItemNames(BriefFile(), DeptMaxValue());
 }
 
 void LoadBmToList(QComboBox *list) { AppendAll(list, ListDepartments()); }

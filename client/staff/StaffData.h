@@ -26,6 +26,9 @@ QString CategoryFile();      // XtsjLj & Flmcxx
 int DeptMaxValue();
 int EmplMaxValue();
 
+// The item names of a file in file order: items 1 to `most` (the header item
+// counting among them), ending at the first empty name, the header skipped.
+QStringList ListItemNames(const QString &file, int most);
 // The departments: items of the brief file in file order, at most DeptMax,
 // ending at the first empty name, the header item skipped.
 QStringList ListDepartments();

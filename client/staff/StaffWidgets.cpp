@@ -1,6 +1,6 @@
 #include "StaffWidgets.h"
 
-#include <QMouseEvent>
+#include <QCloseEvent>
 
 namespace {
 constexpr char kBusyProperty[] = "staffBusyDepth";
@@ -39,4 +39,14 @@ BusyGuard::~BusyGuard()
 bool IsBusy(const QWidget *window)
 {
     return window->property(kBusyProperty).toInt() > 0;
+}
+
+bool RefuseCloseWhileBusy(const QWidget *window, QCloseEvent *event)
+{
+    if (IsBusy(window)) {
+        event->ignore();
+        return false;
+    }
+    event->accept();
+    return true;
 }

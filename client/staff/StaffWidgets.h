@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+class QCloseEvent;
+
 // The caption labels beside picture buttons are the result-grid
 // windows' ClickLabel: a click runs the button's action, also while the
 // button is disabled.
@@ -28,3 +30,5 @@ private:
     QWidget *m_window;
 };
 bool IsBusy(const QWidget *window);
+// Ignores the close while the window is busy; true when it may close.
+bool RefuseCloseWhileBusy(const QWidget *window, QCloseEvent *event);

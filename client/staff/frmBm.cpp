@@ -166,10 +166,6 @@ void frmBm::showEvent(QShowEvent *event)
 
 void frmBm::closeEvent(QCloseEvent *event)
 {
-    if (IsBusy(this)) {
-        event->ignore();
-        return;
-    }
-    m_Timer1->stop();
-    event->accept();
+    if (RefuseCloseWhileBusy(this, event))
+        m_Timer1->stop();
 }
