@@ -1,5 +1,6 @@
 #include "StaffFeature.h"
 
+#include "EmployeeQueries.h"
 #include "FlmcFrm.h"
 #include "FrmYgxx.h"
 #include "frmBm.h"
@@ -53,6 +54,7 @@ void RegisterStaffWindows(FeatureRegistry &features)
     features.registerWindow(u"FrmYgxx"_qs, [] {
         FrmYgxx *w = Unloading(new FrmYgxx);
         w->setTableShower(ShowInResultGrid);
+        w->setQueries(YgxxQuery, YglsxxQuery);
         w->setCloseHook([] { AutoCam::programInstance()->CamDisConnect(); });
         w->setPhotoShower([](const QString &file) {
             // The pop-up reads the picture as the name is written; emptied
