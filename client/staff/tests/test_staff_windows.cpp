@@ -298,6 +298,55 @@ private slots:
         QVERIFY(w.CmdModify()->isEnabled());
     }
 
+    void addingUploadsThePhotoUnderNameAndNumber()
+    {
+        const QString local = env.work.filePath(u"zhang.jpg"_qs);
+        QFile photo(local);
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write("JPEG");
+        photo.close();
+        FrmYgxx::setEditorFactory(StandInFactory([local](StandInEditor &e) {
+            e.type(ClientSetTagValue(Employee(u"015"_qs, u"张三"_qs, u"丙部"_qs, u"职员"_qs), u"照片"_qs, local));
+            e.closeEditor(true);
+        }));
+        FrmYgxx w;
+        Prompt::scriptAnswers({Prompt::No}); // card mode
+        w.CmdAdd_Click();
+        QCOMPARE(w.InputMode(), u"卡片"_qs);
+        QCOMPARE(server.readBytes(u"Ygzp/张三015.jpg"_qs), QByteArray("JPEG"));
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"丙部"_qs, u"015"_qs), u"照片"_qs), u"张三015.jpg"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"015"_qs), u"照片"_qs), u"张三015.jpg"_qs);
+        QVERIFY(QFile::exists(local));
+        QCOMPARE(Prompt::last().text, u"员工简明信息已经更新!"_qs);
+    }
+
+    void changingTheNumberMovesTheOldEmployeeToHistory()
+    {
+        FrmYgxx::setEditorFactory(StandInFactory([](StandInEditor &e) {
+            e.type(ClientSetTagValue(e.loaded, u"编号"_qs, u"016"_qs));
+            e.closeEditor(true);
+        }));
+        FrmYgxx w;
+        ChooseDepartment(w, u"丙部"_qs);
+        const int row = int(Column(*w.YgxxQd(), u"编号"_qs).indexOf(u"015"_qs)) + 1;
+        QVERIFY(row > 0);
+        w.YgxxQd()->setRow(row);
+        w.YgxxQd_Click(row, 1);
+        Prompt::scriptAnswers({Prompt::Yes});
+        w.EditCmd_Click();
+        QVERIFY(!Column(*w.YgxxQd(), u"编号"_qs).contains(u"015"_qs));
+        QVERIFY(Column(*w.YgxxQd(), u"编号"_qs).contains(u"016"_qs));
+        QVERIFY(ApiReadRecord(DetailFile(), u"丙部"_qs, u"015"_qs).contains(u"<ERROR>"_qs));
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefHistoryFile(), QString::fromUtf16(kHistoryItem), u"015"_qs),
+                                   u"操作人"_qs),
+                 u"测试员"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"丙部"_qs, u"016"_qs), u"姓名"_qs), u"张三"_qs);
+        const QStringList numbers = Column(*w.YgxxQd(), u"序号"_qs);
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(numbers[i], QStringLiteral("%1").arg(i + 1, 3, 10, QChar(u'0')));
+        QCOMPARE(env.log.last(), u"修改员工信息|员工部门:丙部,编号:016"_qs);
+    }
+
     void staffingTableCountsHomeDepartmentsOnly()
     {
         FlexGrid table;
@@ -401,7 +450,8 @@ private slots:
         YgxxQuery();
         query.modalDisplay().setDriver({});
         result.modalDisplay().setDriver({});
-        QCOMPARE(hits, QStringList{u"001/张一"_qs});
+        hits.sort();
+        QCOMPARE(hits, (QStringList{u"001/张一"_qs, u"016/张三"_qs}));
     }
 
 private:
