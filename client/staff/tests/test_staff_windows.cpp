@@ -454,6 +454,23 @@ private slots:
         QCOMPARE(hits, (QStringList{u"001/张一"_qs, u"016/张三"_qs}));
     }
 
+    void namesOfADepartmentIncludePartTimeStaffOnce()
+    {
+        FrmYgxx w;
+        QListWidget names;
+        names.addItem(u"旧"_qs);
+        w.LoadYglstByBm(u"乙部"_qs, w.ComBm(), &names);
+        QStringList got;
+        for (int i = 0; i < names.count(); ++i)
+            got << names.item(i)->text();
+        got.sort();
+        QStringList expected{u"张二"_qs, u"新人"_qs, u"李三"_qs};
+        expected.sort();
+        QCOMPARE(got, expected);
+        w.LoadYglstByBm(QString(), w.ComBm(), &names);
+        QCOMPARE(names.count(), 3);
+    }
+
 private:
     TestStaffEnv env;
     ServerFixture server;
