@@ -471,6 +471,19 @@ private slots:
         QCOMPARE(names.count(), 3);
     }
 
+    void listTitlesComeFromTheirCategory()
+    {
+        QCOMPARE(ApiCreateItem(CategoryFile(), u"员工清单标题定义"_qs,
+                               u"<记录01>\r\n<内容>职务</内容>\r\n</记录01>\r\n<记录02>\r\n<内容>照片</内容>\r\n</记录02>"_qs),
+                 0);
+        FrmYgxx w;
+        QStringList titles;
+        for (int c = 0; c < w.YgxxQd()->Cols(); ++c)
+            titles << w.YgxxQd()->TextMatrix(0, c);
+        QCOMPARE(titles, (QStringList{u"序号"_qs, u"编号"_qs, u"工号"_qs, u"姓名"_qs, u"所在部门"_qs, u"职务"_qs, u"照片"_qs}));
+        QCOMPARE(ApiDeleteItem(CategoryFile(), u"员工清单标题定义"_qs), 0);
+    }
+
 private:
     TestStaffEnv env;
     ServerFixture server;
