@@ -4,6 +4,7 @@
 #include <MainWindows.h>
 #include <MDIFrm.h>
 #include <PunchClockFeature.h>
+#include <StaffFeature.h>
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     InstallAdminFeatures(shell.para(), shell.login(), windows.features());
     RegisterPunchClock(windows.features());
     RegisterDevices(windows.features(), shell, &windows.main());
+    RegisterStaffWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }
