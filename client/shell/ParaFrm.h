@@ -95,6 +95,8 @@ public:
     void setTimerHooks(TimerHooks hooks) { m_hooks = std::move(hooks); }
     // The calendar's load alone, leaving the other hooks as they are.
     void setCalendarLoader(std::function<void()> load) { m_hooks.loadCalendar = std::move(load); }
+    // The devices' share of the timer alone, likewise.
+    void setDeviceWork(std::function<void()> work) { m_hooks.deviceWork = std::move(work); }
     void Load_GzrDy()
     {
         if (m_hooks.loadCalendar)

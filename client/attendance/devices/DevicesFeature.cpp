@@ -71,7 +71,6 @@ LockDriver &RegisterDevices(FeatureRegistry &features, ClientShell &shell, QWidg
     FrmKqLink &link =
         (new LinkHolder([&features, owner] { features.show(QStringLiteral("FrmKq"), owner); }, &para))->link;
     loginfrm &login = shell.login();
-    ShellServer &server = shell.server();
 
     auto *driver = new LockDriver(para,
                                   {[&login](const QString &right) { return login.hasPrivilege(right); }, &link,
@@ -79,11 +78,9 @@ LockDriver &RegisterDevices(FeatureRegistry &features, ClientShell &shell, QWidg
                                    [&login](const QString &cz, const QString &bz) { login.SaveLogRec(cz, bz); }},
                                   &para);
     new DevGridEditor(*para.DevGrid(), &para);
-    para.setTimerHooks({[&server] { return server.connected(); }, [&login] { return login.isVisible(); },
-                        // Until the workday calendar has its loader, its load
-                        // signal must not hold the devices back.
-                        [&para] { para.setGzrDyTag(QStringLiteral("Loaded")); },
-                        [driver] { driver->Timer1_Timer(); }});
+    // The shell has set the timer's connection and login checks and the
+    // calendar's loader; the devices add only their own work.
+    para.setDeviceWork([driver] { driver->Timer1_Timer(); });
 
     features.registerWindow(QStringLiteral("LockFrm"), [&para, &link] {
         auto *w = new LockFrm(para, link);
