@@ -1,0 +1,3 @@
+#include <frmManRecord.h>
+
+int main() { return 0; }
