@@ -171,6 +171,17 @@ private slots:
         QVERIFY(!w->ctl<QLabel>(u"ImgZp"_qs)->pixmap().isNull());
         QVERIFY(QDir(work.path()).entryList(QDir::Files).isEmpty());
         QCOMPARE(w->GetYgxx(), stored);
+        // A look at the card as a user sees it: RECORD_CARD_GRAB names a
+        // folder that receives one picture per tab.
+        if (const QString grab = qEnvironmentVariable("RECORD_CARD_GRAB"); !grab.isEmpty()) {
+            w->show();
+            for (int t = 0; t < w->YgxxTab()->count(); ++t) {
+                w->YgxxTab()->setCurrentIndex(t);
+                QTest::qWait(50);
+                w->grab().save(QDir(grab).filePath(QStringLiteral("tab%1.png").arg(t)));
+            }
+            w->hide();
+        }
         // A second window built from the first's text builds the same again.
         auto w2 = window();
         w2->SetYgxx(w->GetYgxx());
