@@ -1,6 +1,7 @@
 #include "frmManRecord.h"
 
 #include "DatePicker.h"
+#include "EmployeeQuery.h"
 #include "RecordRules.h"
 
 #include <AnalysisPIN.h>
@@ -13,6 +14,9 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <ParaFrm.h>
+#include <PrintFormat.h>
+#include <PrintJob.h>
+#include <PrtPrev.h>
 #include <Prompt.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
@@ -83,6 +87,25 @@ private:
     std::function<void()> m_in, m_out;
 };
 
+class DoubleClickHook : public QObject
+{
+public:
+    DoubleClickHook(QWidget *w, std::function<void()> handler)
+        : QObject(w), m_handler(std::move(handler))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick)
+            m_handler();
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
 class ClickLabel : public QLabel
 {
 public:
@@ -148,6 +171,7 @@ frmManRecord::frmManRecord(const RecordSettings &settings, QWidget *parent)
             return QString();
         return QFileDialog::getOpenFileName(this, QString(), QString(), u"图片文件(*.JPG *.jpg)"_qs);
     };
+    m_preview = [] { PrintPreview(); };
     buildUi();
     Form_Load();
 }
@@ -374,7 +398,8 @@ void frmManRecord::buildUi()
     bottom->addWidget(dygs);
     dygsXz->hide();
     dygs->hide();
-    bottom->addWidget(button(u"cmdSinglePrint"_qs, u"打印 (&P)"_qs, {}, [] {}));
+    new DoubleClickHook(dygs, [this] { DygsQd_DblClick(); });
+    bottom->addWidget(button(u"cmdSinglePrint"_qs, u"打印 (&P)"_qs, {}, [this] { cmdSinglePrint_Click(); }));
     outer->addLayout(bottom);
     resize(900, 600);
 }
@@ -1450,4 +1475,85 @@ void frmManRecord::ModWz_Click()
     materialLog(u"修改员工领用物资结算信息"_qs);
     setInputText(u"Lywz"_qs, {});
     setInputText(u"Lyxh"_qs, {});
+}
+
+// --- Queries and the card printout ---------------------------------------------------------
+
+void frmManRecord::YgxxQuery()
+{
+    static const QStringList order = {u"个人简历"_qs, u"培训简历"_qs, u"考勤时段"_qs, u"工作经历"_qs,
+                                      u"奖惩纪录"_qs, u"家庭情况"_qs, u"福利待遇"_qs, u"物资领用"_qs};
+    QList<EmployeeQuery::SubList> lists;
+    for (const QString &tag : order) {
+        const FlexGrid &g = *grid(FindList(tag)->grid);
+        QStringList fields;
+        for (int c = 1; c < g.Cols(); ++c)
+            fields.append(g.TextMatrix(0, c));
+        lists.append({tag, fields});
+    }
+    EmployeeQuery::RunCurrent(m_settings.YgxxPath + m_settings.Ygxx, m_settings.DeptMax, lists, this);
+}
+
+void frmManRecord::YglsxxQuery()
+{
+    EmployeeQuery::RunDeparted(m_settings.YgxxPath + m_settings.YgxxLs, this);
+}
+
+void frmManRecord::cmdSinglePrint_Click()
+{
+    QComboBox *chooser = ctl<QComboBox>(u"DygsQd"_qs);
+    QWidget *label = control(u"DygsXz"_qs);
+    const QString file = m_settings.XtgsLj + u"员工信息打印格式.qex"_qs;
+    if (chooser->isHidden()) {
+        if (chooser->count() == 0) {
+            for (int i = 1; i <= 100; ++i) {
+                const QString name = ApiListItems(file, i);
+                if (name.isEmpty())
+                    break;
+                if (name != u"库说明" && name != u"纸张")
+                    chooser->addItem(name);
+            }
+            if (chooser->count() > 0)
+                chooser->setCurrentIndex(0);
+        }
+        chooser->show();
+        label->show();
+        return;
+    }
+    chooser->hide();
+    label->hide();
+    const QString chosen = chooser->currentText();
+    if (chosen.isEmpty())
+        return;
+    const QString format = ApiReadRecord(file, QString(), chosen);
+    if (format.isEmpty() || format.contains(u"<ERROR>"_qs))
+        return;
+    const QString paper = ApiReadRecord(file, QString(), u"纸张"_qs);
+    float w = 0, h = 0, l = 0, r = 0, t = 0, b = 0;
+    FmtPaper(paper.contains(u"<ERROR>"_qs) ? QString() : paper, w, h, l, r, t, b);
+    PrintInit(w, h);
+    PrintMargin(l, r, t, b);
+    PrintPageHead(u" "_qs, u" "_qs);
+    float y = 0;
+    FmtSection(format, y, u"标题"_qs);
+    FmtSection(format, y, u"表头"_qs);
+    const QList<QPair<int, QString>> cells = {
+        {0, u"YgXm"_qs},  {1, u"YgXb"_qs},  {2, u"Mz"_qs},    {4, u"Sr"_qs},     {21, u"Ygbm"_qs},
+        {23, u"YgZw"_qs}, {19, u"Ywzc"_qs}, {8, u"Sfzh"_qs},  {22, u"Lxdh"_qs},  {20, u"Jtzz"_qs},
+        {18, u"Zsbh"_qs}, {27, u"Htsx"_qs}, {28, u"Htjz"_qs}, {29, u"Htzy"_qs},  {42, u"Ysbzj"_qs},
+        {43, u"Ysje"_qs}, {44, u"YsbzjYe"_qs}, {24, u"YgBh"_qs}, {68, u"Qtbx"_qs}, {69, u"Qtqk"_qs},
+        {70, u"Luru"_qs}};
+    float height = 0;
+    for (const auto &[cell, name] : cells) {
+        const QString value = inputText(name);
+        FmtItem(cell, value, format, y, height, u"表芯"_qs);
+    }
+    PrintPageTail(u" "_qs, u" "_qs);
+    m_preview();
+}
+
+void frmManRecord::DygsQd_DblClick()
+{
+    QCoreApplication::processEvents();
+    cmdSinglePrint_Click();
 }

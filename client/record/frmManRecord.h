@@ -126,6 +126,14 @@ public:
     void WzQd_Click();
     void DelWz_Click();
     void ModWz_Click();
+    void cmdSinglePrint_Click();
+    void DygsQd_DblClick();
+
+    // The compound queries over current and former staff.
+    void YgxxQuery();
+    void YglsxxQuery();
+    // The print engine's preview (tests replace it).
+    void setPreview(std::function<void()> preview) { m_preview = std::move(preview); }
 
 signals:
     // The operator closed the window (it is hidden now): the list window's
@@ -202,6 +210,7 @@ private:
     std::function<void(const QString &, const QString &)> m_log;
     std::function<void(const QString &, const QString &)> m_dispMsg;
     std::function<QString()> m_chooseFile;
+    std::function<void()> m_preview;
     QList<QRadioButton *> m_kqfs;
     QList<QCheckBox *> m_xq;
     // Periods copied from one employee stay for the next hand-over, which

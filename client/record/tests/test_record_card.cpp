@@ -11,6 +11,12 @@
 #include <WorkFolder.h>
 
 #include <ClientTagText.h>
+#include <CmnGrd.h>
+#include <CmnQuery.h>
+#include <CmnSubQuery.h>
+#include <EmployeeQuery.h>
+#include <GbkCodec.h>
+#include <PrintJob.h>
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -122,6 +128,17 @@ private slots:
                                  head + u"<岗位定义>\r\n<记录01><内容>经理</内容></记录01>\r\n"
                                         "<记录02><内容>会计</内容></记录02>\r\n</岗位定义>\r\n"_qs));
         QVERIFY(server.writeBytes(u"Ygzp/张三001.jpg"_qs, jpeg()));
+        QVERIFY(server.writeText(u"Ygxx/YgxxLs.QEX"_qs,
+                                 head + item(u"删除资料"_qs, {{u"260101120000"_qs, kLi + u"\r\n<处理日期>2026-01-01</处理日期>\r\n"
+                                                                                      "<操作人>管理员</操作人>"_qs}})));
+        const QString cell = u"<单元宽>3</单元宽><单元高>1</单元高>"_qs;
+        QVERIFY(server.writeText(
+            u"format/员工信息打印格式.qex"_qs,
+            head + u"<纸张>\r\n<纸宽>21</纸宽><纸高>29.7</纸高>\r\n</纸张>\r\n<工卡>\r\n<标题><高度>1</高度><00>"_qs + cell
+                + u"<文本>员工档案卡</文本></00></标题>\r\n</工卡>\r\n<档案卡>\r\n<标题><高度>1</高度><00>"_qs + cell
+                + u"<文本>档案</文本></00></标题>\r\n<表芯><高度>1</高度><00>"_qs + cell + u"<文本>姓名格</文本></00><01>"_qs
+                + cell + u"<文本>性别格</文本></01><03>"_qs + cell + u"<文本>不印格</文本></03><18>"_qs + cell
+                + u"<文本>证书格</文本></18></表芯>\r\n</档案卡>\r\n"_qs));
         QVERIFY(server.start());
         Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
         SetResponseTimeoutMs(5000);
@@ -462,6 +479,103 @@ private slots:
         n->close();
         QCOMPARE(Prompt::last().title, u"确认"_qs);
         QCOMPARE(n->Tag(), u" "_qs);
+    }
+
+    void currentStaffQuery()
+    {
+        // One condition on the name: the matching employee, one row, with
+        // the 60 fixed columns and the fields of the list left current.
+        QString caption;
+        CmnQuery::instance().modalDisplay().setDriver([&caption](QWidget &q) {
+            caption = q.windowTitle();
+            static_cast<CmnQuery &>(q).setTag(
+                u"<记录查询条件><00><关系></关系><对象>姓名</对象><条件>等于</条件><目标>张三</目标></00></记录查询条件>"_qs);
+            q.hide();
+        });
+        CmnSubQuery::instance().modalDisplay().setDriver([](QWidget &w) { w.hide(); });
+        QList<QStringList> shown;
+        CmnGrd::instance().modalDisplay().setDriver([&shown](QWidget &g) {
+            const FlexGrid &grd = *static_cast<CmnGrd &>(g).Grd();
+            for (int r = 0; r < grd.Rows(); ++r) {
+                QStringList row;
+                for (int c = 0; c < grd.Cols(); ++c)
+                    row << grd.TextMatrix(r, c);
+                shown << row;
+            }
+            g.hide();
+        });
+        auto w = window();
+        w->YgxxQuery();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].size(), 60 + 15);
+        QCOMPARE(shown[0].value(60), u"物资品种"_qs);
+        QCOMPARE(shown[1].value(0), u"001"_qs);
+        QCOMPARE(shown[1].value(3), u"男"_qs);
+        QCOMPARE(shown[1].value(28), u"男"_qs);
+        QCOMPARE(shown[1].value(60), u"手机"_qs);
+        QCOMPARE(caption, u"请输入员工信息查询组合条件"_qs);
+
+        // Nothing matches: the message, no result window.
+        shown.clear();
+        CmnQuery::instance().modalDisplay().setDriver([](QWidget &q) {
+            static_cast<CmnQuery &>(q).setTag(
+                u"<记录查询条件><00><关系></关系><对象>姓名</对象><条件>等于</条件><目标>无人</目标></00></记录查询条件>"_qs);
+            q.hide();
+        });
+        w->YgxxQuery();
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(Prompt::last().text, EmployeeQuery::kNothingFound);
+        QCOMPARE(Prompt::last().title, u"重新查询"_qs);
+
+        // The builder closed without searching: nothing at all.
+        Prompt::clearHistory();
+        CmnQuery::instance().modalDisplay().setDriver([](QWidget &q) { q.hide(); });
+        w->YgxxQuery();
+        QVERIFY(Prompt::history().isEmpty());
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(CmnSubQuery::instance().FlmcQd()->count(), 8);
+
+        // Former staff: the departed record with its deletion date.
+        CmnQuery::instance().modalDisplay().setDriver([](QWidget &q) {
+            static_cast<CmnQuery &>(q).setTag(
+                u"<记录查询条件><00><关系></关系><对象>编号</对象><条件>等于</条件><目标>012</目标></00></记录查询条件>"_qs);
+            q.hide();
+        });
+        w->YglsxxQuery();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].size(), 60);
+        QCOMPARE(shown[1].value(0), u"012"_qs);
+        QCOMPARE(shown[1].value(58), u"2026-01-01"_qs);
+        QCOMPARE(shown[1].value(59), u"管理员"_qs);
+        CmnQuery::instance().modalDisplay().setDriver({});
+        CmnSubQuery::instance().modalDisplay().setDriver({});
+        CmnGrd::instance().modalDisplay().setDriver({});
+    }
+
+    void cardPrintout()
+    {
+        auto w = window();
+        int previews = 0;
+        w->setPreview([&previews] { ++previews; });
+        w->SetYgxx(kZhang);
+        w->setInputText(u"YgXm"_qs, u"张三丰"_qs);
+        QComboBox *chooser = w->ctl<QComboBox>(u"DygsQd"_qs);
+        w->cmdSinglePrint_Click();
+        QVERIFY(!chooser->isHidden());
+        QCOMPARE(chooser->count(), 2);
+        QCOMPARE(chooser->currentText(), u"工卡"_qs);
+        chooser->setCurrentIndex(1);
+        w->cmdSinglePrint_Click();
+        QVERIFY(chooser->isHidden());
+        QCOMPARE(previews, 1);
+        QFile job(PrintJobPath());
+        QVERIFY(job.open(QIODevice::ReadOnly));
+        const QString text = GbkCodec::decode(job.readAll());
+        QVERIFY(text.contains(u"档案"_qs));
+        QVERIFY(text.contains(u"张三丰"_qs));
+        QVERIFY(!text.contains(u"姓名格"_qs));
+        QVERIFY(text.contains(u"证书格"_qs));
+        QVERIFY(!text.contains(u"不印格"_qs));
     }
 
     void cleanupTestCase()
