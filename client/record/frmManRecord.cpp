@@ -76,6 +76,12 @@ public:
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
+        // Opening a combo box's own list moves the focus for a moment; the
+        // operator has not left the box.
+        if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
+            return false;
+        if (static_cast<QFocusEvent *>(e)->reason() == Qt::PopupFocusReason)
+            return false;
         if (e->type() == QEvent::FocusIn && m_in)
             m_in();
         else if (e->type() == QEvent::FocusOut && m_out)

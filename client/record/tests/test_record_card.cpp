@@ -10,6 +10,7 @@
 #include <ServerFixture.h>
 #include <WorkFolder.h>
 
+#include <AnalysisPIN.h>
 #include <ClientTagText.h>
 #include <CmnGrd.h>
 #include <CmnQuery.h>
@@ -479,6 +480,85 @@ private slots:
         n->close();
         QCOMPARE(Prompt::last().title, u"确认"_qs);
         QCOMPARE(n->Tag(), u" "_qs);
+    }
+
+    void personalData()
+    {
+        QFile table(QDir(work.path()).filePath(u"SfzCode.dll"_qs));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write(GbkCodec::encode(u"北京市 11\r\n市辖区 1101\r\n东城区 110101\r\n"_qs));
+        table.close();
+        SetRegionCodeFolder(work.path());
+        auto w = window();
+        w->setInputText(u"Sfzh"_qs, u"110101198002030022"_qs);
+        w->Sfzh_LostFocus();
+        QCOMPARE(w->inputText(u"Jg"_qs), u"北京市,市辖区,东城区"_qs);
+        QCOMPARE(w->inputText(u"Sr"_qs), u"1980-02-03"_qs);
+        QCOMPARE(w->inputText(u"YgXb"_qs), u"女"_qs);
+        w->setInputText(u"Sfzh"_qs, u"110101750607001"_qs);
+        w->Sfzh_LostFocus();
+        QCOMPARE(w->inputText(u"Sr"_qs), u"1975-06-07"_qs);
+        QCOMPARE(w->inputText(u"YgXb"_qs), u"男"_qs);
+        w->setInputText(u"Sfzh"_qs, u"11010119800203A012"_qs);
+        w->Sfzh_LostFocus();
+        QCOMPARE(w->inputText(u"Sr"_qs), u"1975-06-07"_qs);
+        SetRegionCodeFolder(QString());
+        QFile::remove(table.fileName());
+
+        // Contract dates stay in order.
+        w->ctl<DatePicker>(u"Htsx"_qs)->setDate(QDate(2020, 1, 1));
+        w->ctl<DatePicker>(u"Htjz"_qs)->setDate(QDate(2019, 1, 1));
+        QCOMPARE(w->ctl<DatePicker>(u"Htsx"_qs)->date(), QDate(2019, 1, 1).addDays(-365));
+        w->ctl<DatePicker>(u"Htsx"_qs)->setDate(QDate(2021, 3, 1));
+        QCOMPARE(w->ctl<DatePicker>(u"Htjz"_qs)->date(), QDate(2021, 3, 1).addDays(365));
+        // Service years follow the start of work; a future start changes nothing.
+        const QDate today = QDate::currentDate();
+        w->ctl<DatePicker>(u"Cjgz"_qs)->setDate(QDate(today.year(), today.month(), 1));
+        QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
+        w->ctl<DatePicker>(u"Cjgz"_qs)->setDate(today.addYears(1));
+        QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
+    }
+
+    void photoFromFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the limit") << 125000 << true;
+        QTest::newRow("one byte over") << 125001 << false;
+    }
+
+    void photoFromFile()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, accepted);
+        QTemporaryDir mine;
+        const QString f = QDir(mine.path()).filePath(u"pic.JPG"_qs);
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+        file.close();
+        {
+            auto w = window();
+            w->setFileChooser([f] { return f; });
+            w->ImgZp_Click();
+            QCOMPARE(w->photoTag() == f, accepted);
+            QCOMPARE(Prompt::history().isEmpty(), accepted);
+        }
+        // The operator's own picture outlives the window.
+        QVERIFY(QFile::exists(f));
+    }
+
+    void barcode()
+    {
+        auto w = window();
+        w->CmdBarCode_Click();
+        w->setInputText(u"YgBh"_qs, u"0012"_qs);
+        QString shown;
+        w->setMessenger([&shown](const QString &text, const QString &) { shown = text; });
+        w->CmdBarCode_Click();
+        QVERIFY(QFile::exists(QDir(work.path()).filePath(u"0012.BMP"_qs)));
+        QCOMPARE(shown, u"已生成名为0012.BMP的条码文件，请最好选用激光打印机打印！"_qs);
+        QFile::remove(QDir(work.path()).filePath(u"0012.BMP"_qs));
     }
 
     void currentStaffQuery()
