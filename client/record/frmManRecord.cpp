@@ -240,6 +240,16 @@ FlexGrid *frmManRecord::makeGrid(const QString &name)
     return g;
 }
 
+FlexGrid *frmManRecord::makeListGrid(const QString &name, std::function<void()> onRowClick)
+{
+    FlexGrid *g = makeGrid(name);
+    connect(g, &FlexGrid::clicked, this, [onRowClick](int row, int) {
+        if (row > 0)
+            onRowClick();
+    });
+    return g;
+}
+
 QPushButton *frmManRecord::button(const QString &name, const QString &caption, const QString &tip,
                                   std::function<void()> handler)
 {
@@ -546,7 +556,7 @@ QWidget *frmManRecord::buildHistoryTab(const QString &gridName, const QString &f
 
     auto *page = new QWidget(this);
     auto *v = new QVBoxLayout(page);
-    v->addWidget(makeGrid(gridName), 1);
+    v->addWidget(makeListGrid(gridName, [this, gridName] { historyRowClick(gridName); }), 1);
     auto *box = new QGroupBox(frame, page);
     auto *g = new QGridLayout(box);
     QList<QPair<QString, QWidget *>> pairs;
@@ -600,10 +610,6 @@ QWidget *frmManRecord::buildHistoryTab(const QString &gridName, const QString &f
         p.emptied = {u"Qsgx"_qs, u"Qsxm"_qs, u"Qssr"_qs};
     }
     m_panels.insert(gridName, p);
-    connect(grid(gridName), &FlexGrid::clicked, this, [this, gridName](int row, int) {
-        if (row > 0)
-            historyRowClick(gridName);
-    });
     return page;
 }
 
@@ -687,12 +693,7 @@ QWidget *frmManRecord::buildWelfareTab()
 {
     auto *page = new QWidget(this);
     auto *v = new QVBoxLayout(page);
-    FlexGrid *flqd = makeGrid(u"Flqd"_qs);
-    connect(flqd, &FlexGrid::clicked, this, [this](int row, int) {
-        if (row > 0)
-            Flqd_Click();
-    });
-    v->addWidget(flqd, 1);
+    v->addWidget(makeListGrid(u"Flqd"_qs, [this] { Flqd_Click(); }), 1);
     auto *box = new QGroupBox(u"福利待遇"_qs, page);
     auto *g = new QGridLayout(box);
     QLineEdit *fldw = lineEdit(u"Fldw"_qs);
@@ -739,12 +740,7 @@ QWidget *frmManRecord::buildMaterialsTab()
 {
     auto *page = new QWidget(this);
     auto *v = new QVBoxLayout(page);
-    FlexGrid *wz = makeGrid(u"WzQd"_qs);
-    connect(wz, &FlexGrid::clicked, this, [this](int row, int) {
-        if (row > 0)
-            WzQd_Click();
-    });
-    v->addWidget(wz, 1);
+    v->addWidget(makeListGrid(u"WzQd"_qs, [this] { WzQd_Click(); }), 1);
     auto *box = new QGroupBox(u"领用物资"_qs, page);
     auto *g = new QGridLayout(box);
     QLineEdit *lysl = lineEdit(u"Lysl"_qs);

@@ -169,6 +169,8 @@ private:
     QComboBox *combo(const QString &name, const QStringList &items = {}, bool editable = true);
     DatePicker *picker(const QString &name);
     FlexGrid *makeGrid(const QString &name);
+    // A list grid whose click on an entry row runs the handler.
+    FlexGrid *makeListGrid(const QString &name, std::function<void()> onRowClick);
     QPushButton *button(const QString &name, const QString &caption, const QString &tip,
                         std::function<void()> handler);
 
