@@ -25,6 +25,7 @@
 #include <loginfrm.h>
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -856,6 +857,8 @@ void frmManRecord::SetYgxx(const QString &Rec)
 {
     if (Rec.isEmpty())
         return;
+    // A stored record keeps its contract dates as they are, even out of order.
+    const QScopedValueRollback loading(m_loading, true);
     const QString top = TopLevelText(Rec);
     auto field = [&top](const QString &tag) { return TopLevelValueIn(top, tag); };
     m_cardTag = field(u"识别卡号"_qs);
@@ -1138,6 +1141,8 @@ void frmManRecord::Cjgz_Change()
 
 void frmManRecord::Htsx_Change()
 {
+    if (m_loading)
+        return;
     auto *sx = ctl<DatePicker>(u"Htsx"_qs);
     auto *jz = ctl<DatePicker>(u"Htjz"_qs);
     if (sx->hasDate() && jz->hasDate() && sx->date() > jz->date())
@@ -1146,6 +1151,8 @@ void frmManRecord::Htsx_Change()
 
 void frmManRecord::Htjz_Change()
 {
+    if (m_loading)
+        return;
     auto *sx = ctl<DatePicker>(u"Htsx"_qs);
     auto *jz = ctl<DatePicker>(u"Htjz"_qs);
     if (sx->hasDate() && jz->hasDate() && sx->date() > jz->date())

@@ -207,7 +207,7 @@ private:
     QString m_lastCameraPicture;
     EmployeeRecord::ExtraFields m_extraFields;
     bool m_busy = false;
-    bool m_closing = false;
+    bool m_loading = false;
     InputBox m_inputBox;
     std::function<void(const QString &, const QString &)> m_log;
     std::function<void(const QString &, const QString &)> m_dispMsg;
