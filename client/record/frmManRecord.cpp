@@ -813,12 +813,12 @@ void frmManRecord::Form_Load()
         ctl<QComboBox>(b)->setCurrentIndex(-1);
         ctl<QComboBox>(b)->setEditText(QString());
     }
-    for (const ListSpec &spec : Lists()) {
-        FlexGrid *g = grid(spec.grid);
-        g->setCols(int(spec.headers.size()));
+    for (const ListLayout &layout : Lists()) {
+        FlexGrid *g = grid(layout.grid);
+        g->setCols(int(layout.headers.size()));
         g->setRows(1);
-        for (int c = 0; c < spec.headers.size(); ++c)
-            g->setTextMatrix(0, c, spec.headers[c]);
+        for (int c = 0; c < layout.headers.size(); ++c)
+            g->setTextMatrix(0, c, layout.headers[c]);
         g->setColAlignment(0, Qt::AlignCenter);
         AutoFitColumns(*g, this);
     }
@@ -911,10 +911,10 @@ void frmManRecord::SetYgxx(const QString &Rec)
     static const QStringList loadOrder = {u"考勤时段"_qs, u"工作经历"_qs, u"个人简历"_qs, u"培训简历"_qs,
                                           u"奖惩纪录"_qs, u"家庭情况"_qs, u"福利待遇"_qs, u"物资领用"_qs};
     for (const QString &tag : loadOrder) {
-        const ListSpec *spec = FindList(tag);
-        FlexGrid *g = grid(spec->grid);
+        const ListLayout *layout = FindList(tag);
+        FlexGrid *g = grid(layout->grid);
         g->setRows(1);
-        const GridRows rows = EntryRows(spec->headers, ListEntries(Rec, tag, spec->maxEntries));
+        const GridRows rows = EntryRows(layout->headers, ListEntries(Rec, tag, layout->maxEntries));
         g->setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
@@ -940,8 +940,8 @@ void frmManRecord::GetYgxx(QString &Rec)
     controls.insert(u"ImgZp.Tag"_qs, m_photoTag);
     controls.insert(u"CmdKaH.Tag"_qs, m_cardTag);
     QHash<QString, GridRows> lists;
-    for (const ListSpec &spec : Lists()) {
-        const FlexGrid *g = grid(spec.grid);
+    for (const ListLayout &layout : Lists()) {
+        const FlexGrid *g = grid(layout.grid);
         GridRows rows;
         for (int r = 1; r < g->Rows(); ++r) {
             QStringList row;
@@ -949,7 +949,7 @@ void frmManRecord::GetYgxx(QString &Rec)
                 row.append(g->TextMatrix(r, c));
             rows.append(row);
         }
-        lists.insert(spec.tag, rows);
+        lists.insert(layout.tag, rows);
     }
     Rec = Build(controls, lists, m_extraFields);
 }
