@@ -1,5 +1,6 @@
 #include <AdminFeatures.h>
 #include <ClientShell.h>
+#include <GateFeatures.h>
 #include <MainWindows.h>
 #include <PunchClockFeature.h>
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     MainWindows windows(shell.login(), shell.para(), shell.server());
     InstallAdminFeatures(shell.para(), shell.login(), windows.features());
     RegisterPunchClock(windows.features());
+    RegisterGateWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }
