@@ -1,6 +1,7 @@
 #include "PicCap.h"
 
 #include "GateIcons.h"
+#include "GateWindow.h"
 
 #include <AutoCam.h>
 #include <CaptureCtl.h>
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,14 +60,9 @@ PicCap::PicCap(GateHost host, QWidget *parent)
     , m_host(std::move(host))
     , m_random(SeededRandom)
 {
-    setObjectName(QStringLiteral("PicCap"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("门岗摄像控制"));
-    if (!m_host.memory)
-        m_host.memory = &GateMemory::program();
+    SetUpGateWindow(this, "PicCap", QStringLiteral("门岗摄像控制"), m_host);
     buildWindow();
-    m_Timer1 = new QTimer(this);
-    m_Timer1->setObjectName(QStringLiteral("Timer1"));
+    m_Timer1 = MakeTimer1(this);
     connect(m_Timer1, &QTimer::timeout, this, &PicCap::Timer1_Timer);
     connect(m_CapCmd, &QToolButton::clicked, this, &PicCap::CapCmd_Click);
     connect(m_DispCmd, &QToolButton::clicked, this, &PicCap::DispCmd_Click);
@@ -160,11 +155,8 @@ void PicCap::buildWindow()
     m_Picture1->setObjectName(QStringLiteral("Picture1"));
     m_Picture1->setFrameShape(QFrame::StyledPanel);
     m_Picture1->setFrameShadow(QFrame::Sunken);
-    m_Picture1->setFixedSize(kImageBox + QSize(2 * kBoxMargin, 2 * kBoxMargin));
-    m_ImgZp = new QLabel(m_Picture1);
-    m_ImgZp->setObjectName(QStringLiteral("ImgZp"));
+    m_ImgZp = PlacePictureBox(m_Picture1, kImageBox, kBoxMargin);
     m_ImgZp->setToolTip(QStringLiteral("拍摄的最新一幅照片"));
-    m_ImgZp->setGeometry(QRect(QPoint(kBoxMargin, kBoxMargin), kImageBox));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -178,17 +170,7 @@ void PicCap::buildWindow()
     auto *body = new QHBoxLayout;
     body->addLayout(left);
     body->addWidget(m_Picture1, 0, Qt::AlignTop);
-
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar"));
-    status->setSizeGripEnabled(false);
-    m_panel1 = new QLabel(status);
-    status->addWidget(m_panel1, 1);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(body);
-    outer->addWidget(status);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    m_panel1 = LayOutWithStatusBar(this, body);
 }
 
 QString PicCap::setting(const QString &name) const
@@ -258,7 +240,7 @@ void PicCap::Timer1_Timer()
         CapCmd_Click();
         const quint32 seed = quint32(Clock::now().time().msecsSinceStartOfDay() / 1000);
         const double r = m_random(seed);
-        m_Cnt->setText(QString::number(std::lround(r * WholeNumber(m_Sec->text()) + 3)));
+        m_Cnt->setText(QString::number(std::lround(r * NumberValue(m_Sec->text()) + 3)));
     }
 }
 

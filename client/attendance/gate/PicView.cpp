@@ -1,5 +1,7 @@
 #include "PicView.h"
 
+#include "GateWindow.h"
+
 #include <AutoCam.h>
 #include <ClientConfig.h>
 #include <Clock.h>
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,14 +37,9 @@ PicView::PicView(GateHost host, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_host(std::move(host))
 {
-    setObjectName(QStringLiteral("PicView"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("历史照片浏览"));
-    if (!m_host.memory)
-        m_host.memory = &GateMemory::program();
+    SetUpGateWindow(this, "PicView", QStringLiteral("历史照片浏览"), m_host);
     buildWindow();
-    m_Timer1 = new QTimer(this);
-    m_Timer1->setObjectName(QStringLiteral("Timer1"));
+    m_Timer1 = MakeTimer1(this);
     connect(m_Timer1, &QTimer::timeout, this, &PicView::Timer1_Timer);
     connect(m_PicPath, &QDateEdit::dateChanged, this, &PicView::PicPath_Change);
     connect(m_Hr, &QComboBox::activated, this, &PicView::Hr_Click);
@@ -72,11 +68,7 @@ void PicView::buildWindow()
 
     m_Frame2 = new QGroupBox(this);
     m_Frame2->setObjectName(QStringLiteral("Frame2"));
-    m_Frame2->setFixedSize(kImageBox + QSize(2 * kBoxMargin, 2 * kBoxMargin));
-    // Placed by hand: each picture is fitted into this box.
-    m_ImgZp = new QLabel(m_Frame2);
-    m_ImgZp->setObjectName(QStringLiteral("ImgZp"));
-    m_ImgZp->setGeometry(QRect(QPoint(kBoxMargin, kBoxMargin), kImageBox));
+    m_ImgZp = PlacePictureBox(m_Frame2, kImageBox, kBoxMargin);
 
     auto *pick = new QGridLayout;
     pick->addWidget(new QLabel(QStringLiteral("日期选择"), this), 0, 0);
@@ -91,17 +83,7 @@ void PicView::buildWindow()
     auto *body = new QHBoxLayout;
     body->addLayout(left);
     body->addWidget(m_Frame2, 0, Qt::AlignTop);
-
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar"));
-    status->setSizeGripEnabled(false);
-    m_panel1 = new QLabel(status);
-    status->addWidget(m_panel1, 1);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(body);
-    outer->addWidget(status);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    m_panel1 = LayOutWithStatusBar(this, body);
 }
 
 void PicView::Form_Load()

@@ -16,6 +16,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QTimer>
+#include <QtTest>
 
 #include <functional>
 
@@ -88,4 +90,15 @@ inline GateHost TestHost(MapSettings &settings, ServerClock &clock, GateMemory &
     host.readTime = [&clock] { return clock.time(); };
     host.memory = &memory;
     return host;
+}
+
+// One tick of a window's running timer, which must run on after it; the test
+// drives the next one.
+template <class Window>
+void TickRunning(Window *w)
+{
+    w->Timer1()->start();
+    w->Timer1_Timer();
+    QVERIFY(w->Timer1()->isActive());
+    w->Timer1()->stop();
 }

@@ -50,14 +50,7 @@ class TestPicCap : public QObject
         // Ticks are driven by the test.
         w->Timer1()->stop();
     }
-    // One tick of the running timer, which must run on after it.
-    void tick()
-    {
-        w->Timer1()->start();
-        w->Timer1_Timer();
-        QVERIFY(w->Timer1()->isActive());
-        w->Timer1()->stop();
-    }
+    void tick() { TickRunning(w.data()); }
     QString serverStill(const QString &relative) const { return server.path(relative); }
     QStringList localFiles() const { return QDir(work.path()).entryList(QDir::Files); }
 

@@ -63,14 +63,7 @@ class TestPicView : public QObject
         w->Form_Load();
         w->Timer1()->stop();
     }
-    // One tick of the running timer, which must run on after it.
-    void tick()
-    {
-        w->Timer1()->start();
-        w->Timer1_Timer();
-        QVERIFY(w->Timer1()->isActive());
-        w->Timer1()->stop();
-    }
+    void tick() { TickRunning(w.data()); }
     void store(const QString &relative, QColor colour = Qt::darkGreen)
     {
         QVERIFY(server.writeBytes(QStringLiteral("Mgzp/") + relative, Picture(colour)));
