@@ -1,6 +1,7 @@
 #include <AdminFeatures.h>
 #include <ClientShell.h>
 #include <DevicesFeature.h>
+#include <GateFeatures.h>
 #include <MainWindows.h>
 #include <MDIFrm.h>
 #include <PunchClockFeature.h>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     RegisterPunchClock(windows.features());
     RegisterDevices(windows.features(), shell, &windows.main());
     RegisterStaffWindows(windows.features());
+    RegisterGateWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }
