@@ -340,13 +340,17 @@ QString FrmYgZm::NewPzh()
     QString s = NewStampId();
     QElapsedTimer waited;
     waited.start();
-    while (!m_lastPzh.isEmpty() && s == m_lastPzh) {
+    // The stamp rounds .995 s up to "00" of the same second, so a number can
+    // come again later in that second, not only in the same hundredth; a
+    // repeated number would write over a stored voucher.
+    while (m_drawnPzh.contains(s)) {
         if (waited.elapsed() > kNewNumberWaitMs)
             return QString();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         s = NewStampId();
     }
     m_lastPzh = s;
+    m_drawnPzh.insert(s);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 
 class AccountsEnv;
@@ -101,6 +102,7 @@ private:
     bool m_periodSet = false;
     bool m_shading = false;
     QString m_lastPzh;
+    QSet<QString> m_drawnPzh;
     std::function<void(int)> m_rowObserver;
 };
 
