@@ -319,8 +319,10 @@ void IssuePanel::writeRow(int r, const QString &amount)
 
 void IssuePanel::logAction(const QString &content)
 {
-    m_env.SaveLogRec(content, QStringLiteral("物资：") + m_Lywz->currentText() + QStringLiteral("，型号：")
-                                  + m_Lyxh->text() + QStringLiteral("，数量：") + m_Lysl->text());
+    // The remark is stored as a field of the log record.
+    m_env.SaveLogRec(content, SafeConditionValue(QStringLiteral("物资：") + m_Lywz->currentText()
+                                                 + QStringLiteral("，型号：") + m_Lyxh->text()
+                                                 + QStringLiteral("，数量：") + m_Lysl->text()));
 }
 
 void IssuePanel::AddWz_Click()
