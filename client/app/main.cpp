@@ -1,3 +1,4 @@
+#include <AccountWindows.h>
 #include <ClientShell.h>
 #include <MainWindows.h>
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
 
     ClientShell shell;
     MainWindows windows(shell.login(), shell.para(), shell.server());
+    RegisterAccountWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }
