@@ -1,7 +1,9 @@
 // The deposit account window against the real Tesselsvr: loading a
 // department's accounts, typing deductions, posting them into the monthly
 // voucher files and the employee records, the statistics and the query.
+#include "AccountWindows.h"
 #include "AccountsTestEnv.h"
+#include "FeatureRegistry.h"
 #include "ClientLogin.h"
 #include "ClientTagText.h"
 #include "CmnGrd.h"
@@ -25,6 +27,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -340,6 +343,23 @@ private slots:
         w.Tj_cmd_Click();
         w.CmdPrint_Click();
         QCOMPARE(m_env.logs.last(), qMakePair(u"执行员工账目清单打印功能"_qs, u"共有:0条信息打印或显示"_qs));
+    }
+
+    void mainWindowMakesEachWindowAfreshAfterAClose()
+    {
+        FeatureRegistry features;
+        RegisterAccountWindows(features);
+        for (const QString &name : {u"FrmYgZm"_qs, u"FrmYgWz"_qs}) {
+            QVERIFY(features.show(name, nullptr));
+            QPointer<QWidget> first = features.window(name);
+            QVERIFY(first);
+            QCOMPARE(first->objectName(), name);
+            QVERIFY(first->close());
+            QTRY_VERIFY(first.isNull());
+            QVERIFY(features.show(name, nullptr));
+            QVERIFY(features.window(name));
+            features.close(name);
+        }
     }
 
     void voucherQueryShowsNumbersAndLogsACancel()
