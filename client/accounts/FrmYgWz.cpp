@@ -165,6 +165,7 @@ void FrmYgWz::Form_Load()
     g.setColAlignment(0, Qt::AlignCenter);
     g.setColAlignment(1, Qt::AlignCenter);
     AutoFitColumns(g, this);
+    KeepFixedColumnsInView(g);
     m_Timer1->start(500);
     FillOrderLists(m_env, m_ComBm, m_Bmtmp, m_Zwtmp);
     setBusy(false);

@@ -214,6 +214,9 @@ void FrmYgZm::Form_Load()
     SetUpGrid(m_ZmxxQd, AccountColumns(), 4);
     SetUpGrid(m_TjxxQd, StatisticsColumns(), 1);
     AutoFitColumns(*m_ZmxxQd, this);
+    AutoFitColumns(*m_TjxxQd, this);
+    KeepFixedColumnsInView(*m_ZmxxQd);
+    KeepFixedColumnsInView(*m_TjxxQd);
     m_Timer1->start(500);
     FillOrderLists(m_env, m_ComBm, m_Bmtmp, m_Zwtmp);
     setBusy(false);
@@ -314,7 +317,10 @@ void FrmYgZm::scrollToCurrent()
     g.setColSel(g.Col());
     // Near the top there is no row three above: the first data row leads.
     g.setTopRow(std::max(1, g.Row() - 3));
-    g.setLeftCol(g.FixedCols());
+    // The adapter's fixed columns scroll with the others, so placing the
+    // entry column at the left would take the number and the name out of
+    // view; the entry cell is only brought into view.
+    g.table()->scrollTo(g.table()->model()->index(g.Row() - 1, g.Col()));
 }
 
 void FrmYgZm::ZmxxQd_LeaveCell(int row, int col)

@@ -9,7 +9,11 @@
 #include <ServApiCommands.h>
 
 #include <QComboBox>
+#include <QEvent>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
 
 const QString kAllDepartments = QStringLiteral("所有部门");
 
@@ -184,4 +188,39 @@ void OrderByClickedHeader(FlexGrid &grid, const QStringList &departmentOrder, co
     for (int r = 1; r < grid.Rows(); ++r)
         for (int col = 0; col < grid.Cols(); ++col)
             grid.setTextMatrix(r, col, rows.at(r - 1).at(col));
+}
+
+namespace {
+
+class FixedColumnsKeeper : public QObject
+{
+public:
+    explicit FixedColumnsKeeper(FlexGrid &grid)
+        : QObject(&grid)
+        , m_grid(grid)
+    {
+        grid.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_grid && event->type() == QEvent::Show) {
+            // The adapter places its scroll position in a call it posts on
+            // showing; this one is posted behind it.
+            QTimer::singleShot(0, this, [this] {
+                QTimer::singleShot(0, this, [this] { m_grid.table()->horizontalScrollBar()->setValue(0); });
+            });
+        }
+        return false;
+    }
+
+private:
+    FlexGrid &m_grid;
+};
+
+} // namespace
+
+void KeepFixedColumnsInView(FlexGrid &grid)
+{
+    new FixedColumnsKeeper(grid);
 }

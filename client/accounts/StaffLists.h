@@ -63,3 +63,9 @@ extern const QString kAllDepartments; // "所有部门"
 // texts, in the order of the list, unmatched rows last in their former
 // order); any other header sorts with the grid's header-click sort.
 void OrderByClickedHeader(FlexGrid &grid, const QStringList &departmentOrder, const QStringList &postOrder);
+
+// The grid adapter scrolls its fixed columns along with the others, and
+// scrolls them out of view whenever it is shown with more columns than fit.
+// Staff grids keep the employee's number and name in view: each showing of
+// the grid ends scrolled to its first column.
+void KeepFixedColumnsInView(FlexGrid &grid);
