@@ -41,6 +41,7 @@ const QString kEdited = QStringLiteral("已修改");
 const QColor kEnterableShade = FlexGrid::ColorFromBgrText(QStringLiteral("&H00DBD9DF"));
 // A stuck clock must not hold a posting forever; giving up books nothing.
 constexpr int kNewNumberWaitMs = 3000;
+constexpr int kNumberTries = 20;
 
 QToolButton *ImageButton(QWidget *parent, QStyle::StandardPixmap pixmap, const QString &text, const QString &tip)
 {
@@ -406,7 +407,13 @@ void FrmYgZm::bookRow(int r)
 
     g.setTextMatrix(r, AccountCol::Jbr, m_env.operatorName());
     g.setTextMatrix(r, AccountCol::Rq, Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
-    const QString pzh = NewPzh();
+    // Another client may have drawn the same number in the same hundredth;
+    // storing the row under it would merge into that voucher.
+    QString pzh = NewPzh();
+    for (int tries = 0; !pzh.isEmpty() && tries < kNumberTries
+                        && !ReadFailed(ApiReadRecord(PzZmDB(pzh), kVoucherItem, pzh));
+         ++tries)
+        pzh = NewPzh();
     g.setTextMatrix(r, AccountCol::Pzh, pzh);
     QStringList cells = RowCells(g, r);
     ComputePosting(cells);

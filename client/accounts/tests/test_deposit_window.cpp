@@ -105,6 +105,7 @@ private slots:
 
     void init()
     {
+        Clock::setSource([this] { return kNow.addMSecs(2 * m_calls++); });
         Prompt::setScript({});
         Prompt::clearHistory();
         ResetCommandCaches();
@@ -299,6 +300,69 @@ private slots:
         w.CmdModify_Click();
         QCOMPARE(Prompt::history().size(), before);
         QVERIFY(g.Tag().isEmpty());
+    }
+
+    void aFailedStoreLeavesTheRecordAndTheRowSpent()
+    {
+        // A file where the year folder of 2025 would go: no voucher of that
+        // year can be stored.
+        QVERIFY(m_server.writeText(u"Ygxx/Ygzm/25"_qs, u"x"_qs));
+        const int calls = m_calls;
+        Clock::setSource([this] { return QDateTime(QDate(2025, 3, 1), QTime(8, 0)).addMSecs(10 * m_calls++); });
+        FrmYgZm w(m_env);
+        choose(w, u"办公室"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        const int r = FindRow(g, u"101"_qs);
+        g.setRow(r);
+        g.setCol(AccountCol::Kk);
+        Type(w, u"40\r"_qs);
+        Prompt::scriptAnswers({Prompt::Yes});
+        w.CmdModify_Click();
+        QCOMPARE(Prompt::last().text, u"保存员工：王五 的账目记录失败！"_qs);
+        QCOMPARE(Prompt::last().title, u"错误提示"_qs);
+        QCOMPARE(g.TextMatrix(r, AccountCol::Ye), u"60.00"_qs);
+        QVERIFY(!g.TextMatrix(r, AccountCol::Pzh).isEmpty());
+        QVERIFY(g.isEnabled());
+        QCOMPARE(TopLevelField(ApiReadRecord(u"Ygxx\\Ygxx.QEX"_qs, u"办公室"_qs, u"101"_qs), u"应收保证金余额"_qs),
+                 u"100.00"_qs);
+        QVERIFY(m_env.logs.isEmpty());
+        // The row does not qualify again.
+        g.setTag(u"已修改"_qs);
+        const int shown = Prompt::history().size();
+        w.CmdModify_Click();
+        QCOMPARE(Prompt::history().size(), shown);
+        m_calls = calls;
+        Clock::setSource([this] { return kNow.addMSecs(2 * m_calls++); });
+    }
+
+    void aStoredVoucherIsNeverOverwritten()
+    {
+        const QString file = u"Ygxx\\Ygzm\\24\\2401.qex"_qs;
+        const QString taken = u"24010208000000"_qs;
+        QCOMPARE(ApiCreateDatabase(file), qint16(0));
+        ApiCreateItem(file, kVoucherItem, QString());
+        QCOMPARE(ApiModifyRecord(file, kVoucherItem, taken, Field(u"姓名"_qs, u"别人"_qs).chopped(2)), qint16(0));
+        const int calls = m_calls;
+        m_calls = 0;
+        // The first number this window draws is the one already stored.
+        Clock::setSource([this] { return QDateTime(QDate(2024, 1, 2), QTime(8, 0)).addMSecs(m_calls++ < 4 ? 0 : 20 * m_calls); });
+        FrmYgZm w(m_env);
+        choose(w, u"办公室"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        const int r = FindRow(g, u"102"_qs);
+        g.setRow(r);
+        g.setCol(AccountCol::Lzkk);
+        Type(w, u"5\r"_qs);
+        m_calls = 0;
+        Prompt::scriptAnswers({Prompt::Yes});
+        w.CmdModify_Click();
+        const QString pzh = g.TextMatrix(r, AccountCol::Pzh);
+        QVERIFY(pzh != taken);
+        QVERIFY(pzh.startsWith(u"2401020800"_qs));
+        QCOMPARE(ApiReadRecord(file, kVoucherItem, taken).trimmed(), u"<姓名>别人</姓名>"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(file, kVoucherItem, pzh), u"离职扣款"_qs), u"5.00"_qs);
+        m_calls = calls;
+        Clock::setSource([this] { return kNow.addMSecs(2 * m_calls++); });
     }
 
     void periodStatisticsTotalTheVouchers()
