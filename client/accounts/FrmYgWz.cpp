@@ -31,21 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton *ImageButton(QWidget *parent, QStyle::StandardPixmap pixmap, const QString &text, const QString &tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setIcon(parent->style()->standardIcon(pixmap));
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    return b;
-}
-
-} // namespace
-
 const QStringList &IssueListColumns()
 {
     static const QStringList cols = [] {
@@ -73,8 +58,7 @@ const QStringList &MaterialQueryEmployeeColumns()
 }
 
 FrmYgWz::FrmYgWz(AccountsEnv &env, QWidget *parent)
-    : QWidget(parent)
-    , m_env(env)
+    : StaffWindow(env, parent)
 {
     setObjectName(QStringLiteral("FrmYgWz"));
     setWindowTitle(QStringLiteral("员工领用物资管理"));
@@ -93,14 +77,8 @@ void FrmYgWz::buildWindow()
 {
     auto *label1 = new QLabel(QStringLiteral("部门"), this);
     label1->setToolTip(QStringLiteral("若没有部门，可从“部门信息管理”中添加部门！"));
-    m_ComBm = new QComboBox(this);
-    m_ComBm->setMinimumWidth(160);
     m_JzFlag = new QCheckBox(QStringLiteral("统计兼职人员"), this);
     m_Scancmd = ImageButton(this, QStyle::SP_FileDialogContentsView, QStringLiteral("查询"), QString());
-    m_CmdPrint = ImageButton(this, QStyle::SP_DialogSaveButton, QStringLiteral("打印"), QString());
-    m_CmdStop = ImageButton(this, QStyle::SP_BrowserStop, QStringLiteral("中止"), QStringLiteral("中止统计工作"));
-    m_CmdStop->setEnabled(false);
-    m_CmdStop->hide();
 
     m_YgqdFrm = new QGroupBox(QStringLiteral("员工领用物资清单"), this);
     m_WzxxQd = new FlexGrid(m_YgqdFrm);
@@ -110,11 +88,6 @@ void FrmYgWz::buildWindow()
     m_WzFrm = new IssuePanel(m_env, this);
     m_WzFrm->hide();
 
-    m_Bmtmp = new QListWidget(this);
-    m_Zwtmp = new QListWidget(this);
-    m_Bmtmp->hide();
-    m_Zwtmp->hide();
-    m_Timer1 = new QTimer(this);
 
     auto *top = new QHBoxLayout;
     top->addWidget(label1);
@@ -134,27 +107,11 @@ void FrmYgWz::buildWindow()
     connect(m_WzxxQd, &FlexGrid::clicked, this, [this] { WzxxQd_Click(); });
     connect(m_WzxxQd, &FlexGrid::doubleClicked, this, [this] { WzxxQd_DblClick(); });
     connect(m_CmdPrint, &QToolButton::clicked, this, [this] { CmdPrint_Click(); });
-    connect(m_CmdStop, &QToolButton::clicked, this, [this] { CmdStop_Click(); });
     connect(m_Scancmd, &QToolButton::clicked, this, [this] { Scancmd_Click(); });
-    connect(m_Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-}
-
-void FrmYgWz::setBusy(bool busy)
-{
-    m_busy = busy;
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
 }
 
 void FrmYgWz::Form_Load()
 {
-    CorrectListLimits(m_env);
-    setBusy(true);
-    LoadDepartmentsToList(m_env, m_ComBm);
-    m_ComBm->addItem(kAllDepartments);
-    m_ComBm->setCurrentIndex(-1);
     FlexGrid &g = *m_WzxxQd;
     g.setRows(1);
     g.setCols(int(IssueListColumns().size()));
@@ -164,22 +121,14 @@ void FrmYgWz::Form_Load()
         g.setTextMatrix(0, c, IssueListColumns().at(c));
     g.setColAlignment(0, Qt::AlignCenter);
     g.setColAlignment(1, Qt::AlignCenter);
-    AutoFitColumns(g, this);
-    KeepFixedColumnsInView(g);
-    m_Timer1->start(500);
-    FillOrderLists(m_env, m_ComBm, m_Bmtmp, m_Zwtmp);
-    setBusy(false);
-    SetComboDropHeight(m_ComBm);
+    openWindow(g);
 }
 
 void FrmYgWz::ComBm_Click()
 {
     const QString d = m_ComBm->currentText();
     if (!d.isEmpty()) {
-        m_CmdStop->show();
-        m_CmdStop->setEnabled(true);
-        setBusy(true);
-        m_ComBm->setEnabled(false);
+        beginLoad();
         m_YgqdFrm->setTitle(d + QStringLiteral("员工领用物资信息清单"));
         m_WzxxQd->setRows(1);
         m_WzxxQd->setEnabled(true);
@@ -202,14 +151,11 @@ void FrmYgWz::ComBm_Click()
             if (m_employeeObserver)
                 m_employeeObserver();
         };
-        walk.stopped = [this] { return !m_CmdStop->isEnabled(); };
+        walk.stopped = [this] { return stopRequested(); };
         WalkStaff(walk);
-        m_CmdStop->setEnabled(false);
-        m_CmdStop->hide();
     }
     m_ComBm->setProperty("Tag", d);
-    setBusy(false);
-    m_ComBm->setEnabled(true);
+    endLoad();
 }
 
 void FrmYgWz::AddYgWzRows(const QString &file, const QString &department, const QString &number)
@@ -245,7 +191,7 @@ void FrmYgWz::AddYgWzRows(const QString &file, const QString &department, const 
 
 void FrmYgWz::WzxxQd_Click()
 {
-    OrderByClickedHeader(*m_WzxxQd, ListTexts(m_Bmtmp), ListTexts(m_Zwtmp));
+    orderRows();
 }
 
 void FrmYgWz::WzxxQd_DblClick()
@@ -271,16 +217,6 @@ void FrmYgWz::CmdPrint_Click()
     m_env.SaveLogRec(QStringLiteral("执行员工物资清单打印功能"),
                      QStringLiteral("共有:") + QString::number(m_WzxxQd->Rows() - 1)
                          + QStringLiteral("条信息打印或显示"));
-}
-
-void FrmYgWz::CmdStop_Click()
-{
-    m_CmdStop->setEnabled(false);
-}
-
-void FrmYgWz::Timer1_Timer()
-{
-    m_CmdPrint->setEnabled(m_WzxxQd->Rows() >= 1);
 }
 
 void FrmYgWz::Scancmd_Click()
@@ -350,13 +286,4 @@ void FrmYgWz::Scancmd_Click()
     }
     grd.Unload();
     q.Unload();
-}
-
-void FrmYgWz::closeEvent(QCloseEvent *event)
-{
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }

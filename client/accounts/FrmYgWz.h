@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QWidget>
+#include "StaffWindow.h"
+
+#include <QStringList>
+#include <functional>
 
 class AccountsEnv;
 class FlexGrid;
@@ -17,7 +20,7 @@ class QToolButton;
 // employee of a department (or of all departments) on a row of its own with
 // the employee's data beside it, the printout, the materials query, and the
 // issue panel of one employee opened by a double click on a row.
-class FrmYgWz : public QWidget
+class FrmYgWz : public StaffWindow
 {
     Q_OBJECT
 
@@ -29,50 +32,28 @@ public:
     void WzxxQd_Click();
     void WzxxQd_DblClick();
     void CmdPrint_Click();
-    void CmdStop_Click();
     void Scancmd_Click();
-    void Timer1_Timer();
 
-    bool busy() const { return m_busy; }
-
-    QComboBox *ComBm() const { return m_ComBm; }
     QCheckBox *JzFlag() const { return m_JzFlag; }
     QGroupBox *YgqdFrm() const { return m_YgqdFrm; }
     FlexGrid *WzxxQd() const { return m_WzxxQd; }
     IssuePanel *WzFrm() const { return m_WzFrm; }
     FlexGrid *WzQd() const;
-    QListWidget *Bmtmp() const { return m_Bmtmp; }
-    QListWidget *Zwtmp() const { return m_Zwtmp; }
-    QToolButton *CmdStop() const { return m_CmdStop; }
-    QToolButton *CmdPrint() const { return m_CmdPrint; }
     QToolButton *Scancmd() const { return m_Scancmd; }
-    QTimer *Timer1() const { return m_Timer1; }
 
     // Called after each employee's rows are appended (tests stop a build).
     void setEmployeeObserver(std::function<void()> observer) { m_employeeObserver = std::move(observer); }
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void buildWindow();
     void Form_Load();
-    void setBusy(bool busy);
     void AddYgWzRows(const QString &file, const QString &department, const QString &number);
 
-    AccountsEnv &m_env;
-    QComboBox *m_ComBm = nullptr;
     QCheckBox *m_JzFlag = nullptr;
     QGroupBox *m_YgqdFrm = nullptr;
     FlexGrid *m_WzxxQd = nullptr;
     IssuePanel *m_WzFrm = nullptr;
-    QListWidget *m_Bmtmp = nullptr;
-    QListWidget *m_Zwtmp = nullptr;
-    QToolButton *m_CmdStop = nullptr;
-    QToolButton *m_CmdPrint = nullptr;
     QToolButton *m_Scancmd = nullptr;
-    QTimer *m_Timer1 = nullptr;
-    bool m_busy = false;
     std::function<void()> m_employeeObserver;
 };
 

@@ -43,17 +43,6 @@ const QColor kEnterableShade = FlexGrid::ColorFromBgrText(QStringLiteral("&H00DB
 constexpr int kNewNumberWaitMs = 3000;
 constexpr int kNumberTries = 20;
 
-QToolButton *ImageButton(QWidget *parent, QStyle::StandardPixmap pixmap, const QString &text, const QString &tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setIcon(parent->style()->standardIcon(pixmap));
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    return b;
-}
-
 void SetUpGrid(FlexGrid *grid, const QStringList &headers, int fixedCols)
 {
     grid->setRows(1);
@@ -99,8 +88,7 @@ QString PartTimeConditionLines(const QString &d)
 }
 
 FrmYgZm::FrmYgZm(AccountsEnv &env, QWidget *parent)
-    : QWidget(parent)
-    , m_env(env)
+    : StaffWindow(env, parent)
 {
     setObjectName(QStringLiteral("FrmYgZm"));
     setWindowTitle(QStringLiteral("员工个人账目管理"));
@@ -114,8 +102,6 @@ void FrmYgZm::buildWindow()
 {
     m_Label1 = new QLabel(QStringLiteral("部门"), this);
     m_Label1->setToolTip(QStringLiteral("若没有部门，可从“部门信息管理”中添加部门！"));
-    m_ComBm = new QComboBox(this);
-    m_ComBm->setMinimumWidth(160);
     m_ComBm->setToolTip(
         QStringLiteral("通过选择部门，可查看该部门内的所有员工账目余额信息！可以输入本期扣款金额."));
 
@@ -125,11 +111,7 @@ void FrmYgZm::buildWindow()
                             QStringLiteral("若要查询员工账目扣缴信息，请单击本按钮！"));
     m_Tj_cmd = ImageButton(this, QStyle::SP_FileDialogDetailedView, QStringLiteral("统计"),
                            QStringLiteral("统计部门一段时期内的扣款金额."));
-    m_CmdPrint = ImageButton(this, QStyle::SP_DialogSaveButton, QStringLiteral("打印"),
-                             QStringLiteral("打印员工账目清单或统计清单！"));
-    m_CmdStop = ImageButton(this, QStyle::SP_BrowserStop, QStringLiteral("中止"), QStringLiteral("中止统计工作"));
-    m_CmdStop->setEnabled(false);
-    m_CmdStop->hide();
+    m_CmdPrint->setToolTip(QStringLiteral("打印员工账目清单或统计清单！"));
 
     m_YgqdFrm = new QGroupBox(QStringLiteral("员工个人账目清单"), this);
     m_ZmxxQd = new FlexGrid(m_YgqdFrm);
@@ -164,12 +146,6 @@ void FrmYgZm::buildWindow()
     statsLayout->addWidget(m_TjxxQd);
     m_Tjfrm->hide();
 
-    m_Bmtmp = new QListWidget(this);
-    m_Zwtmp = new QListWidget(this);
-    m_Bmtmp->hide();
-    m_Zwtmp->hide();
-    m_Timer1 = new QTimer(this);
-
     auto *top = new QHBoxLayout;
     top->addWidget(m_Label1);
     top->addWidget(m_ComBm);
@@ -192,36 +168,15 @@ void FrmYgZm::buildWindow()
     connect(m_Tj_cmd, &QToolButton::clicked, this, [this] { Tj_cmd_Click(); });
     connect(m_TjCmd, &QToolButton::clicked, this, [this] { TjCmd_Click(); });
     connect(m_CmdPrint, &QToolButton::clicked, this, [this] { CmdPrint_Click(); });
-    connect(m_CmdStop, &QToolButton::clicked, this, [this] { CmdStop_Click(); });
-    connect(m_Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-}
-
-void FrmYgZm::setBusy(bool busy)
-{
-    m_busy = busy;
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
 }
 
 void FrmYgZm::Form_Load()
 {
-    CorrectListLimits(m_env);
-    setBusy(true);
-    LoadDepartmentsToList(m_env, m_ComBm);
-    m_ComBm->addItem(kAllDepartments);
-    m_ComBm->setCurrentIndex(-1);
     SetUpGrid(m_ZmxxQd, AccountColumns(), 4);
     SetUpGrid(m_TjxxQd, StatisticsColumns(), 1);
-    AutoFitColumns(*m_ZmxxQd, this);
     AutoFitColumns(*m_TjxxQd, this);
-    KeepFixedColumnsInView(*m_ZmxxQd);
     KeepFixedColumnsInView(*m_TjxxQd);
-    m_Timer1->start(500);
-    FillOrderLists(m_env, m_ComBm, m_Bmtmp, m_Zwtmp);
-    setBusy(false);
-    SetComboDropHeight(m_ComBm);
+    openWindow(*m_ZmxxQd);
 }
 
 void FrmYgZm::ComBm_Click()
@@ -232,10 +187,7 @@ void FrmYgZm::ComBm_Click()
         setBusy(false);
         return;
     }
-    m_CmdStop->setEnabled(true);
-    m_CmdStop->show();
-    m_ComBm->setEnabled(false);
-    setBusy(true);
+    beginLoad();
     m_YgqdFrm->setTitle(d + QStringLiteral("员工信息清单"));
     m_ZmxxQd->setTag(QString());
     m_ZmxxQd->setRows(1);
@@ -251,13 +203,9 @@ void FrmYgZm::ComBm_Click()
     walk.addEmployee = [this, &detail](const QString &dept, const QString &number) {
         appendAccountRow(ApiReadRecordBuffered(detail, dept, number));
     };
-    walk.stopped = [this] { return !m_CmdStop->isEnabled(); };
+    walk.stopped = [this] { return stopRequested(); };
     WalkStaff(walk);
-
-    m_CmdStop->setEnabled(false);
-    m_CmdStop->hide();
-    setBusy(false);
-    m_ComBm->setEnabled(true);
+    endLoad();
 }
 
 void FrmYgZm::appendAccountRow(const QString &record)
@@ -277,7 +225,7 @@ void FrmYgZm::appendAccountRow(const QString &record)
 
 void FrmYgZm::ZmxxQd_Click()
 {
-    OrderByClickedHeader(*m_ZmxxQd, ListTexts(m_Bmtmp), ListTexts(m_Zwtmp));
+    orderRows();
 }
 
 void FrmYgZm::ZmxxQd_KeyPress(int &KeyAscii)
@@ -554,23 +502,4 @@ void FrmYgZm::CmdPrint_Click()
     m_env.SaveLogRec(QStringLiteral("执行员工账目清单打印功能"),
                      QStringLiteral("共有:") + QString::number(m_ZmxxQd->Rows() - 1)
                          + QStringLiteral("条信息打印或显示"));
-}
-
-void FrmYgZm::CmdStop_Click()
-{
-    m_CmdStop->setEnabled(false);
-}
-
-void FrmYgZm::Timer1_Timer()
-{
-    m_CmdPrint->setEnabled(m_ZmxxQd->Rows() >= 1);
-}
-
-void FrmYgZm::closeEvent(QCloseEvent *event)
-{
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }

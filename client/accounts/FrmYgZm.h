@@ -1,7 +1,8 @@
 #pragma once
 
+#include "StaffWindow.h"
+
 #include <QSet>
-#include <QWidget>
 
 class AccountsEnv;
 class FlexGrid;
@@ -18,7 +19,7 @@ class QToolButton;
 // outstanding deposit balance, the deduction entry in the account grid, the
 // posting into the monthly voucher files, the voucher query, the period
 // statistics and the printouts.
-class FrmYgZm : public QWidget
+class FrmYgZm : public StaffWindow
 {
     Q_OBJECT
 
@@ -40,13 +41,7 @@ public:
     void Tj_cmd_Click();
     void TjCmd_Click();
     void CmdPrint_Click();
-    void CmdStop_Click();
-    void Timer1_Timer();
 
-    // A load is running: the window refuses to close.
-    bool busy() const { return m_busy; }
-
-    QComboBox *ComBm() const { return m_ComBm; }
     QGroupBox *YgqdFrm() const { return m_YgqdFrm; }
     FlexGrid *ZmxxQd() const { return m_ZmxxQd; }
     QGroupBox *Tjfrm() const { return m_Tjfrm; }
@@ -57,31 +52,20 @@ public:
     QToolButton *CmdModify() const { return m_CmdModify; }
     QToolButton *Scancmd() const { return m_Scancmd; }
     QToolButton *Tj_cmd() const { return m_Tj_cmd; }
-    QToolButton *CmdPrint() const { return m_CmdPrint; }
-    QToolButton *CmdStop() const { return m_CmdStop; }
-    QListWidget *Bmtmp() const { return m_Bmtmp; }
-    QListWidget *Zwtmp() const { return m_Zwtmp; }
-    QTimer *Timer1() const { return m_Timer1; }
 
     // Called for every account-grid row as it is appended (tests stop a
     // load part-way through it).
     void setRowObserver(std::function<void(int row)> observer) { m_rowObserver = std::move(observer); }
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void buildWindow();
     void Form_Load();
-    void setBusy(bool busy);
     void appendAccountRow(const QString &record);
     void bookRow(int r);
     QString NewPzh();
     void scrollToCurrent();
 
-    AccountsEnv &m_env;
     QLabel *m_Label1 = nullptr;
-    QComboBox *m_ComBm = nullptr;
     QGroupBox *m_YgqdFrm = nullptr;
     FlexGrid *m_ZmxxQd = nullptr;
     QGroupBox *m_Tjfrm = nullptr;
@@ -93,14 +77,7 @@ private:
     QToolButton *m_CmdModify = nullptr;
     QToolButton *m_Scancmd = nullptr;
     QToolButton *m_Tj_cmd = nullptr;
-    QToolButton *m_CmdPrint = nullptr;
-    QToolButton *m_CmdStop = nullptr;
-    QListWidget *m_Bmtmp = nullptr;
-    QListWidget *m_Zwtmp = nullptr;
-    QTimer *m_Timer1 = nullptr;
-    bool m_busy = false;
     bool m_periodSet = false;
-    bool m_shading = false;
     QString m_lastPzh;
     QSet<QString> m_drawnPzh;
     std::function<void(int)> m_rowObserver;
