@@ -221,24 +221,13 @@ void FrmYgWz::CmdPrint_Click()
 
 void FrmYgWz::Scancmd_Click()
 {
-    CmnQuery &q = CmnQuery::instance();
-    const QDate today = Clock::today();
-    q.DateFrm()->setEnabled(false);
-    q.StDay()->setDate(QDate(today.year(), today.month(), 1));
-    q.EndDay()->setDate(today);
-    q.setWindowIcon(windowIcon());
-    q.setWindowTitle(QStringLiteral("请输入员工信息查询组合条件"));
-    q.Fld()->clear();
-    q.Fld()->addItem(QStringLiteral("记录名"));
-    q.setFldTag(QStringLiteral("编号"));
-    for (const QString &f : {QStringLiteral("编号"), QStringLiteral("工号"), QStringLiteral("姓名"),
-                             QStringLiteral("职务"), QStringLiteral("所在部门"), QStringLiteral("联系电话"),
-                             QStringLiteral("性别"), QStringLiteral("兼职部门1"), QStringLiteral("兼职部门2")})
-        q.Fld()->addItem(f);
-    q.showModal(this);
-    const QString M = q.Tag();
+    const QString M = askConditions(false, QStringLiteral("请输入员工信息查询组合条件"),
+                                    {QStringLiteral("编号"), QStringLiteral("工号"), QStringLiteral("姓名"),
+                                     QStringLiteral("职务"), QStringLiteral("所在部门"), QStringLiteral("联系电话"),
+                                     QStringLiteral("性别"), QStringLiteral("兼职部门1"), QStringLiteral("兼职部门2")},
+                                    QStringLiteral("编号"));
     if (M.isEmpty()) {
-        q.Unload();
+        CmnQuery::instance().Unload();
         return;
     }
 
@@ -247,21 +236,8 @@ void FrmYgWz::Scancmd_Click()
     sub.showModal(this);
     const QString mSub = sub.Tag();
 
-    CmnGrd &grd = CmnGrd::instance();
-    grd.setDblClkIgnore(1);
-    grd.show();
-    FlexGrid &G = *grd.Grd();
-    G.Clear();
-    G.setCols(int(MaterialQueryEmployeeColumns().size()));
-    G.setRows(1);
-    for (int c = 0; c < G.Cols(); ++c)
-        G.setTextMatrix(0, c, MaterialQueryEmployeeColumns().at(c));
-    const int SubCol = G.Cols();
-    for (const QString &f : MaterialIssueFields()) {
-        G.setCols(G.Cols() + 1);
-        G.setTextMatrix(0, G.Cols() - 1, f);
-    }
-
+    const int SubCol = int(MaterialQueryEmployeeColumns().size());
+    startResults(MaterialQueryEmployeeColumns() + MaterialIssueFields());
     qint16 Cflg = 0;
     const QString file = DetailEmployeeFile(m_env);
     const int deptMax = DeptMaxOf(m_env);
@@ -276,14 +252,6 @@ void FrmYgWz::Scancmd_Click()
             break;
         QCoreApplication::processEvents();
     }
-    grd.hide();
-    if (G.Rows() <= 1 || Cflg != 0) {
-        Prompt::show(QStringLiteral("没有找到满足条件的信息！"), QStringLiteral("重新查询"), Prompt::Ok,
-                     Prompt::Information, this);
-    } else {
-        grd.setTimerTag(QStringLiteral("Check"));
-        grd.showModal(this);
-    }
-    grd.Unload();
-    q.Unload();
+    presentResults(Cflg);
+    CmnQuery::instance().Unload();
 }

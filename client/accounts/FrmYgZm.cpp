@@ -397,43 +397,17 @@ void FrmYgZm::bookRow(int r)
 
 void FrmYgZm::Scancmd_Click()
 {
+    const QString M = askConditions(true, QStringLiteral("请输入员工账目凭证信息查询组合条件"), AccountColumns(),
+                                    QStringLiteral("凭证号"));
     CmnQuery &q = CmnQuery::instance();
-    const QDate today = Clock::today();
-    q.DateFrm()->setEnabled(true);
-    q.StDay()->setDate(QDate(today.year(), today.month(), 1));
-    q.EndDay()->setDate(today);
-    q.setWindowIcon(windowIcon());
-    q.setWindowTitle(QStringLiteral("请输入员工账目凭证信息查询组合条件"));
-    q.Fld()->clear();
-    q.Fld()->addItem(QStringLiteral("记录名"));
-    q.Fld()->addItems(AccountColumns());
-    q.setFldTag(QStringLiteral("凭证号"));
-    q.showModal(this);
-    const QString M = q.Tag();
     if (!M.isEmpty()) {
-        CmnGrd &grd = CmnGrd::instance();
-        grd.setWindowTitle(QStringLiteral("员工账目凭证信息查询目标清单"));
-        grd.show();
-        grd.setDblClkIgnore(1);
-        FlexGrid &G = *grd.Grd();
-        G.Clear();
-        G.setCols(AccountCol::Count);
-        G.setRows(1);
-        for (int c = 0; c < AccountCol::Count; ++c)
-            G.setTextMatrix(0, c, AccountColumns().at(c));
+        CmnGrd::instance().setWindowTitle(QStringLiteral("员工账目凭证信息查询目标清单"));
+        startResults(AccountColumns());
         qint16 Cflg = 0;
         for (const QString &file : VoucherFilesOfPeriod(m_env.setting(QStringLiteral("YgxxPath")),
                                                         q.StDay()->date(), q.EndDay()->date()))
             q.CmnSearch(file, kVoucherItem, M, 0, Cflg);
-        grd.hide();
-        if (G.Rows() <= 1 || Cflg != 0) {
-            Prompt::show(QStringLiteral("没有找到满足条件的信息！"), QStringLiteral("重新查询"), Prompt::Ok,
-                         Prompt::Information, this);
-        } else {
-            grd.setTimerTag(QStringLiteral("Check"));
-            grd.showModal(this);
-        }
-        grd.Unload();
+        presentResults(Cflg);
     }
     q.Unload();
     m_env.SaveLogRec(QStringLiteral("查询员工账目凭证信息记录"), QStringLiteral("查询员工账目凭证信息处理纪录"));

@@ -2,12 +2,18 @@
 
 #include "StaffLists.h"
 
+#include <Clock.h>
+#include <CmnGrd.h>
+#include <CmnQuery.h>
 #include <CommonSub.h>
+#include <Prompt.h>
 #include <FlexGrid.h>
 #include <WindowEffects.h>
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QStyle>
 #include <QTimer>
@@ -112,4 +118,50 @@ void StaffWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+QString StaffWindow::askConditions(bool withPeriod, const QString &caption, const QStringList &fields,
+                                   const QString &recordNameField)
+{
+    CmnQuery &q = CmnQuery::instance();
+    const QDate today = Clock::today();
+    q.DateFrm()->setEnabled(withPeriod);
+    q.StDay()->setDate(QDate(today.year(), today.month(), 1));
+    q.EndDay()->setDate(today);
+    q.setWindowIcon(windowIcon());
+    q.setWindowTitle(caption);
+    q.Fld()->clear();
+    q.Fld()->addItem(QStringLiteral("记录名"));
+    q.Fld()->addItems(fields);
+    q.setFldTag(recordNameField);
+    q.showModal(this);
+    return q.Tag();
+}
+
+FlexGrid &StaffWindow::startResults(const QStringList &headers)
+{
+    CmnGrd &grd = CmnGrd::instance();
+    grd.show();
+    grd.setDblClkIgnore(1);
+    FlexGrid &G = *grd.Grd();
+    G.Clear();
+    G.setCols(int(headers.size()));
+    G.setRows(1);
+    for (int c = 0; c < headers.size(); ++c)
+        G.setTextMatrix(0, c, headers.at(c));
+    return G;
+}
+
+void StaffWindow::presentResults(qint16 Cflg)
+{
+    CmnGrd &grd = CmnGrd::instance();
+    grd.hide();
+    if (grd.Grd()->Rows() <= 1 || Cflg != 0) {
+        Prompt::show(QStringLiteral("没有找到满足条件的信息！"), QStringLiteral("重新查询"), Prompt::Ok,
+                     Prompt::Information, this);
+    } else {
+        grd.setTimerTag(QStringLiteral("Check"));
+        grd.showModal(this);
+    }
+    grd.Unload();
 }

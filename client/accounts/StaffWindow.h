@@ -48,6 +48,18 @@ protected:
     bool stopRequested() const;
     void setBusy(bool busy);
 
+    // The condition window of a query: period this month up to today (its
+    // frame shown or not), this window's icon, the caption, "记录名" and the
+    // fields, and the field that stands for the record name. Shown modal;
+    // the query text, "" after a cancel.
+    QString askConditions(bool withPeriod, const QString &caption, const QStringList &fields,
+                          const QString &recordNameField);
+    // The result window shown for the search, its grid headed by `headers`.
+    FlexGrid &startResults(const QStringList &headers);
+    // The search's end: the rows found shown modal, or the not-found box when
+    // there are none or the search was stopped; the result window unloaded.
+    void presentResults(qint16 Cflg);
+
     static QToolButton *ImageButton(QWidget *parent, int standardPixmap, const QString &text, const QString &tip);
 
     void closeEvent(QCloseEvent *event) override;
