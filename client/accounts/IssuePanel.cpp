@@ -33,7 +33,9 @@ QString EntryName(int k)
     return QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
 }
 
-enum IssueCol { cXh, cWz, cXh2, cRq, cZt, cJe, cYsbzj, cYsje, cSm, cJb, cSl, cDj, cJsrq, cJsje, cJsr, cLr, cCount };
+const QString kAmountField = QStringLiteral("合计金额");
+const QString kRecorderField = QStringLiteral("录入员");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
 
@@ -97,9 +99,10 @@ QString IssueListText(const FlexGrid &grid, const QStringList &kept)
     return list;
 }
 
-IssuePanel::IssuePanel(AccountsEnv &env, QWidget *parent)
+IssuePanel::IssuePanel(AccountsEnv &env, QWidget *parent, Kind kind)
     : QGroupBox(parent)
     , m_env(env)
+    , m_kind(kind)
 {
     setObjectName(QStringLiteral("WzFrm"));
     buildPanel();
@@ -109,13 +112,16 @@ void IssuePanel::buildPanel()
 {
     m_WzQd = new FlexGrid(this);
     m_WzQd->setToolTip(QStringLiteral("本员工的领用物资记录清单"));
-    m_WzQd->setCols(cCount);
+    QStringList headers{QStringLiteral("序号")};
+    for (const QString &f : MaterialIssueFields())
+        if (m_kind == Kind::Materials || (f != QStringLiteral("应收保证金") && f != QStringLiteral("已收保证金")))
+            headers << f;
+    m_WzQd->setCols(int(headers.size()));
     m_WzQd->setRows(1);
     m_WzQd->setFixedRows(1);
     m_WzQd->setFixedCols(0);
-    m_WzQd->setTextMatrix(0, 0, QStringLiteral("序号"));
-    for (int c = 1; c < cCount; ++c)
-        m_WzQd->setTextMatrix(0, c, MaterialIssueFields().at(c - 1));
+    for (int c = 0; c < headers.size(); ++c)
+        m_WzQd->setTextMatrix(0, c, headers.at(c));
     m_WzQd->setColAlignment(0, Qt::AlignCenter);
     AutoFitColumns(*m_WzQd, this);
 
@@ -168,6 +174,27 @@ void IssuePanel::buildPanel()
     m_YsbzjYe = line(QStringLiteral("应该收取的物资使用保证金"));
     for (QLineEdit *e : {m_YgBh, m_YgXm, m_Ygbm, m_YsbzjYe})
         e->setEnabled(false);
+
+    const auto text = [](QLineEdit *e) { return Binding{[e] { return e->text(); }, [e](const QString &t) { e->setText(t); }}; };
+    const auto pick = [](QComboBox *b) {
+        return Binding{[b] { return b->currentText(); }, [b](const QString &t) { b->setEditText(t); }};
+    };
+    // A cell that holds no date leaves its picker as it is.
+    const auto day = [](QDateEdit *d) {
+        return Binding{[d] { return d->date().toString(kDateFormat); },
+                       [d](const QString &t) {
+                           const QDate date = QDate::fromString(t, kDateFormat);
+                           if (date.isValid())
+                               d->setDate(date);
+                       }};
+    };
+    m_bindings = {{QStringLiteral("物资品种"), pick(m_Lywz)},   {QStringLiteral("号码型号"), text(m_Lyxh)},
+                  {QStringLiteral("领用日期"), day(m_Lyrq)},    {QStringLiteral("领用状态"), pick(m_Lyzt)},
+                  {kAmountField, text(m_Lyje)},                 {QStringLiteral("应收保证金"), text(m_Ysbzj)},
+                  {QStringLiteral("已收保证金"), text(m_Ysje)}, {QStringLiteral("领用说明"), pick(m_Lysm)},
+                  {QStringLiteral("领用经办"), text(m_Lyjb)},   {QStringLiteral("数量"), text(m_Lysl)},
+                  {QStringLiteral("单价"), text(m_Lydj)},       {QStringLiteral("结算日期"), day(m_Lyjsrq)},
+                  {QStringLiteral("结算金额"), text(m_Lyjsje)}, {QStringLiteral("结算经办"), text(m_Lyjsr)}};
 
     m_AddWz = new QPushButton(QStringLiteral("添加纪录"), this);
     m_AddWz->setToolTip(QStringLiteral("添加员工的物资领用记录 "));
@@ -222,6 +249,14 @@ void IssuePanel::buildPanel()
     connect(m_ModWz, &QPushButton::clicked, this, [this] { ModWz_Click(); });
     connect(m_DelWz, &QPushButton::clicked, this, [this] { DelWz_Click(); });
     connect(m_ExitCmd, &QPushButton::clicked, this, [this] { ExitCmd_Click(); });
+    if (m_kind == Kind::RecordEditor) {
+        // The editor closes with its window and stores the list itself.
+        m_ExitCmd->hide();
+        for (QLineEdit *e : {m_Lysl, m_Lydj})
+            connect(e, &QLineEdit::textChanged, this, [this] {
+                m_Lyje->setText(FormatAmount(NumberValue(m_Lysl->text()) * NumberValue(m_Lydj->text())));
+            });
+    }
 }
 
 QString IssuePanel::changeMark() const
@@ -250,25 +285,11 @@ bool IssuePanel::OpenFor(const QString &department, const QString &number, const
 
 void IssuePanel::loadRow(int r)
 {
-    const auto cell = [this, r](int c) { return m_WzQd->TextMatrix(r, c); };
-    m_Lywz->setEditText(cell(cWz));
-    m_Lyxh->setText(cell(cXh2));
-    const QDate issued = QDate::fromString(cell(cRq), QStringLiteral("yyyy-MM-dd"));
-    if (issued.isValid())
-        m_Lyrq->setDate(issued);
-    m_Lyzt->setEditText(cell(cZt));
-    m_Lyje->setText(cell(cJe));
-    m_Ysbzj->setText(cell(cYsbzj));
-    m_Ysje->setText(cell(cYsje));
-    m_Lysm->setEditText(cell(cSm));
-    m_Lyjb->setText(cell(cJb));
-    m_Lysl->setText(cell(cSl));
-    m_Lydj->setText(cell(cDj));
-    const QDate settled = QDate::fromString(cell(cJsrq), QStringLiteral("yyyy-MM-dd"));
-    if (settled.isValid())
-        m_Lyjsrq->setDate(settled);
-    m_Lyjsje->setText(cell(cJsje));
-    m_Lyjsr->setText(cell(cJsr));
+    for (int c = 1; c < m_WzQd->Cols(); ++c) {
+        const auto b = m_bindings.constFind(m_WzQd->TextMatrix(0, c));
+        if (b != m_bindings.constEnd())
+            b->set(m_WzQd->TextMatrix(r, c));
+    }
 }
 
 void IssuePanel::WzQd_Click()
@@ -289,32 +310,30 @@ bool IssuePanel::entryComplete()
 
 void IssuePanel::refreshTotals()
 {
-    qint64 total = 0;
-    for (int r = 1; r < m_WzQd->Rows(); ++r)
-        total += qint64(std::llround(NumberValue(m_WzQd->TextMatrix(r, cJe)) * 10000.0));
-    m_Ysbzj->setText(FormatFixed(total, QStringLiteral("#0.00")));
+    if (m_kind == Kind::Materials) {
+        const int amountCol = FindColumn(*m_WzQd, kAmountField);
+        qint64 total = 0;
+        for (int r = 1; r < m_WzQd->Rows(); ++r)
+            total += qint64(std::llround(NumberValue(m_WzQd->TextMatrix(r, amountCol)) * 10000.0));
+        m_Ysbzj->setText(FormatFixed(total, QStringLiteral("#0.00")));
+    }
     m_YsbzjYe->setText(FormatCents(AmountCents(m_Ysbzj->text()) - AmountCents(m_Ysje->text())));
 }
 
 void IssuePanel::writeRow(int r, const QString &amount)
 {
-    // Every typed text becomes a field of the stored record.
-    const auto put = [this, r](int c, const QString &text) { m_WzQd->setTextMatrix(r, c, SafeConditionValue(text)); };
-    put(cWz, m_Lywz->currentText());
-    put(cXh2, m_Lyxh->text());
-    put(cRq, m_Lyrq->date().toString(QStringLiteral("yyyy-MM-dd")));
-    put(cZt, m_Lyzt->currentText());
-    put(cJe, amount);
-    put(cYsbzj, m_Ysbzj->text());
-    put(cYsje, m_Ysje->text());
-    put(cSm, m_Lysm->currentText());
-    put(cJb, m_Lyjb->text());
-    put(cSl, m_Lysl->text());
-    put(cDj, m_Lydj->text());
-    put(cJsrq, m_Lyjsrq->date().toString(QStringLiteral("yyyy-MM-dd")));
-    put(cJsje, m_Lyjsje->text());
-    put(cJsr, m_Lyjsr->text());
-    put(cLr, m_env.operatorName());
+    for (int c = 1; c < m_WzQd->Cols(); ++c) {
+        const QString header = m_WzQd->TextMatrix(0, c);
+        QString value;
+        if (header == kAmountField)
+            value = amount;
+        else if (header == kRecorderField)
+            value = m_env.operatorName();
+        else if (const auto b = m_bindings.constFind(header); b != m_bindings.constEnd())
+            value = b->get();
+        // Every typed text becomes a field of the stored record.
+        m_WzQd->setTextMatrix(r, c, SafeConditionValue(value));
+    }
 }
 
 void IssuePanel::logAction(const QString &content)
@@ -332,7 +351,7 @@ void IssuePanel::AddWz_Click()
     m_Lyje->setText(FormatAmount(NumberValue(m_Lysl->text()) * NumberValue(m_Lydj->text())));
     const int r = m_WzQd->Rows();
     m_WzQd->setRows(r + 1);
-    m_WzQd->setTextMatrix(r, cXh, EntryName(r));
+    m_WzQd->setTextMatrix(r, 0, EntryName(r));
     writeRow(r, m_Lyje->text());
     refreshTotals();
     AutoFitColumns(*m_WzQd, this);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QHash>
+#include <functional>
 #include <QStringList>
 
 class AccountsEnv;
@@ -46,7 +48,15 @@ class IssuePanel : public QGroupBox
     Q_OBJECT
 
 public:
-    explicit IssuePanel(AccountsEnv &env, QWidget *parent = nullptr);
+    // Materials: the 15 fields of an entry, the panel reads and saves the
+    // record itself, and the deposit due shows the total of the entries'
+    // amounts. RecordEditor: the entry carries no deposit of its own (13
+    // fields), the embedding editor fills the grid (LoadIssueGrid) and stores
+    // it (IssueListText) with the rest of the record, the balance follows the
+    // deposit fields alone, and the amount follows quantity and price as they
+    // are typed.
+    enum class Kind { Materials, RecordEditor };
+    explicit IssuePanel(AccountsEnv &env, QWidget *parent = nullptr, Kind kind = Kind::Materials);
 
     // Reads the employee's record and shows the panel with its list; false
     // (and the panel left as it was) when the record cannot be read.
@@ -98,7 +108,15 @@ private:
     void logAction(const QString &content);
     void hidePanel();
 
+    struct Binding
+    {
+        std::function<QString()> get;
+        std::function<void(const QString &)> set;
+    };
+
     AccountsEnv &m_env;
+    Kind m_kind;
+    QHash<QString, Binding> m_bindings; // entry field of each column header
     FlexGrid *m_WzQd = nullptr;
     QComboBox *m_Lywz = nullptr;
     QLineEdit *m_Lyxh = nullptr;

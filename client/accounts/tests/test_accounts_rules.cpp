@@ -1,6 +1,7 @@
 // The rules of the deposit and materials windows that need no server: the
 // deduction keys, amounts, the posting arithmetic, voucher file names,
 // top-level fields of a record and the stored form of an issue list.
+#include "AccountsTestEnv.h"
 #include "CommonSub.h"
 #include "FlexGrid.h"
 #include "IssuePanel.h"
@@ -8,7 +9,10 @@
 #include "StaffLists.h"
 #include "Vouchers.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -205,6 +209,35 @@ private slots:
         grid.RemoveItem(2);
         grid.setRows(3);
         QCOMPARE(IssueListText(grid), u"<01><物资品种>手机</物资品种>\r\n<数量>1</数量></01>"_qs);
+    }
+
+    void recordEditorPanelKeepsNoDepositPerEntry()
+    {
+        TestEnv env;
+        IssuePanel p(env, nullptr, IssuePanel::Kind::RecordEditor);
+        QCOMPARE(p.WzQd()->Cols(), 14);
+        QCOMPARE(FindColumn(*p.WzQd(), u"应收保证金"_qs), -1);
+        QVERIFY(p.ExitCmd()->isHidden());
+        p.Lysl()->setText(u"2"_qs);
+        p.Lydj()->setText(u"3.5"_qs);
+        QCOMPARE(p.Lyje()->text(), u"7.00"_qs);
+        p.Lywz()->setEditText(u"手机"_qs);
+        p.Lyxh()->setText(u"M1"_qs);
+        p.Lyzt()->setEditText(u"领用"_qs);
+        p.Ysbzj()->setText(u"100"_qs);
+        p.Ysje()->setText(u"40"_qs);
+        p.AddWz_Click();
+        QCOMPARE(p.WzQd()->Rows(), 2);
+        QCOMPARE(p.WzQd()->TextMatrix(1, FindColumn(*p.WzQd(), u"合计金额"_qs)), u"7.00"_qs);
+        QCOMPARE(p.WzQd()->TextMatrix(1, 13), u"管理员"_qs);
+        // The deposit due is the editor's own field: the entries do not total into it.
+        QCOMPARE(p.Ysbzj()->text(), u"100"_qs);
+        QCOMPARE(p.YsbzjYe()->text(), u"60.00"_qs);
+        QCOMPARE(env.logs.last(), qMakePair(u"增加员工领用物资"_qs, u"物资：手机，型号：M1，数量：2"_qs));
+        QCOMPARE(IssueListText(*p.WzQd()).count(u"保证金"_qs), 0);
+        p.WzQd()->setRow(1);
+        p.WzQd_Click();
+        QCOMPARE(p.Lyxh()->text(), u"M1"_qs);
     }
 
     void orderByHeaderGroups()
