@@ -1,4 +1,5 @@
 #include <AdminFeatures.h>
+#include <AccountWindows.h>
 #include <ClientShell.h>
 #include <DevicesFeature.h>
 #include <GateFeatures.h>
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     RegisterDevices(windows.features(), shell, &windows.main());
     RegisterStaffWindows(windows.features());
     RegisterGateWindows(windows.features());
+    RegisterAccountWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }

@@ -1,0 +1,21 @@
+#include "AccountWindows.h"
+
+#include "AccountsEnv.h"
+#include "FrmYgWz.h"
+#include "FrmYgZm.h"
+
+#include <FeatureRegistry.h>
+
+void RegisterAccountWindows(FeatureRegistry &features)
+{
+    features.registerWindow(QStringLiteral("FrmYgZm"), [] {
+        auto *w = new FrmYgZm(ShellAccountsEnv());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+    features.registerWindow(QStringLiteral("FrmYgWz"), [] {
+        auto *w = new FrmYgWz(ShellAccountsEnv());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+}

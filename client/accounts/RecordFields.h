@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Top-level fields of an employee record. Several field names recur inside
+// the entries of its lists ("应收保证金" and "已收保证金" in every material
+// entry, "状态" in welfare entries), so a flat tag search would read or
+// overwrite an entry's value instead of the employee's.
+
+// The value of the top-level element, "" when the record has none.
+QString TopLevelField(const QString &record, const QString &tag);
+
+// The record with the top-level element's value replaced; an absent element
+// is added on a new line after the record's last closing tag. An empty value
+// removes the element together with the rest of its line.
+QString SetTopLevelField(const QString &record, const QString &tag, const QString &value);
+
+// Amounts as the windows keep them: text "#0.00". A text's amount is the
+// number at its start (0 when it has none), taken to the hundredth.
+qint64 AmountCents(const QString &text);
+qint64 CentsOf(double value);
+QString FormatCents(qint64 cents);
+// fmt(x): the number formatted "#0.00", halves away from zero.
+QString FormatAmount(double value);

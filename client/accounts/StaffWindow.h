@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+class AccountsEnv;
+class FlexGrid;
+class QComboBox;
+class QListWidget;
+class QTimer;
+class QToolButton;
+
+// What the deposit account window and the materials window share: the
+// department combo with "所有部门" last, the hidden department and post
+// order lists of the header click, the stop button of a department load,
+// the print button kept enabled by a 500 ms timer, and the busy state in
+// which the window refuses to close.
+class StaffWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A department load or the opening is running.
+    bool busy() const { return m_busy; }
+
+    void CmdStop_Click();
+    void Timer1_Timer();
+
+    QComboBox *ComBm() const { return m_ComBm; }
+    QListWidget *Bmtmp() const { return m_Bmtmp; }
+    QListWidget *Zwtmp() const { return m_Zwtmp; }
+    QToolButton *CmdStop() const { return m_CmdStop; }
+    QToolButton *CmdPrint() const { return m_CmdPrint; }
+    QTimer *Timer1() const { return m_Timer1; }
+
+protected:
+    // `listGrid` is the staff grid that the print button and the header
+    // click act on; the subclass sets its columns before `openWindow`.
+    StaffWindow(AccountsEnv &env, QWidget *parent);
+
+    // The opening: list limits corrected, departments into the combo, the
+    // timer started, the order lists filled.
+    void openWindow(FlexGrid &listGrid);
+    // The header click on the staff grid.
+    void orderRows();
+    // The busy state of a department load, entered and left.
+    void beginLoad();
+    void endLoad();
+    bool stopRequested() const;
+    void setBusy(bool busy);
+
+    // The condition window of a query: period this month up to today (its
+    // frame shown or not), this window's icon, the caption, "记录名" and the
+    // fields, and the field that stands for the record name. Shown modal;
+    // the query text, "" after a cancel.
+    QString askConditions(bool withPeriod, const QString &caption, const QStringList &fields,
+                          const QString &recordNameField);
+    // The result window shown for the search, its grid headed by `headers`.
+    FlexGrid &startResults(const QStringList &headers);
+    // The search's end: the rows found shown modal, or the not-found box when
+    // there are none or the search was stopped; the result window unloaded.
+    void presentResults(qint16 Cflg);
+
+    static QToolButton *ImageButton(QWidget *parent, int standardPixmap, const QString &text, const QString &tip);
+
+    void closeEvent(QCloseEvent *event) override;
+
+    AccountsEnv &m_env;
+    QComboBox *m_ComBm = nullptr;
+    QListWidget *m_Bmtmp = nullptr;
+    QListWidget *m_Zwtmp = nullptr;
+    QToolButton *m_CmdStop = nullptr;
+    QToolButton *m_CmdPrint = nullptr;
+    QTimer *m_Timer1 = nullptr;
+
+private:
+    FlexGrid *m_listGrid = nullptr;
+    bool m_busy = false;
+};
