@@ -440,7 +440,7 @@ void FrmYgZm::TjCmd_Click()
     sql = AddSQL(sql, n, QStringLiteral("并且"), QStringLiteral("日期"), QStringLiteral("不大于"),
                  m_CxEndDate->date().toString(QStringLiteral("yyyy-MM-dd")));
     const QString d = m_ComBm->currentText();
-    if (!d.isEmpty() && d != kAllDepartments)
+    if (!d.isEmpty() && d != QString::fromUtf16(kAllDepartments))
         sql = AddSQL(sql, n, QStringLiteral("并且"), QStringLiteral("所在部门"), QStringLiteral("等于"), d);
     const QString conditions = ClientSetTagValue(QString(), QStringLiteral("记录查询条件"), sql);
 

@@ -15,7 +15,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-const QString kAllDepartments = QStringLiteral("所有部门");
 
 namespace {
 
@@ -114,7 +113,7 @@ QStringList ComboTexts(const QComboBox *box)
 void WalkStaff(const StaffWalk &walk)
 {
     const QString &d = walk.chosen;
-    if (d == kAllDepartments) {
+    if (d == QString::fromUtf16(kAllDepartments)) {
         for (const QString &e : walk.departments) {
             if (e == d)
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <StaffData.h> // kAllDepartments
 #include <QStringList>
 #include <functional>
 
@@ -56,7 +57,6 @@ struct StaffWalk
 };
 void WalkStaff(const StaffWalk &walk);
 
-extern const QString kAllDepartments; // "所有部门"
 
 // Reorders the data rows after a click on the header row: "所在部门" groups
 // by the department order, "职务" by the post order (rows move with their

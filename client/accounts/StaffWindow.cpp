@@ -65,7 +65,7 @@ void StaffWindow::openWindow(FlexGrid &listGrid)
     CorrectListLimits(m_env);
     setBusy(true);
     LoadDepartmentsToList(m_env, m_ComBm);
-    m_ComBm->addItem(kAllDepartments);
+    m_ComBm->addItem(QString::fromUtf16(kAllDepartments));
     m_ComBm->setCurrentIndex(-1);
     AutoFitColumns(listGrid, this);
     KeepFixedColumnsInView(listGrid);
