@@ -1,5 +1,6 @@
 #include <ClientShell.h>
 #include <MainWindows.h>
+#include <PunchClockFeature.h>
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
 
     ClientShell shell;
     MainWindows windows(shell.login(), shell.para(), shell.server());
+    RegisterPunchClock(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }

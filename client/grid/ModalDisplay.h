@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Shows a window modal and returns once it is hidden again, the way the
+// client's callers wait for the query and result windows. Tests (and
+// headless runs) put a driver in place: it plays the operator on the shown
+// window and returns; the display then ends. Headless without a driver the
+// display ends at once, so nothing ever blocks there.
+class ModalDisplay
+{
+public:
+    using Driver = std::function<void(QWidget &window)>;
+
+    void setDriver(Driver driver) { m_driver = std::move(driver); }
+    bool hasDriver() const { return bool(m_driver); }
+
+    // The owner only places the window above it; nullptr for none.
+    void run(QWidget &window, QWidget *owner = nullptr);
+    // A modal display of this object is in progress.
+    bool running() const { return m_depth > 0; }
+
+private:
+    Driver m_driver;
+    int m_depth = 0;
+};

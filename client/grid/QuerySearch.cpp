@@ -1,0 +1,99 @@
+#include "QuerySearch.h"
+
+#include "ClientTagText.h"
+#include "CommonSub.h"
+#include "FlexGrid.h"
+#include "Numbers.h"
+#include "Prompt.h"
+#include "RecordGrid.h"
+#include "ServApiCommands.h"
+
+namespace {
+
+bool g_searchRunning = false;
+
+QString capMessage(int cap)
+{
+    return QStringLiteral("清单太多，多于%1条，请重新设定条件再查询！").arg(cap);
+}
+
+} // namespace
+
+QString SearchCellValue(const QString &recordText, const QString &field)
+{
+    return TrimBlank(ReplaceTrim(ClientGetTagValue(recordText, field), QStringLiteral("\r\n"), QStringLiteral(" ")));
+}
+
+bool FillRowFromRecord(FlexGrid &grid, int r, int from, int to, int skipCol, const QString &recordText)
+{
+    for (int c = from; c < to; ++c) {
+        if (c == skipCol)
+            continue;
+        const QString header = grid.TextMatrix(0, c);
+        const QString value = header.isEmpty() ? QString() : SearchCellValue(recordText, header);
+        if (!grid.setTextMatrix(r, c, value))
+            return false;
+    }
+    return true;
+}
+
+HitWriter RecordRowWriter(FlexGrid &grid, int RecNumCol)
+{
+    return [&grid, RecNumCol](const QString &name, const QString &text, int &r) {
+        if (!grid.setRows(r + 1))
+            return false;
+        if (RecNumCol >= 0 && !grid.setTextMatrix(r, RecNumCol, name))
+            return false;
+        if (!FillRowFromRecord(grid, r, 0, grid.Cols(), RecNumCol, text))
+            return false;
+        ++r;
+        return true;
+    };
+}
+
+void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M, qint16 &Cflg,
+               const SearchRun &run, const HitWriter &writer)
+{
+    if (g_searchRunning || !run.grid) {
+        Cflg = 1;
+        return;
+    }
+    const QString must = ClientGetTagValue(M, QStringLiteral("必选条件"));
+    const QString may = ClientGetTagValue(M, QStringLiteral("任选条件"));
+    const QString exclude = ClientGetTagValue(M, QStringLiteral("排除条件"));
+    const bool keywords = !must.isEmpty() || !may.isEmpty() || !exclude.isEmpty();
+
+    g_searchRunning = true;
+    struct Done
+    {
+        ~Done() { g_searchRunning = false; }
+    } done;
+
+    if (NumberValue(ApiCheckDatabase(DBname, 0)) == -1)
+        return;
+    if (run.started)
+        run.started();
+    FlexGrid &grid = *run.grid;
+    int r = grid.Rows();
+    for (int n = 1; n <= kMaxHitsPerCall; ++n) {
+        const QString hit = keywords ? ApiFindRecords(DBname, SUBJname, must, may, exclude, n)
+                                     : ApiQueryRecords(DBname, SUBJname, M, n);
+        if (hit.isEmpty())
+            break;
+        const QString record = ApiReadRecordBuffered(DBname, SUBJname, hit);
+        if (!writer(hit, record, r)) {
+            Cflg = 1;
+            break;
+        }
+        if (r > run.rowCap) {
+            Prompt::show(capMessage(run.rowCap), QStringLiteral("无法继续查询"));
+            break;
+        }
+        if (run.stopped && run.stopped()) {
+            Cflg = 1;
+            break;
+        }
+    }
+    if (run.finished)
+        run.finished();
+}

@@ -1,0 +1,319 @@
+// The searches run against the real Tesselsvr on loopback over real
+// database files; only the modal displays and the message boxes are played.
+#include "ClientLogin.h"
+#include "ClientTagText.h"
+#include "CmnGrd.h"
+#include "CmnQuery.h"
+#include "CmnSubQuery.h"
+#include "ConditionPanel.h"
+#include "GridFixture.h"
+#include "QueryText.h"
+#include "Prompt.h"
+#include "ServApi.h"
+#include "ServApiCommands.h"
+#include "ServerFixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kOperators = QStringLiteral(
+    "<库说明>\r\n</库说明>\r\n<操作员定义>\r\n"
+    "  <ADMIN>\r\n<姓名>管理员</姓名>\r\n<密码>pw</密码>\r\n<岗位码>用户管理</岗位码>\r\n  </ADMIN>\r\n"
+    "</操作员定义>\r\n");
+
+const QString kItem = QStringLiteral("操作记录信息");
+
+QString logRecord(const QString &name, const QString &op, const QString &content, const QString &remark)
+{
+    return u"  <"_qs + name + u">\r\n<操作员>"_qs + op + u"</操作员>\r\n<操作内容>"_qs + content
+        + u"</操作内容>\r\n<备注>"_qs + remark + u"</备注>\r\n  </"_qs + name + u">\r\n"_qs;
+}
+
+QString logFile(const QString &records)
+{
+    return u"<库说明>\r\n</库说明>\r\n<"_qs + kItem + u">\r\n"_qs + records + u"</"_qs + kItem + u">\r\n"_qs;
+}
+
+const QString kByOperator = QStringLiteral(
+    "<记录查询条件><00>\r\n <关系>并且</关系>\r\n <对象>操作员</对象>\r\n <条件>等于</条件>\r\n <目标>张三</目标>\r\n"
+    "</00>\r\n</记录查询条件>\r\n");
+
+const QStringList kHeader = {u"记录名"_qs, u"操作员"_qs, u"操作内容"_qs, u"备注"_qs};
+
+void prepareResultGrid(const QStringList &header)
+{
+    CmnGrd &g = CmnGrd::instance();
+    g.Grd()->Clear();
+    g.Grd()->setCols(int(header.size()));
+    g.Grd()->setRows(1);
+    for (int c = 0; c < header.size(); ++c)
+        g.Grd()->setTextMatrix(0, c, header.at(c));
+}
+
+} // namespace
+
+class TestGridSearch : public QObject
+{
+    Q_OBJECT
+
+    ServerFixture m_server;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.writeText("USER.QEX", kOperators));
+        QVERIFY(m_server.writeText(
+            "log/d1.qex",
+            logFile(logRecord(u"080001"_qs, u"张三"_qs, u"登录"_qs, u"第一\r\n  行\r\n第二行"_qs)
+                    + logRecord(u"080002"_qs, u"李四"_qs, u"登录"_qs, QString())
+                    + logRecord(u"080003"_qs, u"张三"_qs, u"退出"_qs, u"  空格  "_qs))));
+        QVERIFY(m_server.writeText("log/d3.qex", logFile(logRecord(u"090001"_qs, u"张三"_qs, u"查询"_qs, u"x"_qs))));
+        QString many;
+        for (int i = 0; i < 3; ++i)
+            many += logRecord(u"10000"_qs + QString::number(i), u"张三"_qs, u"多"_qs, QString());
+        QVERIFY(m_server.writeText("log/many.qex", logFile(many)));
+        QVERIFY(m_server.writeText(
+            "staff.qex",
+            u"<库说明>\r\n</库说明>\r\n<车间>\r\n"
+            "  <0001>\r\n<姓名>甲</姓名>\r\n<物资领用>\r\n<01>\r\n<名称>钢笔</名称>\r\n<数量>2</数量>\r\n</01>\r\n"
+            "<02>\r\n<名称>铅笔</名称>\r\n<数量>5</数量>\r\n</02>\r\n<03>\r\n<名称>毛笔</名称>\r\n<数量>3</数量>\r\n</03>\r\n"
+            "<04>\r\n<名称>本子</名称>\r\n<数量>9</数量>\r\n</04>\r\n</物资领用>\r\n  </0001>\r\n"
+            "  <0002>\r\n<姓名>乙</姓名>\r\n<物资领用>\r\n<01>\r\n<名称>本子</名称>\r\n<数量>1</数量>\r\n</01>\r\n"
+            "</物资领用>\r\n  </0002>\r\n</车间>\r\n"_qs));
+        QVERIFY(m_server.start());
+        SetResponseTimeoutMs(5000);
+        QCOMPARE(ApiConnect("127.0.0.1", m_server.port()), qint16(0));
+        QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
+    }
+
+    void init()
+    {
+        Prompt::setScript({});
+        Prompt::clearHistory();
+        SetCommandObserver({});
+        ResetCommandCaches();
+        CmnGrd &g = CmnGrd::instance();
+        g.setTimerTag(QString());
+        g.Unload();
+        prepareResultGrid(kHeader);
+    }
+
+    void conditionsFillRowsByHeader()
+    {
+        CmnGrd &g = CmnGrd::instance();
+        qint16 stop = 0;
+        bool stopShown = false;
+        SetCommandObserver([&](const QString &) { stopShown = stopShown || g.CmdStop()->isVisibleTo(&g); });
+        CmnQuery::instance().CmnSearch(u"log\\d1.qex"_qs, kItem, kByOperator, 0, stop);
+        QCOMPARE(stop, qint16(0));
+        QCOMPARE(g.Grd()->Rows(), 3);
+        QCOMPARE(GridRow(*g.Grd(), 1), (QStringList{u"080001"_qs, u"张三"_qs, u"登录"_qs, u"第一 行 第二行"_qs}));
+        QCOMPARE(GridRow(*g.Grd(), 2), (QStringList{u"080003"_qs, u"张三"_qs, u"退出"_qs, u"空格"_qs}));
+        QCOMPARE(g.timerTag(), u"Wait"_qs);
+        QVERIFY(stopShown);
+        QVERIFY(g.CmdStop()->isHidden());
+
+        // Without a record-name column every column comes from the fields;
+        // a second call appends.
+        g.Grd()->setTextMatrix(0, 0, u"操作内容"_qs);
+        CmnQuery::instance().CmnSearch(u"log\\d3.qex"_qs, kItem, kByOperator, -1, stop);
+        QCOMPARE(g.Grd()->Rows(), 4);
+        QCOMPARE(GridRow(*g.Grd(), 3), (QStringList{u"查询"_qs, u"张三"_qs, u"查询"_qs, u"x"_qs}));
+    }
+
+    void keywordsChooseTheKeywordSearch()
+    {
+        QStringList words;
+        SetCommandObserver([&](const QString &r) { words << ClientGetTagValue(r, u"命令"_qs); });
+        qint16 stop = 0;
+        CmnQuery::instance().CmnSearch(u"log\\d1.qex"_qs, kItem,
+                                       KeywordSetText(QString(), u"李四"_qs, QString()), 0, stop);
+        QVERIFY(words.contains(u"查找记录"_qs));
+        QVERIFY(!words.contains(u"字段查找"_qs));
+        QCOMPARE(GridColumn(*CmnGrd::instance().Grd(), 0), (QStringList{u"记录名"_qs, u"080002"_qs}));
+
+        words.clear();
+        CmnQuery::instance().CmnSearch(u"log\\d3.qex"_qs, kItem, KeywordSetText({}, {}, {}), 0, stop);
+        QVERIFY(words.contains(u"字段查找"_qs));
+        QCOMPARE(stop, qint16(0));
+    }
+
+    void missingFileEndsQuietly()
+    {
+        CmnGrd &g = CmnGrd::instance();
+        qint16 stop = 0;
+        CmnQuery::instance().CmnSearch(u"log\\d2.qex"_qs, kItem, kByOperator, 0, stop);
+        QCOMPARE(stop, qint16(0));
+        QCOMPARE(g.Grd()->Rows(), 1);
+        QVERIFY(g.timerTag().isEmpty());
+        QVERIFY(Prompt::history().isEmpty());
+    }
+
+    void capOfTheResultWindow()
+    {
+        CmnGrd &g = CmnGrd::instance();
+        g.Grd()->setRows(5000); // 4999 data rows
+        qint16 stop = 0;
+        CmnQuery::instance().CmnSearch(u"log\\many.qex"_qs, kItem, kByOperator, 0, stop);
+        QCOMPARE(g.Grd()->Rows(), 5001);
+        QCOMPARE(stop, qint16(0));
+        QCOMPARE(Prompt::history().size(), 1);
+        QCOMPARE(Prompt::last().text, u"清单太多，多于5000条，请重新设定条件再查询！"_qs);
+        QCOMPARE(Prompt::last().title, u"无法继续查询"_qs);
+    }
+
+    void stopButtonEndsTheCallerLoop()
+    {
+        CmnGrd &g = CmnGrd::instance();
+        // The operator stops while the hit list is on its way.
+        SetCommandObserver([&](const QString &r) {
+            if (r.contains(u"字段查找"_qs))
+                g.CmdStop_Click();
+        });
+        qint16 stop = 0;
+        int files = 0;
+        for (const QString &f : {u"log\\many.qex"_qs, u"log\\d1.qex"_qs}) {
+            ++files;
+            CmnQuery::instance().CmnSearch(f, kItem, kByOperator, 0, stop);
+            if (stop != 0)
+                break;
+        }
+        QCOMPARE(files, 1);
+        QCOMPARE(stop, qint16(1));
+        QCOMPARE(g.Grd()->Rows(), 2);
+        QCOMPARE(g.timerTag(), u"Abort"_qs);
+    }
+
+    void searchIntoTheCallersGrid()
+    {
+        FlexGrid grid;
+        FillGrid(grid, {kHeader});
+        QWidget stopControl;
+        stopControl.setVisible(false);
+        stopControl.setHidden(false); // shown, as the caller does, in a window that is not on screen
+        qint16 stop = 0;
+        CmnQuery::instance().CmnSearchToGrid(u"log\\many.qex"_qs, kItem, kByOperator, 0, stop, grid, stopControl);
+        QCOMPARE(stop, qint16(0));
+        QCOMPARE(grid.Rows(), 4);
+        QVERIFY(CmnGrd::instance().timerTag().isEmpty());
+
+        FillGrid(grid, {kHeader});
+        SetCommandObserver([&](const QString &r) {
+            if (r.contains(u"字段查找"_qs))
+                stopControl.hide();
+        });
+        CmnQuery::instance().CmnSearchToGrid(u"log\\many.qex"_qs, kItem, kByOperator, 0, stop, grid, stopControl);
+        QCOMPARE(stop, qint16(1));
+        QCOMPARE(grid.Rows(), 2);
+    }
+
+    void aSecondSearchDuringTheWaitIsRefused()
+    {
+        CmnGrd &g = CmnGrd::instance();
+        qint16 nested = 0;
+        bool once = false;
+        SetCommandObserver([&](const QString &r) {
+            if (!once && r.contains(u"字段查找"_qs)) {
+                once = true;
+                CmnQuery::instance().CmnSearch(u"log\\d3.qex"_qs, kItem, kByOperator, 0, nested);
+            }
+        });
+        qint16 stop = 0;
+        CmnQuery::instance().CmnSearch(u"log\\d1.qex"_qs, kItem, kByOperator, 0, stop);
+        QCOMPARE(nested, qint16(1));
+        QCOMPARE(stop, qint16(0));
+        QCOMPARE(GridColumn(*g.Grd(), 0), (QStringList{u"记录名"_qs, u"080001"_qs, u"080003"_qs}));
+    }
+
+    void subRecordsGiveOneRowEach()
+    {
+        CmnSubQuery &s = CmnSubQuery::instance();
+        s.Unload();
+        s.RegisterSubFields(u"物资领用"_qs, {u"名称"_qs, u"数量"_qs});
+        s.Fld()->setCurrentIndex(0);
+        s.Cnd()->setCurrentIndex(s.Cnd()->findText(u"尾部等于"_qs));
+        s.Vl()->setCurrentText(u"笔"_qs);
+        s.Add_cmd_Click();
+        s.Search_cmd_Click();
+        const QString mSub = s.Tag();
+        QVERIFY(mSub.contains(u"<记录查询字段>物资领用</记录查询字段>"_qs));
+
+        prepareResultGrid({u"记录名"_qs, u"姓名"_qs, u"名称"_qs, u"数量"_qs});
+        const QString all = ConditionSetText({{QString(), u"记录名"_qs, u"首部等于"_qs, u"000"_qs}}, QString());
+        qint16 stop = 0;
+        s.CmnSearchSub(u"staff.qex"_qs, u"车间"_qs, all, 0, stop, mSub, 2);
+        CmnGrd &g = CmnGrd::instance();
+        QCOMPARE(stop, qint16(0));
+        QCOMPARE(g.Grd()->Rows(), 4);
+        QCOMPARE(GridRow(*g.Grd(), 1), (QStringList{u"0001"_qs, u"甲"_qs, u"钢笔"_qs, u"2"_qs}));
+        QCOMPARE(GridRow(*g.Grd(), 3), (QStringList{u"0001"_qs, u"甲"_qs, u"毛笔"_qs, u"3"_qs}));
+
+        // SubCol at the end: every column from the main record.
+        prepareResultGrid({u"记录名"_qs, u"姓名"_qs});
+        s.CmnSearchSub(u"staff.qex"_qs, u"车间"_qs, all, 0, stop, mSub, 2);
+        QCOMPARE(GridColumn(*g.Grd(), 1), (QStringList{u"姓名"_qs, u"甲"_qs, u"甲"_qs, u"甲"_qs}));
+
+        // No sub-record field: one row per main record.
+        prepareResultGrid({u"记录名"_qs, u"姓名"_qs});
+        s.CmnSearchSub(u"staff.qex"_qs, u"车间"_qs, all, 0, stop, QString(), 2);
+        QCOMPARE(GridColumn(*g.Grd(), 0), (QStringList{u"记录名"_qs, u"0001"_qs, u"0002"_qs}));
+    }
+
+    // A caller's whole road: the query window, one search per day file, the
+    // result window on "Check".
+    void queryOverDayFiles()
+    {
+        CmnQuery &q = CmnQuery::instance();
+        q.Unload();
+        q.setLogWriter({});
+        q.setWindowTitle(u"系统操作记录查询"_qs);
+        q.Fld()->addItems(kHeader);
+        q.modalDisplay().setDriver([&](QWidget &) {
+            ConditionPanel &p = q.panel();
+            p.Fld()->setCurrentIndex(p.Fld()->findText(u"操作员"_qs));
+            p.Cnd()->setCurrentIndex(p.Cnd()->findText(u"等于"_qs));
+            p.Vl()->setCurrentText(u"张三"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(q.Add_cmd()->isEnabled(), 3000);
+            q.Add_cmd()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(q.Search_cmd()->isEnabled(), 3000);
+            q.Search_cmd()->click();
+        });
+        q.showModal();
+        const QString M = q.Tag();
+        QVERIFY(!M.isEmpty());
+
+        CmnGrd &g = CmnGrd::instance();
+        g.show();
+        prepareResultGrid(kHeader);
+        qint16 stop = 0;
+        for (const QString &day : {u"d1"_qs, u"d2"_qs, u"d3"_qs}) {
+            q.CmnSearch(u"log\\"_qs + day + u".qex"_qs, kItem, M, 0, stop);
+            if (stop != 0)
+                break;
+        }
+        g.hide();
+        QCOMPARE(stop, qint16(0));
+        QStringList shownRows;
+        g.modalDisplay().setDriver([&](QWidget &) {
+            g.setTimerTag(u"Check"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(g.timerTag().isEmpty(), 3000);
+            shownRows = GridColumn(*g.GrdView(), 0);
+        });
+        g.showModal();
+        QCOMPARE(shownRows, (QStringList{u"记录名"_qs, u"080001"_qs, u"080003"_qs, u"090001"_qs}));
+        g.modalDisplay().setDriver({});
+        q.modalDisplay().setDriver({});
+    }
+
+    void cleanupTestCase()
+    {
+        SetCommandObserver({});
+        m_server.stop();
+    }
+};
+
+QTEST_MAIN(TestGridSearch)
+#include "test_grid_search.moc"
