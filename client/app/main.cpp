@@ -1,5 +1,6 @@
 #include <ClientShell.h>
 #include <MainWindows.h>
+#include <ProcessingFeatures.h>
 #include <PunchClockFeature.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     ClientShell shell;
     MainWindows windows(shell.login(), shell.para(), shell.server());
     RegisterPunchClock(windows.features());
+    RegisterProcessing(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }
