@@ -18,7 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -162,8 +164,12 @@ void FrmTj::resetShiftGrid()
 
 void FrmTj::fitGrids()
 {
-    AutoFitColumns(*m_KqtjQd, this);
-    AutoFitColumns(*m_BctjQd, this);
+    for (FlexGrid *g : {m_KqtjQd, m_BctjQd}) {
+        FitColumns(*g, this);
+        // Totals and sums move the current cell to the far columns; the
+        // operator reads a row from its number and name.
+        g->table()->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void FrmTj::Form_Load()

@@ -1,6 +1,7 @@
 #include "ProcessingHost.h"
 
 #include <ClientConfig.h>
+#include <CommonSub.h>
 #include <ClientShell.h>
 #include <CmnGrd.h>
 #include <FlexGrid.h>
@@ -11,6 +12,13 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+// Room beside a cell's text that the grid's style takes for its padding.
+constexpr int kCellPaddingTwips = 210;
+}
 
 ProcessingHost ProcessingHost::fromShell()
 {
@@ -58,6 +66,21 @@ int LimitSetting(const ProcessingHost &host, const QString &control, int fallbac
         value = fallback;
     }
     return value;
+}
+
+void FitColumns(FlexGrid &grid, const QWidget *measure)
+{
+    AutoFitColumns(grid, measure);
+    if (grid.Rows() > kAutoFitMaxRows)
+        return;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        double widest = 0;
+        for (int r = 0; r < grid.Rows(); ++r)
+            widest = std::max(widest, grid.TextWidth(grid.TextMatrix(r, c)));
+        const int needed = int(widest) + kCellPaddingTwips;
+        if (needed > grid.ColWidth(c))
+            grid.setColWidth(c, needed);
+    }
 }
 
 void ShowInResultGrid(const FlexGrid &grid, const QString &caption, QWidget *owner)

@@ -26,8 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -354,15 +356,15 @@ void frmCheck::setStatus(const QString &text)
 void frmCheck::Form_Load()
 {
     SetUpGrid(*m_Kqqd, kKqqdTitles, 2, 4, 0, 2);
-    AutoFitColumns(*m_Kqqd, this);
+    FitColumns(*m_Kqqd, this);
     SetUpGrid(*m_KqqqQd, kKqqqTitles, 2, 3, 0, 1);
-    AutoFitColumns(*m_KqqqQd, this);
+    FitColumns(*m_KqqqQd, this);
     SetUpGrid(*m_KqbcQd, ShiftGridTitles(), 2, 2, 0, 1);
-    AutoFitColumns(*m_KqbcQd, this);
+    FitColumns(*m_KqbcQd, this);
     SetUpGrid(*m_KqtjQd, kKqtjTitles, 1, 2, 0, 1);
-    AutoFitColumns(*m_KqtjQd, this);
+    FitColumns(*m_KqtjQd, this);
     SetUpGrid(*m_KqsdQd, kKqsdTitles, 1, 3, 0, 1);
-    AutoFitColumns(*m_KqsdQd, this);
+    FitColumns(*m_KqsdQd, this);
     {
         BusyPointer hourglass(this, m_busy);
         show();
@@ -395,9 +397,9 @@ void frmCheck::Form_Load()
             m_YgBh->addItem(bh);
             last = bh;
         }
-        AutoFitColumns(*m_KqbcQd, this);
-        AutoFitColumns(*m_KqtjQd, this);
-        AutoFitColumns(*m_KqsdQd, this);
+        FitColumns(*m_KqbcQd, this);
+        FitColumns(*m_KqtjQd, this);
+        FitColumns(*m_KqsdQd, this);
     }
     const QDate yesterday = Clock::today().addDays(-1);
     const QSignalBlocker quiet(m_ChkDate);
@@ -437,7 +439,7 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
                 QCoreApplication::processEvents();
                 if (grid.Rows() >= 2)
                     grid.setTopRow(grid.Rows() - 1);
-                AutoFitColumns(grid, this);
+                FitColumns(grid, this);
             }
         } else {
             for (int c = 1; c <= last; ++c)
@@ -468,13 +470,17 @@ void frmCheck::LoadDayLists()
         const QString file = days.CreateQEX(m_host.setting(u"KqxxPath"_qs), d);
         QCoreApplication::processEvents();
         loadItemInto(*m_Kqqd, file, kPunchItem, true);
-        AutoFitColumns(*m_Kqqd, this);
+        FitColumns(*m_Kqqd, this);
         setStatus(u"加载缺勤记录..."_qs);
         m_LstLb1->setText(d + u" 考勤缺勤记录清单"_qs);
         m_KqqqQd->setTag(d);
         QCoreApplication::processEvents();
         loadItemInto(*m_KqqqQd, file, kAbsenceItem, false);
-        AutoFitColumns(*m_KqqqQd, this);
+        FitColumns(*m_KqqqQd, this);
+        // The fitting moves the view along with the current cell; a day
+        // is read from its first columns.
+        for (FlexGrid *g : {m_Kqqd, m_KqqqQd})
+            g->table()->horizontalScrollBar()->setValue(0);
         // The grid colouring belongs to the rest of the day's processing;
         // it joins here once that is in.
         setStatus(QString());
@@ -631,7 +637,7 @@ void frmCheck::SetKqCell(int row, int column)
             m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
             SaveKqRec(row);
             if (column == 1 || column == 6 || column == 7)
-                AutoFitColumns(*m_Kqqd, this);
+                FitColumns(*m_Kqqd, this);
         }
     }
     setStatus(QString());
