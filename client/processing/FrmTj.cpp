@@ -101,17 +101,10 @@ void FrmTj::buildWindow()
     }
     m_KsDate->setToolTip(u"统计从这一天开始（包括这一天）！"_qs);
     m_JsDate->setToolTip(u"统计到这一天结束（包括这一天）！"_qs);
-    auto pictureButton = [](const QString &name, const QString &caption, const QString &tip) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setCursor(Qt::PointingHandCursor);
-        return b;
-    };
-    m_CmdTj = pictureButton(u"CmdTj"_qs, u"统计"_qs, u"开始对选中的对象清单和时间段进行统计处理"_qs);
-    m_CmdStop = pictureButton(u"CmdStop"_qs, u"中止"_qs, u"中止统计工作"_qs);
-    m_CmdFile = pictureButton(u"CmdFile"_qs, u"存盘"_qs, u"将清单保存为文本文件，供其它软件引用或导入．"_qs);
-    m_CmdPrint = pictureButton(u"CmdPrint"_qs, u"打印"_qs, u"将清单打印输出"_qs);
+    m_CmdTj = PictureButton(u"CmdTj"_qs, u"统计"_qs, u"开始对选中的对象清单和时间段进行统计处理"_qs);
+    m_CmdStop = PictureButton(u"CmdStop"_qs, u"中止"_qs, u"中止统计工作"_qs);
+    m_CmdFile = PictureButton(u"CmdFile"_qs, u"存盘"_qs, u"将清单保存为文本文件，供其它软件引用或导入．"_qs);
+    m_CmdPrint = PictureButton(u"CmdPrint"_qs, u"打印"_qs, u"将清单打印输出"_qs);
     top->addWidget(bmLabel);
     top->addWidget(m_ComBm);
     top->addWidget(new QLabel(u"统计时间段自"_qs));

@@ -8,9 +8,11 @@
 #include <Prompt.h>
 #include <loginfrm.h>
 #include <ParaFrm.h>
+#include <PunchStore.h>
 
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -81,6 +83,21 @@ void FitColumns(FlexGrid &grid, const QWidget *measure)
         if (needed > grid.ColWidth(c))
             grid.setColWidth(c, needed);
     }
+}
+
+QPushButton *PictureButton(const QString &name, const QString &caption, const QString &tip)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+PunchDayFiles &ProcessingDayFiles()
+{
+    static PunchDayFiles days;
+    return days;
 }
 
 void ShowInResultGrid(const FlexGrid &grid, const QString &caption, QWidget *owner)

@@ -124,10 +124,7 @@ frmCheck::~frmCheck() = default;
 
 QPushButton *frmCheck::pictureButton(const QString &name, const QString &caption, const QString &tip)
 {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setCursor(Qt::PointingHandCursor);
+    QPushButton *b = PictureButton(name, caption, tip);
     m_buttons << b;
     return b;
 }
@@ -466,8 +463,7 @@ void frmCheck::LoadDayLists()
         setStatus(u"加载考勤记录..."_qs);
         m_LstLb->setText(d + u" 考勤纪录清单"_qs);
         m_Kqqd->setTag(d);
-        static PunchDayFiles days;
-        const QString file = days.CreateQEX(m_host.setting(u"KqxxPath"_qs), d);
+        const QString file = ProcessingDayFiles().CreateQEX(m_host.setting(u"KqxxPath"_qs), d);
         QCoreApplication::processEvents();
         loadItemInto(*m_Kqqd, file, kPunchItem, true);
         FitColumns(*m_Kqqd, this);
