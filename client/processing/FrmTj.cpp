@@ -167,7 +167,6 @@ void FrmTj::fitGrids()
 
 void FrmTj::Form_Load()
 {
-    LimitSetting(m_host, u"DeptMax"_qs, 100);
     LimitSetting(m_host, u"EmplMax"_qs, 1000);
     const int deptMax = LimitSetting(m_host, u"DeptMax"_qs, 100);
     const QString brief = m_host.setting(u"YgxxPath"_qs) + m_host.setting(u"YgJmxx"_qs);

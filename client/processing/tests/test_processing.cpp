@@ -88,6 +88,7 @@ private slots:
     void rangeStatistics();
     void rangeStatisticsStopAndRefusal();
     void statisticsExport();
+    void shiftGroupsStopGrowing();
     void punchQuery();
 
 private:
@@ -572,6 +573,34 @@ void TestProcessing::statisticsExport()
     answer.clear();
     w.CmdFile_Click();
     QCOMPARE(m_log.size(), 2);
+}
+
+void TestProcessing::shiftGroupsStopGrowing()
+{
+    // 26 distinct shifts of one employee on one day, five to a record.
+    QList<QMap<QString, QString>> shifts;
+    for (int rec = 0; rec * 5 < 26; ++rec) {
+        QMap<QString, QString> r{{u"编号"_qs, u"002"_qs}};
+        for (int k = 1; k <= 5 && rec * 5 + k <= 26; ++k) {
+            r[u"名称"_qs + QString::number(k)] = u"班"_qs + QString::number(rec * 5 + k);
+            r[u"次数"_qs + QString::number(k)] = u"1"_qs;
+        }
+        shifts << r;
+    }
+    QVERIFY(m_server.writeText(u"kqtj/0603/060310.qex"_qs, DayStats({}, shifts)));
+    FrmTj w(Host(m_settings, m_log));
+    w.Form_Load();
+    w.ComBm()->setCurrentText(u"车间"_qs);
+    w.ComBm_Click();
+    w.KsDate()->setDate(QDate(2006, 3, 10));
+    w.JsDate()->setDate(QDate(2006, 3, 10));
+    w.CmdTj_Click();
+    FlexGrid *b = w.BctjQd();
+    QCOMPARE(b->Cols(), 103);
+    QCOMPARE(b->TextMatrix(0, 99), u"名称25"_qs);
+    QCOMPARE(b->TextMatrix(1, 99), u"班25"_qs);
+    for (int c = 3; c < b->Cols(); ++c)
+        QVERIFY(b->TextMatrix(1, c) != u"班26"_qs);
 }
 
 void TestProcessing::punchQuery()
