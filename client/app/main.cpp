@@ -2,6 +2,7 @@
 #include <MainWindows.h>
 #include <ProcessingFeatures.h>
 #include <PunchClockFeature.h>
+#include <StaffFeature.h>
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     MainWindows windows(shell.login(), shell.para(), shell.server());
     RegisterPunchClock(windows.features());
     RegisterProcessing(windows.features());
+    RegisterStaffWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }
