@@ -419,7 +419,7 @@ void FrmTj::CmdFile_Click()
     const QString answer = m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, name);
     if (answer.isEmpty())
         return;
-    WritePaddedText(*grid, QDir::current().absoluteFilePath(answer));
+    PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
     m_host.log(content, u"文件:"_qs + answer + u",共有:"_qs + QString::number(grid->Rows()) + u"条信息输出"_qs);
 }
 

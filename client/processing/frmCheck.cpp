@@ -689,7 +689,7 @@ void frmCheck::FileButton_Click(FlexGrid *grid)
         return;
     BusyPointer hourglass(this, m_busy);
     setStatus(u"保存查询结果文本文件..."_qs);
-    WritePaddedText(*grid, QDir::current().absoluteFilePath(answer));
+    PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
     setStatus(QString());
 }
 

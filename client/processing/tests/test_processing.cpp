@@ -156,22 +156,27 @@ void TestProcessing::paddedWidths()
 void TestProcessing::paddedCells_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("twips");
     QTest::addColumn<QString>("written");
-    QTest::newRow("two Chinese characters") << u"张三"_qs << 13 << u"张三"_qs + QString(9, u' ');
-    QTest::newRow("three Chinese characters") << u"王小二"_qs << 13 << u"王小二"_qs + QString(7, u' ');
-    QTest::newRow("empty") << QString() << 13 << QString(13, u' ');
-    QTest::newRow("wider than the column") << u"ABCDEFGHIJKLMNO"_qs << 13 << u"ABCDEFGHIJKLMNO"_qs;
-    QTest::newRow("exactly as wide") << u"ABCDEFGHIJKLM"_qs << 13 << u"ABCDEFGHIJKLM"_qs;
-    QTest::newRow("full-width comma counts two") << u"a，"_qs << 4 << u"a， "_qs;
+    QTest::newRow("two Chinese characters") << u"张三"_qs << 1000 << u"张三"_qs + QString(9, u' ');
+    QTest::newRow("three Chinese characters") << u"王小二"_qs << 1000 << u"王小二"_qs + QString(7, u' ');
+    QTest::newRow("empty") << QString() << 1000 << QString(13, u' ');
+    QTest::newRow("wider than the column") << u"ABCDEFGHIJKLMNO"_qs << 1000 << u"ABCDEFGHIJKLMNO"_qs;
+    QTest::newRow("exactly as wide") << u"ABCDEFGHIJKLM"_qs << 1000 << u"ABCDEFGHIJKLM"_qs;
+    QTest::newRow("full-width comma counts two") << u"a，b"_qs << 1 << u"a，b"_qs;
 }
 
 void TestProcessing::paddedCells()
 {
     QFETCH(QString, text);
-    QFETCH(int, width);
+    QFETCH(int, twips);
     QFETCH(QString, written);
-    QCOMPARE(PaddedCell(text, width), written);
+    FlexGrid g;
+    g.setCols(1);
+    g.setRows(1);
+    g.setColWidth(0, twips);
+    g.setTextMatrix(0, 0, text);
+    QCOMPARE(PaddedTextBytes(g), GbkCodec::encode(written + u"\r\n"_qs));
 }
 
 void TestProcessing::paddedGolden()
@@ -187,7 +192,7 @@ void TestProcessing::paddedGolden()
     for (int i = 0; i < cells.size(); ++i)
         g.setTextMatrix(i / 3, i % 3, cells.at(i));
     const QString path = m_cwd.filePath(u"golden.txt"_qs);
-    QVERIFY(WritePaddedText(g, path));
+    QVERIFY(PaddedTextExport(g, path));
     QFile got(path), want(QFINDTESTDATA("golden/padded.txt"));
     QVERIFY(got.open(QIODevice::ReadOnly));
     QVERIFY(want.open(QIODevice::ReadOnly));
