@@ -79,6 +79,7 @@ private slots:
     void paddedCells();
     void paddedGolden();
     void dayCheckOpensOnYesterday();
+    void dateChosenDuringLoad();
     void corrections();
     void correctionRefusals_data();
     void correctionRefusals();
@@ -257,6 +258,36 @@ void TestProcessing::dayCheckOpensOnYesterday()
     w.ZtXe()->setText(u"abc"_qs);
     w.Limit_LostFocus(w.ZtXe());
     QCOMPARE(w.ZtXe()->text(), u"0"_qs);
+}
+
+void TestProcessing::dateChosenDuringLoad()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    w.show();
+    w.ChkDate()->setDate(QDate(2006, 2, 20));
+    // While the next day loads (its requests let events run) the operator
+    // picks 2006-03-01 again and tries to close the window.
+    bool picked = false;
+    bool closed = true;
+    SetCommandObserver([&](const QString &) {
+        if (picked || !w.busy())
+            return;
+        picked = true;
+        w.ChkDate()->setDate(QDate(2006, 3, 1));
+        closed = w.close();
+    });
+    w.ChkDate()->setDate(QDate(2006, 2, 23));
+    SetCommandObserver({});
+    QVERIFY(picked);
+    QVERIFY(!closed);
+    QCOMPARE(w.Kqqd()->Tag(), u"2006-03-01"_qs);
+    QCOMPARE(w.KqqqQd()->Tag(), u"2006-03-01"_qs);
+    QCOMPARE(w.Kqqd()->Rows(), 3);
+    QCOMPARE(w.Kqqd()->TextMatrix(2, 17), u"060301081500"_qs);
+    QCOMPARE(w.KqqqQd()->Rows(), 2);
+    QVERIFY(!w.busy());
+    QVERIFY(w.close());
 }
 
 void TestProcessing::corrections()
@@ -541,12 +572,18 @@ void TestProcessing::rangeStatisticsStopAndRefusal()
     w.KsDate()->setDate(QDate(2006, 3, 1));
     w.JsDate()->setDate(QDate(2006, 3, 31));
     QStringList days;
+    bool guarded = false;
     w.setDayHook([&](const QString &day) {
         days << day;
+        // A run yields during its requests: no second run, no department
+        // change and no close may come in between.
+        guarded = !w.CmdTj()->isEnabled() && !w.ComBm()->isEnabled() && !w.close();
         w.CmdStop_Click();
     });
     w.CmdTj_Click();
     QCOMPARE(days, QStringList{u"2006-03-01"_qs});
+    QVERIFY(guarded);
+    QVERIFY(w.CmdTj()->isEnabled());
     QCOMPARE(Prompt::last().text, u"尚未完成统计，中途停止！"_qs);
     QCOMPARE(w.KqtjQd()->TextMatrix(2, 0), u"合计"_qs);
     QCOMPARE(w.KqtjQd()->TextMatrix(1, FindColumn(*w.KqtjQd(), u"迟到分钟"_qs)), u"12.0"_qs);
