@@ -645,7 +645,9 @@ void frmCheck::SaveKqRec(int row)
     if (r <= 0)
         return;
     const QString key = m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1);
-    if (key.size() != kRecordKeyLength)
+    // The key names the day file written to: only the digits of a punch's
+    // date and time may, so a stored name cannot steer the write elsewhere.
+    if (key.size() != kRecordKeyLength || DigitsOnly(key) != key)
         return;
     const QString file = m_host.setting(u"KqxxPath"_qs) + key.left(4) + u'\\' + key.left(6) + u".qex"_qs;
     QString rec = ApiReadRecord(file, kPunchItem, key);

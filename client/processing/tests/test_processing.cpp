@@ -344,8 +344,11 @@ void TestProcessing::corrections()
     int requests = 0;
     SetCommandObserver([&](const QString &) { ++requests; });
     w.SetKqCell(1, 1);
-    SetCommandObserver({});
     QCOMPARE(w.Kqqd()->TextMatrix(1, 1), u"删除"_qs);
+    // Nor does a name of twelve characters that are not a date and time.
+    w.Kqqd()->setTextMatrix(1, 17, u"..\\tessel\\ab"_qs);
+    w.SetKqCell(1, 1);
+    SetCommandObserver({});
     QCOMPARE(requests, 0);
 }
 
