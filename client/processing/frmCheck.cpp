@@ -473,10 +473,6 @@ void frmCheck::LoadDayLists()
         QCoreApplication::processEvents();
         loadItemInto(*m_KqqqQd, file, kAbsenceItem, false);
         FitColumns(*m_KqqqQd, this);
-        // The fitting moves the view along with the current cell; a day
-        // is read from its first columns.
-        for (FlexGrid *g : {m_Kqqd, m_KqqqQd})
-            g->table()->horizontalScrollBar()->setValue(0);
         // The grid colouring belongs to the rest of the day's processing;
         // it joins here once that is in.
         setStatus(QString());
