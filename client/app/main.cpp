@@ -5,6 +5,7 @@
 #include <GateFeatures.h>
 #include <MainWindows.h>
 #include <MDIFrm.h>
+#include <ProcessingFeatures.h>
 #include <PunchClockFeature.h>
 #include <StaffFeature.h>
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     InstallAdminFeatures(shell.para(), shell.login(), windows.features());
     RegisterPunchClock(windows.features());
     RegisterDevices(windows.features(), shell, &windows.main());
+    RegisterProcessing(windows.features());
     RegisterStaffWindows(windows.features());
     RegisterGateWindows(windows.features());
     RegisterAccountWindows(windows.features());
