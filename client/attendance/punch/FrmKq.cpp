@@ -1,0 +1,1080 @@
+#include "FrmKq.h"
+
+#include "ProgramMedia.h"
+#include "PunchStore.h"
+
+#include <ClientConfig.h>
+#include <ClientShell.h>
+#include <ClientTagText.h>
+#include <Clock.h>
+#include <CommonSub.h>
+#include <FileTransfer.h>
+#include <FlexGrid.h>
+#include <Numbers.h>
+#include <ParaFrm.h>
+#include <Prompt.h>
+#include <ServApi.h>
+#include <ServApiCommands.h>
+#include <WorkFolder.h>
+#include <loginfrm.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+FrmKq *g_current = nullptr;
+
+// The window's variables that outlive the window: the program makes the
+// punch clock once and only its controls start anew at each opening.
+struct PunchClockMemory
+{
+    float TypingStart = 0;
+    QString LastPhotoTime;
+    QString LastPhotoName;
+    QString PunchBirthday;
+    PunchDayFiles days;
+};
+
+PunchClockMemory &memory()
+{
+    static PunchClockMemory m;
+    return m;
+}
+
+const QStringList &GridHeaders()
+{
+    static const QStringList h = {
+        QStringLiteral("序号"),     QStringLiteral("编号"),     QStringLiteral("姓名"),     QStringLiteral("所在部门"),
+        QStringLiteral("实到时间"), QStringLiteral("状态"),     QStringLiteral("班次名称"), QStringLiteral("考勤方式"),
+        QStringLiteral("考勤功能"), QStringLiteral("模式"),     QStringLiteral("照片"),     QStringLiteral("日期"),
+        QStringLiteral("考勤说明"), QStringLiteral("操作员"),   QStringLiteral("职务"),     QStringLiteral("地点"),
+        QStringLiteral("记录号")};
+    return h;
+}
+
+constexpr int kPhotoCol = 10;
+// Room beside a cell's text that the grid's style takes for its padding.
+constexpr int kCellPaddingTwips = 210;
+
+// The fitting by the longest text in characters leaves a column of digits
+// under a header of as many bytes too narrow for its times and dates: widen
+// such columns so that no cell of the list is cut.
+void FitPunchColumns(FlexGrid &grid, const QWidget *measure)
+{
+    AutoFitColumns(grid, measure);
+    if (grid.Rows() > kAutoFitMaxRows)
+        return;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        double widest = 0;
+        for (int r = 0; r < grid.Rows(); ++r)
+            widest = std::max(widest, grid.TextWidth(grid.TextMatrix(r, c)));
+        const int needed = int(widest) + kCellPaddingTwips;
+        if (needed > grid.ColWidth(c))
+            grid.setColWidth(c, needed);
+    }
+}
+
+// Free text typed by an operator must not open or close an element of the
+// record it goes into.
+QString PlainFieldText(QString text)
+{
+    return text.replace(u'<', u'＜').replace(u'>', u'＞');
+}
+
+float SecondsSinceMidnight()
+{
+    return float(Clock::now().time().msecsSinceStartOfDay()) / 1000.0f;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- input box
+
+KqInputBox::KqInputBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // A pick from the list must not make a waiting entry the typed code,
+    // or the same card would be registered twice.
+    connect(this, &QComboBox::activated, this, [this](int) {
+        const QString typed = property("typed").toString();
+        QSignalBlocker block(this);
+        setCurrentIndex(-1);
+        setEditText(typed);
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString &t) {
+        if (currentIndex() < 0)
+            setProperty("typed", t);
+    });
+}
+
+bool KqInputBox::appendEntry(const QString &entry)
+{
+    if (findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return false;
+    const QString typed = currentText();
+    {
+        // Adding to an empty list would make the entry the box's text.
+        QSignalBlocker block(this);
+        addItem(entry);
+        setCurrentIndex(-1);
+        setEditText(typed);
+    }
+    return true;
+}
+
+QString KqInputBox::takeFirst()
+{
+    if (count() == 0)
+        return QString();
+    const QString first = itemText(0);
+    const QString typed = currentText();
+    QSignalBlocker block(this);
+    removeItem(0);
+    setCurrentIndex(-1);
+    setEditText(typed);
+    return first;
+}
+
+QStringList KqInputBox::entries() const
+{
+    QStringList list;
+    for (int i = 0; i < count(); ++i)
+        list << itemText(i);
+    return list;
+}
+
+// --------------------------------------------------------------------- host
+
+PunchClockHost PunchClockHost::fromShell()
+{
+    PunchClockHost host;
+    ClientShell *shell = ClientShell::current();
+    if (shell) {
+        host.settings = &shell->para();
+        host.operatorName = [shell] { return shell->login().operatorName(); };
+        host.saveLog = [shell](const QString &c, const QString &r) { shell->login().SaveLogRec(c, r); };
+    }
+    static ProgramCamera camera;
+    static ProgramSound sound;
+    host.camera = &camera;
+    host.sound = &sound;
+    return host;
+}
+
+// ------------------------------------------------------------------- window
+
+FrmKq *FrmKq::current()
+{
+    return g_current;
+}
+
+bool FrmKq::isOpen()
+{
+    return g_current && g_current->isVisible();
+}
+
+struct WaitingOnServer
+{
+    explicit WaitingOnServer(FrmKq *w)
+        : w(w)
+    {
+        ++w->m_waiting;
+    }
+    ~WaitingOnServer() { --w->m_waiting; }
+    FrmKq *w;
+};
+
+FrmKq::FrmKq(PunchClockHost host, QWidget *parent)
+    : QWidget(parent)
+    , m_host(std::move(host))
+{
+    if (!m_host.camera)
+        m_host.camera = &m_noCamera;
+    if (!m_host.sound) {
+        static ProgramSound sound;
+        m_host.sound = &sound;
+    }
+    m_random = [] { return QRandomGenerator::global()->generateDouble(); };
+    setObjectName(QStringLiteral("FrmKq"));
+    setWindowTitle(QStringLiteral("员工考勤登记"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    g_current = this;
+}
+
+FrmKq::~FrmKq()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+QLineEdit *FrmKq::field(const QString &name) const
+{
+    return m_fields.value(name);
+}
+
+QString FrmKq::text(const QString &name) const
+{
+    if (name == u"ComBm")
+        return m_ComBm->currentText();
+    if (name == u"ComBh")
+        return m_ComBh->currentText();
+    if (name == u"Kqgn")
+        return m_Kqgn->currentText();
+    if (name == u"Kqzt")
+        return m_Kqzt->currentText();
+    if (name == u"Bcmc")
+        return m_Bcmc->currentText();
+    if (name == u"Kqfs")
+        return m_Kqfs->currentText();
+    const QLineEdit *e = field(name);
+    return e ? e->text() : QString();
+}
+
+void FrmKq::setText(const QString &name, const QString &value)
+{
+    const auto pick = [&value](QComboBox *box) {
+        // A fixed list takes only its own items; anything else leaves it.
+        const int i = box->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i >= 0)
+            box->setCurrentIndex(i);
+    };
+    if (name == u"ComBm")
+        m_ComBm->setEditText(value);
+    else if (name == u"ComBh")
+        m_ComBh->setEditText(value);
+    else if (name == u"Kqgn")
+        pick(m_Kqgn);
+    else if (name == u"Kqzt")
+        pick(m_Kqzt);
+    else if (name == u"Bcmc")
+        m_Bcmc->setEditText(value);
+    else if (name == u"Kqfs")
+        m_Kqfs->setEditText(value);
+    else if (QLineEdit *e = field(name))
+        e->setText(value);
+}
+
+QString FrmKq::setting(const QString &name) const
+{
+    return m_host.settings ? m_host.settings->value(name) : QString();
+}
+
+void FrmKq::buildWindow()
+{
+    const auto label = [this](const QString &t) { return new QLabel(t, this); };
+    const auto edit = [this](const QString &name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(name);
+        m_fields.insert(name, e);
+        return e;
+    };
+    const auto combo = [this](const QString &name, bool editable, const QStringList &items) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(name);
+        c->setEditable(editable);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        return c;
+    };
+
+    m_ComBm = combo(QStringLiteral("ComBm"), true, {});
+    m_ComBh = combo(QStringLiteral("ComBh"), true, {});
+    m_KqBuf = new KqInputBox(this);
+    m_KqBuf->setObjectName(QStringLiteral("KqBuf"));
+    m_Kqgn = combo(QStringLiteral("Kqgn"), false, {QStringLiteral("上班"), QStringLiteral("下班"), QStringLiteral("未知")});
+    m_Kqzt = combo(QStringLiteral("Kqzt"), false,
+                   {QStringLiteral("正常"), QStringLiteral("迟到"), QStringLiteral("早退"), QStringLiteral("病假"),
+                    QStringLiteral("事假"), QStringLiteral("特许"), QStringLiteral("工作中"), QStringLiteral("未知"),
+                    QStringLiteral("公务")});
+    m_Bcmc = combo(QStringLiteral("Bcmc"), true,
+                   {QStringLiteral("上午班"), QStringLiteral("下午班"), QStringLiteral("早班"), QStringLiteral("晚班"),
+                    QStringLiteral("夜班"), QStringLiteral("全天班"), QStringLiteral("自由班"), QStringLiteral("加班"),
+                    QStringLiteral("值班")});
+    m_Bcmc->setEditText(QStringLiteral("早班"));
+    m_Kqfs = combo(QStringLiteral("Kqfs"), true,
+                   {QStringLiteral("常规"), QStringLiteral("时间"), QStringLiteral("倒班"), QStringLiteral("登记")});
+    m_Kqfs->setEditText(QStringLiteral("常规"));
+    m_Kqzt->setEnabled(false);
+
+    auto *top = new QGridLayout;
+    int row = 0;
+    const auto pair = [&](const QString &caption, QWidget *w, int col) {
+        top->addWidget(label(caption), row, col * 2);
+        top->addWidget(w, row, col * 2 + 1);
+    };
+    pair(QStringLiteral("部门"), m_ComBm, 0);
+    pair(QStringLiteral("编号"), m_ComBh, 1);
+    ++row;
+    pair(QStringLiteral("姓名"), edit(QStringLiteral("TexXm")), 0);
+    pair(QStringLiteral("职务"), edit(QStringLiteral("TxtZw")), 1);
+    ++row;
+    pair(QStringLiteral("缓冲"), m_KqBuf, 0);
+    pair(QStringLiteral("位置"), edit(QStringLiteral("DevPos")), 1);
+    ++row;
+    pair(QStringLiteral("模式"), edit(QStringLiteral("Kqms")), 0);
+    pair(QStringLiteral("功能"), m_Kqgn, 1);
+    ++row;
+    pair(QStringLiteral("状态"), m_Kqzt, 0);
+    pair(QStringLiteral("说明"), edit(QStringLiteral("Kqsm")), 1);
+    QLineEdit *devLock = edit(QStringLiteral("DevLock"));
+    devLock->setVisible(false);
+    for (const QString &name : {QStringLiteral("TexXm"), QStringLiteral("TxtZw"), QStringLiteral("DevPos"),
+                                QStringLiteral("Kqms")})
+        field(name)->setReadOnly(true);
+
+    auto *frame = new QGroupBox(QStringLiteral("班次信息"), this);
+    frame->setObjectName(QStringLiteral("Frame6"));
+    auto *shift = new QGridLayout(frame);
+    const auto shiftPair = [&](int r, int c, const QString &caption, QWidget *w) {
+        shift->addWidget(label(caption), r, c * 2);
+        shift->addWidget(w, r, c * 2 + 1);
+    };
+    shiftPair(0, 0, QStringLiteral("班次名称："), m_Bcmc);
+    shiftPair(0, 1, QStringLiteral("考勤方式："), m_Kqfs);
+    shiftPair(1, 0, QStringLiteral("开始时间："), edit(QStringLiteral("Kssj")));
+    shiftPair(1, 1, QStringLiteral("结束时间："), edit(QStringLiteral("Jssj")));
+    shiftPair(2, 0, QStringLiteral("可提前："), edit(QStringLiteral("Tqsj")));
+    shiftPair(2, 1, QStringLiteral("可延迟："), edit(QStringLiteral("Ycsj")));
+    shiftPair(3, 0, QStringLiteral("星期设定："), edit(QStringLiteral("Xqsd")));
+    shiftPair(3, 1, QStringLiteral("规则："), edit(QStringLiteral("Xqt")));
+    shiftPair(4, 0, QStringLiteral("日期："), edit(QStringLiteral("Dqrq")));
+    shiftPair(4, 1, QStringLiteral("当前时间："), edit(QStringLiteral("Dqsj")));
+    field(QStringLiteral("Kssj"))->setText(QStringLiteral("08:00:00"));
+    field(QStringLiteral("Jssj"))->setText(QStringLiteral("18:00:00"));
+    field(QStringLiteral("Tqsj"))->setText(QStringLiteral("30"));
+    field(QStringLiteral("Ycsj"))->setText(QStringLiteral("30"));
+    for (const QString &name : {QStringLiteral("Kssj"), QStringLiteral("Jssj"), QStringLiteral("Tqsj"),
+                                QStringLiteral("Ycsj"), QStringLiteral("Xqsd"), QStringLiteral("Xqt"),
+                                QStringLiteral("Dqrq"), QStringLiteral("Dqsj")})
+        field(name)->setReadOnly(true);
+
+    m_CmdShb = new QPushButton(QStringLiteral("上班登记"), this);
+    m_CmdShb->setObjectName(QStringLiteral("CmdShb"));
+    m_CmdShb->setToolTip(
+        QStringLiteral("请注意将自己的面部对准摄像头！若信息保存失败，请再次单击上班登记按钮!"));
+    m_FreshCmd = new QPushButton(QStringLiteral("刷新清单"), this);
+    m_FreshCmd->setObjectName(QStringLiteral("FreshCmd"));
+    m_FreshCmd->setToolTip(QStringLiteral("根据最新的考勤信息，刷新考勤清单，在网络系统中常用."));
+
+    m_ImgZpShb = new QLabel(this);
+    m_ImgZpShb->setObjectName(QStringLiteral("ImgZpShb"));
+    m_ImgZpShb->setFixedSize(160, 120);
+    m_ImgZpShb->setFrameShape(QFrame::Box);
+    m_ImgZpShb->setAlignment(Qt::AlignCenter);
+    m_ImgZpShb->setScaledContents(false);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_ImgZpShb);
+    buttons->addWidget(m_CmdShb);
+    buttons->addWidget(m_FreshCmd);
+    buttons->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(top);
+    left->addWidget(frame);
+    auto *upper = new QHBoxLayout;
+    upper->addLayout(left, 1);
+    upper->addLayout(buttons);
+
+    m_Kqqd = new FlexGrid(this);
+    m_Kqqd->setObjectName(QStringLiteral("Kqqd"));
+    m_Kqqd->setToolTip(QStringLiteral("单击列头可进行排序！"));
+
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(upper);
+    all->addWidget(m_Kqqd, 1);
+    resize(900, 620);
+
+    m_Timer1 = new QTimer(this);
+    m_Timer1->setInterval(100);
+
+    connect(m_KqBuf, &QComboBox::editTextChanged, this, [this] { KqBuf_Change(); });
+    connect(m_Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(m_ComBm, &QComboBox::activated, this, [this](int) { ComBm_Click(); });
+    connect(m_ComBh, &QComboBox::activated, this, [this](int i) { ComBh_Click(m_ComBh->itemText(i)); });
+    connect(m_CmdShb, &QPushButton::clicked, this, [this] {
+        // A second click while a punch waits for the server would register
+        // the same employee again.
+        if (!m_busy)
+            CmdShb_Click();
+    });
+    connect(m_FreshCmd, &QPushButton::clicked, this, [this] { LoadKqList(); });
+    connect(m_Kqqd, &FlexGrid::clicked, this, [this](int r, int c) { Kqqd_Click(r, c); });
+    connect(m_Kqqd, &FlexGrid::keyPress, this, [this](int) { focusInput(); });
+
+    m_KqBuf->installEventFilter(this);
+    if (m_KqBuf->lineEdit())
+        m_KqBuf->lineEdit()->installEventFilter(this);
+    m_ComBm->installEventFilter(this);
+    if (m_ComBm->lineEdit())
+        m_ComBm->lineEdit()->installEventFilter(this);
+    m_ComBh->installEventFilter(this);
+    if (m_ComBh->lineEdit())
+        m_ComBh->lineEdit()->installEventFilter(this);
+    m_Kqgn->installEventFilter(this);
+    m_ImgZpShb->installEventFilter(this);
+    for (const QString &name : {QStringLiteral("Kqms"), QStringLiteral("Kssj"), QStringLiteral("Jssj"),
+                                QStringLiteral("TexXm"), QStringLiteral("Tqsj"), QStringLiteral("Ycsj"),
+                                QStringLiteral("Xqsd"), QStringLiteral("Xqt")})
+        field(name)->installEventFilter(this);
+    for (QComboBox *c : {m_Bcmc, m_Kqfs}) {
+        c->installEventFilter(this);
+        if (c->lineEdit())
+            c->lineEdit()->installEventFilter(this);
+    }
+}
+
+void FrmKq::setUpGrid()
+{
+    const QStringList &h = GridHeaders();
+    m_Kqqd->setCols(int(h.size()));
+    m_Kqqd->setRows(1);
+    for (int c = 0; c < h.size(); ++c)
+        m_Kqqd->setTextMatrix(0, c, h.at(c));
+    m_Kqqd->setColAlignment(0, Qt::AlignCenter);
+    m_Kqqd->setColAlignment(2, Qt::AlignCenter);
+    FitPunchColumns(*m_Kqqd, this);
+}
+
+void FrmKq::setBusy(bool on)
+{
+    m_busy = on;
+    if (on)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void FrmKq::Form_Load()
+{
+    setBusy(true);
+    DBjmxx = setting(QStringLiteral("YgxxPath")) + setting(QStringLiteral("YgJmxx"));
+    ComBm_GotFocus();
+    setUpGrid();
+    m_Kqgn->addItem(QString());
+    m_Kqzt->addItem(QString());
+    m_Kqgn->setCurrentIndex(m_Kqgn->count() - 1);
+    m_Kqzt->setCurrentIndex(m_Kqzt->count() - 1);
+
+    setBusy(true);
+    LoadKqList();
+    QCoreApplication::processEvents();
+
+    ScanTable::Found primed;
+    ScanByCode(QStringLiteral("001"), primed);
+    QCoreApplication::processEvents();
+
+    m_host.camera->CamConnect(this, 1, false);
+    QCoreApplication::processEvents();
+
+    setBusy(false);
+    show();
+    if (m_host.saveLog)
+        m_host.saveLog(QStringLiteral("启动员工考勤登记"), QString());
+    m_Timer1->start();
+    m_ComBm->view()->setMinimumHeight(m_ComBm->sizeHint().height() * 16);
+    m_ComBh->view()->setMinimumHeight(m_ComBh->sizeHint().height() * 16);
+    focusInput();
+}
+
+// ----------------------------------------------------------- identification
+
+void FrmKq::ScanByCode(const QString &cd, ScanTable::Found &out)
+{
+    QStringList departments;
+    for (int i = 0; i < m_ComBm->count(); ++i)
+        departments << m_ComBm->itemText(i);
+    ScanTable::instance().ScanByCode(cd, departments, DBjmxx, out);
+}
+
+void FrmKq::ScanIDByCode(const QString &cd, QString &Xm, QString &Ms, QString &bm, QString &Bh, QString &Zw)
+{
+    ScanTable::Found found{Xm, Ms, bm, Bh, Zw};
+    ScanByCode(cd, found);
+    Xm = found.Xm;
+    Ms = found.Ms;
+    bm = found.bm;
+    Bh = found.Bh;
+    Zw = found.Zw;
+}
+
+void FrmKq::identifyAndFill()
+{
+    ScanTable::Found found;
+    ScanByCode(text(QStringLiteral("ComBh")), found);
+    setBusy(false);
+    setText(QStringLiteral("TexXm"), found.Xm);
+    setText(QStringLiteral("TxtZw"), found.Zw);
+    if (!found.Ms.isEmpty())
+        setText(QStringLiteral("Kqms"), found.Ms);
+    setText(QStringLiteral("ComBm"), found.bm);
+    setText(QStringLiteral("ComBh"), found.Bh);
+}
+
+// ------------------------------------------------------------------- inputs
+
+void FrmKq::clearState()
+{
+    m_Kqzt->setCurrentIndex(m_Kqzt->count() - 1);
+    m_Kqzt->setEnabled(false);
+}
+
+void FrmKq::KqBuf_Change()
+{
+    PunchClockMemory &mem = memory();
+    const qsizetype n = m_KqBuf->currentText().size();
+    if (n == 0) {
+        mem.TypingStart = 0;
+        m_KqBuf->setTag(QString());
+        m_Kqzt->setCurrentIndex(m_Kqzt->count() - 1);
+    } else if (n == 1) {
+        mem.TypingStart = SecondsSinceMidnight();
+        m_KqBuf->setTag(QString());
+    } else if (mem.TypingStart != 0) {
+        float elapsed = SecondsSinceMidnight() - mem.TypingStart;
+        if (elapsed < 0)
+            elapsed = 0;
+        m_KqBuf->setTag(QString::number(double(elapsed), 'f', 1));
+    } else {
+        m_KqBuf->setTag(QString());
+    }
+}
+
+void FrmKq::KqBuf_KeyPress(int keyAscii)
+{
+    if (keyAscii >= '0' && keyAscii <= '9') {
+        m_KqBuf->setEditText(m_KqBuf->currentText() + QChar(keyAscii));
+        caretToEnd();
+        return;
+    }
+    if (keyAscii == 27) {
+        m_KqBuf->setEditText(QString());
+        return;
+    }
+    if (keyAscii != 13 && keyAscii != 10)
+        return;
+
+    if (m_busy) {
+        const QString code = m_KqBuf->currentText().trimmed();
+        if (code.isEmpty())
+            return;
+        m_KqBuf->appendEntry(code);
+        m_KqBuf->setEditText(QString());
+        return;
+    }
+    clearState();
+    const QString code = m_KqBuf->currentText();
+    if (code.isEmpty())
+        return;
+    const double typed = NumberValue(m_KqBuf->Tag());
+    setText(QStringLiteral("Kqms"),
+            double(code.size()) * 0.05 >= typed ? QStringLiteral("磁卡刷卡") : QStringLiteral("键盘操作"));
+    setText(QStringLiteral("DevPos"), QStringLiteral("控制台"));
+    setText(QStringLiteral("DevLock"), QString());
+    setBusy(true);
+    setText(QStringLiteral("ComBh"), code);
+    m_KqBuf->setEditText(QString());
+    identifyAndFill();
+    CmdShb_Click();
+}
+
+void FrmKq::caretToEnd()
+{
+    if (QLineEdit *e = m_KqBuf->lineEdit())
+        e->setCursorPosition(int(e->text().size()));
+}
+
+void FrmKq::focusInput()
+{
+    m_KqBuf->setFocus();
+    caretToEnd();
+}
+
+void FrmKq::Timer1_Timer()
+{
+    const WaitingOnServer waiting(this);
+    int n = int(NumberValue(m_timerTag));
+    if (n > kClockSyncTicks) {
+        // The date and the time are taken on their own, each only when it
+        // came whole; the client's clock keeps the server's as an offset.
+        const QString time = ApiReadTime();
+        const QString date = ApiReadDate();
+        QDateTime target = Clock::now();
+        if (time.size() == 8) {
+            const QTime t = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
+            if (t.isValid())
+                target.setTime(t);
+        }
+        if (date.size() == 10) {
+            const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+            if (d.isValid())
+                target.setDate(d);
+        }
+        Clock::setOffsetMs(Clock::offsetMs() + Clock::now().msecsTo(target));
+        n = 0;
+    }
+    m_timerTag = QString::number(n + 1);
+    if (!text(QStringLiteral("ComBh")).isEmpty() || m_busy)
+        return;
+
+    const double r = m_random();
+    if (setting(QStringLiteral("KqQdSx")) == u"1" && float(n) > float(kReloadTicks) + float(r) * kReloadSpreadTicks) {
+        LoadKqList();
+        m_timerTag.clear();
+        return;
+    }
+
+    m_Timer1->stop();
+    if (m_KqBuf->count() > 0 && m_KqBuf->currentText().isEmpty()) {
+        QString entry = m_KqBuf->takeFirst();
+        setText(QStringLiteral("ComBh"), entry);
+        caretToEnd();
+        clearState();
+        setText(QStringLiteral("Kqms"), QStringLiteral("快速缓冲"));
+        setBusy(true);
+        setText(QStringLiteral("DevPos"), QString());
+        setText(QStringLiteral("DevLock"), QString());
+        const qsizetype comma = entry.indexOf(u',');
+        if (comma >= 0) {
+            setText(QStringLiteral("ComBh"), entry.left(comma));
+            const QString rest = entry.mid(comma + 1);
+            const qsizetype second = rest.indexOf(u',');
+            if (second >= 0) {
+                setText(QStringLiteral("DevPos"), rest.left(second));
+                setText(QStringLiteral("DevLock"), rest.mid(second + 1));
+            } else {
+                setText(QStringLiteral("DevPos"), rest);
+            }
+        }
+        identifyAndFill();
+        caretToEnd();
+        CmdShb_Click();
+        caretToEnd();
+    }
+    m_Timer1->start();
+}
+
+void FrmKq::ComBm_GotFocus()
+{
+    const WaitingOnServer waiting(this);
+    if (m_ComBm->count() > 0)
+        return;
+    for (int i = 1; i <= kMaxPickDepartments; ++i) {
+        const QString name = ApiListItems(DBjmxx, i);
+        if (name.isEmpty())
+            break;
+        if (name != u"库说明")
+            m_ComBm->addItem(name);
+    }
+    m_ComBm->setEditText(QString());
+}
+
+void FrmKq::ComBm_Click()
+{
+    const WaitingOnServer waiting(this);
+    m_CmdShb->setEnabled(false);
+    setText(QStringLiteral("TexXm"), QString());
+    setText(QStringLiteral("TxtZw"), QString());
+    m_ComBh->setEditText(QString());
+    const QString d = m_ComBm->currentText();
+    if (!d.isEmpty() && d != m_ComBmTag) {
+        m_ComBh->clear();
+        int most = int(NumberValue(setting(QStringLiteral("EmplMax"))));
+        if (most < 10 && m_host.settings) {
+            m_host.settings->setValue(QStringLiteral("EmplMax"), QStringLiteral("1000"));
+            most = 1000;
+        }
+        for (int i = 1; i <= most; ++i) {
+            const QString bh = ApiListRecords(DBjmxx, d, i);
+            if (bh.isEmpty())
+                break;
+            m_ComBh->addItem(bh);
+        }
+        m_ComBh->setEditText(QString());
+        m_ComBmTag = d;
+    }
+    m_KqBuf->setEditText(QString());
+}
+
+void FrmKq::ComBh_Click(const QString &entry)
+{
+    const WaitingOnServer waiting(this);
+    setBusy(true);
+    m_CmdShb->setEnabled(false);
+    setText(QStringLiteral("TexXm"), QString());
+    setText(QStringLiteral("TxtZw"), QString());
+    clearState();
+    m_ComBh->setEditText(entry);
+    const QString reply = ApiReadRecord(DBjmxx, m_ComBm->currentText(), entry);
+    if (!reply.isEmpty()) {
+        setText(QStringLiteral("ComBm"), ClientGetTagValue(reply, QStringLiteral("所在部门")));
+        setText(QStringLiteral("TexXm"), ClientGetTagValue(reply, QStringLiteral("姓名")));
+        setText(QStringLiteral("ComBh"), ClientGetTagValue(reply, QStringLiteral("编号")));
+        setText(QStringLiteral("TxtZw"), ClientGetTagValue(reply, QStringLiteral("职务")));
+        setText(QStringLiteral("Kqms"), QStringLiteral("鼠标操作"));
+    }
+    setBusy(false);
+    m_CmdShb->setEnabled(true);
+}
+
+// ------------------------------------------------------------- registration
+
+void FrmKq::MatchShift()
+{
+    for (const QString &name : {QStringLiteral("Kssj"), QStringLiteral("Jssj"), QStringLiteral("Tqsj"),
+                                QStringLiteral("Ycsj"), QStringLiteral("Xqsd")})
+        setText(name, QString());
+    m_Bcmc->setEditText(QString());
+    m_Kqfs->setEditText(QString());
+
+    QString time = ApiReadTime();
+    if (time.size() != 8)
+        time = ApiReadTime();
+    QString date = ApiReadDate();
+    if (date.size() != 10)
+        date = ApiReadDate();
+    // Without the server's word the client's clock, which keeps the server's
+    // offset, is the best there is; a malformed text would give the punch a
+    // record name and a day file of no date.
+    if (!QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid())
+        time = Clock::now().toString(QStringLiteral("HH:mm:ss"));
+    if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+        date = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    setText(QStringLiteral("Dqsj"), time);
+    setText(QStringLiteral("Dqrq"), date);
+    const int N = CompuMin(time);
+
+    int pos = 7;
+    QString Xq;
+    if (CheckGzr(setting(QStringLiteral("XtsjLj")) + setting(QStringLiteral("GzrDB")), date, Xq)) {
+        setText(QStringLiteral("Xqt"), Xq);
+        pos = WeekToPos(Xq);
+    } else {
+        setText(QStringLiteral("Xqt"), SetWeek(date, pos));
+    }
+
+    QString periods;
+    memory().PunchBirthday.clear();
+    const QString brief = ApiReadRecord(DBjmxx, text(QStringLiteral("ComBm")), text(QStringLiteral("ComBh")));
+    if (!brief.isEmpty() && !brief.contains(QStringLiteral("ERROR"))) {
+        const QString birthday = ClientGetTagValue(brief, QStringLiteral("生日"));
+        if (birthday.size() == 10)
+            memory().PunchBirthday = birthday;
+        periods = ClientGetTagValue(brief, QStringLiteral("考勤时段"));
+    }
+
+    ShiftMatch before;
+    before.Kqgn = text(QStringLiteral("Kqgn"));
+    before.Kqzt = text(QStringLiteral("Kqzt"));
+    const ShiftMatch m = MatchPeriods(periods, N, pos, time, before);
+    setText(QStringLiteral("Bcmc"), m.Bcmc);
+    setText(QStringLiteral("Kqfs"), m.Kqfs);
+    setText(QStringLiteral("Kssj"), m.Kssj);
+    setText(QStringLiteral("Jssj"), m.Jssj);
+    setText(QStringLiteral("Tqsj"), m.Tqsj);
+    setText(QStringLiteral("Ycsj"), m.Ycsj);
+    setText(QStringLiteral("Xqsd"), m.Xqsd);
+    setText(QStringLiteral("Kqgn"), m.Kqgn);
+    setText(QStringLiteral("Kqzt"), m.Kqzt);
+    if (text(QStringLiteral("Kqzt")).isEmpty())
+        m_Kqzt->setEnabled(true);
+}
+
+void FrmKq::playSound(const QString &settingName)
+{
+    m_host.sound->play(setting(settingName));
+}
+
+void FrmKq::CmdShb_Click()
+{
+    if (text(QStringLiteral("ComBh")).isEmpty() || text(QStringLiteral("ComBm")).isEmpty()
+        || text(QStringLiteral("TexXm")).isEmpty()) {
+        playSound(QStringLiteral("KqSb"));
+        setBusy(false);
+        return;
+    }
+    setBusy(true);
+    m_timerTag.clear();
+    MatchShift();
+
+    int failure = 0;
+    if (text(QStringLiteral("Kqgn")).isEmpty())
+        failure = 4;
+    if (text(QStringLiteral("Kqzt")).isEmpty())
+        failure = 5;
+
+    if (failure == 0) {
+        SaveKq();
+        SaveRec();
+        if (m_Kqqd->Rows() >= 11)
+            m_Kqqd->setTopRow(m_Kqqd->Rows() - 5);
+        if (setting(QStringLiteral("KqQdSx")) == u"1")
+            LoadKqList();
+        setText(QStringLiteral("TexXm"), QString());
+        setText(QStringLiteral("ComBh"), QString());
+        setText(QStringLiteral("TxtZw"), QString());
+        focusInput();
+        m_Kqqd->setTag(QStringLiteral("更新"));
+    } else {
+        playSound(QStringLiteral("KqSb"));
+        if (setting(QStringLiteral("ErrPause")) == u"1") {
+            Prompt::show(failure == 4
+                             ? QStringLiteral("当前时间已经不能自动确定考勤功能，必须手工选择，决定是上班还是下班？")
+                             : QStringLiteral("当前时间已经不能自动确定考勤状态，必须手工选择，决定是事假还是病假，还是其他？"),
+                         QStringLiteral("考勤失败"), Prompt::Ok, Prompt::NoIcon, this);
+        }
+        m_Kqzt->setEnabled(true);
+        setText(QStringLiteral("ComBh"), QString());
+    }
+    setBusy(false);
+}
+
+void FrmKq::SaveKq()
+{
+    PunchClockMemory &mem = memory();
+    const int r = m_Kqqd->Rows();
+    m_Kqqd->setRows(r + 1);
+    const QString Dqrq = text(QStringLiteral("Dqrq"));
+    const QStringList cells = {QString::number(r),
+                               text(QStringLiteral("ComBh")),
+                               text(QStringLiteral("TexXm")),
+                               text(QStringLiteral("ComBm")),
+                               text(QStringLiteral("Dqsj")),
+                               text(QStringLiteral("Kqzt")),
+                               text(QStringLiteral("Bcmc")),
+                               text(QStringLiteral("Kqfs")),
+                               text(QStringLiteral("Kqgn")),
+                               text(QStringLiteral("Kqms")),
+                               QString(),
+                               Dqrq,
+                               PlainFieldText(text(QStringLiteral("Kqsm"))),
+                               m_host.operatorName ? m_host.operatorName() : QString(),
+                               text(QStringLiteral("TxtZw")),
+                               PlainFieldText(text(QStringLiteral("DevPos"))),
+                               QString()};
+    for (int c = 0; c < cells.size(); ++c)
+        m_Kqqd->setTextMatrix(r, c, cells.at(c));
+
+    // One photo a second: a second punch within it shares the first's.
+    const QString now = Clock::now().toString(QStringLiteral("HH:mm:ss"));
+    if (now != mem.LastPhotoTime) {
+        PunchCamera &cam = *m_host.camera;
+        cam.setPreview(false);
+        const QString name = cam.TakePic(m_ImgZpShb);
+        QString cell;
+        if (name != u"Nul") {
+            const QString local = WorkFolder::fileFor(name);
+            const QString server = PunchPhotoServerName(setting(QStringLiteral("KqzpPath")), Dqrq, name);
+            qint16 rc = ApiUploadFile(local, server);
+            if (rc != 0) {
+                DelayMs(300);
+                rc = ApiUploadFile(local, server);
+            }
+            if (rc != 0)
+                Prompt::show(QStringLiteral("照片") + name + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
+                             Prompt::Ok, Prompt::Warning, this);
+            else
+                cell = name;
+            if (!name.isEmpty())
+                QFile::remove(local);
+        }
+        cam.setPreview(cam.dynamic());
+        mem.LastPhotoTime = now;
+        mem.LastPhotoName = cell;
+        m_Kqqd->setTextMatrix(r, kPhotoCol, cell);
+    } else {
+        m_Kqqd->setTextMatrix(r, kPhotoCol, mem.LastPhotoName);
+    }
+    FitPunchColumns(*m_Kqqd, this);
+}
+
+QString FrmKq::CreateQEX(const QString &Dqrq)
+{
+    return memory().days.CreateQEX(setting(QStringLiteral("KqxxPath")), Dqrq);
+}
+
+void FrmKq::SaveRec()
+{
+    PunchClockMemory &mem = memory();
+    const int r = m_Kqqd->Rows() - 1;
+    const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
+    const QString text = PunchRecordText(*m_Kqqd, r);
+    QString key;
+    const qint16 rc = StorePunch(mem.days, setting(QStringLiteral("KqxxPath")), this->text(QStringLiteral("Dqrq")),
+                                 this->text(QStringLiteral("Dqsj")), text, key);
+    m_Kqqd->setTextMatrix(r, k, key);
+
+    if (m_KqBuf->count() > 0) {
+        m_host.sound->beep();
+    } else if (rc != 0) {
+        m_host.sound->beep();
+        Prompt::show(QStringLiteral("信息保存失败，请重新登记！"), QStringLiteral("提示"), Prompt::Ok, Prompt::Warning,
+                     this);
+        playSound(QStringLiteral("KqSb"));
+    } else if (mem.PunchBirthday.size() == 10
+               && mem.PunchBirthday.right(5) == Clock::today().toString(QStringLiteral("MM-dd"))) {
+        playSound(QStringLiteral("Ygsr"));
+    } else {
+        playSound(QStringLiteral("KqCg"));
+    }
+}
+
+// ------------------------------------------------------------ today's list
+
+void FrmKq::LoadKqList()
+{
+    const WaitingOnServer waiting(this);
+    // The load lets events run; a reload started meanwhile (the timer, a
+    // registration) would append the same records a second time.
+    if (m_loadingList)
+        return;
+    m_loadingList = true;
+    const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString items = ApiReadItemCached(file, kPunchItem, 60);
+    const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
+    if (k >= 0 && !items.isEmpty() && !items.contains(QStringLiteral("<ERROR>"))) {
+        for (int i = 1; i <= kMaxListRecords; ++i) {
+            const QString name = ClientTagName(items, i);
+            if (name.isEmpty() || name.contains(QStringLiteral("<ERROR>")))
+                break;
+            bool present = false;
+            for (int row = 1; row < m_Kqqd->Rows() && !present; ++row)
+                present = m_Kqqd->TextMatrix(row, k) == name;
+            if (present)
+                continue;
+            const QString rec = ClientGetTagValue(items, name);
+            const int row = m_Kqqd->Rows();
+            m_Kqqd->setRows(row + 1);
+            for (int c = 0; c < m_Kqqd->Cols(); ++c) {
+                if (c == 0)
+                    m_Kqqd->setTextMatrix(row, c, QString::number(i));
+                else if (c == k)
+                    m_Kqqd->setTextMatrix(row, c, name);
+                else
+                    m_Kqqd->setTextMatrix(row, c, ClientGetTagValue(rec, m_Kqqd->TextMatrix(0, c)));
+            }
+            if (m_Kqqd->Rows() > 10 && m_Kqqd->Rows() % 10 == 0) {
+                m_Kqqd->setTopRow(m_Kqqd->Rows() - 5);
+                ApiYieldIdle();
+            }
+        }
+    }
+    FitPunchColumns(*m_Kqqd, this);
+    if (m_Kqqd->Rows() > 10)
+        m_Kqqd->setTopRow(m_Kqqd->Rows() - 3);
+    m_loadingList = false;
+}
+
+void FrmKq::Kqqd_Click(int row, int col)
+{
+    const WaitingOnServer waiting(this);
+    if (row == 0) {
+        SortByClickedHeader(*m_Kqqd);
+        return;
+    }
+    if (col != kPhotoCol || row >= m_Kqqd->Rows())
+        return;
+    const QString cell = m_Kqqd->TextMatrix(row, col);
+    if (cell.isEmpty())
+        return;
+    const QString f = DownZhaop(setting(QStringLiteral("KqzpPath")), cell);
+    if (!f.isEmpty() && QFile::exists(f)) {
+        m_ImgZpShb->setPixmap(QPixmap(f));
+        QFile::remove(f);
+    }
+}
+
+// ------------------------------------------------------------------- events
+
+void FrmKq::closeEvent(QCloseEvent *event)
+{
+    if (m_busy || m_waiting > 0) {
+        event->ignore();
+        return;
+    }
+    m_Timer1->stop();
+    m_host.camera->CamDisConnect();
+    event->accept();
+}
+
+void FrmKq::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        focusInput();
+    QWidget::changeEvent(event);
+}
+
+bool FrmKq::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool input = watched == m_KqBuf || watched == m_KqBuf->lineEdit();
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (input) {
+            const QString t = key->text();
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                KqBuf_KeyPress(13);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                KqBuf_KeyPress(27);
+                return true;
+            }
+            if (key->key() == Qt::Key_Backspace)
+                return false;
+            if (t == u"\n") {
+                KqBuf_KeyPress(10);
+                return true;
+            }
+            if (t.size() == 1 && t.at(0).isPrint()) {
+                KqBuf_KeyPress(t.at(0).unicode());
+                return true;
+            }
+            // Keys without a character (arrows, Delete, Home) work as usual.
+            return false;
+        }
+        if (watched == m_ComBm || watched == m_ComBm->lineEdit()) {
+            focusInput();
+            return true;
+        }
+        if (watched == m_ComBh || watched == m_ComBh->lineEdit() || watched == m_Kqgn) {
+            focusInput();
+            return false;
+        }
+    }
+    if (event->type() == QEvent::FocusIn && !input) {
+        if (watched == m_ComBm || watched == m_ComBm->lineEdit()) {
+            ComBm_GotFocus();
+            return false;
+        }
+        if (qobject_cast<QLineEdit *>(watched) || watched == m_Bcmc || watched == m_Kqfs) {
+            if (watched != m_ComBh->lineEdit() && watched != m_ComBh) {
+                QTimer::singleShot(0, this, [this] { focusInput(); });
+                return false;
+            }
+        }
+    }
+    if (event->type() == QEvent::FocusIn && input)
+        caretToEnd();
+    if (event->type() == QEvent::MouseButtonPress && watched == m_ImgZpShb)
+        focusInput();
+    return QWidget::eventFilter(watched, event);
+}

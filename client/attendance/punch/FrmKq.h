@@ -1,0 +1,179 @@
+#pragma once
+
+#include "PunchMedia.h"
+#include "PunchRules.h"
+#include "ScanTable.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class FlexGrid;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class SettingsAccess;
+
+// The input box of the punch clock: its text is the code being typed, its
+// drop-down list the input queue. Entries are only ever added and taken
+// through here, so the typed text never turns into a queued entry or back.
+class KqInputBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit KqInputBox(QWidget *parent = nullptr);
+    // Appends the entry unless an equal one waits already; false then.
+    bool appendEntry(const QString &entry);
+    // Removes and returns the first entry ("" when the queue is empty).
+    QString takeFirst();
+    QStringList entries() const;
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+
+private:
+    QString m_tag;
+};
+
+// What the punch clock takes from the rest of the program. The program's
+// form reads the shell (settings window, login window) and the media
+// modules; tests hand in their own settings, camera and sound.
+struct PunchClockHost
+{
+    SettingsAccess *settings = nullptr;
+    std::function<QString()> operatorName;
+    std::function<void(const QString &content, const QString &remark)> saveLog;
+    PunchCamera *camera = nullptr;
+    PunchSound *sound = nullptr;
+
+    static PunchClockHost fromShell();
+};
+
+// The punch-clock window "员工考勤登记": employees register here from the
+// keyboard, a keyboard-wedge reader, the serial readers' queue or a mouse
+// pick. One code at a time is identified, matched against the employee's
+// attendance periods and stored as a punch in the day file.
+//
+// For the serial readers and the door-lock console:
+// - KqBuf(): the input queue; each card read is appended as
+//   "code,place,lock" with appendEntry (an equal waiting entry is kept once);
+// - ScanIDByCode(): identification of a card for the unlock path;
+// - Kqqd()->Tag(): "更新" after every registration; the console empties it;
+// - FrmKq::current(): the open window, or nullptr.
+class FrmKq : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FrmKq(PunchClockHost host, QWidget *parent = nullptr);
+    ~FrmKq() override;
+
+    // The window that is loaded now, or nullptr.
+    static FrmKq *current();
+    // The window is loaded and shown (minimized counts): the serial readers
+    // queue their cards only then, and looking never opens it.
+    static bool isOpen();
+
+    // The opening sequence; shows the window at its end.
+    void Form_Load();
+
+    // Identification (outputs as ScanTable::Found).
+    void ScanByCode(const QString &cd, ScanTable::Found &out);
+    void ScanIDByCode(const QString &cd, QString &Xm, QString &Ms, QString &bm, QString &Bh, QString &Zw);
+
+    // Registration of the employee in the window's fields.
+    void CmdShb_Click();
+    void SaveKq();
+    void SaveRec();
+    void LoadKqList();
+    QString CreateQEX(const QString &Dqrq);
+
+    // Event handlers, public so a station can be driven without a keyboard.
+    void KqBuf_Change();
+    void KqBuf_KeyPress(int keyAscii);
+    void Timer1_Timer();
+    void ComBm_GotFocus();
+    void ComBm_Click();
+    void ComBh_Click(const QString &entry);
+    void Kqqd_Click(int row, int col);
+
+    bool busy() const { return m_busy; }
+    QString DBjmxx;
+
+    KqInputBox *KqBuf() const { return m_KqBuf; }
+    FlexGrid *Kqqd() const { return m_Kqqd; }
+    QComboBox *ComBm() const { return m_ComBm; }
+    QComboBox *ComBh() const { return m_ComBh; }
+    QLineEdit *field(const QString &name) const;
+    QComboBox *Kqgn() const { return m_Kqgn; }
+    QComboBox *Kqzt() const { return m_Kqzt; }
+    QComboBox *Bcmc() const { return m_Bcmc; }
+    QComboBox *Kqfs() const { return m_Kqfs; }
+    QPushButton *CmdShb() const { return m_CmdShb; }
+    QPushButton *FreshCmd() const { return m_FreshCmd; }
+    QLabel *ImgZpShb() const { return m_ImgZpShb; }
+    QTimer *Timer1() const { return m_Timer1; }
+    QString timerTag() const { return m_timerTag; }
+    void setTimerTag(const QString &tag) { m_timerTag = tag; }
+
+    // The number the random reload compares with (tests fix it).
+    void setRandomSource(std::function<double()> random) { m_random = std::move(random); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildWindow();
+    void setUpGrid();
+    void setBusy(bool on);
+    void MatchShift();
+    void clearState();
+    void identifyAndFill();
+    void caretToEnd();
+    void focusInput();
+    QString setting(const QString &name) const;
+    QString text(const QString &field) const;
+    void setText(const QString &field, const QString &value);
+    void playSound(const QString &settingName);
+
+    PunchClockHost m_host;
+    NoCamera m_noCamera;
+    bool m_busy = false;
+    bool m_loadingList = false;
+    // Handlers that wait for the server while events run; the window must
+    // not go away under them.
+    int m_waiting = 0;
+    friend struct WaitingOnServer;
+    QString m_timerTag;
+    std::function<double()> m_random;
+
+    QComboBox *m_ComBm = nullptr;
+    QString m_ComBmTag;
+    QComboBox *m_ComBh = nullptr;
+    KqInputBox *m_KqBuf = nullptr;
+    QComboBox *m_Kqgn = nullptr;
+    QComboBox *m_Kqzt = nullptr;
+    QComboBox *m_Bcmc = nullptr;
+    QComboBox *m_Kqfs = nullptr;
+    QHash<QString, QLineEdit *> m_fields;
+    QPushButton *m_CmdShb = nullptr;
+    QPushButton *m_FreshCmd = nullptr;
+    QLabel *m_ImgZpShb = nullptr;
+    FlexGrid *m_Kqqd = nullptr;
+    QTimer *m_Timer1 = nullptr;
+};
+
+// The most departments the pick list offers.
+constexpr int kMaxPickDepartments = 100;
+// Ticks of 100 ms after which the clock is set from the server again.
+constexpr int kClockSyncTicks = 3000;
+// The live reload comes after this many ticks and a random share of as many.
+constexpr int kReloadTicks = 2000;
+constexpr int kReloadSpreadTicks = 1000;
+// Merged punches per list load.
+constexpr int kMaxListRecords = 10000;

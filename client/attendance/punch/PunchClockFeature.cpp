@@ -1,0 +1,14 @@
+#include "PunchClockFeature.h"
+
+#include "FrmKq.h"
+
+#include <FeatureRegistry.h>
+
+void RegisterPunchClock(FeatureRegistry &features)
+{
+    features.registerWindow(QStringLiteral("FrmKq"), [] {
+        auto *w = new FrmKq(PunchClockHost::fromShell());
+        w->Form_Load();
+        return w;
+    });
+}

@@ -1,0 +1,148 @@
+#include "PunchStore.h"
+
+#include <ClientTagText.h>
+#include <Clock.h>
+#include <FileTransfer.h>
+#include <FlexGrid.h>
+#include <Prompt.h>
+#include <ServApiCommands.h>
+#include <WorkFolder.h>
+
+#include <QDate>
+#include <QTime>
+
+namespace {
+
+QDate PunchDate(const QString &Dqrq)
+{
+    const QDate d = QDate::fromString(Dqrq, QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d : Clock::today();
+}
+
+bool RecordExists(const QString &file, const QString &key)
+{
+    const QString reply = ApiReadRecord(file, kPunchItem, key);
+    return !reply.isEmpty() && !reply.contains(QStringLiteral("<ERROR>"));
+}
+
+} // namespace
+
+QString DayFileName(const QString &KqxxPath, const QString &Dqrq)
+{
+    const QDate d = PunchDate(Dqrq);
+    return KqxxPath + d.toString(QStringLiteral("yyMM")) + u'\\' + d.toString(QStringLiteral("yyMMdd"))
+           + QStringLiteral(".qex");
+}
+
+QString PunchDayFiles::CreateQEX(const QString &KqxxPath, const QString &Dqrq)
+{
+    const QString name = DayFileName(KqxxPath, Dqrq);
+    if (name != m_lastDayFile) {
+        if (ApiCreateDatabase(name) == 0) {
+            ApiCreateItem(name, kPunchItem, QString());
+            ApiCreateItem(name, kAbsenceItem, QString());
+        }
+        m_lastDayFile = name;
+    }
+    return name;
+}
+
+QString PunchKey(const QString &Dqrq, const QString &Dqsj, int plus)
+{
+    QTime t = QTime::fromString(Dqsj, QStringLiteral("HH:mm:ss"));
+    if (!t.isValid())
+        t = Clock::now().time();
+    return PunchDate(Dqrq).toString(QStringLiteral("yyMMdd")) + t.addSecs(plus).toString(QStringLiteral("HHmmss"));
+}
+
+QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dqsj, int plus, int *used)
+{
+    // A day has 86400 names; past them the last one tried is given back and
+    // the write reports what became of it.
+    QString key = PunchKey(Dqrq, Dqsj, plus);
+    for (int n = 0; n < 86400 && RecordExists(file, key); ++n)
+        key = PunchKey(Dqrq, Dqsj, ++plus);
+    if (used)
+        *used = plus;
+    return key;
+}
+
+QString PunchRecordText(const FlexGrid &grid, int row)
+{
+    QString text;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        const QString header = grid.TextMatrix(0, c);
+        if (header == u"记录号" || header == u"序号")
+            continue;
+        text = ClientSetTagValue(text, header, grid.TextMatrix(row, c));
+    }
+    return text;
+}
+
+qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &Dqrq, const QString &Dqsj,
+                  const QString &text, QString &key)
+{
+    const auto attempt = [&](const QString &file) -> qint16 {
+        int plus = 0;
+        key = FreePunchKey(file, Dqrq, Dqsj, 0, &plus);
+        for (int n = 0; n < kStoreKeyAttempts; ++n) {
+            qint16 rc = ApiCreateRecord(file, kPunchItem, key, text);
+            if (rc != 0)
+                rc = ApiModifyRecord(file, kPunchItem, key, text);
+            if (rc != 0)
+                return rc;
+            // The server's create also replaces: a station that found the
+            // same name free a moment before us may have written over ours.
+            // Ours then goes under the next free name.
+            const QString back = ApiReadRecord(file, kPunchItem, key);
+            if (back.isEmpty() || back.contains(QStringLiteral("<ERROR>")) || SameRecordText(back, text))
+                return 0;
+            key = FreePunchKey(file, Dqrq, Dqsj, plus + 1, &plus);
+        }
+        return 1;
+    };
+    qint16 rc = attempt(days.CreateQEX(KqxxPath, Dqrq));
+    if (rc != 0) {
+        // The day file may be missing after all (its creation went unanswered):
+        // ask for it once more now, and again at the next punch if need be.
+        days.forget();
+        rc = attempt(days.CreateQEX(KqxxPath, Dqrq));
+        if (rc != 0)
+            days.forget();
+    }
+    return rc;
+}
+
+bool SameRecordText(const QString &a, const QString &b)
+{
+    const auto lines = [](const QString &t) {
+        QStringList out;
+        for (const QString &line : t.split(u'\n'))
+            if (const QString l = line.trimmed(); !l.isEmpty())
+                out << l;
+        return out;
+    };
+    return lines(a) == lines(b);
+}
+
+QString PunchPhotoServerName(const QString &KqzpPath, const QString &Dqrq, const QString &name)
+{
+    return KqzpPath + PunchDate(Dqrq).toString(QStringLiteral("yyMM")) + u'\\' + name;
+}
+
+QString DownZhaop(const QString &KqzpPath, const QString &picf)
+{
+    if (picf.isEmpty())
+        return QString();
+    const QString server = KqzpPath + picf.left(4) + u'\\' + picf;
+    // The name comes from a stored record: only a plain file name is fetched,
+    // so a record cannot point the download at another server file.
+    const bool plain = !picf.contains(u'\\') && !picf.contains(u'/') && picf != u"." && picf != u"..";
+    const QString local = WorkFolder::fileFor(picf);
+    if (!plain || ApiDownloadFile(server, local) != 0) {
+        Prompt::show(QStringLiteral("照片文件") + server + QStringLiteral("读取失败，若需要查看，请再次点击本行！"),
+                     QStringLiteral("提示"), Prompt::Ok, Prompt::Warning);
+        return QString();
+    }
+    return local;
+}

@@ -1,0 +1,235 @@
+// The punch clock's server work without its window: the employee table,
+// the special-workday calendar, the day files and punch records, photos.
+#include "PunchTestSupport.h"
+
+#include <ClientTagText.h>
+#include <PunchRules.h>
+#include <PunchStore.h>
+#include <ScanTable.h>
+#include <Wck_comm.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kBrief = u"Ygxx\\YgJmxx.qex"_qs;
+
+QList<TestEmployee> Staff()
+{
+    return {
+        {u"办公室"_qs, u"007"_qs, u"张三"_qs, u"88001234"_qs, u"主任"_qs, {}, {}},
+        {u"办公室"_qs, u"015"_qs, u"李四"_qs, u"015"_qs, u"职员"_qs, {}, {}},
+        {u"车间"_qs, u"7"_qs, u"王五"_qs, {}, u"工人"_qs, {}, {}},
+        {u"车间"_qs, u"A12"_qs, u"赵六"_qs, {}, u"工人"_qs, {}, {}},
+    };
+}
+
+} // namespace
+
+class TestPunchServer : public QObject
+{
+    Q_OBJECT
+
+    ServerFixture server;
+    QTemporaryDir work;
+
+private slots:
+    void initTestCase()
+    {
+        QList<TestEmployee> staff = Staff();
+        for (int i = 1; i <= 600; ++i)
+            staff.append({u"仓库"_qs, QString::asprintf("9%03d", i), u"仓管"_qs + QString::number(i), {}, {}, {}, {}});
+        QVERIFY(StartPunchServer(server, staff));
+        QVERIFY(server.writeText(u"tessel/gzrdy.qex"_qs,
+                                 u"<库说明>\r\n</库说明>\r\n<工作日定义>\r\n  <1>\r\n<日期>2026-05-23</日期>\r\n"
+                                 "<换算星期>星期一</换算星期>\r\n  </1>\r\n</工作日定义>\r\n"_qs));
+        WorkFolder::setPath(work.path());
+    }
+
+    void cleanupTestCase()
+    {
+        Wck_comm::destroyInstance();
+        server.stop();
+    }
+
+    void identification()
+    {
+        const QStringList departments = {u"办公室"_qs, u"车间"_qs, u"仓库"_qs};
+        ScanTable &table = ScanTable::instance();
+        table.clear();
+
+        // The building lookup: the last hit wins, and a card equal to the
+        // employee's own number counts as a card.
+        ScanTable::Found f;
+        table.ScanByCode(u"7"_qs, departments, kBrief, f);
+        QCOMPARE(f.Xm, u"王五"_qs);
+        QCOMPARE(f.bm, u"车间"_qs);
+        QVERIFY(table.built());
+        QCOMPARE(table.count(), 4 + kScanPerDepartment);
+
+        ScanTable::Found g;
+        table.ScanByCode(u"015"_qs, departments, kBrief, g);
+        QCOMPARE(g.Xm, u"李四"_qs);
+        QCOMPARE(g.Ms, QString());
+
+        // A built table gives the first hit in table order.
+        table.ScanByCode(u"7"_qs, departments, kBrief, f);
+        QCOMPARE(f.Xm, u"张三"_qs);
+        QCOMPARE(f.Bh, u"007"_qs);
+        QCOMPARE(f.Ms, QString());
+        table.ScanByCode(u"88001234"_qs, departments, kBrief, f);
+        QCOMPARE(f.Xm, u"张三"_qs);
+        QCOMPARE(f.Ms, u"刷卡模式"_qs);
+        table.ScanByCode(u"9500"_qs, departments, kBrief, f);
+        QCOMPARE(f.Xm, u"仓管500"_qs);
+
+        // Nobody: name and mode emptied, the rest as passed.
+        ScanTable::Found none{u"x"_qs, u"y"_qs, QString(), QString(), QString()};
+        table.ScanByCode(u"9501"_qs, departments, kBrief, none);
+        QCOMPARE(none.Xm, QString());
+        QCOMPARE(none.Ms, QString());
+        QCOMPARE(none.Bh, QString());
+        table.ScanByCode(u"000"_qs, departments, kBrief, none);
+        QCOMPARE(none.Xm, QString());
+
+        // The building lookup marks a card equal to the number as a card.
+        table.clear();
+        table.ScanByCode(u"015"_qs, departments, kBrief, g);
+        QCOMPARE(g.Ms, u"刷卡模式"_qs);
+    }
+
+    void unreachableBuildStaysUnbuilt()
+    {
+        ScanTable &table = ScanTable::instance();
+        table.clear();
+        ScanTable::Found f;
+        table.ScanByCode(u"7"_qs, {u"没有的部门"_qs}, kBrief, f);
+        QVERIFY(!table.built());
+        table.ScanByCode(u"7"_qs, {u"车间"_qs}, kBrief, f);
+        QVERIFY(table.built());
+        QCOMPARE(f.Xm, u"王五"_qs);
+    }
+
+    void calendar()
+    {
+        QString xq = u"old"_qs;
+        QVERIFY(CheckGzr(u"tessel\\gzrdy.qex"_qs, u"2026-05-23"_qs, xq));
+        QCOMPARE(xq, u"星期一"_qs);
+        QVERIFY(!CheckGzr(u"tessel\\gzrdy.qex"_qs, u"2026-05-24"_qs, xq));
+        QCOMPARE(xq, QString());
+        QVERIFY(!CheckGzr(u"tessel\\missing.qex"_qs, u"2026-05-23"_qs, xq));
+    }
+
+    void dayFileCreatedOnce()
+    {
+        PunchDayFiles days;
+        const QString name = days.CreateQEX(u"Kqxx\\"_qs, u"2026-05-20"_qs);
+        QCOMPARE(name, u"Kqxx\\2605\\260520.qex"_qs);
+        const QString text = server.readText(u"Kqxx/2605/260520.qex"_qs);
+        QVERIFY(text.contains(u"<上班记录>"_qs));
+        QVERIFY(text.contains(u"<缺勤记录>"_qs));
+
+        // Another station made the file: its items are left as they are.
+        QVERIFY(server.writeText(u"Kqxx/2605/260521.qex"_qs,
+                                 u"<库说明>\r\n</库说明>\r\n<上班记录>\r\n  <260521080000>\r\n<编号>1</编号>\r\n"
+                                 "  </260521080000>\r\n</上班记录>\r\n"_qs));
+        days.CreateQEX(u"Kqxx\\"_qs, u"2026-05-21"_qs);
+        QVERIFY(!server.readText(u"Kqxx/2605/260521.qex"_qs).contains(u"缺勤记录"_qs));
+    }
+
+    void storeTakesTheNextFreeSecond_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("free") << "2026-05-22" << "08:00:00" << QStringList() << "260522080000";
+        QTest::newRow("one taken") << "2026-05-22" << "08:10:00" << QStringList{u"260522081000"_qs} << "260522081001";
+        QTest::newRow("two taken") << "2026-05-22" << "08:20:00"
+                                   << QStringList{u"260522082000"_qs, u"260522082001"_qs} << "260522082002";
+        QTest::newRow("midnight wraps in the same day")
+            << "2026-05-22" << "23:59:59" << QStringList{u"260522235959"_qs} << "260522000000";
+    }
+
+    void storeTakesTheNextFreeSecond()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QStringList, taken);
+        PunchDayFiles days;
+        const QString file = days.CreateQEX(u"Kqxx\\"_qs, date);
+        for (const QString &k : taken)
+            QCOMPARE(ApiCreateRecord(file, kPunchItem, k, u"<编号>其他</编号>"_qs), qint16(0));
+        QString key;
+        QCOMPARE(StorePunch(days, u"Kqxx\\"_qs, date, time, u"<编号>015</编号>"_qs, key), qint16(0));
+        QTEST(key, "key");
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(file, kPunchItem, key), u"编号"_qs), u"015"_qs);
+        for (const QString &k : taken)
+            QCOMPARE(ClientGetTagValue(ApiReadRecord(file, kPunchItem, k), u"编号"_qs), u"其他"_qs);
+    }
+
+    void storeMovesAwayFromAPunchStoredMeanwhile()
+    {
+        // Another station found the same name free and writes its punch over
+        // ours right after our write.
+        PunchDayFiles days;
+        const QString file = days.CreateQEX(u"Kqxx\\"_qs, u"2026-05-23"_qs);
+        bool raced = false;
+        bool created = false;
+        SetCommandObserver([&](const QString &request) {
+            if (request.contains(u"<命令>创建记录</命令>"_qs))
+                created = true;
+            else if (created && !raced && request.contains(u"<命令>读取记录</命令>"_qs)) {
+                raced = true;
+                // Goes out, and is answered, before the request it precedes.
+                ApiModifyRecord(file, kPunchItem, u"260523090000"_qs, u"<编号>其他</编号>"_qs);
+            }
+        });
+        QString key;
+        const qint16 rc = StorePunch(days, u"Kqxx\\"_qs, u"2026-05-23"_qs, u"09:00:00"_qs, u"<编号>015</编号>"_qs, key);
+        SetCommandObserver({});
+        QVERIFY(raced);
+        QCOMPARE(rc, qint16(0));
+        QCOMPARE(key, u"260523090001"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(file, kPunchItem, u"260523090000"_qs), u"编号"_qs), u"其他"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(file, kPunchItem, key), u"编号"_qs), u"015"_qs);
+    }
+
+    void storeRecreatesAVanishedDayFile()
+    {
+        PunchDayFiles days;
+        days.CreateQEX(u"Kqxx\\"_qs, u"2026-05-24"_qs);
+        QVERIFY(QFile::remove(server.path(u"Kqxx/2605/260524.qex"_qs)));
+        QString key;
+        QCOMPARE(StorePunch(days, u"Kqxx\\"_qs, u"2026-05-24"_qs, u"10:00:00"_qs, u"<编号>015</编号>"_qs, key),
+                 qint16(0));
+        QVERIFY(server.readText(u"Kqxx/2605/260524.qex"_qs).contains(u"<编号>015</编号>"_qs));
+    }
+
+    void photoDownload()
+    {
+        Prompt::clearHistory();
+        QVERIFY(server.writeBytes(u"Kqzp/2605/260520080000.JPG"_qs, QByteArray("JPEGDATA")));
+        const QString local = DownZhaop(u"Kqzp\\"_qs, u"260520080000.JPG"_qs);
+        QCOMPARE(local, WorkFolder::fileFor(u"260520080000.JPG"_qs));
+        QFile f(local);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("JPEGDATA"));
+        QVERIFY(Prompt::history().isEmpty());
+
+        QCOMPARE(DownZhaop(u"Kqzp\\"_qs, QString()), QString());
+        QVERIFY(Prompt::history().isEmpty());
+        QCOMPARE(DownZhaop(u"Kqzp\\"_qs, u"260520090000.JPG"_qs), QString());
+        QCOMPARE(Prompt::last().text,
+                 u"照片文件Kqzp\\2605\\260520090000.JPG读取失败，若需要查看，请再次点击本行！"_qs);
+        QCOMPARE(Prompt::last().title, u"提示"_qs);
+
+        // A stored name is a file name, never a way to another server file.
+        QCOMPARE(DownZhaop(u"Kqzp\\"_qs, u"..\\USER.QEX"_qs), QString());
+        QCOMPARE(Prompt::history().size(), 2);
+    }
+};
+
+QTEST_MAIN(TestPunchServer)
+#include "test_punch_server.moc"
