@@ -382,7 +382,7 @@ void DayCheckRulesTest::colours()
     QCOMPARE(colour(*a, 1, 4), FlexGrid::ColorFromBgrText("&H00FCFCE2"));
     QCOMPARE(colour(*a, 1, 5), FlexGrid::ColorFromBgrText("&H00cffcE2"));
     QCOMPARE(colour(*a, 1, 6), FlexGrid::ColorFromBgrText("&H00D5E3E0"));
-    QCOMPARE(colour(*a, 1, 3), none);
+    QCOMPARE(colour(*a, 1, 3), a->CellBackColor(1, 0));
     QCOMPARE(a->Col(), 1);
 }
 
