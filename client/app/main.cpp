@@ -1,6 +1,7 @@
 #include <AdminFeatures.h>
 #include <ClientShell.h>
 #include <MainWindows.h>
+#include <ProcessingFeatures.h>
 #include <PunchClockFeature.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     MainWindows windows(shell.login(), shell.para(), shell.server());
     InstallAdminFeatures(shell.para(), shell.login(), windows.features());
     RegisterPunchClock(windows.features());
+    RegisterProcessing(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }

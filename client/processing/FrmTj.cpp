@@ -1,0 +1,437 @@
+#include "FrmTj.h"
+
+#include "PaddedTextExport.h"
+
+#include <ClientTagText.h>
+#include <Clock.h>
+#include <CommonSub.h>
+#include <FlexGrid.h>
+#include <GridStats.h>
+#include <Numbers.h>
+#include <Prompt.h>
+#include <ServApiCommands.h>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const QStringList kTjTitles = {u"序号"_qs, u"编号"_qs, u"姓名"_qs, u"出勤次数"_qs, u"加班次数"_qs, u"加班小时"_qs,
+                               u"迟到次数"_qs, u"迟到分钟"_qs, u"早退次数"_qs, u"早退分钟"_qs, u"事假次数"_qs,
+                               u"事假天数"_qs, u"病假次数"_qs, u"病假天数"_qs, u"缺勤次数"_qs, u"缺勤天数"_qs,
+                               u"脱岗统计"_qs, u"在岗时间"_qs, u"工作时间"_qs, u"所在部门"_qs, u"职务"_qs};
+const QString kWholeColumns = u"出勤次数,加班次数,迟到次数,迟到分钟,早退次数,早退分钟,事假次数,病假次数,缺勤次数"_qs;
+const QString kTenthColumns = u"工作时间,在岗时间,加班小时,事假天数,病假天数,缺勤天数,脱岗统计"_qs;
+const QString kAllDepartments = u"所有部门"_qs;
+constexpr int kFirstStatCol = 3;
+constexpr int kMaxDayRecords = 10000;
+constexpr int kShiftsPerRecord = 5;
+// The per-shift grid stops growing here: 25 groups of four beside the three
+// fixed columns.
+constexpr int kShiftGridColumnCap = 100;
+
+bool Failed(const QString &reply)
+{
+    return reply.isEmpty() || reply.contains(u"<ERROR>"_qs);
+}
+
+int FindRow(const FlexGrid &g, const QString &bh)
+{
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, 1) == bh)
+            return r;
+    return -1;
+}
+
+QString DayStatFile(const QString &folder, const QString &day)
+{
+    const QDate d = QDate::fromString(day, u"yyyy-MM-dd"_qs);
+    return folder + d.toString(u"yyMM"_qs) + u'\\' + d.toString(u"yyMMdd"_qs) + u".qex"_qs;
+}
+
+} // namespace
+
+double StatValue(const QString &text)
+{
+    return NumberValue(text);
+}
+
+QString StatText(double value, int decimals)
+{
+    const double scaled = value * 10000.0;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e17)
+        return QString::number(value, 'f', decimals);
+    return FormatFixed(qint64(std::llround(scaled)), decimals == 0 ? u"#0"_qs : u"#0.0"_qs);
+}
+
+FrmTj::FrmTj(ProcessingHost host, QWidget *parent) : QWidget(parent), m_host(std::move(host))
+{
+    setObjectName(u"FrmTj"_qs);
+    setWindowTitle(u"考勤统计处理"_qs);
+    buildWindow();
+}
+
+FrmTj::~FrmTj() = default;
+
+void FrmTj::buildWindow()
+{
+    auto *v = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *bmLabel = new QLabel(u"部门"_qs);
+    bmLabel->setToolTip(u"若没有部门，可从“部门信息管理”中添加部门！"_qs);
+    m_ComBm = new QComboBox;
+    m_ComBm->setToolTip(u"通过选择部门，可查看该部门内的所有员工信息！"_qs);
+    m_ComBm->setMinimumContentsLength(10);
+    m_KsDate = new QDateEdit;
+    m_JsDate = new QDateEdit;
+    for (QDateEdit *d : {m_KsDate, m_JsDate}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(u"yyyy-MM-dd"_qs);
+    }
+    m_KsDate->setToolTip(u"统计从这一天开始（包括这一天）！"_qs);
+    m_JsDate->setToolTip(u"统计到这一天结束（包括这一天）！"_qs);
+    auto pictureButton = [](const QString &name, const QString &caption, const QString &tip) {
+        auto *b = new QPushButton(caption);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    m_CmdTj = pictureButton(u"CmdTj"_qs, u"统计"_qs, u"开始对选中的对象清单和时间段进行统计处理"_qs);
+    m_CmdStop = pictureButton(u"CmdStop"_qs, u"中止"_qs, u"中止统计工作"_qs);
+    m_CmdFile = pictureButton(u"CmdFile"_qs, u"存盘"_qs, u"将清单保存为文本文件，供其它软件引用或导入．"_qs);
+    m_CmdPrint = pictureButton(u"CmdPrint"_qs, u"打印"_qs, u"将清单打印输出"_qs);
+    top->addWidget(bmLabel);
+    top->addWidget(m_ComBm);
+    top->addWidget(new QLabel(u"统计时间段自"_qs));
+    top->addWidget(m_KsDate);
+    top->addWidget(new QLabel(u"到"_qs));
+    top->addWidget(m_JsDate);
+    for (QPushButton *b : {m_CmdTj, m_CmdStop, m_CmdFile, m_CmdPrint})
+        top->addWidget(b);
+    top->addStretch();
+    m_SSTab1 = new QTabWidget;
+    const QString tip = u"请选择要操作的记录进行相应的操作！点击标题行可以进行相应的升降序排队。"_qs;
+    m_KqtjQd = new FlexGrid;
+    m_BctjQd = new FlexGrid;
+    m_KqtjQd->setToolTip(tip);
+    m_BctjQd->setToolTip(tip);
+    m_SSTab1->addTab(m_KqtjQd, u"考勤统计"_qs);
+    m_SSTab1->addTab(m_BctjQd, u"班次统计"_qs);
+    v->addLayout(top);
+    v->addWidget(m_SSTab1, 1);
+    resize(900, 520);
+
+    connect(m_ComBm, &QComboBox::activated, this, &FrmTj::ComBm_Click);
+    connect(m_CmdTj, &QPushButton::clicked, this, &FrmTj::CmdTj_Click);
+    connect(m_CmdStop, &QPushButton::clicked, this, &FrmTj::CmdStop_Click);
+    connect(m_CmdFile, &QPushButton::clicked, this, &FrmTj::CmdFile_Click);
+    connect(m_CmdPrint, &QPushButton::clicked, this, &FrmTj::CmdPrint_Click);
+    connect(m_KqtjQd, &FlexGrid::doubleClicked, this, [this](int row, int) {
+        if (row == 0)
+            SortByClickedHeader(*m_KqtjQd);
+    });
+}
+
+void FrmTj::closeEvent(QCloseEvent *event)
+{
+    // A run or a department load yields during every request; closing under
+    // it would pull the grids from under the loop.
+    if (busy())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void FrmTj::resetShiftGrid()
+{
+    m_BctjQd->setCols(7);
+    const QStringList titles = {u"序号"_qs, u"编号"_qs, u"姓名"_qs, u"名称1"_qs, u"次数1"_qs, u"时间1"_qs, u"在岗1"_qs};
+    for (int c = 0; c < titles.size(); ++c)
+        m_BctjQd->setTextMatrix(0, c, titles.at(c));
+}
+
+void FrmTj::fitGrids()
+{
+    AutoFitColumns(*m_KqtjQd, this);
+    AutoFitColumns(*m_BctjQd, this);
+}
+
+void FrmTj::Form_Load()
+{
+    LimitSetting(m_host, u"DeptMax"_qs, 100);
+    LimitSetting(m_host, u"EmplMax"_qs, 1000);
+    const int deptMax = LimitSetting(m_host, u"DeptMax"_qs, 100);
+    const QString brief = m_host.setting(u"YgxxPath"_qs) + m_host.setting(u"YgJmxx"_qs);
+    m_ComBm->clear();
+    for (int i = 1; i <= deptMax; ++i) {
+        const QString name = ApiListItems(brief, i);
+        if (name.isEmpty())
+            break;
+        if (name != u"库说明"_qs)
+            m_ComBm->addItem(name);
+    }
+    m_ComBm->addItem(kAllDepartments);
+    m_ComBm->setCurrentIndex(-1);
+
+    m_KqtjQd->Clear();
+    m_KqtjQd->setColAlignment(0, Qt::AlignCenter);
+    m_KqtjQd->setColAlignment(1, Qt::AlignCenter);
+    m_KqtjQd->setRows(1);
+    m_KqtjQd->setCols(kTjTitles.size());
+    m_KqtjQd->setFixedRows(1);
+    m_KqtjQd->setFixedCols(3);
+    for (int c = 0; c < kTjTitles.size(); ++c)
+        m_KqtjQd->setTextMatrix(0, c, kTjTitles.at(c));
+    m_BctjQd->Clear();
+    m_BctjQd->setColAlignment(0, Qt::AlignCenter);
+    m_BctjQd->setColAlignment(1, Qt::AlignCenter);
+    m_BctjQd->setRows(2);
+    m_BctjQd->setFixedRows(1);
+    resetShiftGrid();
+    m_BctjQd->setFixedCols(3);
+    fitGrids();
+    const QDate today = Clock::today();
+    m_KsDate->setDate(QDate(today.year(), today.month(), 1));
+    m_JsDate->setDate(today);
+    m_CmdTj->setEnabled(true);
+    m_CmdStop->setEnabled(false);
+    m_CmdFile->setEnabled(false);
+    m_CmdPrint->setEnabled(false);
+}
+
+void FrmTj::loadDepartment(const QString &dept, int &number)
+{
+    const QString brief = m_host.setting(u"YgxxPath"_qs) + m_host.setting(u"YgJmxx"_qs);
+    const int emplMax = LimitSetting(m_host, u"EmplMax"_qs, 1000);
+    for (int i = 1; i <= emplMax; ++i) {
+        const QString name = ApiListRecords(brief, dept, i);
+        if (name.isEmpty())
+            break;
+        const QString rec = ApiReadRecordBuffered(brief, dept, name);
+        ++number;
+        for (FlexGrid *g : {m_KqtjQd, m_BctjQd}) {
+            const int r = g->Rows();
+            g->setRows(r + 1);
+            g->setTextMatrix(r, 0, QString::number(number));
+            for (int c = 1; c < g->Cols(); ++c)
+                g->setTextMatrix(r, c, ClientGetTagValue(rec, g->TextMatrix(0, c)));
+        }
+    }
+    fitGrids();
+}
+
+void FrmTj::ComBm_Click()
+{
+    const QString chosen = m_ComBm->currentText();
+    if (chosen.isEmpty() || chosen == m_comBmTag || busy())
+        return;
+    m_CmdPrint->setEnabled(false);
+    m_CmdFile->setEnabled(false);
+    m_CmdTj->setEnabled(false);
+    {
+        BusyPointer hourglass(this, m_busy);
+        m_KqtjQd->setRows(1);
+        m_BctjQd->setRows(1);
+        resetShiftGrid();
+        int number = 0;
+        if (chosen == kAllDepartments) {
+            for (int i = 0; i < m_ComBm->count(); ++i)
+                if (m_ComBm->itemText(i) != chosen)
+                    loadDepartment(m_ComBm->itemText(i), number);
+        } else {
+            loadDepartment(chosen, number);
+        }
+        m_comBmTag = chosen;
+    }
+    m_CmdTj->setEnabled(true);
+}
+
+void FrmTj::CmdStop_Click()
+{
+    m_CmdStop->setEnabled(false);
+}
+
+void FrmTj::AddDayTj(const QString &day)
+{
+    if (day.size() != 10)
+        return;
+    const QString file = DayStatFile(m_host.setting(u"KqtjLj"_qs), day);
+    const QString item = u"当天统计数据"_qs;
+    const int lastStat = m_KqtjQd->Cols() - 3;
+    for (int i = 1; i <= kMaxDayRecords; ++i) {
+        const QString r = ApiReadRecordBuffered(file, item, QString::number(i));
+        if (Failed(r))
+            break;
+        const int row = FindRow(*m_KqtjQd, ClientGetTagValue(r, u"编号"_qs));
+        if (row < 0)
+            continue;
+        for (int c = kFirstStatCol; c <= lastStat; ++c) {
+            const QString title = m_KqtjQd->TextMatrix(0, c);
+            const QString field = ClientGetTagValue(r, title);
+            if (title.contains(u"脱岗"_qs)) {
+                // The day files keep this field in hours already (one
+                // decimal), so the days add up as they are.
+                if (field.trimmed().isEmpty())
+                    continue;
+            }
+            const double sum = StatValue(m_KqtjQd->TextMatrix(row, c)) + StatValue(field);
+            m_KqtjQd->setTextMatrix(row, c, StatText(sum, 1));
+        }
+    }
+}
+
+void FrmTj::AddDayBc(const QString &day)
+{
+    if (day.size() != 10)
+        return;
+    const QString file = DayStatFile(m_host.setting(u"KqtjLj"_qs), day);
+    const QString item = u"当天班次数据"_qs;
+    for (int i = 1; i <= kMaxDayRecords; ++i) {
+        const QString r = ApiReadRecordBuffered(file, item, QString::number(i));
+        if (Failed(r))
+            break;
+        const int row = FindRow(*m_BctjQd, ClientGetTagValue(r, u"编号"_qs));
+        if (row < 0)
+            continue;
+        for (int k = 1; k <= kShiftsPerRecord; ++k) {
+            const QString n = QString::number(k);
+            const QString name = ClientGetTagValue(r, u"名称"_qs + n);
+            if (name.isEmpty())
+                break;
+            int col = -1;
+            for (int c = kFirstStatCol; c + 3 < m_BctjQd->Cols(); c += 4) {
+                const QString held = m_BctjQd->TextMatrix(row, c);
+                if (held.isEmpty() || held == name) {
+                    col = c;
+                    break;
+                }
+            }
+            if (col < 0) {
+                if (m_BctjQd->Cols() >= kShiftGridColumnCap)
+                    continue;
+                col = m_BctjQd->Cols();
+                const QString g = QString::number((col - kFirstStatCol) / 4 + 1);
+                m_BctjQd->setCols(col + 4);
+                m_BctjQd->setTextMatrix(0, col, u"名称"_qs + g);
+                m_BctjQd->setTextMatrix(0, col + 1, u"次数"_qs + g);
+                m_BctjQd->setTextMatrix(0, col + 2, u"时间"_qs + g);
+                m_BctjQd->setTextMatrix(0, col + 3, u"在岗"_qs + g);
+            }
+            auto add = [&](int c, const QString &field, int decimals) {
+                const double sum = StatValue(m_BctjQd->TextMatrix(row, c)) + StatValue(ClientGetTagValue(r, field + n));
+                m_BctjQd->setTextMatrix(row, c, StatText(sum, decimals));
+            };
+            m_BctjQd->setTextMatrix(row, col, name);
+            add(col + 1, u"次数"_qs, 0);
+            add(col + 2, u"时间"_qs, 1);
+            add(col + 3, u"在岗"_qs, 1);
+        }
+    }
+}
+
+void FrmTj::finalPass()
+{
+    const int lastStat = m_KqtjQd->Cols() - 3;
+    const QString whole = kWholeColumns + u',';
+    for (int r = 1; r < m_KqtjQd->Rows(); ++r) {
+        for (int c = kFirstStatCol; c <= lastStat; ++c) {
+            const QString title = m_KqtjQd->TextMatrix(0, c);
+            const double value = StatValue(m_KqtjQd->TextMatrix(r, c));
+            if (value <= 0)
+                m_KqtjQd->setTextMatrix(r, c, QString());
+            else if (whole.contains(title + u','))
+                m_KqtjQd->setTextMatrix(r, c, StatText(value, 0));
+            if (!m_CmdStop->isEnabled())
+                return;
+        }
+        if (!m_CmdStop->isEnabled())
+            return;
+    }
+}
+
+void FrmTj::CmdTj_Click()
+{
+    if (busy())
+        return;
+    const int rows = m_KqtjQd->Rows();
+    if (rows <= 1 || (rows == 2 && m_KqtjQd->TextMatrix(1, 1).isEmpty()))
+        return;
+    if (m_KsDate->date() > m_JsDate->date()) {
+        Prompt::show(u"起始日期大于结束日期！不能继续．"_qs, u"设定错误"_qs, Prompt::Ok, Prompt::NoIcon);
+        return;
+    }
+    // One run at a time: its requests yield, and a second run or a new
+    // department would rebuild the grids under it.
+    m_CmdTj->setEnabled(false);
+    m_ComBm->setEnabled(false);
+    {
+        BusyPointer hourglass(this, m_busy);
+        m_CmdStop->setEnabled(true);
+        const int lastStat = m_KqtjQd->Cols() - 3;
+        for (int r = 1; r < m_KqtjQd->Rows(); ++r)
+            for (int c = kFirstStatCol; c <= lastStat; ++c)
+                m_KqtjQd->setTextMatrix(r, c, QString());
+        resetShiftGrid();
+        for (int r = 1; r < m_BctjQd->Rows(); ++r)
+            for (int c = 3; c <= 6; ++c)
+                m_BctjQd->setTextMatrix(r, c, QString());
+        for (QDate d = m_KsDate->date(); d <= m_JsDate->date(); d = d.addDays(1)) {
+            const QString day = d.toString(u"yyyy-MM-dd"_qs);
+            AddDayTj(day);
+            AddDayBc(day);
+            fitGrids();
+            if (m_dayHook)
+                m_dayHook(day);
+            if (!m_CmdStop->isEnabled())
+                break;
+        }
+        finalPass();
+        if (!m_CmdStop->isEnabled())
+            Prompt::show(u"尚未完成统计，中途停止！"_qs, u"中止"_qs, Prompt::Ok, Prompt::NoIcon);
+        SetTotal(*m_KqtjQd, kWholeColumns, u"#0"_qs);
+        SetTotal(*m_KqtjQd, kTenthColumns, u"#0.0"_qs);
+        fitGrids();
+        m_CmdStop->setEnabled(false);
+    }
+    m_CmdPrint->setEnabled(true);
+    m_CmdFile->setEnabled(true);
+    m_CmdTj->setEnabled(true);
+    m_ComBm->setEnabled(true);
+}
+
+void FrmTj::CmdFile_Click()
+{
+    const bool shifts = m_SSTab1->currentIndex() == 1;
+    FlexGrid *grid = shifts ? m_BctjQd : m_KqtjQd;
+    const QString title = shifts ? u"员工班次统计信息清单"_qs : u"员工考勤统计信息清单"_qs;
+    const QString content = shifts ? u"员工班次统计"_qs : u"员工考勤统计"_qs;
+    if (grid->Rows() <= 1)
+        return;
+    const QString name = title + Clock::today().toString(u"yyMMdd"_qs) + u".txt"_qs;
+    const QString answer = m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, name);
+    if (answer.isEmpty())
+        return;
+    WritePaddedText(*grid, QDir::current().absoluteFilePath(answer));
+    m_host.log(content, u"文件:"_qs + answer + u",共有:"_qs + QString::number(grid->Rows()) + u"条信息输出"_qs);
+}
+
+void FrmTj::CmdPrint_Click()
+{
+    const bool shifts = m_SSTab1->currentIndex() == 1;
+    FlexGrid *grid = shifts ? m_BctjQd : m_KqtjQd;
+    if (grid->Rows() <= 1)
+        return;
+    ShowInResultGrid(*grid, shifts ? u"员工班次统计表"_qs : u"员工考勤统计表"_qs, this);
+    m_host.log(shifts ? u"打印员工班次统计结果"_qs : u"打印员工考勤统计结果"_qs,
+               u"共有:"_qs + QString::number(grid->Rows() - 1) + u"条信息打印或显示"_qs);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ProcessingHost.h"
+
+#include <QWidget>
+
+class FlexGrid;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QTabWidget;
+
+// The statistics window "考勤统计处理": sums the saved day statistics of a
+// range of days per employee (with a "合计" row) and per employee and shift,
+// for one department or all of them. Nothing is written back.
+class FrmTj : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FrmTj(ProcessingHost host, QWidget *parent = nullptr);
+    ~FrmTj() override;
+
+    void Form_Load();
+    // Handlers (the controls call them; tests may too).
+    void ComBm_Click();
+    void CmdTj_Click();
+    void CmdStop_Click();
+    void CmdFile_Click();
+    void CmdPrint_Click();
+    // One day "yyyy-MM-dd" added into the grids.
+    void AddDayTj(const QString &day);
+    void AddDayBc(const QString &day);
+
+    // Called after each day of a run (tests stop a run from here).
+    void setDayHook(std::function<void(const QString &day)> hook) { m_dayHook = std::move(hook); }
+
+    bool busy() const { return m_busy > 0; }
+    QComboBox *ComBm() const { return m_ComBm; }
+    QDateEdit *KsDate() const { return m_KsDate; }
+    QDateEdit *JsDate() const { return m_JsDate; }
+    QTabWidget *SSTab1() const { return m_SSTab1; }
+    FlexGrid *KqtjQd() const { return m_KqtjQd; }
+    FlexGrid *BctjQd() const { return m_BctjQd; }
+    QPushButton *CmdTj() const { return m_CmdTj; }
+    QPushButton *CmdStop() const { return m_CmdStop; }
+    QPushButton *CmdFile() const { return m_CmdFile; }
+    QPushButton *CmdPrint() const { return m_CmdPrint; }
+    QString ComBmTag() const { return m_comBmTag; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    void resetShiftGrid();
+    void loadDepartment(const QString &dept, int &number);
+    void finalPass();
+    void fitGrids();
+
+    ProcessingHost m_host;
+    int m_busy = 0;
+    QComboBox *m_ComBm = nullptr;
+    QDateEdit *m_KsDate = nullptr, *m_JsDate = nullptr;
+    QTabWidget *m_SSTab1 = nullptr;
+    FlexGrid *m_KqtjQd = nullptr, *m_BctjQd = nullptr;
+    QPushButton *m_CmdTj = nullptr, *m_CmdStop = nullptr, *m_CmdFile = nullptr, *m_CmdPrint = nullptr;
+    QString m_comBmTag;
+    std::function<void(const QString &)> m_dayHook;
+};
+
+// The leading number of a cell or field, as the sums read it.
+double StatValue(const QString &text);
+// A sum as the cells keep it: "#0" or "#0.0".
+QString StatText(double value, int decimals);

@@ -1,0 +1,29 @@
+#include "ProcessingFeatures.h"
+
+#include "FrmTj.h"
+#include "frmCheck.h"
+#include "frmCx.h"
+
+#include <FeatureRegistry.h>
+
+void RegisterProcessing(FeatureRegistry &features)
+{
+    features.registerWindow(QStringLiteral("frmCheck"), [] {
+        auto *w = new frmCheck(ProcessingHost::fromShell());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+        return w;
+    });
+    features.registerWindow(QStringLiteral("FrmTj"), [] {
+        auto *w = new FrmTj(ProcessingHost::fromShell());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+        return w;
+    });
+    features.registerWindow(QStringLiteral("frmCx"), [] {
+        auto *w = new frmCx(ProcessingHost::fromShell());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+        return w;
+    });
+}

@@ -1,0 +1,614 @@
+// The processing windows against the real server: the day check with its
+// corrections and period table, the range statistics and the punch query,
+// and the padded text export they share.
+#include "../../attendance/punch/tests/PunchTestSupport.h"
+
+#include <FlexGrid.h>
+#include <FrmTj.h>
+#include <PaddedTextExport.h>
+#include <frmCheck.h>
+#include <frmCx.h>
+
+#include <CmnGrd.h>
+#include <CmnQuery.h>
+#include <ClientTagText.h>
+#include <CommonSub.h>
+#include <GbkCodec.h>
+#include <PicForm.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kNow(QDate(2006, 3, 2), QTime(9, 0, 0)); // yesterday is Wednesday 2006-03-01
+
+QString Punch(const QString &bh, const QString &xm, const QString &time, const QString &state,
+              const QString &photo = QString())
+{
+    QString r = u"<编号>"_qs + bh + u"</编号>\r\n<姓名>"_qs + xm + u"</姓名>\r\n<所在部门>办公室</所在部门>\r\n<实到时间>"_qs
+                + time + u"</实到时间>\r\n<状态>"_qs + state + u"</状态>\r\n<班次名称>早班</班次名称>\r\n<考勤功能>未知</考勤功能>\r\n"_qs
+                + u"<日期>2006-03-01</日期>\r\n<地点>大门</地点>\r\n<秘密>留着</秘密>\r\n"_qs;
+    if (!photo.isEmpty())
+        r += u"<照片>"_qs + photo + u"</照片>\r\n"_qs;
+    return r;
+}
+
+QString Item(const QString &name, const QList<QPair<QString, QString>> &records)
+{
+    QString t = u'<' + name + u">\r\n"_qs;
+    for (const auto &[key, value] : records)
+        t += u"  <"_qs + key + u">\r\n"_qs + value + u"  </"_qs + key + u">\r\n"_qs;
+    return t + u"</"_qs + name + u">\r\n"_qs;
+}
+
+QString DayFile(const QList<QPair<QString, QString>> &punches, const QList<QPair<QString, QString>> &absences = {})
+{
+    return u"<库说明>\r\n</库说明>\r\n"_qs + Item(u"上班记录"_qs, punches) + Item(u"缺勤记录"_qs, absences);
+}
+
+ProcessingHost Host(MapSettings &settings, QList<QPair<QString, QString>> &log, QString *answer = nullptr)
+{
+    ProcessingHost h;
+    h.settings = &settings;
+    h.operatorName = [] { return u"检查员"_qs; };
+    h.saveLog = [&log](const QString &c, const QString &r) { log.append({c, r}); };
+    h.inputBox = [answer](QWidget *, const QString &, const QString &, const QString &proposed) {
+        return answer ? (answer->isEmpty() ? QString() : *answer) : proposed;
+    };
+    return h;
+}
+
+} // namespace
+
+class TestProcessing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void paddedWidths_data();
+    void paddedWidths();
+    void paddedCells_data();
+    void paddedCells();
+    void paddedGolden();
+    void dayCheckOpensOnYesterday();
+    void corrections();
+    void correctionRefusals_data();
+    void correctionRefusals();
+    void periodMarks_data();
+    void periodMarks();
+    void dayExports();
+    void rangeStatistics();
+    void rangeStatisticsStopAndRefusal();
+    void statisticsExport();
+    void punchQuery();
+
+private:
+    ServerFixture m_server;
+    MapSettings m_settings;
+    QList<QPair<QString, QString>> m_log;
+    QTemporaryDir m_cwd;
+};
+
+void TestProcessing::initTestCase()
+{
+    const QList<TestEmployee> staff = {
+        {u"办公室"_qs, u"001"_qs, u"张三"_qs, {}, u"科员"_qs,
+         PeriodEntry(u"01"_qs, u"早班"_qs, u"08:00:00"_qs, u"12:00:00"_qs, u"1111100"_qs)
+             + PeriodEntry(u"02"_qs, u"晚班"_qs, u"13:00:00"_qs, u"17:00:00"_qs, u"0000011"_qs)
+             + PeriodEntry(u"04"_qs, u"夜班"_qs, u"22:00:00"_qs, u"06:00:00"_qs),
+         {}},
+        {u"车间"_qs, u"002"_qs, u"李四"_qs, {}, u"工人"_qs,
+         PeriodEntry(u"01"_qs, u"早班"_qs, u"08:00:00"_qs, u"12:00:00"_qs, u""_qs), {}},
+    };
+    QVERIFY(m_server.writeText(u"Ygxx/Ygxx.QEX"_qs, BriefFile(staff)));
+    QVERIFY(m_server.writeText(
+        u"kqxx/0603/060301.qex"_qs,
+        DayFile({{u"060301080100"_qs, Punch(u"001"_qs, u"张三"_qs, u"08:01:00"_qs, u"正常"_qs)},
+                 {u"060301081500"_qs, Punch(u"002"_qs, u"李四"_qs, u"08:15:00"_qs, u"迟到"_qs, u"060301081500.JPG"_qs)}},
+                {{u"1"_qs, u"<编号>002</编号>\r\n<姓名>李四</姓名>\r\n<缺勤类别>事假</缺勤类别>\r\n"_qs}})));
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray jpg;
+    QBuffer buf(&jpg);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    QVERIFY(m_server.writeBytes(u"kqzp/0603/060301081500.JPG"_qs, jpg));
+    QVERIFY(m_server.writeText(u"tessel/gzrdy.qex"_qs,
+                               u"<库说明>\r\n</库说明>\r\n<工作日定义>\r\n  <1>\r\n<日期>2006-03-05</日期>\r\n<换算星期>星期一</换算星期>\r\n  </1>\r\n"
+                               "  <2>\r\n<日期>2006-03-12</日期>\r\n<换算星期></换算星期>\r\n  </2>\r\n"
+                               "  <3>\r\n<日期>2006-03-19</日期>\r\n<换算星期>某天</换算星期>\r\n  </3>\r\n</工作日定义>\r\n"_qs));
+    QVERIFY(StartPunchServer(m_server, staff));
+    // After the login: its digest holds the server's date.
+    Clock::setSource([] { return kNow; });
+    QVERIFY(m_cwd.isValid());
+    QDir::setCurrent(m_cwd.path());
+}
+
+void TestProcessing::paddedWidths_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("chars");
+    QTest::newRow("1000 -> 12.99") << 1000 << 13;
+    QTest::newRow("950 -> 12.49") << 950 << 12;
+    QTest::newRow("951 -> 12.5 even down") << 951 << 12;
+    QTest::newRow("1051 -> 13.5 even up") << 1051 << 14;
+    QTest::newRow("1351 -> 16.5") << 1351 << 16;
+    QTest::newRow("1451 -> 17.5") << 1451 << 18;
+    QTest::newRow("0") << 0 << 3;
+}
+
+void TestProcessing::paddedWidths()
+{
+    QFETCH(int, twips);
+    QFETCH(int, chars);
+    QCOMPARE(PaddedColumnChars(twips), chars);
+}
+
+void TestProcessing::paddedCells_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("two Chinese characters") << u"张三"_qs << 13 << u"张三"_qs + QString(9, u' ');
+    QTest::newRow("three Chinese characters") << u"王小二"_qs << 13 << u"王小二"_qs + QString(7, u' ');
+    QTest::newRow("empty") << QString() << 13 << QString(13, u' ');
+    QTest::newRow("wider than the column") << u"ABCDEFGHIJKLMNO"_qs << 13 << u"ABCDEFGHIJKLMNO"_qs;
+    QTest::newRow("exactly as wide") << u"ABCDEFGHIJKLM"_qs << 13 << u"ABCDEFGHIJKLM"_qs;
+    QTest::newRow("full-width comma counts two") << u"a，"_qs << 4 << u"a， "_qs;
+}
+
+void TestProcessing::paddedCells()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, written);
+    QCOMPARE(PaddedCell(text, width), written);
+}
+
+void TestProcessing::paddedGolden()
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(3);
+    g.setColWidth(0, 300);  // 6
+    g.setColWidth(1, 1000); // 13
+    g.setColWidth(2, 951);  // 12
+    const QStringList cells = {u"序号"_qs, u"姓名"_qs, u"迟到分钟"_qs, u"1"_qs, u"张三"_qs, u"12"_qs,
+                               u"合计"_qs, u"ABCDEFGHIJKLMNOP"_qs, u""_qs};
+    for (int i = 0; i < cells.size(); ++i)
+        g.setTextMatrix(i / 3, i % 3, cells.at(i));
+    const QString path = m_cwd.filePath(u"golden.txt"_qs);
+    QVERIFY(WritePaddedText(g, path));
+    QFile got(path), want(QFINDTESTDATA("golden/padded.txt"));
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QVERIFY(want.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), want.readAll());
+}
+
+void TestProcessing::dayCheckOpensOnYesterday()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    QCOMPARE(w.ChkDate()->date(), QDate(2006, 3, 1));
+    QCOMPARE(w.Dqrq()->text(), u"2006-03-01"_qs);
+    QCOMPARE(w.Qqrq()->text(), u"2006-03-01"_qs);
+    QCOMPARE(w.LstLb()->text(), u"2006-03-01 考勤纪录清单"_qs);
+    FlexGrid *k = w.Kqqd();
+    QCOMPARE(k->Cols(), 18);
+    QCOMPARE(k->Rows(), 3);
+    QCOMPARE(k->TextMatrix(1, 0), u"1"_qs);
+    QCOMPARE(k->TextMatrix(2, 0), u"2"_qs);
+    QCOMPARE(k->TextMatrix(2, 3), u"李四"_qs);
+    QCOMPARE(k->TextMatrix(2, 11), u"060301081500.JPG"_qs);
+    QCOMPARE(k->TextMatrix(1, 1), QString());
+    QCOMPARE(k->TextMatrix(1, 17), u"060301080100"_qs);
+    QCOMPARE(w.KqqqQd()->Rows(), 2);
+    QCOMPARE(w.KqqqQd()->TextMatrix(1, 4), u"事假"_qs);
+    // Period table: 张三 01 and 02 (04 after a gap is not read), 李四 01.
+    FlexGrid *p = w.KqsdQd();
+    QCOMPARE(p->Rows(), 4);
+    QCOMPARE(p->TextMatrix(1, 2), u"早班"_qs);
+    QCOMPARE(p->TextMatrix(2, 2), u"晚班"_qs);
+    QCOMPARE(p->TextMatrix(3, 11), u"车间"_qs);
+    QCOMPARE(w.KqtjQd()->Rows(), 3);
+    QCOMPARE(w.KqbcQd()->Rows(), 3);
+    QCOMPARE(w.KqbcQd()->TextMatrix(2, 1), u"李四"_qs);
+    QCOMPARE(w.YgBh()->count(), 2);
+    QCOMPARE(w.Kqbc()->count(), 2);
+    QVERIFY(!w.button(u"SaveTj"_qs)->isEnabled());
+    QVERIFY(w.button(u"AddQq"_qs)->isEnabled());
+
+    // The loaded date again loads nothing; after the tag is emptied it loads.
+    int requests = 0;
+    SetCommandObserver([&](const QString &) { ++requests; });
+    w.ChkDate_Change();
+    QCOMPARE(requests, 0);
+    w.Kqqd()->setTag(QString());
+    w.ChkDate_Change();
+    QVERIFY(requests > 0);
+    SetCommandObserver({});
+
+    // A day without a file gets one with both items, and two empty lists.
+    w.ChkDate()->setDate(QDate(2006, 2, 20));
+    QCOMPARE(w.Kqqd()->Rows(), 2);
+    QCOMPARE(w.Kqqd()->TextMatrix(1, 3), QString());
+    QCOMPARE(w.KqqqQd()->Rows(), 2);
+    const QString created = m_server.readText(u"kqxx/0602/060220.qex"_qs);
+    QVERIFY(created.contains(u"<上班记录>"_qs));
+    QVERIFY(created.contains(u"<缺勤记录>"_qs));
+
+    w.CdXe()->setText(u"12.6"_qs);
+    w.Limit_LostFocus(w.CdXe());
+    QCOMPARE(w.CdXe()->text(), u"13"_qs);
+    w.ZtXe()->setText(u"abc"_qs);
+    w.Limit_LostFocus(w.ZtXe());
+    QCOMPARE(w.ZtXe()->text(), u"0"_qs);
+}
+
+void TestProcessing::corrections()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    const QString file = u"kqxx\\0603\\060301.qex"_qs;
+    auto stored = [&](const QString &key) { return ApiReadRecord(file, u"上班记录"_qs, key); };
+
+    w.SetKqCell(1, 1);
+    QCOMPARE(w.Kqqd()->TextMatrix(1, 1), u"删除"_qs);
+    QCOMPARE(w.Kqqd()->TextMatrix(1, 15), u"检查员"_qs);
+    QCOMPARE(w.Kqqd()->TextMatrix(1, 16), u"2006-03-02"_qs);
+    QString rec = stored(u"060301080100"_qs);
+    QCOMPARE(ClientGetTagValue(rec, u"标记"_qs), u"删除"_qs);
+    QCOMPARE(ClientGetTagValue(rec, u"修订人"_qs), u"检查员"_qs);
+    QCOMPARE(ClientGetTagValue(rec, u"秘密"_qs), u"留着"_qs); // fields the grid lacks stay
+    w.SetKqCell(1, 1);
+    rec = stored(u"060301080100"_qs);
+    QVERIFY(!rec.contains(u"<标记>"_qs));
+    QVERIFY(rec.contains(u"<编号>001</编号>"_qs)); // a mark never removes the punch
+
+    // On/off duty cycles from 未知.
+    w.SetKqCell(2, 9);
+    QCOMPARE(w.Kqqd()->TextMatrix(2, 9), u"上班"_qs);
+    w.SetKqCell(2, 9);
+    QCOMPARE(w.Kqqd()->TextMatrix(2, 9), u"下班"_qs);
+    w.SetKqCell(2, 9);
+    QCOMPARE(ClientGetTagValue(stored(u"060301081500"_qs), u"考勤功能"_qs), u"上班"_qs);
+
+    // State of a late punch; a typed remark keeps its angle brackets out of
+    // the record's structure.
+    w.Kqzt()->setCurrentText(u"事假"_qs);
+    w.SetKqCell(2, 6);
+    QCOMPARE(ClientGetTagValue(stored(u"060301081500"_qs), u"状态"_qs), u"事假"_qs);
+    w.Kqsm()->setText(u"见<单据>"_qs);
+    w.SetKqCell(2, 13);
+    QCOMPARE(ClientGetTagValue(stored(u"060301081500"_qs), u"考勤说明"_qs), u"见＜单据＞"_qs);
+
+    // A photo cell shows the photo; a single click leaves the copy, a
+    // double click removes it.
+    Prompt::clearHistory();
+    w.SetKqCell(2, 11);
+    QCOMPARE(Prompt::history().size(), 0);
+    const QString shown = PicForm::programInstance()->PicName()->text();
+    QVERIFY(shown.endsWith(u"060301081500.JPG"_qs));
+    QVERIFY(QFile::exists(shown));
+    PicForm::programInstance()->PicName()->clear();
+    w.Kqqd_DblClick(2, 11);
+    QVERIFY(!QFile::exists(shown));
+
+    // A row of no punch (record name not 12 characters) changes on screen only.
+    w.ChkDate()->setDate(QDate(2006, 2, 21));
+    int requests = 0;
+    SetCommandObserver([&](const QString &) { ++requests; });
+    w.SetKqCell(1, 1);
+    SetCommandObserver({});
+    QCOMPARE(w.Kqqd()->TextMatrix(1, 1), u"删除"_qs);
+    QCOMPARE(requests, 0);
+}
+
+void TestProcessing::correctionRefusals_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("state without a pick") << 6 << 2 << u"请先选择一种状态，再执行点击修改状态功能"_qs;
+    QTest::newRow("shift without a pick") << 7 << 2 << u"请先选择一种班次，再执行点击修改考勤班次"_qs;
+    QTest::newRow("remark left empty")
+        << 13 << 2 << u"请先输入考勤说明信息，再执行点击修改说明功能，将输入的说明信息填入记录单元中"_qs;
+    QTest::newRow("state of a normal punch") << 6 << 1 << QString();
+    QTest::newRow("remark of a normal punch") << 13 << 1 << QString();
+}
+
+void TestProcessing::correctionRefusals()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, message);
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    const QString before = w.Kqqd()->TextMatrix(row, col);
+    const QString stampBefore = w.Kqqd()->TextMatrix(row, 16) + w.Kqqd()->TextMatrix(row, 15);
+    int requests = 0;
+    SetCommandObserver([&](const QString &) { ++requests; });
+    Prompt::clearHistory();
+    w.SetKqCell(row, col);
+    QCOMPARE(w.Kqqd()->TextMatrix(row, col), before);
+    SetCommandObserver({});
+    QCOMPARE(requests, 0);
+    QCOMPARE(w.Kqqd()->TextMatrix(row, 16) + w.Kqqd()->TextMatrix(row, 15), stampBefore);
+    if (message.isEmpty()) {
+        QCOMPARE(Prompt::history().size(), 0);
+    } else {
+        QCOMPARE(Prompt::last().text, message);
+        QCOMPARE(Prompt::last().title, u"操作无效"_qs);
+    }
+}
+
+void TestProcessing::periodMarks_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("xqt");
+    QTest::addColumn<QString>("xqtTag");
+    QTest::addColumn<bool>("special");
+    QTest::addColumn<QString>("hsxq");
+    QTest::addColumn<QString>("hsxqTag");
+    QTest::addColumn<QString>("marks"); // 张三 早班, 张三 晚班, 李四 (empty mask)
+    QTest::newRow("Wednesday") << u"2006-03-01"_qs << u"星期三"_qs << u"3"_qs << false << u"星期三"_qs << u"3"_qs
+                               << u"有效,,"_qs;
+    QTest::newRow("Saturday") << u"2006-03-04"_qs << u"星期六"_qs << u"6"_qs << false << u"星期六"_qs << u"6"_qs
+                              << u",有效,"_qs;
+    QTest::newRow("Sunday as Monday") << u"2006-03-05"_qs << u"星期天"_qs << u"7"_qs << true << u"星期一"_qs
+                                      << u"1"_qs << u"有效,,"_qs;
+    QTest::newRow("special without weekday") << u"2006-03-12"_qs << u"星期天"_qs << u"7"_qs << true << u"星期天"_qs
+                                             << u"7"_qs << u",有效,"_qs;
+    QTest::newRow("special with no weekday name") << u"2006-03-19"_qs << u"星期天"_qs << u"7"_qs << true
+                                                  << u"某天"_qs << u"7"_qs << u",有效,"_qs;
+}
+
+void TestProcessing::periodMarks()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, xqt);
+    QFETCH(QString, xqtTag);
+    QFETCH(bool, special);
+    QFETCH(QString, hsxq);
+    QFETCH(QString, hsxqTag);
+    QFETCH(QString, marks);
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    w.ChkDate()->setDate(QDate::fromString(date, u"yyyy-MM-dd"_qs));
+    QCOMPARE(w.Xqt()->text(), xqt);
+    QCOMPARE(w.XqtTag(), xqtTag);
+    QCOMPARE(w.TsGzr()->isChecked(), special);
+    QCOMPARE(w.Hsxq()->text(), hsxq);
+    QCOMPARE(w.HsxqTag(), hsxqTag);
+    QStringList got;
+    for (int r = 1; r < w.KqsdQd()->Rows(); ++r)
+        got << w.KqsdQd()->TextMatrix(r, 10);
+    QCOMPARE(got.join(u','), marks);
+}
+
+void TestProcessing::dayExports()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    QCOMPARE(w.ListTitle(w.Kqqd()), u"2006-03-01 员工考勤原始信息清单"_qs);
+    QCOMPARE(frmCheck::ExportName(w.ListTitle(w.Kqqd())), u"2006-03-01 员工考勤原始信息清单060302.txt"_qs);
+    QCOMPARE(frmCheck::ExportName(w.ListTitle(w.KqsdQd())), u"2006-03-01员工考勤设定信息清单060302.txt"_qs);
+    QCOMPARE(w.ListTitle(w.KqtjQd()), u"日期"_qs);
+    QCOMPARE(w.ListTitle(w.KqbcQd()), u"日期"_qs);
+
+    m_log.clear();
+    w.FileButton_Click(w.Kqqd());
+    QCOMPARE(m_log.value(0), qMakePair(u"清单存盘操作"_qs, u"2006-03-01 员工考勤原始信息清单"_qs));
+    const QByteArray bytes = [&] {
+        QFile f(u"2006-03-01 员工考勤原始信息清单060302.txt"_qs);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QCOMPARE(bytes, PaddedTextBytes(*w.Kqqd()));
+    QCOMPARE(bytes.count("\r\n"), 3);
+
+    // A day without punches: titles and one line of blanks.
+    w.ChkDate()->setDate(QDate(2006, 2, 22));
+    w.FileButton_Click(w.Kqqd());
+    QFile empty(u"2006-02-22 员工考勤原始信息清单060302.txt"_qs);
+    QVERIFY(empty.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = empty.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(1).trimmed().isEmpty());
+
+    // Printing hands all rows with their titles to the result window.
+    CmnGrd &grd = CmnGrd::instance();
+    QString caption;
+    int rows = 0;
+    grd.modalDisplay().setDriver([&](QWidget &win) {
+        caption = win.windowTitle();
+        rows = grd.Grd()->Rows();
+    });
+    m_log.clear();
+    w.PrtButton_Click(w.KqsdQd());
+    grd.modalDisplay().setDriver({});
+    QCOMPARE(caption, u"2006-02-22员工考勤设定信息清单"_qs);
+    QCOMPARE(rows, 4);
+    QCOMPARE(m_log.value(0).first, u"清单打印操作"_qs);
+}
+
+namespace {
+QString DayStats(const QList<QMap<QString, QString>> &rows, const QList<QMap<QString, QString>> &shifts)
+{
+    auto item = [](const QString &name, const QList<QMap<QString, QString>> &list) {
+        QList<QPair<QString, QString>> recs;
+        for (int i = 0; i < list.size(); ++i) {
+            QString v;
+            for (auto it = list.at(i).begin(); it != list.at(i).end(); ++it)
+                v += u'<' + it.key() + u'>' + it.value() + u"</"_qs + it.key() + u">\r\n"_qs;
+            recs.append({QString::number(i + 1), v});
+        }
+        return Item(name, recs);
+    };
+    return u"<库说明>\r\n</库说明>\r\n"_qs + item(u"当天统计数据"_qs, rows) + item(u"当天班次数据"_qs, shifts);
+}
+} // namespace
+
+void TestProcessing::rangeStatistics()
+{
+    QVERIFY(m_server.writeText(
+        u"kqtj/0603/060301.qex"_qs,
+        DayStats({{{u"编号"_qs, u"001"_qs}, {u"出勤次数"_qs, u"2"_qs}, {u"迟到次数"_qs, u"1"_qs}, {u"迟到分钟"_qs, u"12"_qs},
+                   {u"脱岗统计"_qs, u"1.5"_qs}, {u"在岗时间"_qs, u"7.25"_qs}},
+                  {{u"编号"_qs, u"999"_qs}, {u"出勤次数"_qs, u"5"_qs}}},
+                 {{{u"编号"_qs, u"001"_qs}, {u"名称1"_qs, u"A"_qs}, {u"次数1"_qs, u"1"_qs}, {u"时间1"_qs, u"4"_qs},
+                   {u"在岗1"_qs, u"3.5"_qs}}})));
+    QVERIFY(m_server.writeText(
+        u"kqtj/0603/060302.qex"_qs,
+        DayStats({{{u"编号"_qs, u"001"_qs}, {u"出勤次数"_qs, u"2"_qs}, {u"迟到次数"_qs, u"1"_qs}, {u"迟到分钟"_qs, u"7.5"_qs},
+                   {u"脱岗统计"_qs, u"0.5"_qs}}},
+                 {{{u"编号"_qs, u"001"_qs}, {u"名称1"_qs, u"B"_qs}, {u"次数1"_qs, u"1"_qs}, {u"名称2"_qs, u"A"_qs},
+                   {u"次数2"_qs, u"1"_qs}, {u"时间2"_qs, u"4"_qs}}})));
+    m_settings.setValue(u"DeptMax"_qs, u"5"_qs);
+    FrmTj w(Host(m_settings, m_log));
+    w.Form_Load();
+    QCOMPARE(m_settings.value(u"DeptMax"_qs), u"100"_qs);
+    QCOMPARE(w.KsDate()->date(), QDate(2006, 3, 1));
+    QCOMPARE(w.JsDate()->date(), QDate(2006, 3, 2));
+    QCOMPARE(w.ComBm()->itemText(w.ComBm()->count() - 1), u"所有部门"_qs);
+    QVERIFY(!w.CmdFile()->isEnabled());
+    w.ComBm()->setCurrentText(u"所有部门"_qs);
+    w.ComBm_Click();
+    FlexGrid *t = w.KqtjQd();
+    QCOMPARE(t->Rows(), 3);
+    QCOMPARE(t->TextMatrix(2, 0), u"2"_qs);
+    QCOMPARE(t->TextMatrix(2, 2), u"李四"_qs);
+    QCOMPARE(t->TextMatrix(1, 20), u"科员"_qs);
+
+    for (int run = 0; run < 2; ++run) {
+        w.CmdTj_Click();
+        QCOMPARE(t->Rows(), 4); // one totals row, however many runs
+        QCOMPARE(t->TextMatrix(1, FindColumn(*t, u"出勤次数"_qs)), u"4"_qs);
+        QCOMPARE(t->TextMatrix(1, FindColumn(*t, u"迟到次数"_qs)), u"2"_qs);
+        QCOMPARE(t->TextMatrix(1, FindColumn(*t, u"迟到分钟"_qs)), u"20"_qs);
+        QCOMPARE(t->TextMatrix(1, FindColumn(*t, u"脱岗统计"_qs)), u"2.0"_qs);
+        QCOMPARE(t->TextMatrix(1, FindColumn(*t, u"在岗时间"_qs)), u"7.3"_qs);
+        QCOMPARE(t->TextMatrix(2, FindColumn(*t, u"出勤次数"_qs)), QString());
+        QCOMPARE(t->TextMatrix(3, 0), u"合计"_qs);
+        QCOMPARE(t->TextMatrix(3, FindColumn(*t, u"出勤次数"_qs)), u"4"_qs);
+        QCOMPARE(t->TextMatrix(3, FindColumn(*t, u"加班小时"_qs)), u"0.0"_qs);
+        FlexGrid *b = w.BctjQd();
+        QCOMPARE(b->Cols(), 11);
+        QCOMPARE(b->TextMatrix(0, 7), u"名称2"_qs);
+        QCOMPARE(b->TextMatrix(1, 3), u"A"_qs);
+        QCOMPARE(b->TextMatrix(1, 4), u"2"_qs);
+        QCOMPARE(b->TextMatrix(1, 5), u"8.0"_qs);
+        QCOMPARE(b->TextMatrix(1, 7), u"B"_qs);
+        QVERIFY(w.CmdFile()->isEnabled());
+        QVERIFY(w.CmdPrint()->isEnabled());
+    }
+
+    // The same department again keeps the results; another clears them.
+    w.ComBm_Click();
+    QCOMPARE(t->Rows(), 4);
+    w.ComBm()->setCurrentText(u"车间"_qs);
+    w.ComBm_Click();
+    QCOMPARE(t->Rows(), 2);
+    QVERIFY(!w.CmdFile()->isEnabled());
+}
+
+void TestProcessing::rangeStatisticsStopAndRefusal()
+{
+    FrmTj w(Host(m_settings, m_log));
+    w.Form_Load();
+    w.ComBm()->setCurrentText(u"办公室"_qs);
+    w.ComBm_Click();
+    w.KsDate()->setDate(QDate(2006, 3, 3));
+    w.JsDate()->setDate(QDate(2006, 3, 1));
+    Prompt::clearHistory();
+    w.CmdTj_Click();
+    QCOMPARE(Prompt::last().text, u"起始日期大于结束日期！不能继续．"_qs);
+    QCOMPARE(w.KqtjQd()->Rows(), 2);
+
+    w.KsDate()->setDate(QDate(2006, 3, 1));
+    w.JsDate()->setDate(QDate(2006, 3, 31));
+    QStringList days;
+    w.setDayHook([&](const QString &day) {
+        days << day;
+        w.CmdStop_Click();
+    });
+    w.CmdTj_Click();
+    QCOMPARE(days, QStringList{u"2006-03-01"_qs});
+    QCOMPARE(Prompt::last().text, u"尚未完成统计，中途停止！"_qs);
+    QCOMPARE(w.KqtjQd()->TextMatrix(2, 0), u"合计"_qs);
+    QCOMPARE(w.KqtjQd()->TextMatrix(1, FindColumn(*w.KqtjQd(), u"迟到分钟"_qs)), u"12.0"_qs);
+    QVERIFY(w.CmdFile()->isEnabled());
+}
+
+void TestProcessing::statisticsExport()
+{
+    QString answer = u"统计.txt"_qs;
+    FrmTj w(Host(m_settings, m_log, &answer));
+    w.Form_Load();
+    m_log.clear();
+    w.CmdFile_Click(); // title row only: nothing at all
+    QVERIFY(m_log.isEmpty());
+    w.ComBm()->setCurrentText(u"所有部门"_qs);
+    w.ComBm_Click();
+    w.CmdTj_Click();
+    w.CmdFile_Click();
+    QCOMPARE(m_log.value(0),
+             qMakePair(u"员工考勤统计"_qs, u"文件:统计.txt,共有:4条信息输出"_qs));
+    QFile f(u"统计.txt"_qs);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), PaddedTextBytes(*w.KqtjQd()));
+    CmnGrd::instance().modalDisplay().setDriver([](QWidget &) {});
+    w.SSTab1()->setCurrentIndex(1);
+    w.CmdPrint_Click();
+    CmnGrd::instance().modalDisplay().setDriver({});
+    QCOMPARE(m_log.value(1), qMakePair(u"打印员工班次统计结果"_qs, u"共有:2条信息打印或显示"_qs));
+    answer.clear();
+    w.CmdFile_Click();
+    QCOMPARE(m_log.size(), 2);
+}
+
+void TestProcessing::punchQuery()
+{
+    m_log.clear();
+    frmCx w(Host(m_settings, m_log));
+    w.Form_Load();
+    QCOMPARE(m_log.value(0).first, u"启动员工考勤记录查询"_qs);
+    CmnQuery &q = CmnQuery::instance();
+    q.modalDisplay().setDriver([&](QWidget &) {
+        q.StDay()->setDate(QDate(2006, 3, 1));
+        q.EndDay()->setDate(QDate(2006, 3, 3));
+        q.setTag(u"<记录查询条件><必选条件>李四</必选条件></记录查询条件>"_qs);
+    });
+    w.Scancmd_Click();
+    q.modalDisplay().setDriver({});
+    QCOMPARE(w.LstLb()->text(), u"2006-03-01到2006-03-03 考勤纪录清单"_qs);
+    QCOMPARE(w.Kqqd()->Rows(), 2);
+    QCOMPARE(w.Kqqd()->TextMatrix(1, 18), u"060301081500"_qs);
+    QCOMPARE(w.Kqqd()->TextMatrix(1, 19), u"大门"_qs);
+    QCOMPARE(m_log.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
+    QVERIFY(m_server.readText(u"kqxx/0603/060303.qex"_qs).contains(u"<缺勤记录>"_qs));
+
+    // A photo click shows it and leaves no copy.
+    w.Kqqd_Click(1, 12);
+    const QString shown = PicForm::programInstance()->PicName()->text();
+    QVERIFY(shown.endsWith(u"060301081500.JPG"_qs));
+    QVERIFY(!QFile::exists(shown));
+    PicForm::programInstance()->PicName()->clear();
+
+    // Closing the query window without searching keeps the list.
+    q.modalDisplay().setDriver([&](QWidget &) { q.setTag(QString()); });
+    w.Scancmd_Click();
+    q.modalDisplay().setDriver({});
+    QCOMPARE(w.Kqqd()->Rows(), 2);
+    QCOMPARE(m_log.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
+}
+
+QTEST_MAIN(TestProcessing)
+#include "test_processing.moc"
