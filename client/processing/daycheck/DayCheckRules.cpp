@@ -117,12 +117,6 @@ const QStringList &DayShiftHeaders()
     return h;
 }
 
-QString DayFileName(const QString &folder, const QString &date)
-{
-    const QDate d = QDate::fromString(date, u"yyyy-MM-dd"_s);
-    return folder + d.toString(u"yyMM"_s) + u'\\' + d.toString(u"yyMMdd"_s) + u".qex"_s;
-}
-
 int AutoCheckPunches(FlexGrid &Kqqd, const std::function<void(int)> &markRow, const std::function<void()> &yield)
 {
     Kqqd.setTag(QString());

@@ -59,9 +59,6 @@ const QStringList &DayShiftHeaders();
 // The rotating-shift adjustment marks the punch cell it moved.
 inline const QString kMovedShiftColor = QStringLiteral("&H00B5C4FD");
 
-// "yyMM\yyMMdd.qex" below the folder, for a "yyyy-MM-dd" date.
-QString DayFileName(const QString &folder, const QString &date);
-
 // The limits and defaults of the day's processing, as the window's boxes
 // hold them.
 struct DayLimits

@@ -5,13 +5,13 @@
 #include <ClientTagText.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
+#include <PunchStore.h>
 #include <ServApiCommands.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kAbsenceItem = u"缺勤记录"_s;
 
 // One write of a whole item, tried twice; the message when both fail.
 bool WriteItem(const QString &file, const QString &item, const QString &text, const QString &failure)
