@@ -213,6 +213,10 @@ void DayProcessing::SaveTj_Click()
 
 void DayProcessing::KqqqQd_Click(int row, int col)
 {
+    // A sort or an edit in the middle of a run would shift the rows the run
+    // is filling and storing.
+    if (m_running)
+        return;
     FlexGrid &g = *c.KqqqQd;
     SortByClickedHeader(g);
     if (!c.AddQq || c.AddQq->isEnabled())
@@ -264,8 +268,11 @@ void DayProcessing::SetQqCell(int r, int col)
 
 void DayProcessing::AddQq_Click()
 {
-    const QString bh = c.YgBh->currentText(), xm = c.YgXm->currentText(), lb = c.Qqlb->currentText(),
-                  zs = c.Qqzs->text(), sm = c.Qqsm->text(), bc = c.Qqbc->currentText();
+    // Typed texts become field values (and the log's remark): their angle
+    // brackets would end a field early.
+    const QString bh = c.YgBh->currentText(), xm = c.YgXm->currentText(),
+                  lb = SafeConditionValue(c.Qqlb->currentText()), zs = SafeConditionValue(c.Qqzs->text()),
+                  sm = SafeConditionValue(c.Qqsm->text()), bc = SafeConditionValue(c.Qqbc->currentText());
     const int pos = ListPos(c.YgBh);
     if (bh.isEmpty() || xm.isEmpty() || lb.isEmpty() || zs.isEmpty() || sm.isEmpty() || bc.isEmpty() || pos < 0
         || pos != ListPos(c.YgXm)) {
@@ -278,8 +285,7 @@ void DayProcessing::AddQq_Click()
     FlexGrid &g = *c.KqqqQd;
     g.setRows(g.Rows() + 1);
     const int r = g.Rows() - 1;
-    const QString cells[] = {QString::number(r), bh, xm, SafeConditionValue(bc), SafeConditionValue(lb),
-                             SafeConditionValue(zs), SafeConditionValue(sm), operatorName(), today()};
+    const QString cells[] = {QString::number(r), bh, xm, bc, lb, zs, sm, operatorName(), today()};
     for (int col = 0; col < 9; ++col)
         g.setTextMatrix(r, col, cells[col]);
     AutoFitColumns(g, c.window);

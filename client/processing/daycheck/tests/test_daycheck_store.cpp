@@ -98,6 +98,7 @@ private slots:
     void statisticsReplaceTheDay();
     void manualAddAndDelete();
     void addRefusedWithoutEveryField();
+    void addedTextKeepsItsBracketsOut();
     void declinedQuestionsChangeNothing();
     void generationStoresAndLogs();
 
@@ -358,6 +359,21 @@ void DayCheckStoreTest::addRefusedWithoutEveryField()
     win.day->AddQq_Click();
     QCOMPARE(win.KqqqQd->Rows(), 2);
     QVERIFY(win.logs.isEmpty());
+}
+
+void DayCheckStoreTest::addedTextKeepsItsBracketsOut()
+{
+    Window win;
+    win.YgBh.setCurrentIndex(1);
+    win.Qqbc.setCurrentIndex(0);
+    win.Qqlb.setCurrentText("事假");
+    win.Qqzs.setText("1");
+    win.Qqsm.setText("见</缺勤说明><编号>9");
+    win.day->AddQq_Click();
+    QCOMPARE(win.KqqqQd->TextMatrix(2, AbsenceCol::Qqsm), QString("见＜/缺勤说明＞＜编号＞9"));
+    const QString rec = ApiReadRecord(kDayFile, "缺勤记录", "1");
+    QCOMPARE(ClientGetTagValue(rec, "编号"), QString("0012"));
+    QCOMPARE(ClientGetTagValue(rec, "缺勤说明"), QString("见＜/缺勤说明＞＜编号＞9"));
 }
 
 void DayCheckStoreTest::declinedQuestionsChangeNothing()
