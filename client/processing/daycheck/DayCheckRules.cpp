@@ -313,6 +313,29 @@ constexpr int kAttended = 2, kPresent = 3, kScheduled = 4, kOvertimeCount = 5, k
               kPersonalDays = 12, kSickCount = 13, kSickDays = 14, kAbsentCount = 15, kAbsentDays = 16,
               kAway = 17;
 
+// The categories that count into a pair of columns: a count and an
+// amount in minutes (1 capped by 迟到限额, 2 by 早退限额) or in days (0).
+struct AbsenceCount
+{
+    const char16_t *category;
+    int countCol;
+    int amountCol;
+    int minutes;
+};
+constexpr AbsenceCount kAbsenceCounts[] = {{u"迟到", kLateCount, kLateMinutes, 1},
+                                           {u"早退", kEarlyCount, kEarlyMinutes, 2},
+                                           {u"事假", kPersonalCount, kPersonalDays, 0},
+                                           {u"病假", kSickCount, kSickDays, 0},
+                                           {u"旷工", kAbsentCount, kAbsentDays, 0}};
+
+const AbsenceCount *CountOf(const QString &category)
+{
+    for (const AbsenceCount &n : kAbsenceCounts)
+        if (category == QStringView(n.category))
+            return &n;
+    return nullptr;
+}
+
 void AddHours(FlexGrid &g, int r, int c, std::optional<double> amount)
 {
     if (amount)
@@ -466,21 +489,11 @@ void ComputeDayStatistics(FlexGrid &KqsdQd, FlexGrid &Kqqd, FlexGrid &KqqqQd, Fl
                         continue;
                     const QString category = Cell(KqqqQd, a, AbsenceCol::Qqlb);
                     const double x = NumberValue(Cell(KqqqQd, a, AbsenceCol::Qqzs));
-                    if (category == u"迟到"_s) {
-                        AddTo(KqtjQd, R, kLateCount, 1, u"#0"_s);
-                        AddTo(KqtjQd, R, kLateMinutes, CappedMinutes(x, limits.CdXe), u"#0"_s);
-                    } else if (category == u"早退"_s) {
-                        AddTo(KqtjQd, R, kEarlyCount, 1, u"#0"_s);
-                        AddTo(KqtjQd, R, kEarlyMinutes, CappedMinutes(x, limits.ZtXe), u"#0"_s);
-                    } else if (category == u"事假"_s) {
-                        AddTo(KqtjQd, R, kPersonalCount, 1, u"#0"_s);
-                        AddTo(KqtjQd, R, kPersonalDays, CappedDays(x), u"#0.0"_s);
-                    } else if (category == u"病假"_s) {
-                        AddTo(KqtjQd, R, kSickCount, 1, u"#0"_s);
-                        AddTo(KqtjQd, R, kSickDays, CappedDays(x), u"#0.0"_s);
-                    } else if (category == u"旷工"_s) {
-                        AddTo(KqtjQd, R, kAbsentCount, 1, u"#0"_s);
-                        AddTo(KqtjQd, R, kAbsentDays, CappedDays(x), u"#0.0"_s);
+                    if (const AbsenceCount *n = CountOf(category)) {
+                        AddTo(KqtjQd, R, n->countCol, 1, u"#0"_s);
+                        const double amount = n->minutes ? CappedMinutes(x, n->minutes == 1 ? limits.CdXe : limits.ZtXe)
+                                                         : CappedDays(x);
+                        AddTo(KqtjQd, R, n->amountCol, amount, n->minutes ? u"#0"_s : u"#0.0"_s);
                     } else if (QStringList{u"出差"_s, u"换休"_s, u"培训"_s, u"特班"_s, u"施工"_s}.contains(category)) {
                         AddTo(KqtjQd, R, kAttended, 1, u"#0"_s);
                     }

@@ -265,6 +265,8 @@ void DayCheckRulesTest::statistics_data()
                                      << "病假次数=1,病假天数=0.5,缺勤次数=1,脱岗统计=4.0" << "";
     QTest::newRow("late absence capped") << day << none << QStringList{"1|1|员工1|A|迟到|45"} << "30"
                                          << "迟到次数=1,迟到分钟=30,脱岗统计=0.5" << "";
+    QTest::newRow("early absence takes its own limit") << day << none << QStringList{"1|1|员工1|A|早退|45"} << "0"
+                                                       << "早退次数=1,早退分钟=30,脱岗统计=0.5" << "";
     QTest::newRow("negative limit caps nothing") << day << none << QStringList{"1|1|员工1|A|迟到|45"} << "-5"
                                                  << "迟到次数=1,迟到分钟=45,脱岗统计=0.8" << "";
     QTest::newRow("business trip counts as attended") << day << none << QStringList{"1|1|员工1|A|出差|1"} << "30"
