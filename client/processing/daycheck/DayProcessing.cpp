@@ -52,7 +52,9 @@ public:
         if (!m_entered)
             return;
         p.m_running = true;
-        if (p.c.window)
+        if (p.c.setBusy)
+            p.c.setBusy(true);
+        else if (p.c.window)
             p.c.window->setCursor(Qt::WaitCursor);
     }
     ~Run()
@@ -60,7 +62,9 @@ public:
         if (!m_entered)
             return;
         m_p.m_running = false;
-        if (m_p.c.window)
+        if (m_p.c.setBusy)
+            m_p.c.setBusy(false);
+        else if (m_p.c.window)
             m_p.c.window->unsetCursor();
     }
     explicit operator bool() const { return m_entered; }
@@ -229,6 +233,9 @@ void DayProcessing::SetQqCell(int r, int col)
 {
     FlexGrid &g = *c.KqqqQd;
     if (r <= 0 || r >= g.Rows())
+        return;
+    Run run(*this);
+    if (!run)
         return;
     QString value;
     switch (col) {

@@ -35,6 +35,9 @@ struct DayCheckControls
     std::function<void(const QString &content, const QString &remark)> saveLog;
     // A setting of the settings store by its control name (KqxxPath, KqtjLj).
     std::function<QString(const QString &name)> setting;
+    // Marks the window busy (hourglass, refuses to close) for a run and
+    // clears the mark again; without it the run sets the hourglass itself.
+    std::function<void(bool busy)> setBusy;
 };
 
 // The automatic check, the absence generation and editing, the day

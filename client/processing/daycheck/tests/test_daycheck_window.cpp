@@ -107,7 +107,18 @@ void DayCheckWindowTest::wholeDay()
     // 李四's on-duty punch of the rotating 甲班 belongs to 乙班, which starts
     // at the same time: it is rebooked and stored, and a second run is asked.
     Prompt::clearHistory();
+    bool refusedClose = false;
+    Prompt::setScript([&](const Prompt::Shown &s) {
+        // The run waits here as it waits for the server: the window is busy
+        // and stays open.
+        if (s.title == u"慎重确认"_qs)
+            refusedClose = w.busy() && !w.close();
+        return Prompt::defaultAnswer(s.buttons);
+    });
     w.button(u"MakeQq"_qs)->click();
+    Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+    QVERIFY(refusedClose);
+    QVERIFY(!w.busy());
     QCOMPARE(Prompt::history().size(), 2);
     QCOMPARE(Prompt::history().at(0).title, u"慎重确认"_qs);
     QCOMPARE(Prompt::last().title, u"提示"_qs);
