@@ -139,6 +139,13 @@ void frmCheck::attachDayProcessing()
     c.operatorName = [this] { return m_host.operatorFullName(); };
     c.saveLog = [this](const QString &content, const QString &remark) { m_host.log(content, remark); };
     c.setting = [this](const QString &name) { return m_host.setting(name); };
+    // A run waits for the server; the window must not close under it.
+    c.setBusy = [this](bool on) {
+        if (on && m_busy++ == 0)
+            setCursor(Qt::WaitCursor);
+        else if (!on && --m_busy == 0)
+            unsetCursor();
+    };
     m_day = new DayProcessing(c, this);
     m_day->bind();
 }
