@@ -3,6 +3,7 @@
 #include <MainWindows.h>
 #include <ProcessingFeatures.h>
 #include <PunchClockFeature.h>
+#include <StaffFeature.h>
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     InstallAdminFeatures(shell.para(), shell.login(), windows.features());
     RegisterPunchClock(windows.features());
     RegisterProcessing(windows.features());
+    RegisterStaffWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }

@@ -18,7 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -99,17 +101,10 @@ void FrmTj::buildWindow()
     }
     m_KsDate->setToolTip(u"统计从这一天开始（包括这一天）！"_qs);
     m_JsDate->setToolTip(u"统计到这一天结束（包括这一天）！"_qs);
-    auto pictureButton = [](const QString &name, const QString &caption, const QString &tip) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setCursor(Qt::PointingHandCursor);
-        return b;
-    };
-    m_CmdTj = pictureButton(u"CmdTj"_qs, u"统计"_qs, u"开始对选中的对象清单和时间段进行统计处理"_qs);
-    m_CmdStop = pictureButton(u"CmdStop"_qs, u"中止"_qs, u"中止统计工作"_qs);
-    m_CmdFile = pictureButton(u"CmdFile"_qs, u"存盘"_qs, u"将清单保存为文本文件，供其它软件引用或导入．"_qs);
-    m_CmdPrint = pictureButton(u"CmdPrint"_qs, u"打印"_qs, u"将清单打印输出"_qs);
+    m_CmdTj = PictureButton(u"CmdTj"_qs, u"统计"_qs, u"开始对选中的对象清单和时间段进行统计处理"_qs);
+    m_CmdStop = PictureButton(u"CmdStop"_qs, u"中止"_qs, u"中止统计工作"_qs);
+    m_CmdFile = PictureButton(u"CmdFile"_qs, u"存盘"_qs, u"将清单保存为文本文件，供其它软件引用或导入．"_qs);
+    m_CmdPrint = PictureButton(u"CmdPrint"_qs, u"打印"_qs, u"将清单打印输出"_qs);
     top->addWidget(bmLabel);
     top->addWidget(m_ComBm);
     top->addWidget(new QLabel(u"统计时间段自"_qs));
@@ -162,13 +157,16 @@ void FrmTj::resetShiftGrid()
 
 void FrmTj::fitGrids()
 {
-    AutoFitColumns(*m_KqtjQd, this);
-    AutoFitColumns(*m_BctjQd, this);
+    for (FlexGrid *g : {m_KqtjQd, m_BctjQd}) {
+        FitColumns(*g, this);
+        // Totals and sums move the current cell to the far columns; the
+        // operator reads a row from its number and name.
+        g->table()->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void FrmTj::Form_Load()
 {
-    LimitSetting(m_host, u"DeptMax"_qs, 100);
     LimitSetting(m_host, u"EmplMax"_qs, 1000);
     const int deptMax = LimitSetting(m_host, u"DeptMax"_qs, 100);
     const QString brief = m_host.setting(u"YgxxPath"_qs) + m_host.setting(u"YgJmxx"_qs);
@@ -421,7 +419,7 @@ void FrmTj::CmdFile_Click()
     const QString answer = m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, name);
     if (answer.isEmpty())
         return;
-    WritePaddedText(*grid, QDir::current().absoluteFilePath(answer));
+    PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
     m_host.log(content, u"文件:"_qs + answer + u",共有:"_qs + QString::number(grid->Rows()) + u"条信息输出"_qs);
 }
 

@@ -1,16 +1,26 @@
 #include "ProcessingHost.h"
 
 #include <ClientConfig.h>
+#include <CommonSub.h>
 #include <ClientShell.h>
 #include <CmnGrd.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
 #include <loginfrm.h>
 #include <ParaFrm.h>
+#include <PunchStore.h>
 
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QPushButton>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+// Room beside a cell's text that the grid's style takes for its padding.
+constexpr int kCellPaddingTwips = 210;
+}
 
 ProcessingHost ProcessingHost::fromShell()
 {
@@ -58,6 +68,36 @@ int LimitSetting(const ProcessingHost &host, const QString &control, int fallbac
         value = fallback;
     }
     return value;
+}
+
+void FitColumns(FlexGrid &grid, const QWidget *measure)
+{
+    AutoFitColumns(grid, measure);
+    if (grid.Rows() > kAutoFitMaxRows)
+        return;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        double widest = 0;
+        for (int r = 0; r < grid.Rows(); ++r)
+            widest = std::max(widest, grid.TextWidth(grid.TextMatrix(r, c)));
+        const int needed = int(widest) + kCellPaddingTwips;
+        if (needed > grid.ColWidth(c))
+            grid.setColWidth(c, needed);
+    }
+}
+
+QPushButton *PictureButton(const QString &name, const QString &caption, const QString &tip)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+PunchDayFiles &ProcessingDayFiles()
+{
+    static PunchDayFiles days;
+    return days;
 }
 
 void ShowInResultGrid(const FlexGrid &grid, const QString &caption, QWidget *owner)

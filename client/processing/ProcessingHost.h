@@ -5,6 +5,8 @@
 #include <functional>
 
 class FlexGrid;
+class PunchDayFiles;
+class QPushButton;
 class QWidget;
 class SettingsAccess;
 
@@ -36,6 +38,20 @@ struct ProcessingHost
 // A setting read as a 16-bit whole number; below 10 the text becomes
 // `fallback` in the store, as the lists would otherwise stop almost at once.
 int LimitSetting(const ProcessingHost &host, const QString &control, int fallback);
+
+// Fits the columns as every list does and then widens any column whose
+// widest cell would still be cut: the fitting counts GBK bytes, which leaves
+// times and dates under a short header too narrow. The text exports take
+// these widths, so a cell is never cut there either.
+void FitColumns(FlexGrid &grid, const QWidget *measure);
+
+// A picture button: it acts on a click, shows its own pointer and carries
+// a tool tip; `name` is the control's name.
+QPushButton *PictureButton(const QString &name, const QString &caption, const QString &tip);
+
+// The day files the processing windows have made sure of in this run, one
+// record for all of them, so a day is created on the server once.
+PunchDayFiles &ProcessingDayFiles();
 
 // Shows every cell of the grid in the common result window under the
 // caption, modal, and unloads that window when the operator closes it. A

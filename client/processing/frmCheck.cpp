@@ -28,8 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -154,10 +156,7 @@ frmCheck::~frmCheck() = default;
 
 QPushButton *frmCheck::pictureButton(const QString &name, const QString &caption, const QString &tip)
 {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setCursor(Qt::PointingHandCursor);
+    QPushButton *b = PictureButton(name, caption, tip);
     m_buttons << b;
     return b;
 }
@@ -386,15 +385,15 @@ void frmCheck::setStatus(const QString &text)
 void frmCheck::Form_Load()
 {
     SetUpGrid(*m_Kqqd, kKqqdTitles, 2, 4, 0, 2);
-    AutoFitColumns(*m_Kqqd, this);
+    FitColumns(*m_Kqqd, this);
     SetUpGrid(*m_KqqqQd, kKqqqTitles, 2, 3, 0, 1);
-    AutoFitColumns(*m_KqqqQd, this);
+    FitColumns(*m_KqqqQd, this);
     SetUpGrid(*m_KqbcQd, ShiftGridTitles(), 2, 2, 0, 1);
-    AutoFitColumns(*m_KqbcQd, this);
+    FitColumns(*m_KqbcQd, this);
     SetUpGrid(*m_KqtjQd, kKqtjTitles, 1, 2, 0, 1);
-    AutoFitColumns(*m_KqtjQd, this);
+    FitColumns(*m_KqtjQd, this);
     SetUpGrid(*m_KqsdQd, kKqsdTitles, 1, 3, 0, 1);
-    AutoFitColumns(*m_KqsdQd, this);
+    FitColumns(*m_KqsdQd, this);
     {
         BusyPointer hourglass(this, m_busy);
         show();
@@ -427,9 +426,9 @@ void frmCheck::Form_Load()
             m_YgBh->addItem(bh);
             last = bh;
         }
-        AutoFitColumns(*m_KqbcQd, this);
-        AutoFitColumns(*m_KqtjQd, this);
-        AutoFitColumns(*m_KqsdQd, this);
+        FitColumns(*m_KqbcQd, this);
+        FitColumns(*m_KqtjQd, this);
+        FitColumns(*m_KqsdQd, this);
     }
     const QDate yesterday = Clock::today().addDays(-1);
     const QSignalBlocker quiet(m_ChkDate);
@@ -469,7 +468,7 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
                 QCoreApplication::processEvents();
                 if (grid.Rows() >= 2)
                     grid.setTopRow(grid.Rows() - 1);
-                AutoFitColumns(grid, this);
+                FitColumns(grid, this);
             }
         } else {
             for (int c = 1; c <= last; ++c)
@@ -496,19 +495,22 @@ void frmCheck::LoadDayLists()
         setStatus(u"加载考勤记录..."_qs);
         m_LstLb->setText(d + u" 考勤纪录清单"_qs);
         m_Kqqd->setTag(d);
-        static PunchDayFiles days;
-        const QString file = days.CreateQEX(m_host.setting(u"KqxxPath"_qs), d);
+        const QString file = ProcessingDayFiles().CreateQEX(m_host.setting(u"KqxxPath"_qs), d);
         QCoreApplication::processEvents();
         loadItemInto(*m_Kqqd, file, kPunchItem, true);
-        AutoFitColumns(*m_Kqqd, this);
+        FitColumns(*m_Kqqd, this);
         setStatus(u"加载缺勤记录..."_qs);
         m_LstLb1->setText(d + u" 考勤缺勤记录清单"_qs);
         m_KqqqQd->setTag(d);
         QCoreApplication::processEvents();
         loadItemInto(*m_KqqqQd, file, kAbsenceItem, false);
-        AutoFitColumns(*m_KqqqQd, this);
+        FitColumns(*m_KqqqQd, this);
         m_day->ColorQqQd();
         m_day->ColorKqQd();
+        // The fitting moves the view along with the current cell; a day
+        // is read from its first columns.
+        for (FlexGrid *g : {m_Kqqd, m_KqqqQd})
+            g->table()->horizontalScrollBar()->setValue(0);
         setStatus(QString());
     } while (m_loadAgain);
     m_loading = false;
@@ -663,7 +665,7 @@ void frmCheck::SetKqCell(int row, int column)
             m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
             SaveKqRec(row);
             if (column == 1 || column == 6 || column == 7)
-                AutoFitColumns(*m_Kqqd, this);
+                FitColumns(*m_Kqqd, this);
         }
     }
     setStatus(QString());
@@ -675,7 +677,9 @@ void frmCheck::SaveKqRec(int row)
     if (r <= 0)
         return;
     const QString key = m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1);
-    if (key.size() != kRecordKeyLength)
+    // The key names the day file written to: only the digits of a punch's
+    // date and time may, so a stored name cannot steer the write elsewhere.
+    if (key.size() != kRecordKeyLength || DigitsOnly(key) != key)
         return;
     const QString file = m_host.setting(u"KqxxPath"_qs) + key.left(4) + u'\\' + key.left(6) + u".qex"_qs;
     QString rec = ApiReadRecord(file, kPunchItem, key);
@@ -719,7 +723,7 @@ void frmCheck::FileButton_Click(FlexGrid *grid)
         return;
     BusyPointer hourglass(this, m_busy);
     setStatus(u"保存查询结果文本文件..."_qs);
-    WritePaddedText(*grid, QDir::current().absoluteFilePath(answer));
+    PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
     setStatus(QString());
 }
 

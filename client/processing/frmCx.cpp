@@ -32,12 +32,6 @@ constexpr int kKeyCol = 18;
 constexpr int kPhotoCol = 12;
 constexpr int kMaxDayHits = 10000;
 
-PunchDayFiles &DayFiles()
-{
-    static PunchDayFiles days;
-    return days;
-}
-
 } // namespace
 
 frmCx::frmCx(ProcessingHost host, QWidget *parent) : QWidget(parent), m_host(std::move(host))
@@ -53,16 +47,9 @@ void frmCx::buildWindow()
 {
     auto *v = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    auto pictureButton = [](const QString &name, const QString &caption, const QString &tip) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setCursor(Qt::PointingHandCursor);
-        return b;
-    };
-    m_Scancmd = pictureButton(u"Scancmd"_qs, u"查询"_qs, u"执行新的查询操作"_qs);
-    m_CmdStop = pictureButton(u"CmdStop"_qs, u"中止"_qs, u"中止统计工作"_qs);
-    m_CmdPrint = pictureButton(u"CmdPrint"_qs, u"打印"_qs, u"将清单打印输出"_qs);
+    m_Scancmd = PictureButton(u"Scancmd"_qs, u"查询"_qs, u"执行新的查询操作"_qs);
+    m_CmdStop = PictureButton(u"CmdStop"_qs, u"中止"_qs, u"中止统计工作"_qs);
+    m_CmdPrint = PictureButton(u"CmdPrint"_qs, u"打印"_qs, u"将清单打印输出"_qs);
     m_LstLb = new QLabel(u"考勤纪录清单"_qs);
     top->addWidget(m_LstLb, 1);
     top->addWidget(m_Scancmd);
@@ -97,7 +84,7 @@ QString frmCx::DownZhaop(const QString &picf) const
 
 QString frmCx::CreateQEX(const QString &Dqrq)
 {
-    return DayFiles().CreateQEX(m_host.setting(u"KqxxPath"_qs), Dqrq);
+    return ProcessingDayFiles().CreateQEX(m_host.setting(u"KqxxPath"_qs), Dqrq);
 }
 
 qint16 frmCx::CompuMin(const QString &t)
@@ -118,7 +105,7 @@ void frmCx::Form_Load()
         m_Kqqd->setFixedCols(4);
         for (int c = 0; c < kTitles.size(); ++c)
             m_Kqqd->setTextMatrix(0, c, kTitles.at(c));
-        AutoFitColumns(*m_Kqqd, this);
+        FitColumns(*m_Kqqd, this);
     }
     m_host.log(u"启动员工考勤记录查询"_qs, QString());
 }
@@ -180,7 +167,7 @@ void frmCx::Scancmd_Click()
                         break;
                 }
             }
-            AutoFitColumns(*m_Kqqd, this);
+            FitColumns(*m_Kqqd, this);
         }
         m_CmdStop->setEnabled(false);
     }

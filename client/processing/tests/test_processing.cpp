@@ -79,6 +79,7 @@ private slots:
     void paddedCells();
     void paddedGolden();
     void dayCheckOpensOnYesterday();
+    void dateChosenDuringLoad();
     void corrections();
     void correctionRefusals_data();
     void correctionRefusals();
@@ -88,6 +89,7 @@ private slots:
     void rangeStatistics();
     void rangeStatisticsStopAndRefusal();
     void statisticsExport();
+    void shiftGroupsStopGrowing();
     void punchQuery();
 
 private:
@@ -155,22 +157,27 @@ void TestProcessing::paddedWidths()
 void TestProcessing::paddedCells_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("twips");
     QTest::addColumn<QString>("written");
-    QTest::newRow("two Chinese characters") << u"张三"_qs << 13 << u"张三"_qs + QString(9, u' ');
-    QTest::newRow("three Chinese characters") << u"王小二"_qs << 13 << u"王小二"_qs + QString(7, u' ');
-    QTest::newRow("empty") << QString() << 13 << QString(13, u' ');
-    QTest::newRow("wider than the column") << u"ABCDEFGHIJKLMNO"_qs << 13 << u"ABCDEFGHIJKLMNO"_qs;
-    QTest::newRow("exactly as wide") << u"ABCDEFGHIJKLM"_qs << 13 << u"ABCDEFGHIJKLM"_qs;
-    QTest::newRow("full-width comma counts two") << u"a，"_qs << 4 << u"a， "_qs;
+    QTest::newRow("two Chinese characters") << u"张三"_qs << 1000 << u"张三"_qs + QString(9, u' ');
+    QTest::newRow("three Chinese characters") << u"王小二"_qs << 1000 << u"王小二"_qs + QString(7, u' ');
+    QTest::newRow("empty") << QString() << 1000 << QString(13, u' ');
+    QTest::newRow("wider than the column") << u"ABCDEFGHIJKLMNO"_qs << 1000 << u"ABCDEFGHIJKLMNO"_qs;
+    QTest::newRow("exactly as wide") << u"ABCDEFGHIJKLM"_qs << 1000 << u"ABCDEFGHIJKLM"_qs;
+    QTest::newRow("full-width comma counts two") << u"a，b"_qs << 1 << u"a，b"_qs;
 }
 
 void TestProcessing::paddedCells()
 {
     QFETCH(QString, text);
-    QFETCH(int, width);
+    QFETCH(int, twips);
     QFETCH(QString, written);
-    QCOMPARE(PaddedCell(text, width), written);
+    FlexGrid g;
+    g.setCols(1);
+    g.setRows(1);
+    g.setColWidth(0, twips);
+    g.setTextMatrix(0, 0, text);
+    QCOMPARE(PaddedTextBytes(g), GbkCodec::encode(written + u"\r\n"_qs));
 }
 
 void TestProcessing::paddedGolden()
@@ -186,7 +193,7 @@ void TestProcessing::paddedGolden()
     for (int i = 0; i < cells.size(); ++i)
         g.setTextMatrix(i / 3, i % 3, cells.at(i));
     const QString path = m_cwd.filePath(u"golden.txt"_qs);
-    QVERIFY(WritePaddedText(g, path));
+    QVERIFY(PaddedTextExport(g, path));
     QFile got(path), want(QFINDTESTDATA("golden/padded.txt"));
     QVERIFY(got.open(QIODevice::ReadOnly));
     QVERIFY(want.open(QIODevice::ReadOnly));
@@ -253,6 +260,36 @@ void TestProcessing::dayCheckOpensOnYesterday()
     QCOMPARE(w.ZtXe()->text(), u"0"_qs);
 }
 
+void TestProcessing::dateChosenDuringLoad()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    w.show();
+    w.ChkDate()->setDate(QDate(2006, 2, 20));
+    // While the next day loads (its requests let events run) the operator
+    // picks 2006-03-01 again and tries to close the window.
+    bool picked = false;
+    bool closed = true;
+    SetCommandObserver([&](const QString &) {
+        if (picked || !w.busy())
+            return;
+        picked = true;
+        w.ChkDate()->setDate(QDate(2006, 3, 1));
+        closed = w.close();
+    });
+    w.ChkDate()->setDate(QDate(2006, 2, 23));
+    SetCommandObserver({});
+    QVERIFY(picked);
+    QVERIFY(!closed);
+    QCOMPARE(w.Kqqd()->Tag(), u"2006-03-01"_qs);
+    QCOMPARE(w.KqqqQd()->Tag(), u"2006-03-01"_qs);
+    QCOMPARE(w.Kqqd()->Rows(), 3);
+    QCOMPARE(w.Kqqd()->TextMatrix(2, 17), u"060301081500"_qs);
+    QCOMPARE(w.KqqqQd()->Rows(), 2);
+    QVERIFY(!w.busy());
+    QVERIFY(w.close());
+}
+
 void TestProcessing::corrections()
 {
     frmCheck w(Host(m_settings, m_log));
@@ -307,8 +344,11 @@ void TestProcessing::corrections()
     int requests = 0;
     SetCommandObserver([&](const QString &) { ++requests; });
     w.SetKqCell(1, 1);
-    SetCommandObserver({});
     QCOMPARE(w.Kqqd()->TextMatrix(1, 1), u"删除"_qs);
+    // Nor does a name of twelve characters that are not a date and time.
+    w.Kqqd()->setTextMatrix(1, 17, u"..\\tessel\\ab"_qs);
+    w.SetKqCell(1, 1);
+    SetCommandObserver({});
     QCOMPARE(requests, 0);
 }
 
@@ -535,12 +575,18 @@ void TestProcessing::rangeStatisticsStopAndRefusal()
     w.KsDate()->setDate(QDate(2006, 3, 1));
     w.JsDate()->setDate(QDate(2006, 3, 31));
     QStringList days;
+    bool guarded = false;
     w.setDayHook([&](const QString &day) {
         days << day;
+        // A run yields during its requests: no second run, no department
+        // change and no close may come in between.
+        guarded = !w.CmdTj()->isEnabled() && !w.ComBm()->isEnabled() && !w.close();
         w.CmdStop_Click();
     });
     w.CmdTj_Click();
     QCOMPARE(days, QStringList{u"2006-03-01"_qs});
+    QVERIFY(guarded);
+    QVERIFY(w.CmdTj()->isEnabled());
     QCOMPARE(Prompt::last().text, u"尚未完成统计，中途停止！"_qs);
     QCOMPARE(w.KqtjQd()->TextMatrix(2, 0), u"合计"_qs);
     QCOMPARE(w.KqtjQd()->TextMatrix(1, FindColumn(*w.KqtjQd(), u"迟到分钟"_qs)), u"12.0"_qs);
@@ -572,6 +618,34 @@ void TestProcessing::statisticsExport()
     answer.clear();
     w.CmdFile_Click();
     QCOMPARE(m_log.size(), 2);
+}
+
+void TestProcessing::shiftGroupsStopGrowing()
+{
+    // 26 distinct shifts of one employee on one day, five to a record.
+    QList<QMap<QString, QString>> shifts;
+    for (int rec = 0; rec * 5 < 26; ++rec) {
+        QMap<QString, QString> r{{u"编号"_qs, u"002"_qs}};
+        for (int k = 1; k <= 5 && rec * 5 + k <= 26; ++k) {
+            r[u"名称"_qs + QString::number(k)] = u"班"_qs + QString::number(rec * 5 + k);
+            r[u"次数"_qs + QString::number(k)] = u"1"_qs;
+        }
+        shifts << r;
+    }
+    QVERIFY(m_server.writeText(u"kqtj/0603/060310.qex"_qs, DayStats({}, shifts)));
+    FrmTj w(Host(m_settings, m_log));
+    w.Form_Load();
+    w.ComBm()->setCurrentText(u"车间"_qs);
+    w.ComBm_Click();
+    w.KsDate()->setDate(QDate(2006, 3, 10));
+    w.JsDate()->setDate(QDate(2006, 3, 10));
+    w.CmdTj_Click();
+    FlexGrid *b = w.BctjQd();
+    QCOMPARE(b->Cols(), 103);
+    QCOMPARE(b->TextMatrix(0, 99), u"名称25"_qs);
+    QCOMPARE(b->TextMatrix(1, 99), u"班25"_qs);
+    for (int c = 3; c < b->Cols(); ++c)
+        QVERIFY(b->TextMatrix(1, c) != u"班26"_qs);
 }
 
 void TestProcessing::punchQuery()
