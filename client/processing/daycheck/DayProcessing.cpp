@@ -116,6 +116,14 @@ QString DayProcessing::kqxxPath() const { return c.setting ? c.setting(u"KqxxPat
 QString DayProcessing::today() const { return Clock::today().toString(u"yyyy-MM-dd"_s); }
 QString DayProcessing::operatorName() const { return c.operatorName ? c.operatorName() : QString(); }
 
+void DayProcessing::fit(FlexGrid &grid)
+{
+    if (c.fitColumns)
+        c.fitColumns(grid);
+    else
+        AutoFitColumns(grid, c.window);
+}
+
 void DayProcessing::ColorKqQd() { ::ColorKqQd(*c.Kqqd, Yield); }
 void DayProcessing::ColorQqQd() { ::ColorQqQd(*c.KqqqQd, Yield); }
 
@@ -154,9 +162,9 @@ void DayProcessing::MakeQq_Click()
         },
         [this] {
             Yield();
-            AutoFitColumns(*c.KqqqQd, c.window);
+            fit(*c.KqqqQd);
         });
-    AutoFitColumns(*c.KqqqQd, c.window);
+    fit(*c.KqqqQd);
     ColorQqQd();
     const QString date = c.Qqrq->text();
     SaveQqQd(*c.KqqqQd, kqxxPath(), date);
@@ -185,11 +193,11 @@ void DayProcessing::FreshTj_Click()
         [] { Prompt::show(u"班次种类太多？大于5种！"_s, u"改进班次设定"_s); }, Yield,
         [this] {
             Yield();
-            AutoFitColumns(*c.KqtjQd, c.window);
+            fit(*c.KqtjQd);
         });
     status(QString());
-    AutoFitColumns(*c.KqtjQd, c.window);
-    AutoFitColumns(*c.KqbcQd, c.window);
+    fit(*c.KqtjQd);
+    fit(*c.KqbcQd);
     if (c.SaveTj && (!c.AddQq || c.AddQq->isEnabled()))
         c.SaveTj->setEnabled(true);
     log(u"生成某天统计处理记录操作"_s, c.Jgrq->text() + u"当天统计数据"_s);
@@ -270,7 +278,7 @@ void DayProcessing::SetQqCell(int r, int col)
     g.setTextMatrix(r, AbsenceCol::Xdrq, today());
     g.setRow(r);
     SaveQqRec(g, kqxxPath(), c.Qqrq->text());
-    AutoFitColumns(g, c.window);
+    fit(g);
 }
 
 void DayProcessing::AddQq_Click()
@@ -295,7 +303,7 @@ void DayProcessing::AddQq_Click()
     const QString cells[] = {QString::number(r), bh, xm, bc, lb, zs, sm, operatorName(), today()};
     for (int col = 0; col < 9; ++col)
         g.setTextMatrix(r, col, cells[col]);
-    AutoFitColumns(g, c.window);
+    fit(g);
     ColorQqQd();
     SaveQqQd(g, kqxxPath(), c.Qqrq->text());
     log(u"手工增加处理缺勤记录操作"_s, bh + u":"_s + lb + u", 折算:"_s + zs);
@@ -329,7 +337,7 @@ void DayProcessing::DelQq_Click()
             DeleteGridRow(g, r, AbsenceCol::Xh);
         }
     }
-    AutoFitColumns(g, c.window);
+    fit(g);
     ColorQqQd();
     SaveQqQd(g, kqxxPath(), c.Qqrq->text());
     log(u"手工删除缺勤记录操作"_s,

@@ -38,6 +38,8 @@ struct DayCheckControls
     // Marks the window busy (hourglass, refuses to close) for a run and
     // clears the mark again; without it the run sets the hourglass itself.
     std::function<void(bool busy)> setBusy;
+    // How the window fits a grid's columns; AutoFitColumns without it.
+    std::function<void(FlexGrid &grid)> fitColumns;
 };
 
 // The automatic check, the absence generation and editing, the day
@@ -78,6 +80,7 @@ private:
     QString kqxxPath() const;
     QString today() const;
     QString operatorName() const;
+    void fit(FlexGrid &grid);
 
     DayCheckControls c;
     bool m_running = false;
