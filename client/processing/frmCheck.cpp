@@ -141,6 +141,7 @@ void frmCheck::attachDayProcessing()
     c.operatorName = [this] { return m_host.operatorFullName(); };
     c.saveLog = [this](const QString &content, const QString &remark) { m_host.log(content, remark); };
     c.setting = [this](const QString &name) { return m_host.setting(name); };
+    c.fitColumns = [this](FlexGrid &grid) { FitColumns(grid, this); };
     // A run waits for the server; the window must not close under it.
     c.setBusy = [this](bool on) {
         if (on && m_busy++ == 0)
