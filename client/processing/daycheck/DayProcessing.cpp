@@ -124,6 +124,13 @@ void DayProcessing::fit(FlexGrid &grid)
         AutoFitColumns(grid, c.window);
 }
 
+void DayProcessing::saveAbsences()
+{
+    status(u"更新缺勤记录..."_s);
+    SaveQqQd(*c.KqqqQd, kqxxPath(), c.Qqrq->text());
+    status(QString());
+}
+
 void DayProcessing::ColorKqQd() { ::ColorKqQd(*c.Kqqd, Yield); }
 void DayProcessing::ColorQqQd() { ::ColorQqQd(*c.KqqqQd, Yield); }
 
@@ -167,7 +174,7 @@ void DayProcessing::MakeQq_Click()
     fit(*c.KqqqQd);
     ColorQqQd();
     const QString date = c.Qqrq->text();
-    SaveQqQd(*c.KqqqQd, kqxxPath(), date);
+    saveAbsences();
     status(QString());
     log(u"处理某天缺勤记录操作"_s, date + u"当天缺勤数据"_s);
     if (adjusted)
@@ -305,7 +312,7 @@ void DayProcessing::AddQq_Click()
         g.setTextMatrix(r, col, cells[col]);
     fit(g);
     ColorQqQd();
-    SaveQqQd(g, kqxxPath(), c.Qqrq->text());
+    saveAbsences();
     log(u"手工增加处理缺勤记录操作"_s, bh + u":"_s + lb + u", 折算:"_s + zs);
 }
 
@@ -339,7 +346,7 @@ void DayProcessing::DelQq_Click()
     }
     fit(g);
     ColorQqQd();
-    SaveQqQd(g, kqxxPath(), c.Qqrq->text());
+    saveAbsences();
     log(u"手工删除缺勤记录操作"_s,
         u"删除的内容："_s + c.YgBh->currentText() + u":"_s + c.Qqlb->currentText() + u", 折算:"_s + c.Qqzs->text());
 }

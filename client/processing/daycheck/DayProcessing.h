@@ -81,6 +81,7 @@ private:
     QString today() const;
     QString operatorName() const;
     void fit(FlexGrid &grid);
+    void saveAbsences();
 
     DayCheckControls c;
     bool m_running = false;
