@@ -96,6 +96,7 @@ private slots:
     void amountEdit_data();
     void amountEdit();
     void statisticsReplaceTheDay();
+    void statisticsWriteFailureIsToldAndTheOtherItemWritten();
     void manualAddAndDelete();
     void addRefusedWithoutEveryField();
     void addedTextKeepsItsBracketsOut();
@@ -289,6 +290,21 @@ void DayCheckStoreTest::statisticsReplaceTheDay()
     QVERIFY(ClientGetTagValue(again, "1").contains("王"));
     QCOMPARE(ClientTagName(again, 2), QString());
     QVERIFY(Prompt::history().size() == 2); // the two questions, no failure
+}
+
+void DayCheckStoreTest::statisticsWriteFailureIsToldAndTheOtherItemWritten()
+{
+    auto tj = HeaderGrid(DayStatisticsHeaders(), 2);
+    auto bc = HeaderGrid(DayShiftHeaders(), 2);
+    tj->setTextMatrix(1, 0, "9");
+    tj->setTextMatrix(1, 1, "<命令>"); // a value no request may carry
+    bc->setTextMatrix(1, 0, "9");
+    bc->setTextMatrix(1, 1, "周");
+    QVERIFY(!SaveDayStatistics(*tj, *bc, "kqtj\\", "2026-05-13"));
+    QCOMPARE(Prompt::history().size(), 1);
+    QCOMPARE(Prompt::last().text, QString("考勤统计记录保存失败!"));
+    QCOMPARE(Prompt::last().title, QString("意外错误"));
+    QCOMPARE(ClientGetTagValue(ApiReadRecord("kqtj\\2605\\260513.qex", "当天班次数据", "1"), "姓名"), QString("周"));
 }
 
 void DayCheckStoreTest::manualAddAndDelete()
