@@ -351,22 +351,15 @@ void DayProcessing::DelQq_Click()
         u"删除的内容："_s + c.YgBh->currentText() + u":"_s + c.Qqlb->currentText() + u", 折算:"_s + c.Qqzs->text());
 }
 
-void DayProcessing::YgBh_Change()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    SetListPos(c.YgXm, ListPos(c.YgBh));
-    m_syncing = false;
-    LoadQqbc();
-}
+void DayProcessing::YgBh_Change() { keepInStep(c.YgBh, c.YgXm); }
+void DayProcessing::YgXm_Change() { keepInStep(c.YgXm, c.YgBh); }
 
-void DayProcessing::YgXm_Change()
+void DayProcessing::keepInStep(const QComboBox *from, QComboBox *to)
 {
     if (m_syncing)
         return;
     m_syncing = true;
-    SetListPos(c.YgBh, ListPos(c.YgXm));
+    SetListPos(to, ListPos(from));
     m_syncing = false;
     LoadQqbc();
 }

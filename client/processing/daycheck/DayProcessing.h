@@ -82,6 +82,7 @@ private:
     QString operatorName() const;
     void fit(FlexGrid &grid);
     void saveAbsences();
+    void keepInStep(const QComboBox *from, QComboBox *to);
 
     DayCheckControls c;
     bool m_running = false;
