@@ -459,7 +459,11 @@ void ComputeDayStatistics(FlexGrid &KqsdQd, FlexGrid &Kqqd, FlexGrid &KqqqQd, Fl
                     overtimeEmployee = e;
                     AddTo(KqtjQd, R, kOvertimeCount, 1, u"#0"_s);
                     std::optional<double> hours = Minus(Hours(ob), Hours(oa));
-                    if (hours && !(t1 < t2))
+                    // The day's punches come in time order, so only a span
+                    // that really passes midnight takes the day's 24 hours;
+                    // adding them to every span of a night period would
+                    // count 27 hours for three.
+                    if (hours && *hours < 0 && !(t1 < t2))
                         *hours += 24;
                     AddHours(KqtjQd, R, kOvertimeHours, hours);
                 }

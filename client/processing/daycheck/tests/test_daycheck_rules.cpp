@@ -279,6 +279,8 @@ void DayCheckRulesTest::statistics_data()
                                                 << none << "30" << "加班次数=1,加班小时=11.5,脱岗统计=0.0" << "";
     QTest::newRow("overtime ending inside") << day << QStringList{"1|07:30:00||||加班", "1|12:00:00||||加班"}
                                             << none << "30" << "加班次数=1,加班小时=4.5,脱岗统计=0.0" << "";
+    QTest::newRow("overtime beside a night period") << night << QStringList{"1|20:00:00||||加班", "1|23:00:00||||加班"}
+                                                    << none << "30" << "加班次数=1,加班小时=3.0,脱岗统计=0.0" << "";
     QTest::newRow("overtime counted once a day")
         << QStringList{day[0], "1|B|常规|09:00:00|18:00:00|10|5|1"}
         << QStringList{"1|07:30:00||||加班", "1|19:00:00||||加班"} << none << "30"
