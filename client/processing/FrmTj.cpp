@@ -157,12 +157,8 @@ void FrmTj::resetShiftGrid()
 
 void FrmTj::fitGrids()
 {
-    for (FlexGrid *g : {m_KqtjQd, m_BctjQd}) {
-        FitColumns(*g, this);
-        // Totals and sums move the current cell to the far columns; the
-        // operator reads a row from its number and name.
-        g->table()->horizontalScrollBar()->setValue(0);
-    }
+    FitColumns(*m_KqtjQd, this);
+    FitColumns(*m_BctjQd, this);
 }
 
 void FrmTj::Form_Load()

@@ -508,10 +508,6 @@ void frmCheck::LoadDayLists()
         FitColumns(*m_KqqqQd, this);
         m_day->ColorQqQd();
         m_day->ColorKqQd();
-        // The fitting moves the view along with the current cell; a day
-        // is read from its first columns.
-        for (FlexGrid *g : {m_Kqqd, m_KqqqQd})
-            g->table()->horizontalScrollBar()->setValue(0);
         setStatus(QString());
     } while (m_loadAgain);
     m_loading = false;

@@ -145,7 +145,10 @@ FlexGrid::FlexGrid(QWidget *parent)
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (m_syncing || m_topRowPending || !isVisible())
             return;
-        const int c = m_table->horizontalHeader()->logicalIndexAt(0);
+        // The fixed columns take the left edge of the view at rest, so the
+        // first scrollable column in view stands where they end.
+        QHeaderView *h = m_table->horizontalHeader();
+        const int c = h->logicalIndexAt(m_fixedCols > 0 ? h->sectionPosition(m_fixedCols) : 0);
         m_leftCol = std::max(c < 0 ? 0 : c, m_fixedCols);
         Q_UNUSED(value);
     });
@@ -596,7 +599,8 @@ void FlexGrid::applyLeftCol()
 {
     m_syncing = true;
     m_table->layoutNow();
-    m_table->horizontalScrollBar()->setValue(m_table->horizontalHeader()->sectionPosition(m_leftCol));
+    QHeaderView *h = m_table->horizontalHeader();
+    m_table->horizontalScrollBar()->setValue(h->sectionPosition(m_leftCol) - h->sectionPosition(m_fixedCols));
     m_syncing = false;
 }
 
