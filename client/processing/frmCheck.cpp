@@ -2,6 +2,8 @@
 
 #include "PaddedTextExport.h"
 
+#include <DayProcessing.h>
+
 #include <ClientTagText.h>
 #include <Clock.h>
 #include <CommonSub.h>
@@ -118,6 +120,37 @@ frmCheck::frmCheck(ProcessingHost host, QWidget *parent) : QWidget(parent), m_ho
     setObjectName(u"frmCheck"_qs);
     setWindowTitle(u"员工考勤纪录检查处理"_qs);
     buildWindow();
+    attachDayProcessing();
+}
+
+// The automatic check, the absences and the day statistics work on this
+// window's controls; they live in their own library.
+void frmCheck::attachDayProcessing()
+{
+    DayCheckControls c;
+    c.window = this;
+    c.Kqqd = m_Kqqd, c.KqqqQd = m_KqqqQd, c.KqtjQd = m_KqtjQd, c.KqbcQd = m_KqbcQd, c.KqsdQd = m_KqsdQd;
+    c.CdXe = m_CdXe, c.ZtXe = m_ZtXe, c.Qqzs = m_Qqzs, c.Qqsm = m_Qqsm, c.Qqrq = m_Qqrq, c.Jgrq = m_Jgrq;
+    c.BcRq = m_BcRq;
+    c.QsLb = m_QsLb, c.Qqbc = m_Qqbc, c.YgBh = m_YgBh, c.YgXm = m_YgXm, c.Qqlb = m_Qqlb;
+    c.LstLb = m_LstLb, c.LstJg = m_LstJg, c.LstBc = m_LstBc, c.StatusBar1 = m_StatusBar1;
+    c.AutoChk = button(u"AutoChk"_qs), c.MakeQq = button(u"MakeQq"_qs), c.FreshTj = button(u"FreshTj"_qs);
+    c.SaveTj = button(u"SaveTj"_qs), c.AddQq = button(u"AddQq"_qs), c.DelQq = button(u"DelQq"_qs);
+    c.SetKqCell = [this](int row, int col) { SetKqCell(row, col); };
+    c.SaveKqRec = [this] { SaveKqRec(); };
+    c.operatorName = [this] { return m_host.operatorFullName(); };
+    c.saveLog = [this](const QString &content, const QString &remark) { m_host.log(content, remark); };
+    c.setting = [this](const QString &name) { return m_host.setting(name); };
+    c.fitColumns = [this](FlexGrid &grid) { FitColumns(grid, this); };
+    // A run waits for the server; the window must not close under it.
+    c.setBusy = [this](bool on) {
+        if (on && m_busy++ == 0)
+            setCursor(Qt::WaitCursor);
+        else if (!on && --m_busy == 0)
+            unsetCursor();
+    };
+    m_day = new DayProcessing(c, this);
+    m_day->bind();
 }
 
 frmCheck::~frmCheck() = default;
@@ -473,8 +506,8 @@ void frmCheck::LoadDayLists()
         QCoreApplication::processEvents();
         loadItemInto(*m_KqqqQd, file, kAbsenceItem, false);
         FitColumns(*m_KqqqQd, this);
-        // The grid colouring belongs to the rest of the day's processing;
-        // it joins here once that is in.
+        m_day->ColorQqQd();
+        m_day->ColorKqQd();
         setStatus(QString());
     } while (m_loadAgain);
     m_loading = false;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class DayProcessing;
 class FlexGrid;
 class QCheckBox;
 class QComboBox;
@@ -58,6 +59,7 @@ public:
     static QString ExportName(const QString &title);
 
     bool busy() const { return m_busy > 0; }
+    DayProcessing *dayProcessing() const { return m_day; }
 
     QTabWidget *KqTab() const { return m_KqTab; }
     QStatusBar *StatusBar1() const { return m_StatusBar1; }
@@ -100,12 +102,14 @@ protected:
 
 private:
     void buildWindow();
+    void attachDayProcessing();
     QPushButton *pictureButton(const QString &name, const QString &caption, const QString &tip);
     void showRowPhoto(int row, bool removeAfter);
     void setStatus(const QString &text);
     void loadItemInto(FlexGrid &grid, const QString &file, const QString &item, bool keepName);
 
     ProcessingHost m_host;
+    DayProcessing *m_day = nullptr;
     int m_busy = 0;
     bool m_loading = false;
     bool m_loadAgain = false;

@@ -1,0 +1,82 @@
+#include "DayCheckStore.h"
+
+#include "DayCheckRules.h"
+
+#include <ClientTagText.h>
+#include <FlexGrid.h>
+#include <Prompt.h>
+#include <PunchStore.h>
+#include <ServApiCommands.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+
+// One write of a whole item, tried twice; the message when both fail.
+bool WriteItem(const QString &file, const QString &item, const QString &text, const QString &failure)
+{
+    if (ApiModifyRecord(file, QString(), item, text) == 0 || ApiModifyRecord(file, QString(), item, text) == 0)
+        return true;
+    Prompt::show(failure, u"意外错误"_s);
+    return false;
+}
+
+} // namespace
+
+void SaveQqQd(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
+{
+    if (date.size() != 10)
+        return;
+    const QString file = DayFileName(kqxxPath, date);
+    const RowNames names{AbsenceCol::Xh};
+    const QString text = GridItemText(KqqqQd, AbsenceCol::YgBh, &names);
+    if (text.isEmpty()) {
+        // An empty value would delete the item; an empty list is an empty
+        // item, and there is nothing left to lose by emptying it.
+        ApiDeleteItem(file, kAbsenceItem);
+        ApiCreateItem(file, kAbsenceItem, QString());
+        return;
+    }
+    // The item is replaced in one write, never deleted first: a write that
+    // fails must leave the day's absences as they were.
+    ApiCreateItem(file, kAbsenceItem, QString());
+    WriteItem(file, kAbsenceItem, text, u"缺勤记录保存失败!"_s);
+}
+
+void SaveQqRec(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
+{
+    const int r = KqqqQd.Row();
+    if (r <= 0 || date.size() != 10)
+        return;
+    const QString name = KqqqQd.TextMatrix(r, AbsenceCol::Xh).trimmed();
+    if (name.isEmpty())
+        return;
+    const QString file = DayFileName(kqxxPath, date);
+    QString rec = ApiReadRecord(file, kAbsenceItem, name);
+    if (rec.isEmpty() || rec.contains(u"<ERROR>"_s))
+        return;
+    for (int c = AbsenceCol::Qqlb; c <= AbsenceCol::Xdrq; ++c)
+        rec = ClientSetTagValue(rec, KqqqQd.TextMatrix(0, c), KqqqQd.TextMatrix(r, c));
+    if (ApiModifyRecord(file, kAbsenceItem, name, rec) != 0 && ApiModifyRecord(file, kAbsenceItem, name, rec) != 0)
+        Prompt::show(u"记录修改失败!"_s, u"意外错误"_s);
+}
+
+bool SaveDayStatistics(FlexGrid &KqtjQd, FlexGrid &KqbcQd, const QString &kqtjLj, const QString &date)
+{
+    const QString file = DayFileName(kqtjLj, date);
+    ApiCreateDatabase(file);
+    bool ok = true;
+    const struct
+    {
+        FlexGrid &grid;
+        QString item;
+        QString failure;
+    } items[] = {{KqtjQd, u"当天统计数据"_s, u"考勤统计记录保存失败!"_s},
+                 {KqbcQd, u"当天班次数据"_s, u"考勤班次记录保存失败!"_s}};
+    for (const auto &it : items) {
+        ApiCreateItem(file, it.item, QString());
+        ok = WriteItem(file, it.item, GridItemText(it.grid, 0), it.failure) && ok;
+    }
+    return ok;
+}

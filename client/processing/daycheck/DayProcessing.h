@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class FlexGrid;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QWidget;
+
+// The controls of the day-check window that the day's processing works on,
+// and what it needs of the window and the program.
+struct DayCheckControls
+{
+    QWidget *window = nullptr;
+    FlexGrid *Kqqd = nullptr, *KqqqQd = nullptr, *KqtjQd = nullptr, *KqbcQd = nullptr, *KqsdQd = nullptr;
+    QLineEdit *CdXe = nullptr, *ZtXe = nullptr, *Qqzs = nullptr, *Qqsm = nullptr, *Qqrq = nullptr,
+              *Jgrq = nullptr, *BcRq = nullptr;
+    QComboBox *QsLb = nullptr, *Qqbc = nullptr, *YgBh = nullptr, *YgXm = nullptr, *Qqlb = nullptr;
+    QLabel *LstLb = nullptr, *LstJg = nullptr, *LstBc = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QAbstractButton *AutoChk = nullptr, *MakeQq = nullptr, *FreshTj = nullptr, *SaveTj = nullptr,
+                    *AddQq = nullptr, *DelQq = nullptr;
+
+    // The window's click on a punch cell (toggles 标记 and stores the row).
+    std::function<void(int row, int col)> SetKqCell;
+    // Writes the punch grid's current row back into its record.
+    std::function<void()> SaveKqRec;
+    std::function<QString()> operatorName;
+    std::function<void(const QString &content, const QString &remark)> saveLog;
+    // A setting of the settings store by its control name (KqxxPath, KqtjLj).
+    std::function<QString(const QString &name)> setting;
+    // Marks the window busy (hourglass, refuses to close) for a run and
+    // clears the mark again; without it the run sets the hourglass itself.
+    std::function<void(bool busy)> setBusy;
+    // How the window fits a grid's columns; AutoFitColumns without it.
+    std::function<void(FlexGrid &grid)> fitColumns;
+};
+
+// The automatic check, the absence generation and editing, the day
+// statistics and their save, bound to the day-check window's controls. One
+// run at a time: while a run waits for the server or yields, a second click
+// on any of its buttons is ignored.
+class DayProcessing : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DayProcessing(DayCheckControls controls, QObject *parent = nullptr);
+
+    // Connects the buttons, the absence grid's clicks and the pickers.
+    void bind();
+    bool running() const { return m_running; }
+
+    void AutoChk_Click();
+    void MakeQq_Click();
+    void FreshTj_Click();
+    void SaveTj_Click();
+    void AddQq_Click();
+    void DelQq_Click();
+    void KqqqQd_Click(int row, int col);
+    void SetQqCell(int row, int col);
+    // Keeps the name picker at the number picker's position (and back), and
+    // lists the employee's shifts valid on the day.
+    void YgBh_Change();
+    void YgXm_Change();
+    void LoadQqbc();
+
+    void ColorKqQd();
+    void ColorQqQd();
+
+private:
+    class Run;
+    void status(const QString &text);
+    void log(const QString &content, const QString &remark);
+    QString kqxxPath() const;
+    QString today() const;
+    QString operatorName() const;
+    void fit(FlexGrid &grid);
+    void saveAbsences();
+    void keepInStep(const QComboBox *from, QComboBox *to);
+
+    DayCheckControls c;
+    bool m_running = false;
+    bool m_syncing = false;
+};
