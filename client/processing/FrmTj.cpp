@@ -157,8 +157,8 @@ void FrmTj::resetShiftGrid()
 
 void FrmTj::fitGrids()
 {
-    FitColumns(*m_KqtjQd, this);
-    FitColumns(*m_BctjQd, this);
+    FitColumnsToCells(*m_KqtjQd, this);
+    FitColumnsToCells(*m_BctjQd, this);
 }
 
 void FrmTj::Form_Load()

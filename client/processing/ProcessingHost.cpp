@@ -19,7 +19,6 @@
 
 namespace {
 // Room beside a cell's text that the grid's style takes for its padding.
-constexpr int kCellPaddingTwips = 210;
 }
 
 ProcessingHost ProcessingHost::fromShell()
@@ -68,21 +67,6 @@ int LimitSetting(const ProcessingHost &host, const QString &control, int fallbac
         value = fallback;
     }
     return value;
-}
-
-void FitColumns(FlexGrid &grid, const QWidget *measure)
-{
-    AutoFitColumns(grid, measure);
-    if (grid.Rows() > kAutoFitMaxRows)
-        return;
-    for (int c = 0; c < grid.Cols(); ++c) {
-        double widest = 0;
-        for (int r = 0; r < grid.Rows(); ++r)
-            widest = std::max(widest, grid.TextWidth(grid.TextMatrix(r, c)));
-        const int needed = int(widest) + kCellPaddingTwips;
-        if (needed > grid.ColWidth(c))
-            grid.setColWidth(c, needed);
-    }
 }
 
 QPushButton *PictureButton(const QString &name, const QString &caption, const QString &tip)

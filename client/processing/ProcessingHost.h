@@ -39,11 +39,6 @@ struct ProcessingHost
 // `fallback` in the store, as the lists would otherwise stop almost at once.
 int LimitSetting(const ProcessingHost &host, const QString &control, int fallback);
 
-// Fits the columns as every list does and then widens any column whose
-// widest cell would still be cut: the fitting counts GBK bytes, which leaves
-// times and dates under a short header too narrow. The text exports take
-// these widths, so a cell is never cut there either.
-void FitColumns(FlexGrid &grid, const QWidget *measure);
 
 // A picture button: it acts on a click, shows its own pointer and carries
 // a tool tip; `name` is the control's name.

@@ -141,7 +141,7 @@ void frmCheck::attachDayProcessing()
     c.operatorName = [this] { return m_host.operatorFullName(); };
     c.saveLog = [this](const QString &content, const QString &remark) { m_host.log(content, remark); };
     c.setting = [this](const QString &name) { return m_host.setting(name); };
-    c.fitColumns = [this](FlexGrid &grid) { FitColumns(grid, this); };
+    c.fitColumns = [this](FlexGrid &grid) { FitColumnsToCells(grid, this); };
     // A run waits for the server; the window must not close under it.
     c.setBusy = [this](bool on) {
         if (on && m_busy++ == 0)
@@ -386,15 +386,15 @@ void frmCheck::setStatus(const QString &text)
 void frmCheck::Form_Load()
 {
     SetUpGrid(*m_Kqqd, kKqqdTitles, 2, 4, 0, 2);
-    FitColumns(*m_Kqqd, this);
+    FitColumnsToCells(*m_Kqqd, this);
     SetUpGrid(*m_KqqqQd, kKqqqTitles, 2, 3, 0, 1);
-    FitColumns(*m_KqqqQd, this);
+    FitColumnsToCells(*m_KqqqQd, this);
     SetUpGrid(*m_KqbcQd, ShiftGridTitles(), 2, 2, 0, 1);
-    FitColumns(*m_KqbcQd, this);
+    FitColumnsToCells(*m_KqbcQd, this);
     SetUpGrid(*m_KqtjQd, kKqtjTitles, 1, 2, 0, 1);
-    FitColumns(*m_KqtjQd, this);
+    FitColumnsToCells(*m_KqtjQd, this);
     SetUpGrid(*m_KqsdQd, kKqsdTitles, 1, 3, 0, 1);
-    FitColumns(*m_KqsdQd, this);
+    FitColumnsToCells(*m_KqsdQd, this);
     {
         BusyPointer hourglass(this, m_busy);
         show();
@@ -427,9 +427,9 @@ void frmCheck::Form_Load()
             m_YgBh->addItem(bh);
             last = bh;
         }
-        FitColumns(*m_KqbcQd, this);
-        FitColumns(*m_KqtjQd, this);
-        FitColumns(*m_KqsdQd, this);
+        FitColumnsToCells(*m_KqbcQd, this);
+        FitColumnsToCells(*m_KqtjQd, this);
+        FitColumnsToCells(*m_KqsdQd, this);
     }
     const QDate yesterday = Clock::today().addDays(-1);
     const QSignalBlocker quiet(m_ChkDate);
@@ -469,7 +469,7 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
                 QCoreApplication::processEvents();
                 if (grid.Rows() >= 2)
                     grid.setTopRow(grid.Rows() - 1);
-                FitColumns(grid, this);
+                FitColumnsToCells(grid, this);
             }
         } else {
             for (int c = 1; c <= last; ++c)
@@ -499,13 +499,13 @@ void frmCheck::LoadDayLists()
         const QString file = ProcessingDayFiles().CreateQEX(m_host.setting(u"KqxxPath"_qs), d);
         QCoreApplication::processEvents();
         loadItemInto(*m_Kqqd, file, kPunchItem, true);
-        FitColumns(*m_Kqqd, this);
+        FitColumnsToCells(*m_Kqqd, this);
         setStatus(u"加载缺勤记录..."_qs);
         m_LstLb1->setText(d + u" 考勤缺勤记录清单"_qs);
         m_KqqqQd->setTag(d);
         QCoreApplication::processEvents();
         loadItemInto(*m_KqqqQd, file, kAbsenceItem, false);
-        FitColumns(*m_KqqqQd, this);
+        FitColumnsToCells(*m_KqqqQd, this);
         m_day->ColorQqQd();
         m_day->ColorKqQd();
         setStatus(QString());
@@ -662,7 +662,7 @@ void frmCheck::SetKqCell(int row, int column)
             m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
             SaveKqRec(row);
             if (column == 1 || column == 6 || column == 7)
-                FitColumns(*m_Kqqd, this);
+                FitColumnsToCells(*m_Kqqd, this);
         }
     }
     setStatus(QString());

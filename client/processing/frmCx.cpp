@@ -105,7 +105,7 @@ void frmCx::Form_Load()
         m_Kqqd->setFixedCols(4);
         for (int c = 0; c < kTitles.size(); ++c)
             m_Kqqd->setTextMatrix(0, c, kTitles.at(c));
-        FitColumns(*m_Kqqd, this);
+        FitColumnsToCells(*m_Kqqd, this);
     }
     m_host.log(u"启动员工考勤记录查询"_qs, QString());
 }
@@ -167,7 +167,7 @@ void frmCx::Scancmd_Click()
                         break;
                 }
             }
-            FitColumns(*m_Kqqd, this);
+            FitColumnsToCells(*m_Kqqd, this);
         }
         m_CmdStop->setEnabled(false);
     }

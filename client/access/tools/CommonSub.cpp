@@ -1,5 +1,7 @@
 #include "CommonSub.h"
 
+#include <algorithm>
+
 #include "Clock.h"
 #include "FlexGrid.h"
 #include "GbkCodec.h"
@@ -80,6 +82,23 @@ void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
     }
     if (grid.TopRow() != top)
         grid.setTopRow(top);
+}
+
+void FitColumnsToCells(FlexGrid &grid, const QWidget *measure)
+{
+    // Room beside a cell's text that the grid's style takes for its padding.
+    constexpr int kCellPaddingTwips = 210;
+    AutoFitColumns(grid, measure);
+    if (grid.Rows() > kAutoFitMaxRows)
+        return;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        double widest = 0;
+        for (int r = 0; r < grid.Rows(); ++r)
+            widest = std::max(widest, grid.TextWidth(grid.TextMatrix(r, c)));
+        const int needed = int(widest) + kCellPaddingTwips;
+        if (needed > grid.ColWidth(c))
+            grid.setColWidth(c, needed);
+    }
 }
 
 void SortByClickedHeader(FlexGrid &grid)

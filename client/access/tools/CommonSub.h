@@ -16,6 +16,13 @@ class QWidget;
 // font name and size as the measuring window would draw it; the window's own
 // font is left as it is (in Qt a window's font passes on to its children).
 void AutoFitColumns(FlexGrid &grid, const QWidget *measure = nullptr);
+// AutoFitColumns, then every column at least as wide as its widest cell plus
+// the room the grid's style takes for padding. The fitting by the longest
+// text in bytes leaves a column of digits under a header of as many bytes
+// too narrow for its times and dates; lists that must never show a cut cell
+// use this.
+void FitColumnsToCells(FlexGrid &grid, const QWidget *measure = nullptr);
+
 constexpr int kAutoFitMaxRows = 2000;    // re-fitting bigger grids costs more than it shows
 constexpr int kAutoFitMargin = 100;      // twips beside the text
 constexpr int kAutoFitTolerance = 10;    // twips

@@ -69,27 +69,6 @@ const QStringList &GridHeaders()
 }
 
 constexpr int kPhotoCol = 10;
-// Room beside a cell's text that the grid's style takes for its padding.
-constexpr int kCellPaddingTwips = 210;
-
-// The fitting by the longest text in characters leaves a column of digits
-// under a header of as many bytes too narrow for its times and dates: widen
-// such columns so that no cell of the list is cut.
-void FitPunchColumns(FlexGrid &grid, const QWidget *measure)
-{
-    AutoFitColumns(grid, measure);
-    if (grid.Rows() > kAutoFitMaxRows)
-        return;
-    for (int c = 0; c < grid.Cols(); ++c) {
-        double widest = 0;
-        for (int r = 0; r < grid.Rows(); ++r)
-            widest = std::max(widest, grid.TextWidth(grid.TextMatrix(r, c)));
-        const int needed = int(widest) + kCellPaddingTwips;
-        if (needed > grid.ColWidth(c))
-            grid.setColWidth(c, needed);
-    }
-}
-
 // Free text typed by an operator must not open or close an element of the
 // record it goes into.
 QString PlainFieldText(QString text)
@@ -460,7 +439,7 @@ void FrmKq::setUpGrid()
         m_Kqqd->setTextMatrix(0, c, h.at(c));
     m_Kqqd->setColAlignment(0, Qt::AlignCenter);
     m_Kqqd->setColAlignment(2, Qt::AlignCenter);
-    FitPunchColumns(*m_Kqqd, this);
+    FitColumnsToCells(*m_Kqqd, this);
 }
 
 void FrmKq::setBusy(bool on)
@@ -913,7 +892,7 @@ void FrmKq::SaveKq()
     } else {
         m_Kqqd->setTextMatrix(r, kPhotoCol, mem.LastPhotoName);
     }
-    FitPunchColumns(*m_Kqqd, this);
+    FitColumnsToCells(*m_Kqqd, this);
 }
 
 QString FrmKq::CreateQEX(const QString &Dqrq)
@@ -987,7 +966,7 @@ void FrmKq::LoadKqList()
             }
         }
     }
-    FitPunchColumns(*m_Kqqd, this);
+    FitColumnsToCells(*m_Kqqd, this);
     if (m_Kqqd->Rows() > 10)
         m_Kqqd->setTopRow(m_Kqqd->Rows() - 3);
     m_loadingList = false;
