@@ -1,6 +1,7 @@
 #include <AdminFeatures.h>
 #include <ClientShell.h>
 #include <MainWindows.h>
+#include <StaffFeature.h>
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     ClientShell shell;
     MainWindows windows(shell.login(), shell.para(), shell.server());
     InstallAdminFeatures(shell.para(), shell.login(), windows.features());
+    RegisterStaffWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDate>
+#include <QDateEdit>
+
+// A date picker that can also hold no date: a record may lack a date, and the
+// picker must not then keep the date of an employee loaded before.
+class DatePicker : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit DatePicker(QWidget *parent = nullptr);
+    bool hasDate() const { return date() != minimumDate(); }
+    // "yyyy-MM-dd", or "" when no date is held.
+    QString text() const;
+    // A text that is no date leaves the picker as it is; false then.
+    bool setText(const QString &yyyyMMdd);
+    void clearDate() { setDate(minimumDate()); }
+};

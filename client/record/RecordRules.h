@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The field rules of an employee record that hold whatever window edits it:
+// numbering, contributions and deposits, service years, contract dates and
+// the texts of the work-history notes. Both record editors call them.
+
+namespace RecordRules {
+
+// A number as "#0.00" / "#0.0" / "#000": halves round away from zero.
+QString Fixed2(double value);
+QString Fixed1(double value);
+
+// --- Employee numbers --------------------------------------------------------
+
+// The field-query texts that find a department's highest number, a number and
+// a card (by number or by card number).
+QString MaxNumberQuery();
+QString NumberLookupQuery(const QString &number);
+QString CardLookupQuery(const QString &card);
+
+// The highest of the numbers as "#000"; "000" when none is above 0.
+QString FormatMaxNumber(const QStringList &candidates);
+// The number after m, padded on the left to m's length.
+QString ProposeNumber(const QString &m);
+
+// Searches of the brief employee file on the server, department by department
+// in the given order.
+QString GetMaxBh(const QString &briefFile, const QStringList &departments);
+QString BhGetBm(const QString &briefFile, const QStringList &departments, const QString &number);
+// The first employee whose number or card number equals the card; false when
+// none does or when emplMax is below 1.
+struct CardUser
+{
+    QString department;
+    QString name;
+};
+bool FindCardUser(const QString &briefFile, const QStringList &departments, int emplMax, const QString &card,
+                  CardUser &user);
+QString CardInUseMessage(const CardUser &user);
+
+// --- Personal data -----------------------------------------------------------
+
+// Service years from the start of work, "#0.0"; a null text for a start
+// after today.
+QString ServiceYears(const QDate &start, const QDate &today);
+// Keeps contract start before end: after a change of one, the other moved
+// 365 days away when the two are out of order.
+QDate ContractEndAfterStartChange(const QDate &start, const QDate &end);
+QDate ContractStartAfterEndChange(const QDate &start, const QDate &end);
+// A photo file is accepted up to this size (the warning speaks of 120K).
+constexpr qint64 kMaxPhotoBytes = 125000;
+
+// --- Work-history notes ------------------------------------------------------
+
+QString TransferQuestion(const QString &name, const QString &from, const QString &to);
+QString PartTimeQuestion(const QString &name, const QString &from, const QString &to);
+QString StatusEnterQuestion(const QString &name, const QString &status);
+QString StatusChangeQuestion(const QString &name, const QString &from, const QString &to);
+QString StatusEnterNote(const QString &status);
+QString StatusChangeNote(const QString &from, const QString &to);
+
+// --- Amounts -----------------------------------------------------------------
+
+// A contribution: base x rate percent.
+QString Contribution(const QString &base, const QString &ratePercent);
+QString SumOf(const QString &a, const QString &b);
+// An issue's amount: quantity x unit price.
+QString MaterialAmount(const QString &quantity, const QString &price);
+// Deposit due over all entries' amounts, and the balance after what was
+// received.
+struct DepositTotals
+{
+    QString due;
+    QString balance;
+};
+DepositTotals MaterialTotals(const QStringList &amounts, const QString &received);
+QString MaterialLogRemark(const QString &material, const QString &model, const QString &quantity);
+
+// --- Attendance periods -------------------------------------------------------
+
+// "1" per ticked weekday, Monday first.
+QString WeekMask(const QList<bool> &ticked);
+
+} // namespace RecordRules

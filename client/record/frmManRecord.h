@@ -1,0 +1,219 @@
+#pragma once
+
+#include "EmployeeRecord.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class DatePicker;
+class FlexGrid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QCheckBox;
+class QTabWidget;
+class QTimeEdit;
+
+// What the record window reads of the settings store and the login state.
+struct RecordSettings
+{
+    QString YgxxPath = QStringLiteral("Ygxx\\");
+    QString Ygxx = QStringLiteral("Ygxx.QEX");
+    QString YgJmxx = QStringLiteral("YgJmxx.QEX");
+    QString YgxxLs = QStringLiteral("YgxxLs.QEX");
+    QString YgZp = QStringLiteral("Ygzp\\");
+    QString XtsjLj = QStringLiteral("tessel\\");
+    QString Flmcxx = QStringLiteral("Flmcxx.QEX");
+    QString XtgsLj = QStringLiteral("format\\");
+    int DeptMax = 100;
+    int EmplMax = 1000;
+    QString Yhdwmc;
+    QString operatorFullName; // the logged-in operator
+    // From the running client's settings window and login window.
+    static RecordSettings fromShell();
+};
+
+// The card-mode editor of one employee's record. The employee list hands it
+// a record (Tag, SetYgxx), shows it and waits until the operator closes it;
+// closing only hides the window, and the caller then takes GetYgxx.
+class frmManRecord : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmManRecord(const RecordSettings &settings = RecordSettings::fromShell(), QWidget *parent = nullptr);
+    ~frmManRecord() override;
+
+    void SetYgxx(const QString &Rec);
+    void GetYgxx(QString &Rec);
+    QString GetYgxx();
+    QString GetMaxBh();
+    QString BhGetBm(const QString &Bh);
+
+    // The hand-over value: " " new employee, the record text, "" discarded.
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    // True while one of the window's own operations runs; closing waits.
+    void setBusy(bool busy) { m_busy = busy; }
+
+    // A control by its name (text boxes, combo boxes, pickers, grids ...).
+    QWidget *control(const QString &name) const { return m_controls.value(name); }
+    template<class T> T *ctl(const QString &name) const { return qobject_cast<T *>(control(name)); }
+    // The text of an input as a cell takes it ("yyyy-MM-dd" for a date).
+    QString inputText(const QString &name) const;
+    void setInputText(const QString &name, const QString &text);
+    FlexGrid *grid(const QString &name) const;
+    QTabWidget *YgxxTab() const { return m_tab; }
+    QString photoTag() const { return m_photoTag; }
+    QString cardTag() const { return m_cardTag; }
+    void setCardTag(const QString &card) { m_cardTag = card; }
+    // The remembered value of a combo box (its Tag).
+    QString comboTag(const QString &name) const { return m_comboTags.value(name); }
+    QString periodBuffer() const { return s_periodBuffer; }
+
+    // Seams: the input box of the card swipes, the operation log, the prompt
+    // window, the file dialog of the photo.
+    using InputBox = std::function<QString(const QString &prompt, const QString &title, const QString &def)>;
+    void setInputBox(InputBox box) { m_inputBox = std::move(box); }
+    void setLogWriter(std::function<void(const QString &content, const QString &remark)> w) { m_log = std::move(w); }
+    void setMessenger(std::function<void(const QString &text, const QString &prompt)> m) { m_dispMsg = std::move(m); }
+    void setFileChooser(std::function<QString()> c) { m_chooseFile = std::move(c); }
+
+    // Event handlers, public so the rules can be driven as the operator does.
+    void YgBh_GotFocus();
+    void YgXm_GotFocus();
+    void YgBh_LostFocus();
+    void CmdKaH_Click();
+    void Ygbm_LostFocus() { departmentRule(u"Ygbm"_qs, u"YgZw"_qs, true); }
+    void JzBm1_LostFocus() { departmentRule(u"JzBm1"_qs, u"JzZw1"_qs, false); }
+    void JzBm2_LostFocus() { departmentRule(u"JzBm2"_qs, u"JzZw2"_qs, false); }
+    void Zt_Click(const QString &s);
+    void Zt_GotFocus();
+    void Drbm_GotFocus();
+    void Drzw_GotFocus();
+    void Sfzh_LostFocus();
+    void Cjgz_Change();
+    void Htsx_Change();
+    void Htjz_Change();
+    void ImgZp_Click();
+    void CmdShX_Click();
+    void CmdBarCode_Click();
+    void AddGzjl_Click() { historyAdd(u"Gzjl"_qs); }
+    void AddJl_Click() { historyAdd(u"Grjl"_qs); }
+    void AddPxjl_Click() { historyAdd(u"Pxjl"_qs); }
+    void AddJc_Click() { historyAdd(u"Jcjl"_qs); }
+    void AddQs_Click() { historyAdd(u"Jtqk"_qs); }
+    void DelGzjl_Click() { historyDelete(u"Gzjl"_qs); }
+    void DelJl_Click() { historyDelete(u"Grjl"_qs); }
+    void DelPxjl_Click() { historyDelete(u"Pxjl"_qs); }
+    void DelJc_Click() { historyDelete(u"Jcjl"_qs); }
+    void DelQs_Click() { historyDelete(u"Jtqk"_qs); }
+    void historyRowClick(const QString &gridName);
+    void TjSd_Click();
+    void ScSd_Click();
+    void Qksd_Click();
+    void KbSd_Click();
+    void ZtSd_Click();
+    void AddFl_Click();
+    void Flqd_Click();
+    void DelFl_Click();
+    void AddWz_Click();
+    void WzQd_Click();
+    void DelWz_Click();
+    void ModWz_Click();
+    void cmdSinglePrint_Click();
+    void DygsQd_DblClick();
+
+    // The compound queries over current and former staff.
+    void YgxxQuery();
+    void YglsxxQuery();
+    // The print engine's preview (tests replace it).
+    void setPreview(std::function<void()> preview) { m_preview = std::move(preview); }
+
+signals:
+    // The operator closed the window (it is hidden now): the list window's
+    // wait ends and its buttons are enabled again.
+    void closedByOperator();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct HistoryPanel
+    {
+        QStringList inputs;   // per column from 1; "Luru" for 录入员
+        QStringList required; // inputs that must not be empty
+        QString requiredMessage;
+        QString requiredTitle;
+        QStringList emptied;  // inputs emptied after an add
+        bool refuseEmptyDelete = false;
+    };
+
+    void Form_Load();
+    void buildUi();
+    QWidget *buildWorkTab();
+    QWidget *buildBasicTab();
+    QWidget *buildHistoryTab(const QString &gridName, const QString &frame,
+                             const QList<QPair<QString, QString>> &labelledInputs, const QString &addName,
+                             const QString &addCaption, const QString &delName, const QString &delCaption,
+                             QWidget *extra = nullptr);
+    QWidget *buildPeriodTab();
+    QWidget *buildWelfareTab();
+    QWidget *buildMaterialsTab();
+    QLineEdit *lineEdit(const QString &name, const QString &tip = {});
+    QComboBox *combo(const QString &name, const QStringList &items = {}, bool editable = true);
+    DatePicker *picker(const QString &name);
+    FlexGrid *makeGrid(const QString &name);
+    QPushButton *button(const QString &name, const QString &caption, const QString &tip,
+                        std::function<void()> handler);
+
+    QStringList departments() const;
+    void departmentRule(const QString &b, const QString &p, bool mainDepartment);
+    void fillWorkPanel(const QString &grszbm, const QString &note, const QString &postTag,
+                       const QString &drbm, const QString &drzw);
+    void historyAdd(const QString &gridName);
+    void historyDelete(const QString &gridName);
+    void appendPanelRow(FlexGrid &g, const QStringList &inputs);
+    void writePanelRow(FlexGrid &g, int row, const QStringList &inputs);
+    void copyRowToInputs(FlexGrid &g, int row, const QStringList &inputs, const QStringList &skip);
+    void removeMovingRow(FlexGrid &g, int row);
+    bool hasEntries(const FlexGrid &g) const;
+    void welfareAmount(const QString &rateBox, const QString &shareBox);
+    void materialTotals();
+    void materialLog(const QString &content);
+    bool materialRequired();
+    void showPhoto(const QString &file);
+    bool isOwnTemporaryFile(const QString &path) const;
+    void message(const QString &text, const QString &title = {});
+
+    RecordSettings m_settings;
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, QString> m_comboTags;
+    QHash<QString, HistoryPanel> m_panels;
+    QTabWidget *m_tab = nullptr;
+    QLabel *m_photo = nullptr;
+    QRect m_photoBox;
+    QString m_tag;
+    QString m_photoTag;
+    QString m_cardTag;
+    QString m_statusTag;
+    QString m_lastCameraPicture;
+    EmployeeRecord::ExtraFields m_extraFields;
+    bool m_busy = false;
+    bool m_closing = false;
+    InputBox m_inputBox;
+    std::function<void(const QString &, const QString &)> m_log;
+    std::function<void(const QString &, const QString &)> m_dispMsg;
+    std::function<QString()> m_chooseFile;
+    std::function<void()> m_preview;
+    QList<QRadioButton *> m_kqfs;
+    QList<QCheckBox *> m_xq;
+    // Periods copied from one employee stay for the next hand-over, which
+    // makes a new window.
+    static inline QString s_periodBuffer;
+};

@@ -1,0 +1,798 @@
+#include "FrmYgxx.h"
+
+#include "StaffData.h"
+#include "StaffEnv.h"
+#include "StaffWidgets.h"
+
+#include <Clock.h>
+#include <ClientTagText.h>
+#include <CommonSub.h>
+#include <FileTransfer.h>
+#include <FlexGrid.h>
+#include <Prompt.h>
+#include <RecordGrid.h>
+#include <ServApiCommands.h>
+#include <WindowEffects.h>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int kButtonRefreshMs = 500;
+const QString kListCaption = u"员工信息清单"_qs;
+
+EditorFactory &Factory()
+{
+    static EditorFactory factory;
+    return factory;
+}
+
+QString Number3(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
+}
+
+bool ReadFailed(const QString &text)
+{
+    return text.isEmpty() || text.contains(u"ERROR"_qs);
+}
+
+const QStringList &FixedTitles()
+{
+    static const QStringList titles = {u"序号"_qs, u"编号"_qs, u"工号"_qs, u"姓名"_qs, u"所在部门"_qs};
+    return titles;
+}
+
+const QStringList &DefaultTitles()
+{
+    static const QStringList titles = {u"序号"_qs,     u"编号"_qs,      u"工号"_qs,      u"姓名"_qs,
+                                       u"所在部门"_qs, u"职务"_qs,      u"性别"_qs,      u"联系电话"_qs,
+                                       u"备注说明"_qs, u"照片"_qs,      u"兼职部门1"_qs, u"兼职职务1"_qs,
+                                       u"兼职部门2"_qs, u"兼职职务2"_qs, u"识别卡号"_qs,  u"状态"_qs};
+    return titles;
+}
+
+QStringList Entries(const QListWidget *list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    return entries;
+}
+
+// A name from data reduced to a plain file name, so a download can never be
+// written outside the work folder.
+QString PlainFileName(const QString &name)
+{
+    QString plain = name;
+    plain.replace(u'\\', u'/');
+    plain = plain.mid(plain.lastIndexOf(u'/') + 1);
+    if (plain == u"."_qs || plain == u".."_qs)
+        return QString();
+    return plain;
+}
+} // namespace
+
+void FrmYgxx::setEditorFactory(EditorFactory factory)
+{
+    Factory() = std::move(factory);
+}
+
+void FrmYgxx::LoadBmToList(QComboBox *ComBm) { ::LoadBmToList(ComBm); }
+void FrmYgxx::LoadBmToList(QListWidget *ComBm) { ::LoadBmToList(ComBm); }
+
+FrmYgxx::FrmYgxx(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(u"FrmYgxx"_qs);
+    setWindowTitle(u"员工信息管理"_qs);
+
+    auto *label1 = new QLabel(u"部门"_qs, this);
+    label1->setToolTip(u"若没有部门，可从“部门信息管理”中添加部门！"_qs);
+    m_ComBm = new QComboBox(this);
+    m_ComBm->setObjectName(u"ComBm"_qs);
+    m_ComBm->setToolTip(u"通过选择部门，可查看该部门内的所有员工信息！"_qs);
+    m_ComBm->setMinimumContentsLength(12);
+    m_TxtBh = new QLineEdit(this);
+    m_TxtBh->setToolTip(u"输入员工编号！"_qs);
+    m_TxtXm = new QLineEdit(this);
+    m_TxtXm->setToolTip(u"输入员工姓名！"_qs);
+    m_YgqdFrm = new QGroupBox(kListCaption, this);
+    m_YgxxQd = new FlexGrid(m_YgqdFrm);
+    m_YgxxQd->setObjectName(u"YgxxQd"_qs);
+    m_YgxxQd->setToolTip(u"请选择要操作的记录进行相应的操作！点击标题行可以进行相应的升降序排队。部门、职务的顺序可以根据分类名称中部门定义和岗位定义的次序决定。标题由分类名称“员工清单标题定义”决定。"_qs);
+    m_BtTmp = new QListWidget(m_YgqdFrm);
+    m_BtTmp->hide();
+    m_Zwtmp = new QListWidget(this);
+    m_Zwtmp->hide();
+    m_Bmtmp = new QListWidget(this);
+    m_Bmtmp->hide();
+    auto *frameLayout = new QVBoxLayout(m_YgqdFrm);
+    frameLayout->addWidget(m_YgxxQd);
+
+    m_CmdAdd = MakePictureButton(this, QStyle::SP_FileIcon, u"增加"_qs, u"若有新员工，请单击本按钮，然后输入信息！"_qs);
+    m_CmdModify = MakePictureButton(this, QStyle::SP_FileDialogContentsView, u"修改"_qs,
+                                    u"请先从上边列表框中选择员工记录，单击本按钮后，输入修改信息！修改指定的用户信息，即用输入的信息替换清单中的内容"_qs);
+    m_EditCmd = MakePictureButton(this, QStyle::SP_FileDialogDetailedView, u"编辑"_qs,
+                                  u"请先从上边列表框中选择员工记录，单击本按钮后，编辑输入修改信息！修改指定的用户信息，即用输入的信息替换清单中的内容"_qs);
+    m_CmdDel = MakePictureButton(this, QStyle::SP_TrashIcon, u"删除"_qs, u"请先从上边列表框中选择员工信息记录！"_qs);
+    m_Scancmd = MakePictureButton(this, QStyle::SP_FileDialogListView, u"查询"_qs, u"若要查询员工信息，请单击本按钮！"_qs);
+    m_HistCmd = MakePictureButton(this, QStyle::SP_BrowserReload, u"离职"_qs, u"查询离职员工信息，请单击本按钮！"_qs);
+    m_CmdPrint = MakePictureButton(this, QStyle::SP_DialogSaveButton, u"花名册"_qs, u"打印员工花名册！"_qs);
+    m_Tj_cmd = MakePictureButton(this, QStyle::SP_FileDialogInfoView, u"编制"_qs, u"统计部门各人数和岗位人员分布"_qs);
+    m_CmdPrint->setEnabled(false);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(label1);
+    top->addWidget(m_ComBm, 2);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(u"员工编号"_qs, this));
+    top->addWidget(m_TxtBh, 1);
+    top->addWidget(new QLabel(u"姓名"_qs, this));
+    top->addWidget(m_TxtXm, 1);
+    auto *buttons = new QHBoxLayout;
+    for (QToolButton *b : {m_CmdAdd, m_CmdModify, m_EditCmd, m_CmdDel, m_Scancmd, m_HistCmd, m_Tj_cmd, m_CmdPrint})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_YgqdFrm, 1);
+    layout->addLayout(buttons);
+    resize(820, 520);
+
+    connect(m_ComBm, &QComboBox::activated, this, [this] { ComBm_Click(); });
+    connect(m_YgxxQd, &FlexGrid::clicked, this, &FrmYgxx::YgxxQd_Click);
+    connect(m_CmdDel, &QToolButton::clicked, this, &FrmYgxx::CmdDel_Click);
+    connect(m_CmdAdd, &QToolButton::clicked, this, &FrmYgxx::CmdAdd_Click);
+    connect(m_CmdModify, &QToolButton::clicked, this, &FrmYgxx::CmdModify_Click);
+    connect(m_EditCmd, &QToolButton::clicked, this, &FrmYgxx::EditCmd_Click);
+    connect(m_Tj_cmd, &QToolButton::clicked, this, &FrmYgxx::Tj_cmd_Click);
+    connect(m_CmdPrint, &QToolButton::clicked, this, &FrmYgxx::CmdPrint_Click);
+    connect(m_Scancmd, &QToolButton::clicked, this, &FrmYgxx::Scancmd_Click);
+    connect(m_HistCmd, &QToolButton::clicked, this, &FrmYgxx::HistCmd_Click);
+
+    DeptMaxValue();
+    EmplMaxValue();
+    {
+        BusyGuard busy(this);
+        const QString categories = CategoryFile();
+        m_BtTmp->clear();
+        load_ParaList(m_BtTmp, categories, u"员工清单标题定义"_qs);
+        setTitles();
+        m_mayEdit = StaffEnv::current().hasPrivilege(u"员工信息"_qs);
+        for (QToolButton *b : {m_CmdAdd, m_CmdDel, m_CmdModify, m_EditCmd})
+            b->setEnabled(m_mayEdit);
+        AutoFitColumns(*m_YgxxQd, this);
+        load_ParaList(m_Zwtmp, categories, u"岗位定义"_qs);
+        load_ParaList(m_Bmtmp, categories, u"部门名称"_qs);
+        ::LoadBmToList(m_ComBm);
+        m_ComBm->addItem(QString::fromUtf16(kAllDepartments));
+        QStringList order;
+        for (const QString &entry : Entries(m_Bmtmp))
+            order << entry.trimmed();
+        for (int i = 0; i + 1 < m_ComBm->count(); ++i) {
+            const QString department = m_ComBm->itemText(i).trimmed();
+            if (!order.contains(department)) {
+                order << department;
+                m_Bmtmp->addItem(department);
+            }
+        }
+        m_ComBm->setCurrentIndex(-1);
+    }
+    SetComboDropHeight(m_ComBm);
+    m_Timer1 = new QTimer(this);
+    connect(m_Timer1, &QTimer::timeout, this, &FrmYgxx::Timer1_Timer);
+    m_Timer1->start(kButtonRefreshMs);
+}
+
+FrmYgxx::~FrmYgxx() = default;
+
+QString FrmYgxx::listedDepartment() const
+{
+    return m_ComBm->property("Tag").toString();
+}
+
+void FrmYgxx::setTitles()
+{
+    QStringList titles = FixedTitles();
+    const bool own = m_BtTmp->count() > 0;
+    titles = own ? FixedTitles() + Entries(m_BtTmp) : DefaultTitles();
+    m_YgxxQd->setRows(1);
+    m_YgxxQd->setFixedRows(1);
+    m_YgxxQd->setCols(int(titles.size()));
+    m_YgxxQd->setFixedCols(1);
+    for (int c = 0; c < titles.size(); ++c) {
+        m_YgxxQd->setTextMatrix(0, c, titles[c]);
+        if (c <= 1)
+            m_YgxxQd->setColAlignment(c, Qt::AlignCenter);
+        else if (!own)
+            m_YgxxQd->setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+void FrmYgxx::appendRecordRow(const QString &record)
+{
+    const int row = m_YgxxQd->Rows();
+    m_YgxxQd->setRows(row + 1);
+    m_YgxxQd->setTextMatrix(row, 0, Number3(row));
+    for (int c = 1; c < m_YgxxQd->Cols(); ++c)
+        m_YgxxQd->setTextMatrix(row, c, TrimBlank(ClientGetTagValue(record, m_YgxxQd->TextMatrix(0, c))));
+    AutoFitColumns(*m_YgxxQd, this);
+}
+
+void FrmYgxx::ComBm_Click()
+{
+    m_ComBm->setEnabled(false);
+    const QString d = m_ComBm->currentText();
+    if (!d.isEmpty()) {
+        BusyGuard busy(this);
+        m_YgqdFrm->setTitle(d + kListCaption);
+        m_YgxxQd->setRows(1);
+        m_TxtBh->clear();
+        m_TxtXm->clear();
+        const QString brief = BriefFile();
+        const QString detail = DetailFile();
+        const int most = EmplMaxValue();
+        QStringList departments;
+        if (d == QString::fromUtf16(kAllDepartments)) {
+            for (int i = 0; i + 1 < m_ComBm->count(); ++i)
+                departments << m_ComBm->itemText(i);
+        } else {
+            departments << d;
+        }
+        for (const QString &department : departments) {
+            for (int i = 1; i <= most; ++i) {
+                const QString n = ApiListRecords(brief, department, i);
+                if (n.isEmpty())
+                    break;
+                appendRecordRow(ApiReadRecordBuffered(detail, department, n));
+            }
+        }
+        if (d != QString::fromUtf16(kAllDepartments)) {
+            const QString conditions = PartTimeConditions(d);
+            for (int k = 0; k < m_ComBm->count(); ++k) {
+                const QString dk = m_ComBm->itemText(k);
+                if (dk == d)
+                    continue;
+                for (int i = 1; i <= most; ++i) {
+                    const QString n = ApiQueryRecords(brief, dk, conditions, i);
+                    if (n.isEmpty())
+                        break;
+                    appendRecordRow(ClientSetTagValue(ApiReadRecordBuffered(brief, dk, n), u"所在部门"_qs, dk));
+                }
+            }
+        }
+    }
+    m_ComBm->setProperty("Tag", m_ComBm->currentText());
+    m_ComBm->setEnabled(true);
+}
+
+void FrmYgxx::selectDepartment(const QString &department)
+{
+    int index = m_ComBm->findText(department);
+    if (index < 0) {
+        // A department added since the window opened goes before 所有部门.
+        index = std::max(0, m_ComBm->count() - 1);
+        m_ComBm->insertItem(index, department);
+    }
+    m_ComBm->setCurrentIndex(index);
+}
+
+void FrmYgxx::orderRowsBy(int col, const QStringList &order)
+{
+    const int rows = m_YgxxQd->Rows();
+    const int cols = m_YgxxQd->Cols();
+    struct Row
+    {
+        qsizetype rank;
+        QStringList cells;
+    };
+    std::vector<Row> data;
+    for (int r = 1; r < rows; ++r) {
+        Row row;
+        const qsizetype at = order.indexOf(m_YgxxQd->TextMatrix(r, col).trimmed());
+        row.rank = at < 0 ? order.size() : at;
+        for (int c = 0; c < cols; ++c)
+            row.cells << m_YgxxQd->TextMatrix(r, c);
+        data.push_back(std::move(row));
+    }
+    std::stable_sort(data.begin(), data.end(), [](const Row &a, const Row &b) { return a.rank < b.rank; });
+    for (int r = 1; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            m_YgxxQd->setTextMatrix(r, c, data[size_t(r - 1)].cells[c]);
+}
+
+void FrmYgxx::YgxxQd_Click(int row, int col)
+{
+    if (m_YgxxQd->Rows() < 2)
+        return;
+    const QString title = m_YgxxQd->TextMatrix(0, col);
+    if (row == 0) {
+        if (title == u"所在部门"_qs) {
+            QStringList order;
+            for (const QString &entry : Entries(m_Bmtmp))
+                order << entry.trimmed();
+            // The last entry takes no place of its own: its rows stay behind.
+            if (!order.isEmpty())
+                order.removeLast();
+            orderRowsBy(col, order);
+        } else if (title == u"职务"_qs) {
+            QStringList order;
+            for (const QString &entry : Entries(m_Zwtmp))
+                order << entry.trimmed();
+            orderRowsBy(col, order);
+        } else {
+            SortByClickedHeader(*m_YgxxQd);
+        }
+        return;
+    }
+    const int current = m_YgxxQd->Row();
+    if (current < 1)
+        return;
+    m_TxtBh->setText(m_YgxxQd->TextMatrix(current, FindColumn(*m_YgxxQd, u"编号"_qs)));
+    m_TxtXm->setText(m_YgxxQd->TextMatrix(current, FindColumn(*m_YgxxQd, u"姓名"_qs)));
+    if (title == u"照片"_qs)
+        showPhoto(m_YgxxQd->TextMatrix(current, col));
+    KeepRowVisible(*m_YgxxQd);
+}
+
+void FrmYgxx::showPhoto(const QString &cell)
+{
+    BusyGuard busy(this);
+    if (cell.isEmpty())
+        return;
+    const QString plain = PlainFileName(cell);
+    const QString local = plain.isEmpty() ? QString() : QDir(StaffEnv::current().workFolder()).filePath(plain);
+    if (local.isEmpty() || ApiDownloadFile(StaffEnv::current().setting(u"YgZp"_qs) + cell, local) != 0) {
+        Prompt::show(u"照片文件读取失败，若需要查看，请再次点击本行！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
+    if (m_showPhoto)
+        m_showPhoto(local);
+    QFile::remove(local);
+}
+
+int FrmYgxx::rowOfNumber(const QString &number) const
+{
+    const int col = FindColumn(*m_YgxxQd, u"编号"_qs);
+    for (int r = 1; r < m_YgxxQd->Rows(); ++r)
+        if (m_YgxxQd->TextMatrix(r, col) == number)
+            return r;
+    return -1;
+}
+
+void FrmYgxx::CmdDel_Click()
+{
+    const QString department = m_ComBm->currentText();
+    if (department.isEmpty())
+        return;
+    if (department == QString::fromUtf16(kAllDepartments)) {
+        Prompt::show(u"请先选择具体部门，再删除相应的员工信息，减少误操作！"_qs, u"提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
+        return;
+    }
+    const int row = m_YgxxQd->Row();
+    if (row < 1)
+        return;
+    const QString rowDepartment = m_YgxxQd->TextMatrix(row, FindColumn(*m_YgxxQd, u"所在部门"_qs));
+    const QString number = m_TxtBh->text();
+    if (number.isEmpty()) {
+        Prompt::show(u"请选择要删除的记录！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
+    m_CmdDel->setEnabled(false);
+    const QString brief = ApiReadRecord(BriefFile(), rowDepartment, number);
+    if (!brief.isEmpty()) {
+        const QString name = ClientGetTagValue(brief, u"姓名"_qs);
+        if (Prompt::show(u"确认要删除员工:"_qs + name + u" 的所有信息吗？"_qs, u"注意"_qs, Prompt::Ok | Prompt::Cancel,
+                         Prompt::Warning, this)
+            == Prompt::Ok) {
+            if (DelYgxx(department, number)) {
+                const int at = rowOfNumber(number);
+                if (at > 0)
+                    DeleteGridRow(*m_YgxxQd, at, 0);
+            }
+            m_TxtBh->clear();
+            m_TxtXm->clear();
+        }
+    }
+    m_CmdDel->setEnabled(m_mayEdit);
+}
+
+std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QString &tag, const QString &record)
+{
+    if (!Factory())
+        return nullptr;
+    std::unique_ptr<EmployeeEditor> editor = Factory()(mode);
+    if (!editor)
+        return nullptr;
+    editor->setLuru(StaffEnv::current().operatorName());
+    editor->setTag(tag);
+    if (!record.isEmpty())
+        editor->SetYgxx(record);
+    QEventLoop wait;
+    bool finished = false;
+    editor->setHiddenHandler([&] {
+        finished = true;
+        wait.quit();
+    });
+    // One editor at a time: all three edit buttons stay off while it is
+    // open, since a second hand-over would take the first one's result.
+    m_editorOpen = true;
+    for (QToolButton *b : {m_CmdAdd, m_CmdModify, m_EditCmd})
+        b->setEnabled(false);
+    QPointer<FrmYgxx> self(this);
+    ShowOwnedEditor(editor->window());
+    if (!finished)
+        wait.exec();
+    if (!self)
+        return nullptr;
+    editor->setHiddenHandler({});
+    editorHidden();
+    return editor;
+}
+
+void FrmYgxx::ShowOwnedEditor(QWidget *editor)
+{
+    editor->setParent(this, Qt::Window);
+    editor->show();
+    editor->raise();
+}
+
+void FrmYgxx::editorHidden()
+{
+    m_editorOpen = false;
+    for (QToolButton *b : {m_CmdAdd, m_CmdModify, m_EditCmd})
+        b->setEnabled(m_mayEdit);
+}
+
+QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy)
+{
+    const QString local = ClientGetTagValue(record, u"照片"_qs);
+    if (local.isEmpty() || !QFile::exists(local))
+        return record;
+    const QString stored = EmployeePhotoName(ClientGetTagValue(record, u"姓名"_qs), ClientGetTagValue(record, u"编号"_qs), local);
+    record = ClientSetTagValue(record, u"照片"_qs, stored);
+    ApiUploadFile(local, StaffEnv::current().setting(u"YgZp"_qs) + stored);
+    if (removeLocalCopy && local == stored)
+        QFile::remove(local);
+    return record;
+}
+
+void FrmYgxx::CmdAdd_Click()
+{
+    if (m_editorOpen)
+        return;
+    if (m_InputMode.isEmpty())
+        m_InputMode = Prompt::show(u"选择表格方式输入新员工信息？"_qs, u"请选择输入方式"_qs, Prompt::Yes | Prompt::No,
+                                   Prompt::Question, this)
+                == Prompt::Yes
+            ? u"表格"_qs
+            : u"卡片"_qs;
+    const EditorMode mode = m_InputMode == u"卡片"_qs ? EditorMode::Card : EditorMode::Table;
+    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, u" "_qs, QString());
+    if (!editor)
+        return;
+    QString R = editor->GetYgxx();
+    const QString dept = TrimBlank(editor->Ygbm());
+    QString num = TrimBlank(editor->YgBh());
+    const QString existing = ApiReadRecord(DetailFile(), dept, num);
+    if (num.isEmpty() || !(existing.isEmpty() || existing.contains(u"<ERROR>"_qs))) {
+        const QString next = NextAutoNumber(GetMaxBh(ListDepartments()));
+        if (Prompt::show(u"这个员工编号已经使用,不能增加,采用自动生成的号码:"_qs + next, u"请选择"_qs,
+                         Prompt::Yes | Prompt::No, Prompt::Question, this)
+            == Prompt::Yes) {
+            editor->setYgBh(next);
+            num = editor->YgBh();
+            R = ClientSetTagValue(R, u"编号"_qs, num);
+        } else {
+            num.clear();
+        }
+    }
+    if (dept.isEmpty() || num.isEmpty())
+        return;
+    R = uploadPhoto(R, false);
+    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0)
+        return;
+    StaffEnv &env = StaffEnv::current();
+    env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
+    if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0) {
+        if (mode == EditorMode::Table)
+            env.DispMsg(u"员工简明信息已经更新!"_qs, u"成功"_qs);
+        else
+            Prompt::show(u"员工简明信息已经更新!"_qs, u"成功"_qs, Prompt::Ok, Prompt::NoIcon, this);
+    }
+    if (listedDepartment() == dept) {
+        UpdateRecordRow(R, *m_YgxxQd, QString(), -1);
+        m_YgxxQd->setTextMatrix(m_YgxxQd->Rows() - 1, 0, Number3(m_YgxxQd->Rows() - 1));
+    } else {
+        selectDepartment(dept);
+        ComBm_Click();
+    }
+    env.SaveLogRec(u"新增员工信息"_qs, u"员工部门:"_qs + editor->Ygbm() + u",编号:"_qs + editor->YgBh());
+}
+
+void FrmYgxx::CmdModify_Click()
+{
+    modify(EditorMode::Card, u"这是该员工的兼职岗位，或员工信息读取错误,不能修改?"_qs);
+}
+
+void FrmYgxx::EditCmd_Click()
+{
+    modify(EditorMode::Table, u"员工信息读取错误,不能修改?"_qs);
+}
+
+void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
+{
+    const int row = m_YgxxQd->Row();
+    if (row <= 0 || m_editorOpen)
+        return;
+    if (m_ComBm->currentText().contains(u"所有"_qs) || m_ComBm->currentText().contains(u"全部"_qs))
+        selectDepartment(m_YgxxQd->TextMatrix(row, FindColumn(*m_YgxxQd, u"所在部门"_qs)));
+    const QString oldDept = m_ComBm->currentText();
+    const QString oldNum = m_TxtBh->text();
+    if (oldNum.isEmpty()) {
+        Prompt::show(u"请选择要修改的记录,再执行本功能！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
+    const QString R0 = ApiReadRecord(DetailFile(), oldDept, oldNum);
+    if (ReadFailed(R0)) {
+        Prompt::show(readFailure, u"错误提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
+        return;
+    }
+    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0);
+    if (!editor || editor->tag().isEmpty())
+        return;
+    QString R = editor->GetYgxx();
+    if (R == editor->tag())
+        return;
+    StaffEnv &env = StaffEnv::current();
+    const QString newDept = ClientGetTagValue(R, u"所在部门"_qs);
+    const QString newNum = ClientGetTagValue(R, u"编号"_qs);
+    const bool numberChanged = newNum != oldNum;
+    const bool departmentChanged = !numberChanged && newDept != oldDept;
+    if (numberChanged
+        && Prompt::show(u"这个员工编号已经改变，是否删除原有的员工信息:"_qs + oldNum + u':' + oldDept, u"请选择"_qs,
+                        Prompt::Yes | Prompt::No, Prompt::Question, this)
+            == Prompt::Yes) {
+        if (DelYgxx(oldDept, oldNum)) {
+            const int at = rowOfNumber(oldNum);
+            if (at > 0)
+                DeleteGridRow(*m_YgxxQd, at, 0);
+        }
+    }
+    R = uploadPhoto(R, true);
+    const QString dept = ClientGetTagValue(R, u"所在部门"_qs);
+    const QString num = ClientGetTagValue(R, u"编号"_qs);
+    // The new records are written before the old department's are removed,
+    // so a failed write never leaves the employee in neither department.
+    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0 && ApiModifyRecord(DetailFile(), dept, num, R) != 0)
+        return;
+    env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
+    if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0)
+        env.DispMsg(u"员工简明信息已经更新!"_qs, u"成功"_qs);
+    if (departmentChanged) {
+        const auto removeOld = [&](const QString &file, const QString &done, const QString &failed) {
+            if (ApiDeleteRecord(file, oldDept, oldNum) == 0 || ApiDeleteRecord(file, oldDept, oldNum) == 0)
+                env.DispMsg(done, u"提示"_qs);
+            else
+                Prompt::show(failed, u"提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
+        };
+        removeOld(BriefFile(), u"员工原有简明信息删除成功!"_qs, u"员工原有简明信息无法删除!"_qs);
+        removeOld(DetailFile(), u"员工原有详细信息删除成功!"_qs, u"员工原有详细信息无法删除!"_qs);
+        selectDepartment(newDept);
+    }
+    if (listedDepartment() != dept) {
+        selectDepartment(dept);
+        ComBm_Click();
+    } else {
+        const int at = rowOfNumber(num);
+        if (at > 0)
+            DeleteGridRow(*m_YgxxQd, at, 0);
+        UpdateRecordRow(R, *m_YgxxQd, QString(), -1);
+        m_YgxxQd->setTextMatrix(m_YgxxQd->Rows() - 1, 0, Number3(m_YgxxQd->Rows() - 1));
+    }
+    AutoFitColumns(*m_YgxxQd, this);
+    env.SaveLogRec(u"修改员工信息"_qs, u"员工部门:"_qs + editor->Ygbm() + u",编号:"_qs + editor->YgBh());
+}
+
+void FrmYgxx::Tj_cmd_Click()
+{
+    m_ComBm->setCurrentIndex(-1);
+    QCoreApplication::processEvents();
+    BusyGuard busy(this);
+    m_YgqdFrm->setTitle(kListCaption);
+    m_YgxxQd->setRows(1);
+    m_TxtBh->clear();
+    m_TxtXm->clear();
+    QStringList departments;
+    for (int i = 0; i + 1 < m_ComBm->count(); ++i)
+        departments << m_ComBm->itemText(i);
+    FlexGrid table;
+    FillStaffingTable(table, departments, Entries(m_Zwtmp), EmplMaxValue());
+    if (m_showTable)
+        m_showTable(table, Clock::today().toString(u"yyyy年MM月份"_qs) + u"员工编制表"_qs);
+}
+
+void FrmYgxx::CmdPrint_Click()
+{
+    if (m_YgxxQd->Rows() <= 1)
+        return;
+    FlexGrid roster;
+    FillRoster(roster, *m_YgxxQd);
+    if (m_showTable)
+        m_showTable(roster, m_ComBm->currentText() + u"员工花名册"_qs);
+    StaffEnv::current().SaveLogRec(u"执行员工名册打印功能"_qs,
+                                   u"共有:"_qs + QString::number(m_YgxxQd->Rows() - 1) + u"条信息打印或显示"_qs);
+}
+
+void FrmYgxx::Scancmd_Click()
+{
+    setEnabled(false);
+    {
+        BusyGuard busy(this);
+        if (m_YgxxQuery)
+            m_YgxxQuery();
+    }
+    setEnabled(true);
+}
+
+void FrmYgxx::HistCmd_Click()
+{
+    setEnabled(false);
+    {
+        BusyGuard busy(this);
+        if (m_YglsxxQuery)
+            m_YglsxxQuery();
+    }
+    setEnabled(true);
+}
+
+void FrmYgxx::Timer1_Timer()
+{
+    m_CmdPrint->setEnabled(m_YgxxQd->Rows() >= 1);
+}
+
+void FrmYgxx::LoadYglstByBm(const QString &bm, QComboBox *ComBm, QListWidget *Yglst)
+{
+    if (bm.isEmpty() || !ComBm || !Yglst)
+        return;
+    Yglst->clear();
+    const QString conditions = PartTimeConditions(bm, true);
+    const QString brief = BriefFile();
+    const int most = EmplMaxValue();
+    for (int k = 0; k < ComBm->count(); ++k) {
+        const QString dk = ComBm->itemText(k);
+        for (int i = 1; i <= most; ++i) {
+            const QString n = ApiQueryRecords(brief, dk, conditions, i);
+            if (n.isEmpty())
+                break;
+            const QString name = ClientGetTagValue(ApiReadRecordBuffered(brief, dk, n), u"姓名"_qs);
+            if (!name.isEmpty() && Yglst->findItems(name, Qt::MatchExactly).isEmpty())
+                Yglst->addItem(name);
+        }
+    }
+}
+
+void FrmYgxx::closeEvent(QCloseEvent *event)
+{
+    if (IsBusy(this) || m_editorOpen) {
+        event->ignore();
+        return;
+    }
+    m_Timer1->stop();
+    if (m_closeHook)
+        m_closeHook();
+    event->accept();
+}
+
+void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QStringList &posts, int emplMax)
+{
+    table.Clear();
+    table.setCols(3);
+    table.setRows(1);
+    table.setFixedRows(1);
+    table.setColAlignment(0, Qt::AlignCenter);
+    table.setTextMatrix(0, 0, u"序号"_qs);
+    table.setTextMatrix(0, 1, u"部门"_qs);
+    table.setTextMatrix(0, 2, u"人数"_qs);
+    for (int i = 0; i < posts.size(); ++i) {
+        table.setCols(i + 4);
+        table.setTextMatrix(0, i + 3, posts[i]);
+    }
+    const QString brief = BriefFile();
+    for (const QString &d : departments) {
+        const int row = table.Rows();
+        table.setRows(row + 1);
+        table.setTextMatrix(row, 0, QStringLiteral("%1").arg(row, 2, 10, QChar(u'0')));
+        table.setTextMatrix(row, 1, d);
+        table.setTextMatrix(row, 2, u"0"_qs);
+        for (int i = 1; i <= emplMax; ++i) {
+            const QString name = ApiListRecords(brief, d, i);
+            if (name.isEmpty())
+                break;
+            const QString record = ApiReadRecordBuffered(brief, d, name);
+            table.setTextMatrix(row, 2, QString::number(table.TextMatrix(row, 2).toInt() + 1));
+            const QString post = ClientGetTagValue(record, u"职务"_qs).trimmed();
+            int col = -1;
+            for (int c = 3; c < table.Cols(); ++c)
+                if (table.TextMatrix(0, c) == post) {
+                    col = c;
+                    break;
+                }
+            if (col < 0) {
+                col = table.Cols();
+                table.setCols(col + 1);
+                table.setTextMatrix(0, col, post);
+            }
+            table.setTextMatrix(row, col, QString::number(table.TextMatrix(row, col).toInt() + 1));
+        }
+        QCoreApplication::processEvents();
+    }
+    const int total = table.Rows();
+    table.setRows(total + 1);
+    table.setTextMatrix(total, 0, u"合计"_qs);
+    for (int c = 2; c < table.Cols(); ++c) {
+        int sum = 0;
+        for (int r = 1; r < total; ++r)
+            sum += table.TextMatrix(r, c).toInt();
+        table.setTextMatrix(total, c, QString::number(sum));
+    }
+    for (int r = 1; r <= total; ++r)
+        for (int c = 3; c < table.Cols(); ++c)
+            if (table.TextMatrix(r, c).toInt() == 0)
+                table.setTextMatrix(r, c, QString());
+}
+
+const QStringList &RosterTitles()
+{
+    static const QStringList titles = {
+        u"序号"_qs,       u"编号"_qs,     u"工号"_qs,     u"姓名"_qs,       u"所在部门"_qs,   u"性别"_qs,
+        u"职务"_qs,       u"状态"_qs,     u"毕业院校"_qs, u"学历学位"_qs,   u"证书编号"_qs,   u"专业"_qs,
+        u"职称"_qs,       u"外语语种"_qs, u"外语级别"_qs, u"身份证号"_qs,   u"户口地址"_qs,   u"参加工作"_qs,
+        u"下岗失业证"_qs, u"岗前培训"_qs, u"业务专长"_qs, u"驾驶技能"_qs,   u"取证时间"_qs,   u"生日"_qs,
+        u"籍贯"_qs,       u"政治面貌"_qs, u"入党团时间"_qs, u"身高"_qs,     u"体重"_qs,       u"婚姻状态"_qs,
+        u"视力"_qs,       u"民族"_qs,     u"血型"_qs,     u"邮政编码"_qs,   u"通讯地址"_qs,   u"家庭住址"_qs,
+        u"联系电话"_qs,   u"住宅电话"_qs, u"个人电邮"_qs, u"个人QQ"_qs,     u"身体情况"_qs,   u"先天疾患"_qs,
+        u"其他情况"_qs,   u"照片"_qs,     u"识别卡号"_qs, u"兼职部门1"_qs,  u"兼职职务1"_qs,  u"兼职部门2"_qs,
+        u"兼职职务2"_qs,  u"服役情况"_qs, u"复转时间"_qs, u"劳动合同"_qs,   u"劳动合同号"_qs, u"合同生效"_qs,
+        u"合同截止"_qs,   u"合同摘要"_qs, u"其它保险"_qs, u"应收保证金余额"_qs};
+    return titles;
+}
+
+void FillRoster(FlexGrid &roster, const FlexGrid &list)
+{
+    const QStringList &titles = RosterTitles();
+    roster.Clear();
+    roster.setCols(int(titles.size()));
+    roster.setRows(1);
+    roster.setFixedRows(1);
+    for (int c = 0; c < titles.size(); ++c)
+        roster.setTextMatrix(0, c, titles[c]);
+    roster.setRows(list.Rows());
+    const QString detail = DetailFile();
+    const int deptCol = FindColumn(list, u"所在部门"_qs);
+    const int numberCol = FindColumn(list, u"编号"_qs);
+    constexpr int kListColumns = 5; // 序号 to 所在部门, the same in both title sets
+    for (int r = 1; r < list.Rows(); ++r) {
+        for (int c = 0; c < kListColumns; ++c)
+            roster.setTextMatrix(r, c, list.TextMatrix(r, c));
+        const QString record = ApiReadRecordBuffered(detail, list.TextMatrix(r, deptCol), list.TextMatrix(r, numberCol));
+        for (int c = kListColumns; c < titles.size(); ++c)
+            roster.setTextMatrix(r, c, ClientGetTagValue(record, titles[c]));
+    }
+}

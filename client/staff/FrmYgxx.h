@@ -1,0 +1,135 @@
+#pragma once
+
+#include "EmployeeEditor.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class FlexGrid;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QTimer;
+class QToolButton;
+
+// The employee list window: the employees of one department, or of all, one
+// row per employee with columns named after record fields; from it the
+// employees are added, modified, deleted and counted.
+class FrmYgxx : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FrmYgxx(QWidget *parent = nullptr);
+    ~FrmYgxx() override;
+
+    // The window's public list operations (other windows call them too).
+    static void LoadBmToList(QComboBox *ComBm);
+    static void LoadBmToList(QListWidget *ComBm);
+    void LoadYglstByBm(const QString &bm, QComboBox *ComBm, QListWidget *Yglst);
+
+    void ComBm_Click();
+    void YgxxQd_Click(int row, int col);
+    void CmdDel_Click();
+    void CmdAdd_Click();
+    void CmdModify_Click();
+    void EditCmd_Click();
+    void Tj_cmd_Click();
+    void CmdPrint_Click();
+    void Scancmd_Click();
+    void HistCmd_Click();
+    void Timer1_Timer();
+
+    // Where the record editors come from (none are built in yet).
+    static void setEditorFactory(EditorFactory factory);
+    // Shows a downloaded photo file (the photo pop-up); the file is removed
+    // right after.
+    using PhotoShower = std::function<void(const QString &localFile)>;
+    void setPhotoShower(PhotoShower shower) { m_showPhoto = std::move(shower); }
+    // Shows a finished table modal in the result-grid window.
+    using TableShower = std::function<void(FlexGrid &table, const QString &caption)>;
+    void setTableShower(TableShower shower) { m_showTable = std::move(shower); }
+    // The record card's employee queries over current and former staff.
+    using Query = std::function<void()>;
+    void setQueries(Query current, Query former)
+    {
+        m_YgxxQuery = std::move(current);
+        m_YglsxxQuery = std::move(former);
+    }
+
+    // Runs when the window closes (the camera is let go there).
+    void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
+
+    QComboBox *ComBm() const { return m_ComBm; }
+    // The department whose list the grid shows ("" when none).
+    QString listedDepartment() const;
+    QLineEdit *TxtBh() const { return m_TxtBh; }
+    QLineEdit *TxtXm() const { return m_TxtXm; }
+    QGroupBox *YgqdFrm() const { return m_YgqdFrm; }
+    FlexGrid *YgxxQd() const { return m_YgxxQd; }
+    QListWidget *BtTmp() const { return m_BtTmp; }
+    QListWidget *Zwtmp() const { return m_Zwtmp; }
+    QListWidget *Bmtmp() const { return m_Bmtmp; }
+    QToolButton *CmdAdd() const { return m_CmdAdd; }
+    QToolButton *CmdModify() const { return m_CmdModify; }
+    QToolButton *EditCmd() const { return m_EditCmd; }
+    QToolButton *CmdDel() const { return m_CmdDel; }
+    QToolButton *CmdPrint() const { return m_CmdPrint; }
+    QToolButton *Tj_cmd() const { return m_Tj_cmd; }
+    QString InputMode() const { return m_InputMode; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setTitles();
+    void appendRecordRow(const QString &record);
+    void selectDepartment(const QString &department);
+    void orderRowsBy(int col, const QStringList &order);
+    void showPhoto(const QString &cell);
+    void modify(EditorMode mode, const QString &readFailure);
+    std::unique_ptr<EmployeeEditor> openEditor(EditorMode mode, const QString &tag, const QString &record);
+    void editorHidden();
+    void ShowOwnedEditor(QWidget *editor);
+    int rowOfNumber(const QString &number) const;
+    // The photo named in the record uploaded under its server name; the
+    // record's 照片 then names that file.
+    QString uploadPhoto(QString record, bool removeLocalCopy);
+
+    QComboBox *m_ComBm = nullptr;
+    QLineEdit *m_TxtBh = nullptr;
+    QLineEdit *m_TxtXm = nullptr;
+    QGroupBox *m_YgqdFrm = nullptr;
+    FlexGrid *m_YgxxQd = nullptr;
+    QListWidget *m_BtTmp = nullptr;
+    QListWidget *m_Zwtmp = nullptr;
+    QListWidget *m_Bmtmp = nullptr;
+    QToolButton *m_CmdAdd = nullptr;
+    QToolButton *m_CmdModify = nullptr;
+    QToolButton *m_EditCmd = nullptr;
+    QToolButton *m_CmdDel = nullptr;
+    QToolButton *m_Scancmd = nullptr;
+    QToolButton *m_HistCmd = nullptr;
+    QToolButton *m_CmdPrint = nullptr;
+    QToolButton *m_Tj_cmd = nullptr;
+    QTimer *m_Timer1 = nullptr;
+    QString m_InputMode;
+    bool m_editorOpen = false;
+    bool m_mayEdit = false;
+    PhotoShower m_showPhoto;
+    TableShower m_showTable;
+    Query m_YgxxQuery;
+    Query m_YglsxxQuery;
+    std::function<void()> m_closeHook;
+};
+
+// The staffing table: per department the employees of the brief file and
+// their spread over the posts (the given posts first, then every other post
+// in the order met), a total row last.
+// The roster: the list's first five columns and the 57 top-level fields of
+// each listed employee's detailed record.
+const QStringList &RosterTitles();
+void FillRoster(FlexGrid &roster, const FlexGrid &list);
+
+void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QStringList &posts, int emplMax);

@@ -1,0 +1,463 @@
+#include "StaffTestSupport.h"
+#include "StandInEditor.h"
+
+#include <CommonSub.h>
+#include <FileTransfer.h>
+#include <FlexGrid.h>
+#include <FlmcFrm.h>
+#include <FrmYgxx.h>
+#include <PaddedTextExport.h>
+#include <StaffFeature.h>
+#include <EmployeeQueries.h>
+#include <CmnGrd.h>
+#include <CmnQuery.h>
+#include <StaffWidgets.h>
+#include <FeatureRegistry.h>
+#include <frmBm.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+QString Employee(const QString &number, const QString &name, const QString &department, const QString &post,
+                 const QString &partTime2 = QString())
+{
+    return EmployeeText({{u"编号"_qs, number},
+                         {u"工号"_qs, u"G"_qs + number},
+                         {u"姓名"_qs, name},
+                         {u"所在部门"_qs, department},
+                         {u"职务"_qs, post},
+                         {u"兼职部门2"_qs, partTime2}});
+}
+
+QStringList Column(const FlexGrid &grid, const QString &title)
+{
+    QStringList cells;
+    const int col = FindColumn(grid, title);
+    for (int r = 1; r < grid.Rows(); ++r)
+        cells << grid.TextMatrix(r, col);
+    return cells;
+}
+
+void ChooseDepartment(FrmYgxx &w, const QString &department)
+{
+    w.ComBm()->setCurrentIndex(w.ComBm()->findText(department));
+    w.ComBm_Click();
+}
+} // namespace
+
+class StaffWindowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        StaffEnv::setCurrent(&env);
+        QVERIFY(StartStaffServer(server));
+        ApiCreateDatabase(CategoryFile());
+        ApiModifyRecord(CategoryFile(), u"部门名称"_qs, u"记录01"_qs, u"<内容>乙部</内容>"_qs);
+        ApiModifyRecord(CategoryFile(), u"部门名称"_qs, u"记录02"_qs, u"<内容>甲部</内容>"_qs);
+        ApiModifyRecord(CategoryFile(), u"岗位定义"_qs, u"记录01"_qs, u"<内容>经理</内容>"_qs);
+        ApiModifyRecord(CategoryFile(), u"岗位定义"_qs, u"记录02"_qs, u"<内容>职员</内容>"_qs);
+        ApiModifyRecord(CategoryFile(), u"岗位定义"_qs, u"记录03"_qs, u"<内容>司机</内容>"_qs);
+        for (const QString &d : {u"甲部"_qs, u"乙部"_qs, u"丙部"_qs})
+            QCOMPARE(AddDepartment(d), 0);
+        QCOMPARE(StoreEmployee(u"甲部"_qs, u"001"_qs, Employee(u"001"_qs, u"张一"_qs, u"甲部"_qs, u"职员"_qs)), 0);
+        QCOMPARE(StoreEmployee(u"甲部"_qs, u"002"_qs, Employee(u"002"_qs, u"张二"_qs, u"甲部"_qs, u"经理"_qs, u"乙部"_qs)), 0);
+        QCOMPARE(StoreEmployee(u"乙部"_qs, u"003"_qs, Employee(u"003"_qs, u"李三"_qs, u"乙部"_qs, u"厨师"_qs)), 0);
+    }
+    void cleanupTestCase()
+    {
+        FrmYgxx::setEditorFactory({});
+        StaffEnv::setCurrent(nullptr);
+        server.stop();
+    }
+    void init() { Prompt::clearHistory(); }
+
+    void departmentWindowAddsByLabelAndRefusesTwice()
+    {
+        frmBm w;
+        w.Bmmc()->setText(u"丁"_qs);
+        w.Timer1_Timer();
+        QVERIFY(!w.CmdAddBm()->isEnabled());
+        QTest::mouseClick(w.LbAdd(), Qt::LeftButton);
+        QCOMPARE(Prompt::last().text, u"成功增加部门：丁"_qs);
+        QCOMPARE(w.Bmmc()->text(), QString());
+        QVERIFY(ListDepartments().contains(u"丁"_qs));
+        w.Bmmc()->setText(u"丁"_qs);
+        w.AddDepartmentClick();
+        QCOMPARE(Prompt::last().text, u"不能增加部门：丁，请检查部门名称是否有重复或错误!代码:3"_qs);
+        w.Bmmc()->setText(u"  "_qs);
+        w.Timer1_Timer();
+        QVERIFY(w.CmdAddBm()->isEnabled());
+        w.AddDepartmentClick();
+        QCOMPARE(Prompt::last().text, u"不能增加部门：，请检查部门名称是否有重复或错误!代码:3"_qs);
+
+        const int row = Column(*w.Bmqd(), u"部门名称"_qs).indexOf(u"甲部"_qs) + 1;
+        w.Bmqd()->setRow(row);
+        w.DeleteDepartmentClick();
+        QCOMPARE(Prompt::last().title, u"禁止"_qs);
+        const int ding = Column(*w.Bmqd(), u"部门名称"_qs).indexOf(u"丁"_qs) + 1;
+        w.Bmqd()->setRow(ding);
+        QTest::mouseClick(w.LbDel(), Qt::LeftButton);
+        QCOMPARE(w.Bmmc()->text(), u"丁"_qs);
+        QVERIFY(!Column(*w.Bmqd(), u"部门名称"_qs).contains(u"丁"_qs));
+        QCOMPARE(env.log.last(), u"删除部门|操作部门：丁"_qs);
+    }
+
+    void categoryWindowEditsSavesAndExports()
+    {
+        ApiModifyRecord(CategoryFile(), u"房态"_qs, u"记录01"_qs, u"<内容>空</内容>"_qs);
+        QCOMPARE(ApiCreateItem(CategoryFile(), u"测试分类"_qs,
+                               u"<记录01>\r\n<内容>一</内容>\r\n<快捷键>1</快捷键>\r\n</记录01>\r\n"
+                               u"<记录03>\r\n<内容>三</内容>\r\n<快捷键>3</快捷键>\r\n</记录03>"_qs),
+                 0);
+        FlmcFrm w;
+        QVERIFY(w.FlmcQd()->findText(u"测试分类"_qs) >= 0);
+        w.FlmcQd()->setCurrentText(u"测试分类"_qs);
+        w.FlmcQd_Click();
+        FlexGrid &g = *w.FlxxQd();
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(2, 0), u"02"_qs);
+        QCOMPARE(g.TextMatrix(2, 1), u"三"_qs);
+
+        // Typing: letters become capitals, a Chinese character is refused in
+        // the 快捷键 column, Esc empties, copy and paste through the buffer.
+        g.setRow(1);
+        g.setCol(2);
+        w.FlxxQd_KeyPress(27);
+        w.FlxxQd_KeyPress('a');
+        w.FlxxQd_KeyPress('b');
+        w.FlxxQd_KeyPress(u'中');
+        QCOMPARE(g.TextMatrix(1, 2), u"AB"_qs);
+        QCOMPARE(g.Tag(), u"已修改"_qs);
+        w.FlxxQd_KeyPress(3);
+        g.setRow(2);
+        g.setCol(2);
+        w.FlxxQd_KeyPress(22);
+        QCOMPARE(g.TextMatrix(2, 2), u"3AB"_qs);
+        w.FlxxQd_KeyPress(13);
+        QCOMPARE(g.Row(), 2);
+        QCOMPARE(g.Col(), 1);
+        g.setRow(1);
+        g.setCol(1);
+        w.FlxxQd_KeyPress(u'<');
+        w.Timer1_Timer();
+        QVERIFY(!w.FlmcQd()->isEnabled());
+        QVERIFY(w.CmdSave()->isEnabled());
+
+        w.CmdSave_Click();
+        QCOMPARE(Prompt::last().text, u"分类名称修改成功"_qs);
+        QCOMPARE(g.Tag(), QString());
+        const QString saved = TrimBlank(ApiReadRecord(CategoryFile(), QString(), u"测试分类"_qs));
+        QCOMPARE(saved, u"<记录01><内容>一＜</内容>\r\n<快捷键>AB</快捷键></记录01>\r\n"
+                        u"<记录02><内容>三</内容>\r\n<快捷键>3AB</快捷键></记录02>"_qs
+                            .replace(u"<记录01>"_qs, u"<记录01>"_qs));
+    }
+
+    void categoryDeleteKeepsLastEntryAndReadOnlyCategories()
+    {
+        FlmcFrm w;
+        w.FlmcQd()->setCurrentText(u"房态"_qs);
+        w.FlmcQd_Click();
+        QVERIFY(!w.CmdAdd()->isEnabled());
+        QVERIFY(!w.CmdDel()->isEnabled());
+        w.FlxxQd()->setRow(1);
+        QTest::mouseClick(w.LbDel(), Qt::LeftButton);
+        QCOMPARE(Prompt::last().text, u"分类信息属于系统重要信息,不能全部删除!最后一行只能修改"_qs);
+        QCOMPARE(w.FlxxQd()->Rows(), 2);
+
+        QString asked;
+        const QString path = env.work.filePath(u"cat.txt"_qs);
+        w.setFileNameAsker([&](const QString &def) {
+            asked = def;
+            return path;
+        });
+        w.CmdFile_Click();
+        QVERIFY(asked.startsWith(u"房态"_qs) && asked.endsWith(u".txt"_qs));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), PaddedTextBytes(*w.FlxxQd()));
+    }
+
+    void employeeListShowsOwnAndPartTimeStaff()
+    {
+        FrmYgxx w;
+        QCOMPARE(w.ComBm()->itemText(w.ComBm()->count() - 1), u"所有部门"_qs);
+        QCOMPARE(w.YgxxQd()->Cols(), 16);
+        QStringList order;
+        for (int i = 0; i < w.Bmtmp()->count(); ++i)
+            order << w.Bmtmp()->item(i)->text();
+        QCOMPARE(order.mid(0, 3), (QStringList{u"乙部"_qs, u"甲部"_qs, u"丙部"_qs}));
+
+        ChooseDepartment(w, u"乙部"_qs);
+        QCOMPARE(w.YgqdFrm()->title(), u"乙部员工信息清单"_qs);
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"003"_qs, u"002"_qs}));
+        QCOMPARE(Column(*w.YgxxQd(), u"所在部门"_qs), (QStringList{u"乙部"_qs, u"甲部"_qs}));
+        QCOMPARE(w.listedDepartment(), u"乙部"_qs);
+
+        ChooseDepartment(w, u"所有部门"_qs);
+        // New records stand first in their item, so 002 before 001.
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"002"_qs, u"001"_qs, u"003"_qs}));
+        // Ordered by the category's departments: 乙部 before 甲部, stable
+        // within a department, 序号 moving with its row.
+        w.YgxxQd_Click(0, FindColumn(*w.YgxxQd(), u"所在部门"_qs));
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"003"_qs, u"002"_qs, u"001"_qs}));
+        QCOMPARE(Column(*w.YgxxQd(), u"序号"_qs), (QStringList{u"003"_qs, u"001"_qs, u"002"_qs}));
+        // By post: 经理 first, 职员 next, an unknown post last.
+        w.YgxxQd_Click(0, FindColumn(*w.YgxxQd(), u"职务"_qs));
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"002"_qs, u"001"_qs, u"003"_qs}));
+
+        env.rights.clear();
+        FrmYgxx readOnly;
+        QVERIFY(!readOnly.CmdAdd()->isEnabled());
+        QVERIFY(!readOnly.CmdDel()->isEnabled());
+        readOnly.Timer1_Timer();
+        QVERIFY(readOnly.CmdPrint()->isEnabled());
+        env.rights = QStringList{u"员工信息"_qs};
+    }
+
+    void deletingAPartTimeRowDeletesNothing()
+    {
+        FrmYgxx w;
+        ChooseDepartment(w, u"乙部"_qs);
+        w.YgxxQd()->setRow(2);
+        w.YgxxQd_Click(2, 1);
+        QCOMPARE(w.TxtBh()->text(), u"002"_qs);
+        Prompt::scriptAnswers({Prompt::Ok});
+        w.CmdDel_Click();
+        QCOMPARE(Prompt::history().at(0).text, u"确认要删除员工:张二 的所有信息吗？"_qs);
+        QCOMPARE(Prompt::last().text, u"信息删除失败！"_qs);
+        QCOMPARE(w.YgxxQd()->Rows(), 3);
+        QVERIFY(!TrimBlank(ApiReadRecord(DetailFile(), u"甲部"_qs, u"002"_qs)).isEmpty());
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+    }
+
+    void addingTakesTheNextFreeNumber()
+    {
+        EditorMode mode = EditorMode::Card;
+        FrmYgxx::setEditorFactory(StandInFactory(
+            [](StandInEditor &e) {
+                e.type(Employee(u"001"_qs, u"新人"_qs, u"丙部"_qs, u"司机"_qs));
+                e.closeEditor(true);
+            },
+            &mode));
+        FrmYgxx w;
+        ChooseDepartment(w, u"甲部"_qs);
+        // Table mode (Yes), then Yes to the next free number.
+        Prompt::scriptAnswers({Prompt::Yes});
+        w.CmdAdd_Click();
+        QCOMPARE(w.InputMode(), u"表格"_qs);
+        QCOMPARE(mode, EditorMode::Table);
+        // 001 is free in 丙部: stored as entered, the list switches there.
+        QCOMPARE(w.listedDepartment(), u"丙部"_qs);
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), QStringList{u"001"_qs});
+        QCOMPARE(env.log.last(), u"新增员工信息|员工部门:丙部,编号:001"_qs);
+
+        Prompt::scriptAnswers({Prompt::Yes});
+        w.CmdAdd_Click();
+        QCOMPARE(Prompt::last().text, u"这个员工编号已经使用,不能增加,采用自动生成的号码:004"_qs);
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"001"_qs, u"004"_qs}));
+        QCOMPARE(Column(*w.YgxxQd(), u"序号"_qs), (QStringList{u"001"_qs, u"002"_qs}));
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"004"_qs), u"编号"_qs), u"004"_qs);
+        QVERIFY(w.CmdAdd()->isEnabled());
+    }
+
+    void modifyingTheDepartmentMovesBothRecords()
+    {
+        FrmYgxx::setEditorFactory(StandInFactory([](StandInEditor &e) {
+            e.type(ClientSetTagValue(e.loaded, u"所在部门"_qs, u"乙部"_qs));
+            e.closeEditor(true);
+        }));
+        FrmYgxx w;
+        ChooseDepartment(w, u"丙部"_qs);
+        const int row = int(Column(*w.YgxxQd(), u"编号"_qs).indexOf(u"004"_qs)) + 1;
+        w.YgxxQd()->setRow(row);
+        w.YgxxQd_Click(row, 1);
+        QCOMPARE(w.TxtBh()->text(), u"004"_qs);
+        w.CmdModify_Click();
+        QCOMPARE(w.listedDepartment(), u"乙部"_qs);
+        QVERIFY(Column(*w.YgxxQd(), u"编号"_qs).contains(u"004"_qs));
+        QVERIFY(ApiReadRecord(BriefFile(), u"丙部"_qs, u"004"_qs).contains(u"<ERROR>"_qs));
+        QVERIFY(ApiReadRecord(DetailFile(), u"丙部"_qs, u"004"_qs).contains(u"<ERROR>"_qs));
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"乙部"_qs, u"004"_qs), u"所在部门"_qs), u"乙部"_qs);
+
+        // Declining to save writes and logs nothing.
+        FrmYgxx::setEditorFactory(StandInFactory([](StandInEditor &e) { e.closeEditor(false); }));
+        const int logged = int(env.log.size());
+        w.YgxxQd()->setRow(1);
+        w.YgxxQd_Click(1, 1);
+        w.EditCmd_Click();
+        QCOMPARE(int(env.log.size()), logged);
+        QVERIFY(w.CmdModify()->isEnabled());
+    }
+
+    void addingUploadsThePhotoUnderNameAndNumber()
+    {
+        const QString local = env.work.filePath(u"zhang.jpg"_qs);
+        QFile photo(local);
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write("JPEG");
+        photo.close();
+        FrmYgxx::setEditorFactory(StandInFactory([local](StandInEditor &e) {
+            e.type(ClientSetTagValue(Employee(u"015"_qs, u"张三"_qs, u"丙部"_qs, u"职员"_qs), u"照片"_qs, local));
+            e.closeEditor(true);
+        }));
+        FrmYgxx w;
+        Prompt::scriptAnswers({Prompt::No}); // card mode
+        w.CmdAdd_Click();
+        QCOMPARE(w.InputMode(), u"卡片"_qs);
+        QCOMPARE(server.readBytes(u"Ygzp/张三015.jpg"_qs), QByteArray("JPEG"));
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"丙部"_qs, u"015"_qs), u"照片"_qs), u"张三015.jpg"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"015"_qs), u"照片"_qs), u"张三015.jpg"_qs);
+        QVERIFY(QFile::exists(local));
+        QCOMPARE(Prompt::last().text, u"员工简明信息已经更新!"_qs);
+    }
+
+    void changingTheNumberMovesTheOldEmployeeToHistory()
+    {
+        FrmYgxx::setEditorFactory(StandInFactory([](StandInEditor &e) {
+            e.type(ClientSetTagValue(e.loaded, u"编号"_qs, u"016"_qs));
+            e.closeEditor(true);
+        }));
+        FrmYgxx w;
+        ChooseDepartment(w, u"丙部"_qs);
+        const int row = int(Column(*w.YgxxQd(), u"编号"_qs).indexOf(u"015"_qs)) + 1;
+        QVERIFY(row > 0);
+        w.YgxxQd()->setRow(row);
+        w.YgxxQd_Click(row, 1);
+        Prompt::scriptAnswers({Prompt::Yes});
+        w.EditCmd_Click();
+        QVERIFY(!Column(*w.YgxxQd(), u"编号"_qs).contains(u"015"_qs));
+        QVERIFY(Column(*w.YgxxQd(), u"编号"_qs).contains(u"016"_qs));
+        QVERIFY(ApiReadRecord(DetailFile(), u"丙部"_qs, u"015"_qs).contains(u"<ERROR>"_qs));
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefHistoryFile(), QString::fromUtf16(kHistoryItem), u"015"_qs),
+                                   u"操作人"_qs),
+                 u"测试员"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"丙部"_qs, u"016"_qs), u"姓名"_qs), u"张三"_qs);
+        const QStringList numbers = Column(*w.YgxxQd(), u"序号"_qs);
+        for (int i = 0; i < numbers.size(); ++i)
+            QCOMPARE(numbers[i], QStringLiteral("%1").arg(i + 1, 3, 10, QChar(u'0')));
+        QCOMPARE(env.log.last(), u"修改员工信息|员工部门:丙部,编号:016"_qs);
+    }
+
+    void staffingTableCountsHomeDepartmentsOnly()
+    {
+        FlexGrid table;
+        FillStaffingTable(table, {u"甲部"_qs, u"乙部"_qs, u"空部门"_qs}, {u"经理"_qs, u"职员"_qs, u"会计"_qs}, 1000);
+        QVERIFY(FindColumn(table, u"厨师"_qs) >= 6);
+        QVERIFY(FindColumn(table, u"司机"_qs) >= 6);
+        QCOMPARE(Column(table, u"人数"_qs), (QStringList{u"2"_qs, u"2"_qs, u"0"_qs, u"4"_qs}));
+        QCOMPARE(Column(table, u"会计"_qs), (QStringList{u""_qs, u""_qs, u""_qs, u""_qs}));
+        QCOMPARE(Column(table, u"经理"_qs), (QStringList{u"1"_qs, u""_qs, u""_qs, u"1"_qs}));
+        QCOMPARE(table.TextMatrix(4, 0), u"合计"_qs);
+    }
+
+    void rosterCarriesListColumnsAndRecordFields()
+    {
+        ApiModifyRecord(DetailFile(), u"甲部"_qs, u"001"_qs,
+                        ClientSetTagValue(Employee(u"001"_qs, u"张一"_qs, u"甲部"_qs, u"职员"_qs), u"民族"_qs, u"汉"_qs));
+        FrmYgxx w;
+        QString caption;
+        FlexGrid shown;
+        w.setTableShower([&](FlexGrid &table, const QString &c) {
+            caption = c;
+            shown.setCols(table.Cols());
+            shown.setRows(table.Rows());
+            for (int r = 0; r < table.Rows(); ++r)
+                for (int col = 0; col < table.Cols(); ++col)
+                    shown.setTextMatrix(r, col, table.TextMatrix(r, col));
+        });
+        w.CmdPrint_Click();
+        QVERIFY(caption.isEmpty());
+        ChooseDepartment(w, u"所有部门"_qs);
+        env.log.clear();
+        w.CmdPrint_Click();
+        QCOMPARE(caption, u"所有部门员工花名册"_qs);
+        QCOMPARE(shown.Cols(), 58);
+        QCOMPARE(shown.Rows(), w.YgxxQd()->Rows());
+        const int row = int(Column(shown, u"编号"_qs).indexOf(u"001"_qs)) + 1;
+        QCOMPARE(shown.TextMatrix(row, FindColumn(shown, u"民族"_qs)), u"汉"_qs);
+        QCOMPARE(shown.TextMatrix(row, 0), w.YgxxQd()->TextMatrix(row, 0));
+        QCOMPARE(env.log.last(), u"执行员工名册打印功能|共有:"_qs + QString::number(shown.Rows() - 1) + u"条信息打印或显示"_qs);
+    }
+
+    void photoClickFetchesIntoTheWorkFolder()
+    {
+        QVERIFY(ApiUploadFile(QStringLiteral(GOLDEN_DIR "/category_export.txt"), u"Ygzp\\张一001.jpg"_qs) == 0);
+        ApiModifyRecord(DetailFile(), u"甲部"_qs, u"001"_qs,
+                        ClientSetTagValue(Employee(u"001"_qs, u"张一"_qs, u"甲部"_qs, u"职员"_qs), u"照片"_qs, u"张一001.jpg"_qs));
+        ApiModifyRecord(DetailFile(), u"甲部"_qs, u"002"_qs,
+                        ClientSetTagValue(Employee(u"002"_qs, u"张二"_qs, u"甲部"_qs, u"经理"_qs), u"照片"_qs, u"..\\..\\x.jpg"_qs));
+        FrmYgxx w;
+        QStringList shownFiles;
+        w.setPhotoShower([&](const QString &file) {
+            QVERIFY(QFile::exists(file));
+            shownFiles << file;
+        });
+        ChooseDepartment(w, u"甲部"_qs);
+        const int photoCol = FindColumn(*w.YgxxQd(), u"照片"_qs);
+        const QStringList numbers = Column(*w.YgxxQd(), u"编号"_qs);
+        const int one = int(numbers.indexOf(u"001"_qs)) + 1;
+        w.YgxxQd()->setRow(one);
+        w.YgxxQd_Click(one, photoCol);
+        QCOMPARE(shownFiles, QStringList{env.work.filePath(u"张一001.jpg"_qs)});
+        QVERIFY(!QFile::exists(shownFiles.first()));
+        // A name that climbs out of the folder is fetched as a plain name.
+        const int two = int(numbers.indexOf(u"002"_qs)) + 1;
+        w.YgxxQd()->setRow(two);
+        w.YgxxQd_Click(two, photoCol);
+        QCOMPARE(Prompt::last().text, u"照片文件读取失败，若需要查看，请再次点击本行！"_qs);
+        QCOMPARE(shownFiles.size(), 1);
+        QVERIFY(!QFile::exists(env.work.filePath(u"../../x.jpg"_qs)));
+    }
+
+    void mainWindowOpensTheStaffWindowsByName()
+    {
+        FeatureRegistry features;
+        RegisterStaffWindows(features);
+        for (const QString &name : {u"frmBm"_qs, u"FrmYgxx"_qs, u"FlmcFrm"_qs}) {
+            QVERIFY(features.show(name, nullptr));
+            QVERIFY(features.isOpen(name));
+            QCOMPARE(features.window(name)->objectName(), name);
+            features.close(name);
+            QTRY_VERIFY(!features.isOpen(name));
+        }
+    }
+
+    void employeeQueryListsHitsOverAllDepartments()
+    {
+        CmnQuery &query = CmnQuery::instance();
+        query.modalDisplay().setDriver([&](QWidget &w) {
+            QCOMPARE(query.Fld()->itemText(0), u"记录名"_qs);
+            query.setTag(u"<记录查询条件>\r\n<00>\r\n<关系></关系>\r\n<对象>职务</对象>\r\n<条件>等于</条件>\r\n"
+                         u"<目标>职员</目标>\r\n</00>\r\n</记录查询条件>"_qs);
+            w.hide();
+        });
+        QStringList hits;
+        CmnGrd &result = CmnGrd::instance();
+        result.modalDisplay().setDriver([&](QWidget &) {
+            const FlexGrid &grd = *result.Grd();
+            for (int r = 1; r < grd.Rows(); ++r)
+                hits << grd.TextMatrix(r, 0) + u'/' + grd.TextMatrix(r, FindColumn(grd, u"姓名"_qs));
+        });
+        YgxxQuery();
+        query.modalDisplay().setDriver({});
+        result.modalDisplay().setDriver({});
+        hits.sort();
+        QCOMPARE(hits, (QStringList{u"001/张一"_qs, u"016/张三"_qs}));
+    }
+
+private:
+    TestStaffEnv env;
+    ServerFixture server;
+};
+
+QTEST_MAIN(StaffWindowsTest)
+#include "test_staff_windows.moc"
