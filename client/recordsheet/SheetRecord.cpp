@@ -2,6 +2,7 @@
 
 #include <ClientTagText.h>
 #include <CommonSub.h>
+#include <EmployeeRecord.h>
 
 namespace SheetRecord {
 
@@ -171,30 +172,14 @@ const ListSpec *FindList(const QString &tag)
 
 QString EntryName(int n)
 {
-    return n < 10 ? QStringLiteral("0%1").arg(n) : QString::number(n);
+    return EmployeeRecord::EntryName(n);
 }
 
 QString TopLevelText(const QString &record)
 {
     if (record.size() >= kMaxRecordText)
         return {};
-    QString text = record;
-    for (const ListSpec &spec : Lists()) {
-        const QString open = u'<' + spec.tag + u'>';
-        const QString close = QStringLiteral("</") + spec.tag + u'>';
-        for (;;) {
-            const qsizetype start = text.indexOf(open);
-            if (start < 0)
-                break;
-            const qsizetype end = text.indexOf(close, start + open.size());
-            if (end < 0) {
-                text.truncate(start);
-                break;
-            }
-            text.remove(start, end + close.size() - start);
-        }
-    }
-    return text;
+    return EmployeeRecord::TopLevelText(record);
 }
 
 QString TopLevelValue(const QString &record, const QString &tag)
@@ -242,10 +227,7 @@ GridRows LoadRows(const QString &record, const ListSpec &spec)
 
 QString SafeValue(const QString &value)
 {
-    QString safe = value;
-    safe.replace(u'<', QChar(0xFF1C));
-    safe.replace(u'>', QChar(0xFF1E));
-    return safe;
+    return EmployeeRecord::SafeValue(value);
 }
 
 QString BuildList(const ListSpec &spec, const GridRows &rows)

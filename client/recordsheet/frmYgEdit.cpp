@@ -1,7 +1,6 @@
 #include "frmYgEdit.h"
 
 #include "SheetPicture.h"
-#include "SheetRules.h"
 
 #include <AnalysisPIN.h>
 #include <AutoCam.h>
@@ -17,6 +16,7 @@
 #include <PrintJob.h>
 #include <PrtPrev.h>
 #include <Numbers.h>
+#include <RecordRules.h>
 #include <ParaFrm.h>
 #include <Prompt.h>
 #include <RecordGrid.h>
@@ -69,14 +69,7 @@ QStringList L(std::initializer_list<const char16_t *> items)
     return list;
 }
 
-QString Fixed2(double value)
-{
-    const double rounded = std::round(value * 100.0) / 100.0;
-    QString text = QString::number(rounded, 'f', 2);
-    if (text == u"-0.00")
-        text = QStringLiteral("0.00");
-    return text;
-}
+using RecordRules::Fixed2;
 
 // A currency value keeps four decimals before it is shown with two.
 QString CurrencyText(double value)
@@ -1201,6 +1194,8 @@ void frmYgEdit::Form_Unload(bool &Cancel)
         m_callerModify->setEnabled(true);
     if (m_callerAdd)
         m_callerAdd->setEnabled(true);
+    if (m_hidden)
+        m_hidden();
 }
 
 void frmYgEdit::Wlzw_Vsl_Change()
@@ -1528,13 +1523,13 @@ void frmYgEdit::setBalanceByValue()
 void frmYgEdit::Lysl_Change()
 {
     edit(QStringLiteral("Lyje"))
-        ->setText(Fixed2(Value(edit(QStringLiteral("Lysl"))->text()) * Value(edit(QStringLiteral("Lydj"))->text())));
+        ->setText(RecordRules::MaterialAmount(edit(QStringLiteral("Lysl"))->text(), edit(QStringLiteral("Lydj"))->text()));
 }
 
 QString frmYgEdit::materialRemark() const
 {
-    return QStringLiteral("物资：") + shownText(QStringLiteral("Lywz")) + QStringLiteral("，型号：") +
-           shownText(QStringLiteral("Lyxh")) + QStringLiteral("，数量：") + shownText(QStringLiteral("Lysl"));
+    return RecordRules::MaterialLogRemark(shownText(QStringLiteral("Lywz")), shownText(QStringLiteral("Lyxh")),
+                                          shownText(QStringLiteral("Lysl")));
 }
 
 namespace {
@@ -1632,8 +1627,7 @@ void frmYgEdit::YgXm_GotFocus()
         departments << bm->itemText(i);
     const QString briefFile = setting(QStringLiteral("YgxxPath"), QStringLiteral("Ygxx\\")) +
                               setting(QStringLiteral("YgJmxx"), QStringLiteral("YgJmxx.QEX"));
-    const QString m = GetMaxBh(briefFile, departments);
-    bh->setText(ProposeNumber(m));
+    bh->setText(RecordRules::ProposeNumber(RecordRules::GetMaxBh(briefFile, departments)));
 }
 
 bool frmYgEdit::CheckCardInUse(const QString &card)
@@ -1645,12 +1639,10 @@ bool frmYgEdit::CheckCardInUse(const QString &card)
     const QString briefFile = setting(QStringLiteral("YgxxPath"), QStringLiteral("Ygxx\\")) +
                               setting(QStringLiteral("YgJmxx"), QStringLiteral("YgJmxx.QEX"));
     const int emplMax = setting(QStringLiteral("EmplMax"), QStringLiteral("1000")).toInt();
-    QString department, name;
-    if (!FindCardUser(briefFile, departments, emplMax, card, department, name))
+    RecordRules::CardUser user;
+    if (!RecordRules::FindCardUser(briefFile, departments, emplMax, card, user))
         return false;
-    Prompt::show(QStringLiteral("部门:") + department + QStringLiteral(" 的员工:") + name +
-                     QStringLiteral(" 已经包含或使用了这一张卡或标志!"),
-                 QStringLiteral("重复定义"), Prompt::Ok, Prompt::Warning, this);
+    Prompt::show(RecordRules::CardInUseMessage(user), QStringLiteral("重复定义"), Prompt::Ok, Prompt::Warning, this);
     return true;
 }
 
@@ -1810,9 +1802,10 @@ void frmYgEdit::TjSd_Click()
     for (QRadioButton *r : m_kqfs)
         if (r->isChecked())
             method = r->text();
-    QString week;
+    QList<bool> ticked;
     for (QCheckBox *b : m_xq)
-        week += b->isChecked() ? u'1' : u'0';
+        ticked << b->isChecked();
+    const QString week = RecordRules::WeekMask(ticked);
     const auto time = [this](const char *n) {
         return qobject_cast<QTimeEdit *>(m_controls.value(QString::fromLatin1(n)))->time().toString(
             QStringLiteral("HH:mm:ss"));
@@ -1888,15 +1881,15 @@ void frmYgEdit::ZtSd_Click()
 
 void frmYgEdit::Fl_Change()
 {
-    const double base = Value(shownText(QStringLiteral("Fljs")));
-    edit(QStringLiteral("FldwJe"))->setText(Fixed2(base * Value(shownText(QStringLiteral("Fldw"))) / 100.0));
-    edit(QStringLiteral("FlgrJe"))->setText(Fixed2(base * Value(shownText(QStringLiteral("Flgr"))) / 100.0));
+    const QString base = shownText(QStringLiteral("Fljs"));
+    edit(QStringLiteral("FldwJe"))->setText(RecordRules::Contribution(base, shownText(QStringLiteral("Fldw"))));
+    edit(QStringLiteral("FlgrJe"))->setText(RecordRules::Contribution(base, shownText(QStringLiteral("Flgr"))));
 }
 
 void frmYgEdit::FlJe_Change()
 {
     edit(QStringLiteral("Flhj"))
-        ->setText(Fixed2(Value(shownText(QStringLiteral("FldwJe"))) + Value(shownText(QStringLiteral("FlgrJe")))));
+        ->setText(RecordRules::SumOf(shownText(QStringLiteral("FldwJe")), shownText(QStringLiteral("FlgrJe"))));
 }
 
 void frmYgEdit::AddFl_Click()
@@ -2025,7 +2018,7 @@ void frmYgEdit::DelPxjl_Click()
 
 void frmYgEdit::Cjgz_Change()
 {
-    const QString years = ServiceYears(date(QStringLiteral("Cjgz"))->date(), Clock::today());
+    const QString years = RecordRules::ServiceYears(date(QStringLiteral("Cjgz"))->date(), Clock::today());
     if (!years.isNull())
         edit(QStringLiteral("Yggl"))->setText(years);
 }
@@ -2034,16 +2027,14 @@ void frmYgEdit::Htsx_Change()
 {
     QDateEdit *start = date(QStringLiteral("Htsx"));
     QDateEdit *end = date(QStringLiteral("Htjz"));
-    if (start->date() > end->date())
-        end->setDate(start->date().addDays(365));
+    end->setDate(RecordRules::ContractEndAfterStartChange(start->date(), end->date()));
 }
 
 void frmYgEdit::Htjz_Change()
 {
     QDateEdit *start = date(QStringLiteral("Htsx"));
     QDateEdit *end = date(QStringLiteral("Htjz"));
-    if (start->date() > end->date())
-        start->setDate(end->date().addDays(-365));
+    start->setDate(RecordRules::ContractStartAfterEndChange(start->date(), end->date()));
 }
 
 void frmYgEdit::Ygbm_LostFocus()
@@ -2060,8 +2051,7 @@ void frmYgEdit::Ygbm_LostFocus()
         m_controlTags[QStringLiteral("Ygbm")] = now;
         return;
     }
-    if (Prompt::show(QStringLiteral("是否要将员工：") + name + QStringLiteral(" 从 ") + old + QStringLiteral(" 调往 ") +
-                         now + QStringLiteral("?"),
+    if (Prompt::show(RecordRules::TransferQuestion(name, old, now),
                      QStringLiteral("请确认"), Prompt::Yes | Prompt::No, Prompt::Question, this) != Prompt::Yes) {
         setShownText(QStringLiteral("Ygbm"), old);
         return;
@@ -2095,8 +2085,7 @@ void frmYgEdit::JzBm_LostFocus(int which)
         m_controlTags[bmName] = now;
         return;
     }
-    if (Prompt::show(QStringLiteral("是否调整员工的兼职岗位：") + name + QStringLiteral(" 从 ") + old +
-                         QStringLiteral(" 改为 ") + now + QStringLiteral("?"),
+    if (Prompt::show(RecordRules::PartTimeQuestion(name, old, now),
                      QStringLiteral("请确认"), Prompt::Yes | Prompt::No, Prompt::Question, this) != Prompt::Yes) {
         setShownText(bmName, old);
         return;
@@ -2123,12 +2112,11 @@ void frmYgEdit::Zt_Click()
     QString note;
     if (old.isEmpty()) {
         m_controlTags[QStringLiteral("Zt")] = now;
-        question = QStringLiteral("是否要记录员工：") + name + QStringLiteral(" 进入任职状态 ") + now + QStringLiteral("?");
-        note = QStringLiteral("工作状态进入 ") + now;
+        question = RecordRules::StatusEnterQuestion(name, now);
+        note = RecordRules::StatusEnterNote(now);
     } else {
-        question = QStringLiteral("是否要记录员工：") + name + QStringLiteral(" 任职状态从 ") + old +
-                   QStringLiteral(" 变化到 ") + now + QStringLiteral("?");
-        note = QStringLiteral("工作状态从 ") + old + QStringLiteral(" 变化到 ") + now;
+        question = RecordRules::StatusChangeQuestion(name, old, now);
+        note = RecordRules::StatusChangeNote(old, now);
     }
     if (Prompt::show(question, QStringLiteral("请确认"), Prompt::Yes | Prompt::No, Prompt::Question, this) !=
         Prompt::Yes)

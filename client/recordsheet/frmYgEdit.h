@@ -47,6 +47,8 @@ public:
 
     // The employee list's window and buttons that closing gives back.
     void setCaller(QWidget *list, QWidget *cmdAdd, QWidget *cmdModify);
+    // Run once the window has hidden itself after the operator closed it.
+    void setHiddenHandler(std::function<void()> handler) { m_hidden = std::move(handler); }
 
     // The operator's answers to the card swipes (an empty text when
     // cancelled); a dialog unless a test installs its own.
@@ -212,6 +214,7 @@ private:
     QPointer<QWidget> m_callerModify;
     QPointer<BarCodeMaker> m_barCodeMaker;
     InputBox m_inputBox;
+    std::function<void()> m_hidden;
     LogWriter m_log;
     bool m_loadingCells = false;
     QHash<QObject *, std::function<void()>> m_focusIn;

@@ -1,3 +1,4 @@
+#include <TableModeEditor.h>
 #include <frmYgEdit.h>
 
 #include <CommonSub.h>
@@ -91,6 +92,7 @@ private slots:
     void loadTrimsAndFillsWorkNumber();
     void closing_data();
     void closing();
+    void handOverThroughTheListInterface();
     void dependentDates();
     void insuranceCells();
     void insuranceCellsOnLoad();
@@ -302,6 +304,27 @@ void FrmYgEditTest::closing()
     QCOMPARE(w->Tag().isEmpty(), !kept);
     // The caller's final unload of the hidden window goes ahead.
     QVERIFY(w->close());
+}
+
+void FrmYgEditTest::handOverThroughTheListInterface()
+{
+    const EditorFactory factory = TableModeFactory({});
+    QVERIFY(!factory(EditorMode::Card));
+    std::unique_ptr<EmployeeEditor> editor = factory(EditorMode::Table);
+    const QString rec = E("编号", "002") + "\r\n" + E("姓名", "钱七") + "\r\n" + E("所在部门", "行政部");
+    editor->setLuru("管理员");
+    editor->setTag(rec);
+    editor->SetYgxx(rec);
+    int hidden = 0;
+    editor->setHiddenHandler([&] { ++hidden; });
+    editor->window()->show();
+    Prompt::scriptAnswers({Prompt::Yes});
+    editor->window()->close();
+    QCOMPARE(hidden, 1);
+    QCOMPARE(editor->tag(), rec);
+    QCOMPARE(editor->YgBh(), QStringLiteral("002"));
+    QCOMPARE(editor->Ygbm(), QStringLiteral("行政部"));
+    QVERIFY(editor->GetYgxx().startsWith(E("编号", "002") + "\r\n" + E("工号", "002") + "\r\n" + E("姓名", "钱七")));
 }
 
 void FrmYgEditTest::dependentDates()
