@@ -27,6 +27,9 @@ void SheetPicture::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setPen(QColor(0x40, 0x40, 0x40));
+    QFont f = font();
+    f.setPixelSize(11);
+    p.setFont(f);
     for (const Caption &c : m_captions) {
         p.fillRect(c.cell, QColor(0xEE, 0xF2, 0xF8));
         p.drawRect(c.cell.adjusted(0, 0, -1, -1));

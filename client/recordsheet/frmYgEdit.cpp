@@ -334,8 +334,8 @@ void frmYgEdit::buildSheet()
          addCombo(QStringLiteral("Hyzt"), L({u"未婚", u"已婚", u"离异", u"鳏寡", u"其他"}), true));
     QLineEdit *sfzh = addEdit(QStringLiteral("Sfzh"));
     sfzh->setMaxLength(18);
-    pair(QStringLiteral("身份证号"), sfzh);
-    pair(QStringLiteral("学历学位"), addCombo(QStringLiteral("Ygxl"), Degrees(), true));
+    pair(QStringLiteral("身份证号"), sfzh, 66, 150);
+    pair(QStringLiteral("学历学位"), addCombo(QStringLiteral("Ygxl"), Degrees(), true), 66, 110);
     pair(QStringLiteral("毕业院校"), addEdit(QStringLiteral("Byyx")), 66, width - x - 66);
     newLine();
     pair(QStringLiteral("专业"), addEdit(QStringLiteral("Ygzy")));
@@ -409,7 +409,7 @@ void frmYgEdit::buildSheet()
 
     // 物资配备
     const int blockH = 5 * kRowPx;
-    QPushButton *wzly = addButton(QStringLiteral("WzlyCmd"), QStringLiteral("物资配备"));
+    QPushButton *wzly = addButton(QStringLiteral("WzlyCmd"), QStringLiteral("物\n资\n配\n备"));
     s->addCaption(QRect(0, y, 30, blockH), QString());
     wzly->setParent(s);
     wzly->setGeometry(1, y + 1, 28, blockH - 2);
@@ -462,7 +462,7 @@ void frmYgEdit::buildSheet()
     x = 0;
 
     // 调动情况
-    QPushButton *ddqk = addButton(QStringLiteral("DdqkCmd"), QStringLiteral("调动情况"));
+    QPushButton *ddqk = addButton(QStringLiteral("DdqkCmd"), QStringLiteral("调\n动"));
     s->addCaption(QRect(0, y, 30, 2 * kRowPx), QString());
     ddqk->setParent(s);
     ddqk->setGeometry(1, y + 1, 28, 2 * kRowPx - 2);
@@ -481,7 +481,7 @@ void frmYgEdit::buildSheet()
     x = 0;
 
     // 保险办理
-    QPushButton *ldbz = addButton(QStringLiteral("LdbzCmd"), QStringLiteral("保险办理"));
+    QPushButton *ldbz = addButton(QStringLiteral("LdbzCmd"), QStringLiteral("保\n险\n办\n理"));
     s->addCaption(QRect(0, y, 30, 3 * kRowPx), QString());
     ldbz->setParent(s);
     ldbz->setGeometry(1, y + 1, 28, 3 * kRowPx - 2);
@@ -491,17 +491,20 @@ void frmYgEdit::buildSheet()
         L({u"", u"单位缴", u"个人缴", u"合计", u"经办人", u"办理日期"}),
     };
     const QStringList kinds = L({u"养老保险", u"失业保险", u"医疗保险"});
+    const int captionW[6] = {48, 56, 50, 30, 40, 48};
+    const int fieldW[6] = {60, 58, 56, 62, 70, 0};
     for (int k = 0; k < 3; ++k) {
         x = 30;
-        caption(kinds[k], 64);
+        caption(kinds[k], 52);
         for (int f = 0; f < 6; ++f) {
             const int i = 6 * k + f;
             if (i == 12) {
-                field(m_fldy[i], 56 + 64);
+                // The medical base has no label: a narrow box left of 单位缴.
+                field(m_fldy[i], captionW[0] + fieldW[0]);
                 continue;
             }
-            caption(fldyLabels[k][f], 56);
-            field(m_fldy[i], f == 5 ? width - x : 64);
+            caption(fldyLabels[k][f], captionW[f]);
+            field(m_fldy[i], f == 5 ? width - x : fieldW[f]);
         }
         y += kRowPx;
     }
@@ -1140,8 +1143,8 @@ void frmYgEdit::GetYgxx(QString &Rec)
 
 void frmYgEdit::showPhoto(const QString &file)
 {
-    AutoCam::load_picture(m_imgZp, file, m_photoFrame.x() * kTwips, m_photoFrame.y() * kTwips,
-                          m_photoFrame.width() * kTwips, m_photoFrame.height() * kTwips);
+    AutoCam::load_picture(m_imgZp, file, m_photoFrame.x(), m_photoFrame.y(), m_photoFrame.width(),
+                          m_photoFrame.height());
 }
 
 void frmYgEdit::deletePhotoFile()
@@ -1250,6 +1253,14 @@ void frmYgEdit::Timer1_Timer()
     date(QStringLiteral("Htjz"))->setVisible(contract);
     const QString fyqk = combo(QStringLiteral("Fyqk"))->currentText();
     date(QStringLiteral("Fzsj"))->setVisible(!fyqk.isEmpty() && fyqk != u"无");
+}
+
+void frmYgEdit::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Widths measured before the first showing miss the style's padding.
+    for (FlexGrid *g : std::as_const(m_grids))
+        AutoFitColumns(*g, this);
 }
 
 bool frmYgEdit::eventFilter(QObject *watched, QEvent *event)

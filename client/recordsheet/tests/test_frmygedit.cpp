@@ -93,6 +93,7 @@ private slots:
     void closing_data();
     void closing();
     void handOverThroughTheListInterface();
+    void grabForVisualCheck();
     void dependentDates();
     void insuranceCells();
     void insuranceCellsOnLoad();
@@ -325,6 +326,38 @@ void FrmYgEditTest::handOverThroughTheListInterface()
     QCOMPARE(editor->YgBh(), QStringLiteral("002"));
     QCOMPARE(editor->Ygbm(), QStringLiteral("行政部"));
     QVERIFY(editor->GetYgxx().startsWith(E("编号", "002") + "\r\n" + E("工号", "002") + "\r\n" + E("姓名", "钱七")));
+}
+
+// With TESSEL_GRAB_DIR set, pictures of the sheet and of each tab of the
+// pop-up frame go into that folder for a look by eye.
+void FrmYgEditTest::grabForVisualCheck()
+{
+    const QString dir = qEnvironmentVariable("TESSEL_GRAB_DIR");
+    if (dir.isEmpty())
+        QSKIP("TESSEL_GRAB_DIR not set");
+    auto w = fresh();
+    const QString rec =
+        E("编号", "006") + E("姓名", "张三") + E("性别", "男") + E("生日", "1980-01-01") + E("所在部门", "生产部") +
+        E("政治面貌", "党员") + E("入党团时间", "2001-07-01") + E("身份证号", "620102198001010011") +
+        E("学历学位", "本科") + E("毕业院校", "某大学") + E("联系电话", "0931-1234567") + E("合同摘要", "三年") +
+        E("应收保证金", "500.00") + E("已收保证金", "200.00") + E("应收保证金余额", "300.00") + E("照片", "张三001.jpg") +
+        E("个人简历", E("01", E("经历开始", "1998-09-01") + E("经历结束", "2002-07-01") + E("相关单位", "某大学"))) +
+        E("家庭情况", E("01", E("关系", "父亲") + E("亲属姓名", "张大"))) +
+        E("工作经历", E("01", E("工作开始", "2002-08-01") + E("工作部门", "行政部") + E("当时职务", "员工") +
+                                  E("调入部门", "生产部") + E("调入岗位", "主任") + E("经历说明", "工作内部调动"))) +
+        E("福利待遇", E("01", E("福利种类", "养老保险") + E("工资基数", "2000"))) +
+        E("物资领用", E("01", E("物资品种", "手机领用") + E("号码型号", "13900000000") + E("数量", "1")));
+    w->SetYgxx(rec);
+    QVERIFY(ShowActive(w.get()));
+    QTest::qWait(600); // one tick of the dependent-date timer
+    QVERIFY(w->grab().save(dir + "/sheet_top.png"));
+    w->Wlzw_Vsl()->setValue(w->Wlzw_Vsl()->maximum());
+    QVERIFY(w->grab().save(dir + "/sheet_bottom.png"));
+    w->Qtxx_cmd_Click();
+    for (int t = 0; t < w->YgxxTab()->count(); ++t) {
+        w->YgxxTab()->setCurrentIndex(t);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/tab%1.png").arg(t)));
+    }
 }
 
 void FrmYgEditTest::dependentDates()
