@@ -32,6 +32,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -917,6 +919,8 @@ void frmYgEdit::Form_Load()
     onClick("WzlyCmd", &frmYgEdit::WzlyCmd_Click);
     onClick("DdqkCmd", &frmYgEdit::DdqkCmd_Click);
     onClick("CmdKaH", &frmYgEdit::CmdKaH_Click);
+    onClick("CmdShX", &frmYgEdit::CmdShX_Click);
+    m_imgZp->installEventFilter(this);
     onClick("CmdBarCode", &frmYgEdit::CmdBarCode_Click);
     onClick("AddGzjl", &frmYgEdit::AddGzjl_Click);
     onClick("DelGzjl", &frmYgEdit::DelGzjl_Click);
@@ -1149,7 +1153,7 @@ void frmYgEdit::showPhoto(const QString &file)
 
 void frmYgEdit::deletePhotoFile()
 {
-    if (!m_ownPhoto.isEmpty() && m_ownPhoto == m_controlTags.value(QStringLiteral("ImgZp")))
+    if (!m_ownPhoto.isEmpty())
         QFile::remove(m_ownPhoto);
     m_ownPhoto.clear();
 }
@@ -1270,6 +1274,10 @@ bool frmYgEdit::eventFilter(QObject *watched, QEvent *event)
         key = le->parent();
     if (watched == m_controls.value(QStringLiteral("DygsQd")) && event->type() == QEvent::MouseButtonDblClick) {
         DygsQd_DblClick();
+        return true;
+    }
+    if (watched == m_imgZp && event->type() == QEvent::MouseButtonRelease) {
+        ImgZp_Click();
         return true;
     }
     if (event->type() == QEvent::FocusIn) {
@@ -1719,6 +1727,45 @@ void frmYgEdit::CmdBarCode_Click()
     Prompt::show(QStringLiteral("已生成名为") + number + QStringLiteral(".BMP") + QStringLiteral("的条码文件") +
                      QStringLiteral("，请最好选用激光打印机打印！"),
                  QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
+}
+
+void frmYgEdit::CmdShX_Click()
+{
+    m_imgZp->clear();
+    // Each still replaces the one taken before it by this window.
+    if (!m_ownPhoto.isEmpty())
+        QFile::remove(m_ownPhoto);
+    m_ownPhoto.clear();
+    AutoCam *cam = AutoCam::programInstance();
+    if (!cam)
+        return;
+    int dev = 1;
+    cam->CamConnect(this, dev, true);
+    const QString f = cam->TakePhoto();
+    const QString path = (f.isEmpty() || f == AutoCam::kNoStill) ? f : cam->stillPath(f);
+    if (path != f)
+        m_ownPhoto = path;
+    m_controlTags[QStringLiteral("ImgZp")] = path;
+    showPhoto(path);
+    cam->CamDisConnect();
+}
+
+void frmYgEdit::ImgZp_Click()
+{
+    QString f;
+    if (m_chooseFile)
+        f = m_chooseFile();
+    else if (!Prompt::headless())
+        f = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("图片文件(*.JPG)"));
+    if (f.isEmpty())
+        return;
+    if (QFileInfo(f).size() > RecordRules::kMaxPhotoBytes) {
+        Prompt::show(QStringLiteral("为了提高系统综合速度，请尽量选择较小的员工图片，不要大于120K！"),
+                     QStringLiteral("注意"), Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
+    showPhoto(f);
+    m_controlTags[QStringLiteral("ImgZp")] = f;
 }
 
 // ---------------------------------------------------------------------------
@@ -2233,7 +2280,7 @@ void frmYgEdit::cmdSinglePrint_Click()
     QComboBox *formats = combo(QStringLiteral("DygsQd"));
     const QString file = setting(QStringLiteral("XtgsLj"), QStringLiteral("format\\")) +
                          QStringLiteral("员工信息打印格式.qex");
-    if (!m_dygsXz->isVisible()) {
+    if (m_dygsXz->isHidden()) {
         if (formats->count() == 0) {
             for (int n = 1; n <= 100; ++n) {
                 const QString name = ApiListItems(file, n);
@@ -2269,7 +2316,10 @@ void frmYgEdit::cmdSinglePrint_Click()
     for (const auto &[n, text] : CardCells())
         FmtItem(n, text, format, y, height, body);
     PrintPageTail(QStringLiteral(" "), QStringLiteral(" "));
-    PrintPreview();
+    if (m_preview)
+        m_preview();
+    else
+        PrintPreview();
 }
 
 void frmYgEdit::DygsQd_DblClick()

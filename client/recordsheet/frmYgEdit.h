@@ -54,6 +54,12 @@ public:
     // cancelled); a dialog unless a test installs its own.
     using InputBox = std::function<QString(const QString &prompt, const QString &title, const QString &answer)>;
     void setInputBox(InputBox box) { m_inputBox = std::move(box); }
+    // The photo file the operator picks; a file dialog unless a test installs
+    // its own.
+    void setFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
+    // Opens the finished card printout; the print engine's preview unless a
+    // test installs its own.
+    void setPreview(std::function<void()> preview) { m_preview = std::move(preview); }
     // The operation log; the login window's unless a test installs its own.
     using LogWriter = std::function<void(const QString &content, const QString &remark)>;
     void setLogWriter(LogWriter log) { m_log = std::move(log); }
@@ -101,6 +107,8 @@ public:
     void CmdKaH_Click();
     void Sfzh_LostFocus();
     void CmdBarCode_Click();
+    void CmdShX_Click();
+    void ImgZp_Click();
     void AddGzjl_Click();
     void ZtSd_Click();
     void KbSd_Click();
@@ -215,6 +223,8 @@ private:
     QPointer<QWidget> m_callerModify;
     QPointer<BarCodeMaker> m_barCodeMaker;
     InputBox m_inputBox;
+    std::function<QString()> m_chooseFile;
+    std::function<void()> m_preview;
     std::function<void()> m_hidden;
     LogWriter m_log;
     bool m_loadingCells = false;

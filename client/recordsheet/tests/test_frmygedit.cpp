@@ -6,6 +6,8 @@
 #include <ClientLogin.h>
 #include <Clock.h>
 #include <FlexGrid.h>
+#include <GbkCodec.h>
+#include <PrintJob.h>
 #include <Prompt.h>
 #include <ServApi.h>
 #include <ServerFixture.h>
@@ -16,6 +18,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -93,6 +97,10 @@ private slots:
     void closing_data();
     void closing();
     void handOverThroughTheListInterface();
+    void postsFromTheCategory();
+    void cardPrintout();
+    void identityNumberAndBarcode();
+    void photoFromFileAndBusyClose();
     void grabForVisualCheck();
     void dependentDates();
     void insuranceCells();
@@ -124,6 +132,16 @@ void FrmYgEditTest::initTestCase()
     QVERIFY(server->writeText("Ygxx/Ygxx.QEX", kDetailed));
     QVERIFY(server->writeText("Ygxx/YgJmxx.QEX", kBrief));
     QVERIFY(server->writeBytes("Ygzp/张三001.jpg", SmallJpeg()));
+    QVERIFY(server->writeText("tessel/Flmcxx.qex", "<库说明>\r\n</库说明>\r\n<岗位定义>\r\n<记录01><内容>经理</内容></记录01>\r\n"
+                                                 "<记录02><内容>会计</内容></记录02>\r\n</岗位定义>\r\n"));
+    const QString cell = "<单元宽>3</单元宽><单元高>1</单元高>";
+    QVERIFY(server->writeText(
+        "format/员工信息打印格式.qex",
+        "<库说明>\r\n</库说明>\r\n<纸张>\r\n<纸宽>21</纸宽><纸高>29.7</纸高>\r\n</纸张>\r\n<简表>\r\n<标题><高度>1</高度><00>" +
+            cell + "<文本>简表标题</文本></00></标题>\r\n</简表>\r\n<详表>\r\n<标题><高度>1</高度><00>" + cell +
+            "<文本>详表标题</文本></00></标题>\r\n<表芯><高度>1</高度><00>" + cell + "<文本>姓名格</文本></00><27>" + cell +
+            "<文本>生效格</文本></27><29>" + cell + "<文本>摘要格</文本></29><03>" + cell +
+            "<文本>不印格</文本></03></表芯>\r\n</详表>\r\n"));
     QVERIFY(server->start());
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
     SetResponseTimeoutMs(5000);
@@ -326,6 +344,102 @@ void FrmYgEditTest::handOverThroughTheListInterface()
     QCOMPARE(editor->YgBh(), QStringLiteral("002"));
     QCOMPARE(editor->Ygbm(), QStringLiteral("行政部"));
     QVERIFY(editor->GetYgxx().startsWith(E("编号", "002") + "\r\n" + E("工号", "002") + "\r\n" + E("姓名", "钱七")));
+}
+
+void FrmYgEditTest::postsFromTheCategory()
+{
+    auto w = fresh();
+    QCOMPARE(w->combo("YgZw")->count(), 2);
+    QCOMPARE(w->combo("YgZw")->itemText(1), QStringLiteral("会计"));
+    QCOMPARE(w->combo("Grzw")->itemText(0), QStringLiteral("经理"));
+    QCOMPARE(w->combo("JzZw1")->count(), 16);
+}
+
+void FrmYgEditTest::cardPrintout()
+{
+    auto w = fresh();
+    int previews = 0;
+    w->setPreview([&] { ++previews; });
+    w->SetYgxx(E("编号", "006") + E("姓名", "张三") + E("合同摘要", ""));
+    w->setShownText("YgXm", "张三丰");
+    QComboBox *chooser = w->combo("DygsQd");
+    w->cmdSinglePrint_Click();
+    QVERIFY(w->DygsXz()->isVisibleTo(w.get()));
+    QCOMPARE(chooser->count(), 2);
+    QCOMPARE(chooser->currentText(), QStringLiteral("简表"));
+    chooser->setCurrentIndex(1);
+    w->cmdSinglePrint_Click();
+    QVERIFY(!w->DygsXz()->isVisibleTo(w.get()));
+    QCOMPARE(previews, 1);
+    QFile job(PrintJobPath());
+    QVERIFY(job.open(QIODevice::ReadOnly));
+    const QString text = GbkCodec::decode(job.readAll());
+    QVERIFY(text.contains(QStringLiteral("张三丰")));
+    QVERIFY(!text.contains(QStringLiteral("姓名格")));
+    // Without a contract summary the contract cells print blank, and cells
+    // without a meaning print only their frame.
+    QVERIFY(!text.contains(QStringLiteral("生效格")));
+    QVERIFY(!text.contains(QStringLiteral("不印格")));
+    QVERIFY(!text.contains(QStringLiteral("摘要格")));
+    const QList<QPair<int, QString>> cells = w->CardCells();
+    QVERIFY(std::none_of(cells.begin(), cells.end(), [](const auto &c) { return c.first >= 27 && c.first <= 29; }));
+    w->setShownText("Htzy", "三年");
+    const QList<QPair<int, QString>> withContract = w->CardCells();
+    QCOMPARE(withContract.at(11).first, 27);
+    QCOMPARE(withContract.at(13).second, QStringLiteral("三年"));
+}
+
+void FrmYgEditTest::identityNumberAndBarcode()
+{
+    auto w = fresh();
+    w->Sfzh_LostFocus();
+    QCOMPARE(Prompt::last().text, QStringLiteral("身份证号码有错误"));
+    QCOMPARE(Prompt::last().title, QStringLiteral("请认真核对"));
+    Prompt::clearHistory();
+    w->CmdBarCode_Click();
+    QVERIFY(Prompt::history().isEmpty());
+    w->edit("YgBh")->setText("006");
+    w->CmdBarCode_Click();
+    QCOMPARE(Prompt::last().text, QStringLiteral("已生成名为006.BMP的条码文件，请最好选用激光打印机打印！"));
+    QVERIFY(QFileInfo(QDir(work.path()).filePath("006.BMP")).size() > 0);
+    QFile::remove(QDir(work.path()).filePath("006.BMP"));
+}
+
+void FrmYgEditTest::photoFromFileAndBusyClose()
+{
+    QTemporaryDir pics;
+    const QString small = pics.filePath("small.jpg");
+    const QString big = pics.filePath("big.jpg");
+    QFile f(small);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(SmallJpeg());
+    f.close();
+    QFile b(big);
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.write(QByteArray(125001, 'x'));
+    b.close();
+    auto w = fresh();
+    QString chosen = big;
+    w->setFileChooser([&] { return chosen; });
+    w->ImgZp_Click();
+    QCOMPARE(Prompt::last().title, QStringLiteral("注意"));
+    QCOMPARE(w->controlTag("ImgZp"), QString());
+    chosen = small;
+    w->ImgZp_Click();
+    QCOMPARE(w->controlTag("ImgZp"), small);
+
+    w->show();
+    w->setCursor(Qt::WaitCursor);
+    Prompt::clearHistory();
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QVERIFY(Prompt::history().isEmpty());
+    w->unsetCursor();
+    QVERIFY(!w->close());
+    QVERIFY(w->isHidden());
+    QVERIFY(w->close());
+    // A picture the operator chose from disk stays where it is.
+    QVERIFY(QFile::exists(small));
 }
 
 // With TESSEL_GRAB_DIR set, pictures of the sheet and of each tab of the
