@@ -1515,22 +1515,26 @@ void frmYgEdit::Ysbzj_Change()
     edit(QStringLiteral("YsbzjYe"))->setText(balance);
 }
 
-void frmYgEdit::Ysbzj_LostFocus()
+namespace {
+// A deposit field shows its expression's value once left; a text that is no
+// expression stays as typed.
+void EvaluateDeposit(QLineEdit *e)
 {
-    QLineEdit *e = edit(QStringLiteral("Ysbzj"));
     try {
         e->setText(Fixed2(EvalExpression(e->text())));
     } catch (const std::exception &) {
     }
 }
+} // namespace
+
+void frmYgEdit::Ysbzj_LostFocus()
+{
+    EvaluateDeposit(edit(QStringLiteral("Ysbzj")));
+}
 
 void frmYgEdit::Ysje_LostFocus()
 {
-    QLineEdit *e = edit(QStringLiteral("Ysje"));
-    try {
-        e->setText(Fixed2(EvalExpression(e->text())));
-    } catch (const std::exception &) {
-    }
+    EvaluateDeposit(edit(QStringLiteral("Ysje")));
 }
 
 void frmYgEdit::setBalanceByValue()
@@ -2095,6 +2099,24 @@ void frmYgEdit::Htjz_Change()
     start->setDate(RecordRules::ContractStartAfterEndChange(start->date(), end->date()));
 }
 
+// Fills the work-history inputs with a change the operator confirmed and
+// appends it as a row, as the department, part-time post and status rules do.
+void frmYgEdit::addChangeRow(const QString &from, const QString &note, const QString &post, const QString &into,
+                             const QString &intoPost)
+{
+    setShownText(QStringLiteral("Gzsj"), Clock::today().toString(kDateFormat));
+    setShownText(QStringLiteral("Ydw"), setting(QStringLiteral("Yhdwmc"), QString()));
+    setShownText(QStringLiteral("Grszbm"), from);
+    setShownText(QStringLiteral("Grjlsm"), note);
+    setShownText(QStringLiteral("Grjlzm"), ClientShell::current() ? ClientShell::current()->login().operatorName()
+                                                                  : edit(QStringLiteral("Luru"))->text());
+    setShownText(QStringLiteral("Grzw"), post);
+    setShownText(QStringLiteral("Drbm"), into);
+    setShownText(QStringLiteral("Drzw"), intoPost);
+    m_ygxxTab->setCurrentIndex(5);
+    AddGzjl_Click();
+}
+
 void frmYgEdit::Ygbm_LostFocus()
 {
     QComboBox *bm = combo(QStringLiteral("Ygbm"));
@@ -2114,18 +2136,9 @@ void frmYgEdit::Ygbm_LostFocus()
         setShownText(QStringLiteral("Ygbm"), old);
         return;
     }
-    setShownText(QStringLiteral("Gzsj"), Clock::today().toString(kDateFormat));
-    setShownText(QStringLiteral("Ydw"), setting(QStringLiteral("Yhdwmc"), QString()));
-    setShownText(QStringLiteral("Grszbm"), old);
-    setShownText(QStringLiteral("Grjlsm"), QStringLiteral("工作内部调动"));
-    setShownText(QStringLiteral("Grjlzm"), ClientShell::current() ? ClientShell::current()->login().operatorName()
-                                                                  : edit(QStringLiteral("Luru"))->text());
-    setShownText(QStringLiteral("Grzw"), m_controlTags.value(QStringLiteral("YgZw")));
-    setShownText(QStringLiteral("Drbm"), now);
-    setShownText(QStringLiteral("Drzw"), shownText(QStringLiteral("YgZw")));
     combo(QStringLiteral("Gqpx"))->setCurrentIndex(0);
-    m_ygxxTab->setCurrentIndex(5);
-    AddGzjl_Click();
+    addChangeRow(old, QStringLiteral("工作内部调动"), m_controlTags.value(QStringLiteral("YgZw")), now,
+                 shownText(QStringLiteral("YgZw")));
 }
 
 void frmYgEdit::JzBm_LostFocus(int which)
@@ -2148,17 +2161,7 @@ void frmYgEdit::JzBm_LostFocus(int which)
         setShownText(bmName, old);
         return;
     }
-    setShownText(QStringLiteral("Gzsj"), Clock::today().toString(kDateFormat));
-    setShownText(QStringLiteral("Ydw"), setting(QStringLiteral("Yhdwmc"), QString()));
-    setShownText(QStringLiteral("Grszbm"), old);
-    setShownText(QStringLiteral("Grjlsm"), QStringLiteral("兼职岗位调整"));
-    setShownText(QStringLiteral("Grjlzm"), ClientShell::current() ? ClientShell::current()->login().operatorName()
-                                                                  : edit(QStringLiteral("Luru"))->text());
-    setShownText(QStringLiteral("Grzw"), m_controlTags.value(zwName));
-    setShownText(QStringLiteral("Drbm"), now);
-    setShownText(QStringLiteral("Drzw"), shownText(zwName));
-    m_ygxxTab->setCurrentIndex(5);
-    AddGzjl_Click();
+    addChangeRow(old, QStringLiteral("兼职岗位调整"), m_controlTags.value(zwName), now, shownText(zwName));
 }
 
 void frmYgEdit::Zt_Click()
@@ -2179,17 +2182,8 @@ void frmYgEdit::Zt_Click()
     if (Prompt::show(question, QStringLiteral("请确认"), Prompt::Yes | Prompt::No, Prompt::Question, this) !=
         Prompt::Yes)
         return;
-    setShownText(QStringLiteral("Gzsj"), Clock::today().toString(kDateFormat));
-    setShownText(QStringLiteral("Ydw"), setting(QStringLiteral("Yhdwmc"), QString()));
-    setShownText(QStringLiteral("Grszbm"), m_controlTags.value(QStringLiteral("Ygbm")));
-    setShownText(QStringLiteral("Grjlsm"), note);
-    setShownText(QStringLiteral("Grjlzm"), ClientShell::current() ? ClientShell::current()->login().operatorName()
-                                                                  : edit(QStringLiteral("Luru"))->text());
-    setShownText(QStringLiteral("Grzw"), m_controlTags.value(QStringLiteral("YgZw")));
-    setShownText(QStringLiteral("Drbm"), shownText(QStringLiteral("Ygbm")));
-    setShownText(QStringLiteral("Drzw"), shownText(QStringLiteral("YgZw")));
-    m_ygxxTab->setCurrentIndex(5);
-    AddGzjl_Click();
+    addChangeRow(m_controlTags.value(QStringLiteral("Ygbm")), note, m_controlTags.value(QStringLiteral("YgZw")),
+                 shownText(QStringLiteral("Ygbm")), shownText(QStringLiteral("YgZw")));
 }
 
 // ---------------------------------------------------------------------------

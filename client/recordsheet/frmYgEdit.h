@@ -132,6 +132,10 @@ public:
     void WzQd_Click();
     void Ysbzj_LostFocus();
     void Ysje_LostFocus();
+    void Ygbm_LostFocus();
+    // Part-time post 1 or 2 left.
+    void JzBm_LostFocus(int which);
+    void Zt_Click();
     void LoadGzddCells();
     void LoadFldyCells();
     void LoadWzpbCells();
@@ -193,9 +197,8 @@ private:
     void Htjz_Change();
     void Fl_Change();
     void FlJe_Change();
-    void Ygbm_LostFocus();
-    void JzBm_LostFocus(int which);
-    void Zt_Click();
+    void addChangeRow(const QString &from, const QString &note, const QString &post, const QString &into,
+                      const QString &intoPost);
     void Drbm_GotFocus();
     void Drzw_GotFocus();
 

@@ -106,6 +106,7 @@ private slots:
     void insuranceCells();
     void insuranceCellsOnLoad();
     void transferCellsFollowAddedHistory();
+    void transferAndStatusRules();
     void materialCellsInsertFixedRows();
     void typedMaterialNameMakesOneRow();
     void inCellEditing();
@@ -585,6 +586,37 @@ void FrmYgEditTest::transferCellsFollowAddedHistory()
     QCOMPARE(w->shownText("Drbm"), QString());
     w->Gzdd(5)->setText("备注");
     QCOMPARE(g.TextMatrix(4, 6), QStringLiteral("备注"));
+}
+
+void FrmYgEditTest::transferAndStatusRules()
+{
+    auto w = fresh();
+    w->SetYgxx(E("编号", "002") + E("姓名", "钱七") + E("所在部门", "行政部") + E("职务", "秘书") + E("状态", "试用期"));
+    const FlexGrid &g = *w->grid("Gzjl");
+    QCOMPARE(g.Rows(), 2); // the empty row 01 of a record without history
+    w->setShownText("Ygbm", "生产部");
+    Prompt::scriptAnswers({Prompt::No});
+    w->Ygbm_LostFocus();
+    QCOMPARE(w->shownText("Ygbm"), QStringLiteral("行政部"));
+    QCOMPARE(g.Rows(), 2);
+    w->setShownText("Ygbm", "生产部");
+    w->Ygbm_LostFocus();
+    QCOMPARE(Prompt::last().text, QStringLiteral("是否要将员工：钱七 从 行政部 调往 生产部?"));
+    QCOMPARE(g.Rows(), 3);
+    QCOMPARE(g.TextMatrix(2, 3), QStringLiteral("行政部"));
+    QCOMPARE(g.TextMatrix(2, 4), QStringLiteral("秘书"));
+    QCOMPARE(g.TextMatrix(2, 6), QStringLiteral("工作内部调动"));
+    QCOMPARE(g.TextMatrix(2, 8), QStringLiteral("生产部"));
+    QCOMPARE(w->Gzdd(3)->text(), QStringLiteral("生产部"));
+    QCOMPARE(w->YgxxTab()->currentIndex(), 5);
+
+    w->setShownText("Zt", "全职聘用");
+    w->Zt_Click();
+    QCOMPARE(Prompt::last().text, QStringLiteral("是否要记录员工：钱七 进入任职状态 全职聘用?"));
+    QCOMPARE(g.TextMatrix(3, 6), QStringLiteral("工作状态进入 全职聘用"));
+    w->setShownText("Zt", "辞职");
+    w->Zt_Click();
+    QCOMPARE(Prompt::last().text, QStringLiteral("是否要记录员工：钱七 任职状态从 全职聘用 变化到 辞职?"));
 }
 
 void FrmYgEditTest::materialCellsInsertFixedRows()
