@@ -73,7 +73,7 @@ QList<TopField> makeTopFields()
     };
 }
 
-QList<ListSpec> makeLists()
+QList<ListLayout> makeLists()
 {
     return {
         {u"考勤时段"_qs, u"Kqsd"_qs,
@@ -156,15 +156,15 @@ bool IsTopField(const QString &tag)
     return false;
 }
 
-const QList<ListSpec> &Lists()
+const QList<ListLayout> &Lists()
 {
-    static const QList<ListSpec> lists = makeLists();
+    static const QList<ListLayout> lists = makeLists();
     return lists;
 }
 
-const ListSpec *FindList(const QString &tag)
+const ListLayout *FindList(const QString &tag)
 {
-    for (const ListSpec &l : Lists())
+    for (const ListLayout &l : Lists())
         if (l.tag == tag)
             return &l;
     return nullptr;
@@ -183,16 +183,16 @@ QString SafeValue(const QString &value)
     return v;
 }
 
-QString BuildList(const ListSpec &spec, const GridRows &rows)
+QString BuildList(const ListLayout &layout, const GridRows &rows)
 {
     QString list;
     int n = 0;
     for (const QStringList &row : rows) {
-        if (spec.stopAtEmptyFirst && row.value(1).isEmpty())
+        if (layout.stopAtEmptyFirst && row.value(1).isEmpty())
             break;
         QString entry;
-        for (int c = 1; c < spec.headers.size(); ++c)
-            append(entry, spec.headers[c], SafeValue(row.value(c)));
+        for (int c = 1; c < layout.headers.size(); ++c)
+            append(entry, layout.headers[c], SafeValue(row.value(c)));
         ++n;
         // A row of empty cells gives no entry; numbering by grid row would
         // leave a gap at which every reader stops, so later rows close up.
@@ -219,17 +219,17 @@ QString Build(const ControlTexts &controls, const QHash<QString, GridRows> &list
     for (const auto &[tag, value] : extra)
         if (!IsTopField(tag) && !FindList(tag))
             append(text, tag, value);
-    for (const ListSpec &spec : Lists())
-        append(text, spec.tag, BuildList(spec, lists.value(spec.tag)));
+    for (const ListLayout &layout : Lists())
+        append(text, layout.tag, BuildList(layout, lists.value(layout.tag)));
     return text;
 }
 
 QString TopLevelText(const QString &record)
 {
     QString text = record;
-    for (const ListSpec &spec : Lists()) {
-        const QString open = u'<' + spec.tag + u'>';
-        const QString close = u"</"_qs + spec.tag + u'>';
+    for (const ListLayout &layout : Lists()) {
+        const QString open = u'<' + layout.tag + u'>';
+        const QString close = u"</"_qs + layout.tag + u'>';
         qsizetype at = text.indexOf(open);
         while (at >= 0) {
             const qsizetype end = text.indexOf(close, at + open.size());

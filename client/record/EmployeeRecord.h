@@ -31,7 +31,7 @@ struct TopField
 const QList<TopField> &TopFields();
 bool IsTopField(const QString &tag);
 
-struct ListSpec
+struct ListLayout
 {
     QString tag;          // list element name
     QString grid;         // the card editor's grid
@@ -41,8 +41,8 @@ struct ListSpec
 };
 
 // The eight lists in the order they are written into the record.
-const QList<ListSpec> &Lists();
-const ListSpec *FindList(const QString &tag);
+const QList<ListLayout> &Lists();
+const ListLayout *FindList(const QString &tag);
 
 // The birthday value that means no birthday is known.
 inline const QString kUnknownBirthday = QStringLiteral("1900-01-01");
@@ -73,7 +73,7 @@ QString Build(const ControlTexts &controls, const QHash<QString, GridRows> &list
               const ExtraFields &extra = {});
 
 // One list's text from its rows (the value of the list element).
-QString BuildList(const ListSpec &spec, const GridRows &rows);
+QString BuildList(const ListLayout &layout, const GridRows &rows);
 
 // The record without its eight list elements: what the top-level fields are
 // read from, so a list entry's field never passes for a top-level one.

@@ -25,6 +25,7 @@
 #include <loginfrm.h>
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -237,6 +238,16 @@ FlexGrid *frmManRecord::makeGrid(const QString &name)
     auto *g = new FlexGrid(this);
     g->setObjectName(name);
     m_controls.insert(name, g);
+    return g;
+}
+
+FlexGrid *frmManRecord::makeListGrid(const QString &name, std::function<void()> onRowClick)
+{
+    FlexGrid *g = makeGrid(name);
+    connect(g, &FlexGrid::clicked, this, [onRowClick](int row, int) {
+        if (row > 0)
+            onRowClick();
+    });
     return g;
 }
 
@@ -546,7 +557,7 @@ QWidget *frmManRecord::buildHistoryTab(const QString &gridName, const QString &f
 
     auto *page = new QWidget(this);
     auto *v = new QVBoxLayout(page);
-    v->addWidget(makeGrid(gridName), 1);
+    v->addWidget(makeListGrid(gridName, [this, gridName] { historyRowClick(gridName); }), 1);
     auto *box = new QGroupBox(frame, page);
     auto *g = new QGridLayout(box);
     QList<QPair<QString, QWidget *>> pairs;
@@ -600,10 +611,6 @@ QWidget *frmManRecord::buildHistoryTab(const QString &gridName, const QString &f
         p.emptied = {u"Qsgx"_qs, u"Qsxm"_qs, u"Qssr"_qs};
     }
     m_panels.insert(gridName, p);
-    connect(grid(gridName), &FlexGrid::clicked, this, [this, gridName](int row, int) {
-        if (row > 0)
-            historyRowClick(gridName);
-    });
     return page;
 }
 
@@ -687,12 +694,7 @@ QWidget *frmManRecord::buildWelfareTab()
 {
     auto *page = new QWidget(this);
     auto *v = new QVBoxLayout(page);
-    FlexGrid *flqd = makeGrid(u"Flqd"_qs);
-    connect(flqd, &FlexGrid::clicked, this, [this](int row, int) {
-        if (row > 0)
-            Flqd_Click();
-    });
-    v->addWidget(flqd, 1);
+    v->addWidget(makeListGrid(u"Flqd"_qs, [this] { Flqd_Click(); }), 1);
     auto *box = new QGroupBox(u"福利待遇"_qs, page);
     auto *g = new QGridLayout(box);
     QLineEdit *fldw = lineEdit(u"Fldw"_qs);
@@ -739,12 +741,7 @@ QWidget *frmManRecord::buildMaterialsTab()
 {
     auto *page = new QWidget(this);
     auto *v = new QVBoxLayout(page);
-    FlexGrid *wz = makeGrid(u"WzQd"_qs);
-    connect(wz, &FlexGrid::clicked, this, [this](int row, int) {
-        if (row > 0)
-            WzQd_Click();
-    });
-    v->addWidget(wz, 1);
+    v->addWidget(makeListGrid(u"WzQd"_qs, [this] { WzQd_Click(); }), 1);
     auto *box = new QGroupBox(u"领用物资"_qs, page);
     auto *g = new QGridLayout(box);
     QLineEdit *lysl = lineEdit(u"Lysl"_qs);
@@ -816,12 +813,12 @@ void frmManRecord::Form_Load()
         ctl<QComboBox>(b)->setCurrentIndex(-1);
         ctl<QComboBox>(b)->setEditText(QString());
     }
-    for (const ListSpec &spec : Lists()) {
-        FlexGrid *g = grid(spec.grid);
-        g->setCols(int(spec.headers.size()));
+    for (const ListLayout &layout : Lists()) {
+        FlexGrid *g = grid(layout.grid);
+        g->setCols(int(layout.headers.size()));
         g->setRows(1);
-        for (int c = 0; c < spec.headers.size(); ++c)
-            g->setTextMatrix(0, c, spec.headers[c]);
+        for (int c = 0; c < layout.headers.size(); ++c)
+            g->setTextMatrix(0, c, layout.headers[c]);
         g->setColAlignment(0, Qt::AlignCenter);
         AutoFitColumns(*g, this);
     }
@@ -860,6 +857,8 @@ void frmManRecord::SetYgxx(const QString &Rec)
 {
     if (Rec.isEmpty())
         return;
+    // A stored record keeps its contract dates as they are, even out of order.
+    const QScopedValueRollback loading(m_loading, true);
     const QString top = TopLevelText(Rec);
     auto field = [&top](const QString &tag) { return TopLevelValueIn(top, tag); };
     m_cardTag = field(u"识别卡号"_qs);
@@ -912,10 +911,10 @@ void frmManRecord::SetYgxx(const QString &Rec)
     static const QStringList loadOrder = {u"考勤时段"_qs, u"工作经历"_qs, u"个人简历"_qs, u"培训简历"_qs,
                                           u"奖惩纪录"_qs, u"家庭情况"_qs, u"福利待遇"_qs, u"物资领用"_qs};
     for (const QString &tag : loadOrder) {
-        const ListSpec *spec = FindList(tag);
-        FlexGrid *g = grid(spec->grid);
+        const ListLayout *layout = FindList(tag);
+        FlexGrid *g = grid(layout->grid);
         g->setRows(1);
-        const GridRows rows = EntryRows(spec->headers, ListEntries(Rec, tag, spec->maxEntries));
+        const GridRows rows = EntryRows(layout->headers, ListEntries(Rec, tag, layout->maxEntries));
         g->setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
@@ -941,8 +940,8 @@ void frmManRecord::GetYgxx(QString &Rec)
     controls.insert(u"ImgZp.Tag"_qs, m_photoTag);
     controls.insert(u"CmdKaH.Tag"_qs, m_cardTag);
     QHash<QString, GridRows> lists;
-    for (const ListSpec &spec : Lists()) {
-        const FlexGrid *g = grid(spec.grid);
+    for (const ListLayout &layout : Lists()) {
+        const FlexGrid *g = grid(layout.grid);
         GridRows rows;
         for (int r = 1; r < g->Rows(); ++r) {
             QStringList row;
@@ -950,7 +949,7 @@ void frmManRecord::GetYgxx(QString &Rec)
                 row.append(g->TextMatrix(r, c));
             rows.append(row);
         }
-        lists.insert(spec.tag, rows);
+        lists.insert(layout.tag, rows);
     }
     Rec = Build(controls, lists, m_extraFields);
 }
@@ -1142,6 +1141,8 @@ void frmManRecord::Cjgz_Change()
 
 void frmManRecord::Htsx_Change()
 {
+    if (m_loading)
+        return;
     auto *sx = ctl<DatePicker>(u"Htsx"_qs);
     auto *jz = ctl<DatePicker>(u"Htjz"_qs);
     if (sx->hasDate() && jz->hasDate() && sx->date() > jz->date())
@@ -1150,6 +1151,8 @@ void frmManRecord::Htsx_Change()
 
 void frmManRecord::Htjz_Change()
 {
+    if (m_loading)
+        return;
     auto *sx = ctl<DatePicker>(u"Htsx"_qs);
     auto *jz = ctl<DatePicker>(u"Htjz"_qs);
     if (sx->hasDate() && jz->hasDate() && sx->date() > jz->date())

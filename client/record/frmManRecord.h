@@ -169,6 +169,8 @@ private:
     QComboBox *combo(const QString &name, const QStringList &items = {}, bool editable = true);
     DatePicker *picker(const QString &name);
     FlexGrid *makeGrid(const QString &name);
+    // A list grid whose click on an entry row runs the handler.
+    FlexGrid *makeListGrid(const QString &name, std::function<void()> onRowClick);
     QPushButton *button(const QString &name, const QString &caption, const QString &tip,
                         std::function<void()> handler);
 
@@ -205,7 +207,7 @@ private:
     QString m_lastCameraPicture;
     EmployeeRecord::ExtraFields m_extraFields;
     bool m_busy = false;
-    bool m_closing = false;
+    bool m_loading = false;
     InputBox m_inputBox;
     std::function<void(const QString &, const QString &)> m_log;
     std::function<void(const QString &, const QString &)> m_dispMsg;

@@ -227,6 +227,12 @@ private slots:
         QCOMPARE(TopLevelValue(built, u"照片"_qs), u"无此.jpg"_qs);
         w->SetYgxx(QString());
         QCOMPARE(w->inputText(u"YgBh"_qs), u"012"_qs);
+        // Contract dates stored out of order load as stored.
+        const QString odd = u"<编号>9</编号>\r\n<劳动合同号>H</劳动合同号>\r\n<合同生效>2030-01-01</合同生效>\r\n"
+                            "<合同截止>2020-01-01</合同截止>"_qs;
+        w->SetYgxx(odd);
+        QCOMPARE(w->inputText(u"Htsx"_qs), u"2030-01-01"_qs);
+        QCOMPARE(w->inputText(u"Htjz"_qs), u"2020-01-01"_qs);
     }
 
     void numbering()

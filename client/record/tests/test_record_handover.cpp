@@ -1,0 +1,94 @@
+#include <CardEditor.h>
+#include <FrmYgxx.h>
+#include <frmManRecord.h>
+
+#include "StaffTestSupport.h"
+
+#include <FlexGrid.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+// The employee list hands an employee to the card editor, the operator
+// edits and closes it, and the list stores what the card built.
+class TestRecordHandover : public QObject
+{
+    Q_OBJECT
+
+    ServerFixture server;
+    TestStaffEnv env;
+
+    static frmManRecord *shownCard()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *card = qobject_cast<frmManRecord *>(w); card && card->isVisible())
+                return card;
+        return nullptr;
+    }
+
+    // Plays the operator on the card once it is shown: edits, then closes.
+    static void operate(std::function<void(frmManRecord &)> edit, Prompt::Button save)
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, edit, save] {
+            frmManRecord *card = shownCard();
+            if (!card)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            edit(*card);
+            Prompt::scriptAnswers({save});
+            card->close();
+        });
+        timer->start();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        StaffEnv::setCurrent(&env);
+        QVERIFY(StartStaffServer(server));
+        ApiCreateDatabase(CategoryFile());
+        ApiModifyRecord(CategoryFile(), u"部门名称"_qs, u"记录01"_qs, u"<内容>甲部</内容>"_qs);
+        QCOMPARE(AddDepartment(u"甲部"_qs), 0);
+        QCOMPARE(StoreEmployee(u"甲部"_qs, u"001"_qs, EmployeeText({{u"编号"_qs, u"001"_qs}, {u"姓名"_qs, u"张一"_qs}, {u"所在部门"_qs, u"甲部"_qs}, {u"职务"_qs, u"职员"_qs}})), 0);
+        FrmYgxx::setEditorFactory(CardEditorFactory());
+    }
+
+    void cleanupTestCase()
+    {
+        FrmYgxx::setEditorFactory({});
+        StaffEnv::setCurrent(nullptr);
+        server.stop();
+    }
+
+    void modifyStoresWhatTheCardBuilt()
+    {
+        FrmYgxx w;
+        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+        w.ComBm_Click();
+        w.YgxxQd()->setRow(1);
+        w.YgxxQd_Click(1, 1);
+        operate([](frmManRecord &card) {
+            QCOMPARE(card.inputText(u"YgXm"_qs), u"张一"_qs);
+            card.setInputText(u"YgXm"_qs, u"张一一"_qs);
+        }, Prompt::Yes);
+        w.CmdModify_Click();
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"张一一"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"工号"_qs), u"001"_qs);
+        QVERIFY(!shownCard());
+
+        // Declining to save leaves the stored record alone.
+        operate([](frmManRecord &card) { card.setInputText(u"YgXm"_qs, u"别人"_qs); }, Prompt::No);
+        w.CmdModify_Click();
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"姓名"_qs), u"张一一"_qs);
+    }
+};
+
+QTEST_MAIN(TestRecordHandover)
+#include "test_record_handover.moc"
