@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -1080,6 +1081,8 @@ void frmYgEdit::SetYgxx(const QString &Rec)
 {
     if (Rec.isEmpty())
         return;
+    // A stored record keeps its contract dates as they are, even out of order.
+    const QScopedValueRollback loading(m_loadingRecord, true);
     const QString top = TopLevelText(Rec);
     for (const LoadField &f : LoadFields()) {
         const QString raw = ClientGetTagValue(top, f.tag);
@@ -2087,6 +2090,8 @@ void frmYgEdit::Cjgz_Change()
 
 void frmYgEdit::Htsx_Change()
 {
+    if (m_loadingRecord)
+        return;
     QDateEdit *start = date(QStringLiteral("Htsx"));
     QDateEdit *end = date(QStringLiteral("Htjz"));
     end->setDate(RecordRules::ContractEndAfterStartChange(start->date(), end->date()));
@@ -2094,6 +2099,8 @@ void frmYgEdit::Htsx_Change()
 
 void frmYgEdit::Htjz_Change()
 {
+    if (m_loadingRecord)
+        return;
     QDateEdit *start = date(QStringLiteral("Htsx"));
     QDateEdit *end = date(QStringLiteral("Htjz"));
     start->setDate(RecordRules::ContractStartAfterEndChange(start->date(), end->date()));

@@ -231,6 +231,7 @@ private:
     std::function<void()> m_hidden;
     LogWriter m_log;
     bool m_loadingCells = false;
+    bool m_loadingRecord = false;
     QHash<QObject *, std::function<void()>> m_focusIn;
     QHash<QObject *, std::function<void()>> m_focusOut;
     QString m_wzpb0Typed; // the material name typed into the sheet, applied when the cell is left

@@ -279,6 +279,15 @@ void FrmYgEditTest::loadTrimsAndFillsWorkNumber()
     QCOMPARE(w->grid("Gzjl")->Rows(), 2);
     QCOMPARE(w->grid("Grjl")->TextMatrix(1, 0), QStringLiteral("01"));
 
+    // Contract dates stored out of order load as stored; typing keeps them
+    // in order.
+    auto contract = fresh();
+    contract->SetYgxx(E("编号", "9") + E("合同生效", "2030-01-01") + E("合同截止", "2020-01-01"));
+    QCOMPARE(contract->shownText("Htsx"), QStringLiteral("2030-01-01"));
+    QCOMPARE(contract->shownText("Htjz"), QStringLiteral("2020-01-01"));
+    contract->setShownText("Htjz", "2019-01-01");
+    QCOMPARE(contract->shownText("Htsx"), QStringLiteral("2018-01-01"));
+
     auto untouched = fresh();
     untouched->SetYgxx(QString());
     QCOMPARE(untouched->grid("Flqd")->Rows(), 1);
