@@ -900,10 +900,11 @@ void frmYgEdit::Form_Load()
     m_focusOut.insert(combo(QStringLiteral("Ygbm")), [this] { Ygbm_LostFocus(); });
     m_focusOut.insert(combo(QStringLiteral("JzBm1")), [this] { JzBm_LostFocus(1); });
     m_focusOut.insert(combo(QStringLiteral("JzBm2")), [this] { JzBm_LostFocus(2); });
-    m_focusOut.insert(m_ygxxTab, [this] {
-        // Focus that moves to a control inside the frame stays in the frame.
-        QWidget *f = QApplication::focusWidget();
-        if (!f || !m_qtxxFrm->isAncestorOf(f))
+    // The frame closes when the focus leaves it for another control of this
+    // window; a message box or another window taking the focus leaves it open.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *from, QWidget *to) {
+        if (from && to && m_qtxxFrm->isVisible() && m_qtxxFrm->isAncestorOf(from) && isAncestorOf(to) &&
+            !m_qtxxFrm->isAncestorOf(to))
             YgxxTab_LostFocus();
     });
     for (QObject *o : m_focusIn.keys() + m_focusOut.keys()) {

@@ -205,6 +205,13 @@ void FrmYgEditTest::loadsDepartmentsDefaultsAndScrolling()
     w->Hide_cmd_Click();
     w->Qtxx_cmd_Click();
     QCOMPARE(w->YgxxTab()->currentIndex(), 5);
+
+    // Leaving the frame for a sheet control closes it.
+    QVERIFY(ShowActive(w.get()));
+    w->edit("Ydw")->setFocus();
+    QVERIFY(w->QtxxFrm()->isVisible());
+    w->edit("YgXm")->setFocus();
+    QVERIFY(w->QtxxFrm()->isHidden());
 }
 
 void FrmYgEditTest::recordRoundTrip()
