@@ -1,0 +1,293 @@
+#include "SheetRecord.h"
+
+#include <ClientTagText.h>
+#include <CommonSub.h>
+#include <EmployeeRecord.h>
+
+namespace SheetRecord {
+
+namespace {
+
+LoadField lf(const char16_t *tag, const char *control, Holder holder, bool previous = false)
+{
+    return {QString::fromUtf16(tag), QString::fromLatin1(control), holder, previous};
+}
+
+SaveField sf(const char16_t *tag, const char *control, SaveValue value,
+             SaveCondition condition = SaveCondition::Always)
+{
+    return {QString::fromUtf16(tag), QString::fromLatin1(control), value, condition};
+}
+
+QStringList headers(std::initializer_list<const char16_t *> names)
+{
+    QStringList list;
+    for (const char16_t *n : names)
+        list << QString::fromUtf16(n);
+    return list;
+}
+
+// Records the card editor wrote name the resume dates differently; reading
+// them keeps a card-mode resume from losing its dates in table mode.
+QString EntryField(const QString &entry, const QString &listTag, const QString &header)
+{
+    QString value = ClientGetTagValue(entry, header);
+    if (value.isEmpty() && listTag == u"个人简历") {
+        if (header == u"经历开始")
+            value = ClientGetTagValue(entry, QStringLiteral("经历开始时间"));
+        else if (header == u"经历结束")
+            value = ClientGetTagValue(entry, QStringLiteral("经历结束时间"));
+    }
+    return value;
+}
+
+} // namespace
+
+const QList<LoadField> &LoadFields()
+{
+    using H = Holder;
+    static const QList<LoadField> fields = {
+        lf(u"识别卡号", "CmdKaH", H::Tag),        lf(u"工号", "YgGh", H::Text),
+        lf(u"编号", "YgBh", H::Text),             lf(u"姓名", "YgXm", H::Text),
+        lf(u"状态", "Zt", H::Choice),             lf(u"职务", "YgZw", H::Choice, true),
+        lf(u"所在部门", "Ygbm", H::ListChoice, true), lf(u"兼职部门1", "JzBm1", H::Choice, true),
+        lf(u"兼职职务1", "JzZw1", H::Choice, true), lf(u"兼职部门2", "JzBm2", H::Choice, true),
+        lf(u"兼职职务2", "JzZw2", H::Choice, true), lf(u"毕业院校", "Byyx", H::Text),
+        lf(u"学历学位", "Ygxl", H::ListChoice),   lf(u"专业", "Ygzy", H::Text),
+        lf(u"职称", "Ygzc", H::ListChoice),       lf(u"外语语种", "Ygwy", H::Choice),
+        lf(u"身份证号", "Sfzh", H::Text),         lf(u"驾驶技能", "Jsjn", H::Choice),
+        lf(u"参加工作", "Cjgz", H::Date),         lf(u"生日", "Sr", H::Date),
+        lf(u"籍贯", "Jg", H::Choice),             lf(u"政治面貌", "Zzmm", H::Choice),
+        lf(u"身高", "Sg", H::Text),               lf(u"体重", "Tz", H::Text),
+        lf(u"性别", "YgXb", H::ListChoice),       lf(u"婚姻状态", "Hyzt", H::ListChoice),
+        lf(u"视力", "Sl", H::Choice),             lf(u"民族", "Mz", H::Choice),
+        lf(u"血型", "Xx", H::ListChoice),         lf(u"邮政编码", "Yzbm", H::Text),
+        lf(u"通讯地址", "Txdz", H::Text),         lf(u"联系电话", "Lxdh", H::Text),
+        lf(u"个人电邮", "Grdy", H::Text),         lf(u"身体情况", "Stqk", H::Text),
+        lf(u"先天疾患", "Xtjh", H::Text),         lf(u"其他情况", "Qtqk", H::Text),
+        lf(u"家庭住址", "Jtzz", H::Text),         lf(u"住宅电话", "Zzdh", H::Text),
+        lf(u"个人QQ", "GrQQ", H::Text),           lf(u"户口地址", "Hkdz", H::Choice),
+        lf(u"入党团时间", "Dtsj", H::Date),       lf(u"服役情况", "Fyqk", H::Choice),
+        lf(u"复转时间", "Fzsj", H::Date),         lf(u"外语级别", "Wyjb", H::Choice),
+        lf(u"取证时间", "Qzsj", H::Date),         lf(u"业务专长", "Ywzc", H::Text),
+        lf(u"岗前培训", "Gqpx", H::Choice),       lf(u"劳动合同", "Ldht", H::ListChoice),
+        lf(u"劳动合同号", "Hth", H::Text),        lf(u"合同生效", "Htsx", H::Date),
+        lf(u"合同截止", "Htjz", H::Date),         lf(u"合同摘要", "Htzy", H::Text),
+        lf(u"应收保证金", "Ysbzj", H::Text),      lf(u"已收保证金", "Ysje", H::Text),
+        lf(u"应收保证金余额", "YsbzjYe", H::Text), lf(u"下岗失业证", "Xgsyz", H::Choice),
+        lf(u"证书编号", "Zsbh", H::Text),         lf(u"其它保险", "Qtbx", H::Text),
+        lf(u"照片", "ImgZp", H::Tag),
+    };
+    return fields;
+}
+
+const QList<SaveField> &SaveFields()
+{
+    using V = SaveValue;
+    using C = SaveCondition;
+    static const QList<SaveField> fields = {
+        sf(u"编号", "YgBh", V::Stripped),       sf(u"工号", "YgGh", V::Stripped),
+        sf(u"姓名", "YgXm", V::Stripped),       sf(u"状态", "Zt", V::Stripped),
+        sf(u"职务", "YgZw", V::Stripped),       sf(u"所在部门", "Ygbm", V::Stripped),
+        sf(u"兼职职务1", "JzZw1", V::Stripped), sf(u"兼职部门1", "JzBm1", V::Stripped),
+        sf(u"兼职职务2", "JzZw2", V::Stripped), sf(u"兼职部门2", "JzBm2", V::Stripped),
+        sf(u"毕业院校", "Byyx", V::Stripped),   sf(u"学历学位", "Ygxl", V::Stripped),
+        sf(u"专业", "Ygzy", V::Stripped),       sf(u"职称", "Ygzc", V::Stripped),
+        sf(u"外语语种", "Ygwy", V::Stripped),   sf(u"身份证号", "Sfzh", V::Stripped),
+        sf(u"参加工作", "Cjgz", V::Date),       sf(u"驾驶技能", "Jsjn", V::Stripped),
+        sf(u"生日", "Sr", V::Date, C::NotUnknownBirthday),
+        sf(u"籍贯", "Jg", V::Stripped),         sf(u"政治面貌", "Zzmm", V::Stripped),
+        sf(u"身高", "Sg", V::Stripped),         sf(u"体重", "Tz", V::Stripped),
+        sf(u"性别", "YgXb", V::Stripped),       sf(u"婚姻状态", "Hyzt", V::Stripped),
+        sf(u"视力", "Sl", V::Stripped),         sf(u"民族", "Mz", V::Stripped),
+        sf(u"血型", "Xx", V::Stripped),         sf(u"邮政编码", "Yzbm", V::Stripped),
+        sf(u"通讯地址", "Txdz", V::Stripped),   sf(u"联系电话", "Lxdh", V::Stripped),
+        sf(u"个人电邮", "Grdy", V::Stripped),   sf(u"身体情况", "Stqk", V::Stripped),
+        sf(u"先天疾患", "Xtjh", V::Stripped),   sf(u"其他情况", "Qtqk", V::Stripped),
+        sf(u"家庭住址", "Jtzz", V::AsShown),    sf(u"住宅电话", "Zzdh", V::AsShown),
+        sf(u"个人QQ", "GrQQ", V::AsShown),      sf(u"户口地址", "Hkdz", V::AsShown),
+        sf(u"入党团时间", "Dtsj", V::Date, C::PartyOrLeague),
+        sf(u"服役情况", "Fyqk", V::AsShown),
+        sf(u"复转时间", "Fzsj", V::Date, C::ServiceGiven),
+        sf(u"外语级别", "Wyjb", V::AsShown),
+        sf(u"取证时间", "Qzsj", V::Date, C::LicenceGiven),
+        sf(u"业务专长", "Ywzc", V::AsShown),    sf(u"岗前培训", "Gqpx", V::AsShown),
+        sf(u"劳动合同", "Ldht", V::AsShown),    sf(u"劳动合同号", "Hth", V::AsShown),
+        sf(u"合同生效", "Htsx", V::Date, C::ContractNumber),
+        sf(u"合同截止", "Htjz", V::Date, C::ContractNumber),
+        sf(u"合同摘要", "Htzy", V::AsShown),
+        sf(u"应收保证金余额", "YsbzjYe", V::AsShown),
+        sf(u"应收保证金", "Ysbzj", V::AsShown), sf(u"已收保证金", "Ysje", V::AsShown),
+        sf(u"照片", "ImgZp", V::Stripped),      sf(u"识别卡号", "CmdKaH", V::Stripped),
+        sf(u"下岗失业证", "Xgsyz", V::Stripped), sf(u"证书编号", "Zsbh", V::Stripped),
+        sf(u"其它保险", "Qtbx", V::Stripped),
+    };
+    return fields;
+}
+
+const QList<ListSpec> &Lists()
+{
+    using M = MissingEntry;
+    static const QList<ListSpec> lists = {
+        {QStringLiteral("考勤时段"), QStringLiteral("Kqsd"),
+         headers({u"序号", u"班次名称", u"缺勤折算", u"开始时间", u"可提前", u"结束时间", u"可延迟", u"考勤方式",
+                  u"星期设定"}),
+         1000, M::Ends, {}, false, false},
+        {QStringLiteral("工作经历"), QStringLiteral("Gzjl"),
+         headers({u"序号", u"工作开始", u"工作单位", u"工作部门", u"当时职务", u"当时职称", u"经历说明", u"证明人",
+                  u"调入部门", u"调入岗位", u"录入员"}),
+         1000, M::FirstEmpty, {}, false, false},
+        {QStringLiteral("个人简历"), QStringLiteral("Grjl"),
+         headers({u"序号", u"经历开始", u"经历结束", u"相关单位", u"地点", u"经历说明", u"证明人", u"录入员"}),
+         1000, M::Ends, {}, true, true},
+        {QStringLiteral("培训简历"), QStringLiteral("Pxjl"),
+         headers({u"序号", u"培训时间", u"培训单位", u"证书证明", u"证书编号", u"培训状态", u"培训费用", u"培训时数",
+                  u"培训说明", u"录入员"}),
+         1000, M::Ends, {}, false, false},
+        {QStringLiteral("奖惩纪录"), QStringLiteral("Jcjl"),
+         headers({u"序号", u"获得时间", u"奖惩名称", u"奖惩级别", u"奖惩单位", u"奖惩说明", u"证明人", u"录入员"}),
+         1000, M::Ends, {}, false, false},
+        {QStringLiteral("家庭情况"), QStringLiteral("Jtqk"),
+         headers({u"序号", u"关系", u"亲属姓名", u"出生年月", u"亲属文化程度", u"亲属个人情况", u"录入员"}), 1000,
+         M::Ends, {}, true, true},
+        {QStringLiteral("福利待遇"), QStringLiteral("Flqd"),
+         headers({u"序号", u"福利种类", u"状态", u"办理日期", u"工资基数", u"单位比例", u"个人比例", u"单位负担",
+                  u"个人负担", u"合计金额", u"经办人", u"录入员"}),
+         100, M::Seeded, headers({u"养老保险", u"失业保险", u"医疗保险"}), false, false},
+        {QStringLiteral("物资领用"), QStringLiteral("WzQd"),
+         headers({u"序号", u"物资品种", u"号码型号", u"领用日期", u"领用状态", u"合计金额", u"领用说明", u"领用经办",
+                  u"数量", u"单价", u"结算日期", u"结算金额", u"结算经办", u"录入员"}),
+         1000, M::Seeded, headers({u"手机领用", u"小灵通领用", u""}), false, false},
+    };
+    return lists;
+}
+
+const ListSpec *FindList(const QString &tag)
+{
+    for (const ListSpec &spec : Lists())
+        if (spec.tag == tag)
+            return &spec;
+    return nullptr;
+}
+
+QString EntryName(int n)
+{
+    return EmployeeRecord::EntryName(n);
+}
+
+QString TopLevelText(const QString &record)
+{
+    if (record.size() >= kMaxRecordText)
+        return {};
+    return EmployeeRecord::TopLevelText(record);
+}
+
+QString TopLevelValue(const QString &record, const QString &tag)
+{
+    return ClientGetTagValue(TopLevelText(record), tag);
+}
+
+GridRows LoadRows(const QString &record, const ListSpec &spec)
+{
+    GridRows rows;
+    const QString list = record.size() >= kMaxRecordText ? QString() : ClientGetTagValue(record, spec.tag);
+    const auto emptyRow = [&](int n) {
+        QStringList row;
+        row << EntryName(n);
+        for (int c = 1; c < spec.headers.size(); ++c)
+            row << QString();
+        return row;
+    };
+    int n = 1;
+    for (; n <= spec.loadLimit; ++n) {
+        const QString entry = ClientGetTagValue(list, EntryName(n));
+        if (entry.isEmpty()) {
+            if (spec.missing == MissingEntry::FirstEmpty && n == 1) {
+                rows << emptyRow(n);
+                continue;
+            }
+            if (spec.missing == MissingEntry::Seeded && n <= spec.seeds.size()) {
+                QStringList row = emptyRow(n);
+                row[1] = spec.seeds.at(n - 1);
+                rows << row;
+                continue;
+            }
+            break;
+        }
+        QStringList row;
+        row << EntryName(n);
+        for (int c = 1; c < spec.headers.size(); ++c)
+            row << EntryField(entry, spec.tag, spec.headers.at(c));
+        rows << row;
+    }
+    if (spec.typingRow)
+        rows << emptyRow(n);
+    return rows;
+}
+
+QString SafeValue(const QString &value)
+{
+    return EmployeeRecord::SafeValue(value);
+}
+
+QString BuildList(const ListSpec &spec, const GridRows &rows)
+{
+    QString list;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        if (spec.savesUpToBlankKey && row.value(1).isEmpty())
+            break;
+        QString entry;
+        for (int c = 1; c < spec.headers.size(); ++c) {
+            const QString cell = row.value(c);
+            if (!cell.isEmpty())
+                entry = ClientSetTagValue(entry, spec.headers.at(c), SafeValue(cell));
+        }
+        if (!entry.isEmpty())
+            list = ClientSetTagValue(list, EntryName(r + 1), entry);
+    }
+    return list;
+}
+
+QString Build(const QHash<QString, QString> &shown, const QHash<QString, GridRows> &rows)
+{
+    QString text;
+    for (const SaveField &f : SaveFields()) {
+        const QString raw = shown.value(f.control);
+        bool write = true;
+        switch (f.condition) {
+        case SaveCondition::Always:
+            break;
+        case SaveCondition::NotUnknownBirthday:
+            write = raw != kUnknownBirthday;
+            break;
+        case SaveCondition::PartyOrLeague: {
+            const QString z = shown.value(QStringLiteral("Zzmm"));
+            write = z.contains(u'党') || z.contains(u'团');
+            break;
+        }
+        case SaveCondition::ServiceGiven:
+            write = !shown.value(QStringLiteral("Fyqk")).isEmpty();
+            break;
+        case SaveCondition::LicenceGiven:
+            write = !shown.value(QStringLiteral("Jsjn")).isEmpty();
+            break;
+        case SaveCondition::ContractNumber:
+            write = !shown.value(QStringLiteral("Hth")).isEmpty();
+            break;
+        }
+        if (!write)
+            continue;
+        const QString value = f.value == SaveValue::Stripped ? TrimBlank(raw) : raw;
+        if (!value.isEmpty())
+            text = ClientSetTagValue(text, f.tag, SafeValue(value));
+    }
+    for (const ListSpec &spec : Lists()) {
+        const QString list = BuildList(spec, rows.value(spec.grid));
+        if (!list.isEmpty())
+            text = ClientSetTagValue(text, spec.tag, list);
+    }
+    return text;
+}
+
+} // namespace SheetRecord
