@@ -1,13 +1,16 @@
-#include <AdminFeatures.h>
 #include <AccountWindows.h>
+#include <AdminFeatures.h>
+#include <CardEditor.h>
 #include <ClientShell.h>
 #include <DevicesFeature.h>
+#include <FrmYgxx.h>
 #include <GateFeatures.h>
 #include <MainWindows.h>
 #include <MDIFrm.h>
 #include <ProcessingFeatures.h>
 #include <PunchClockFeature.h>
 #include <StaffFeature.h>
+#include <TableModeEditor.h>
 
 #include <QApplication>
 
@@ -26,6 +29,9 @@ int main(int argc, char *argv[])
     RegisterDevices(windows.features(), shell, &windows.main());
     RegisterProcessing(windows.features());
     RegisterStaffWindows(windows.features());
+    // The employee list hands an employee to the card editor or the table
+    // editor, as the operator chooses.
+    FrmYgxx::setEditorFactory(CardEditorFactory(TableModeFactory({})));
     RegisterGateWindows(windows.features());
     RegisterAccountWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
