@@ -1,36 +1,21 @@
 #include "AccountsEnv.h"
 
-#include <ClientShell.h>
-#include <ParaFrm.h>
-#include <WaitFrm.h>
-#include <loginfrm.h>
+#include <StaffEnv.h>
 
 namespace {
 
+// The staff windows' shell environment serves the account windows too.
 class ShellEnv : public AccountsEnv
 {
 public:
-    QString setting(const QString &control) const override
-    {
-        ClientShell *shell = ClientShell::current();
-        return shell ? shell->para().value(control) : QString();
-    }
+    QString setting(const QString &control) const override { return StaffEnv::shell().setting(control); }
     void setSetting(const QString &control, const QString &value) override
     {
-        if (ClientShell *shell = ClientShell::current())
-            shell->para().setValue(control, value);
+        StaffEnv::shell().setSetting(control, value);
     }
-    QString operatorName() const override
-    {
-        ClientShell *shell = ClientShell::current();
-        return shell ? shell->login().operatorName() : QString();
-    }
-    void SaveLogRec(const QString &Cz, const QString &Bz) override
-    {
-        if (ClientShell *shell = ClientShell::current())
-            shell->login().SaveLogRec(Cz, Bz);
-    }
-    void DispMsg(const QString &M, const QString &Pr) override { WaitFrm::instance().DispMsg(M, 0, Pr); }
+    QString operatorName() const override { return StaffEnv::shell().operatorName(); }
+    void SaveLogRec(const QString &Cz, const QString &Bz) override { StaffEnv::shell().SaveLogRec(Cz, Bz); }
+    void DispMsg(const QString &M, const QString &Pr) override { StaffEnv::shell().DispMsg(M, Pr); }
 };
 
 } // namespace

@@ -44,10 +44,15 @@ StaffEnv *g_env = nullptr;
 
 } // namespace
 
-StaffEnv &StaffEnv::current()
+StaffEnv &StaffEnv::shell()
 {
     static ShellStaffEnv shellEnv;
-    return g_env ? *g_env : shellEnv;
+    return shellEnv;
+}
+
+StaffEnv &StaffEnv::current()
+{
+    return g_env ? *g_env : shell();
 }
 
 void StaffEnv::setCurrent(StaffEnv *env)

@@ -21,6 +21,8 @@ public:
     // The folder downloaded photos are written into.
     virtual QString workFolder() const = 0;
 
+    // The running program's shell.
+    static StaffEnv &shell();
     // The shell's environment unless a test set its own.
     static StaffEnv &current();
     static void setCurrent(StaffEnv *env);
