@@ -1,5 +1,7 @@
 #include "StaffData.h"
 
+#include <algorithm>
+
 #include "StaffEnv.h"
 
 #include <Clock.h>
@@ -154,7 +156,11 @@ QString MakeEmployeeBrief(const QString &record)
 
 QString EmployeePhotoName(const QString &name, const QString &number, const QString &localPath)
 {
-    const qsizetype dot = localPath.indexOf(u'.');
+    // The extension is taken from the file's own name: a "." in a folder name
+    // would carry the folder path into the server name, which the server
+    // refuses, and the record would then name a photo that is not there.
+    const qsizetype slash = std::max(localPath.lastIndexOf(u'\\'), localPath.lastIndexOf(u'/'));
+    const qsizetype dot = localPath.indexOf(u'.', slash + 1);
     return name + number + (dot >= 0 ? localPath.mid(dot) : QString());
 }
 

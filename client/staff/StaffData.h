@@ -55,7 +55,7 @@ void load_ParaList(QListWidget *Lst, const QString &dbf, const QString &Subj);
 const QStringList &BriefFields();
 QString MakeEmployeeBrief(const QString &record);
 
-// The photo's server name: 姓名 & 编号 & the local path from its first ".".
+// The photo's server name: 姓名 & 编号 & the local file name from its first ".".
 QString EmployeePhotoName(const QString &name, const QString &number, const QString &localPath);
 
 // The record as a history copy: 处理日期 and 操作人 set (an empty operator

@@ -21,9 +21,3 @@ QString EmployeeBriefText(const QString &record)
         brief = ClientSetTagValue(brief, field, ClientGetTagValue(record, field));
     return brief;
 }
-
-QString EmployeePhotoName(const QString &name, const QString &number, const QString &localPath)
-{
-    const qsizetype dot = localPath.indexOf(u'.');
-    return name + number + (dot < 0 ? QString() : localPath.mid(dot));
-}

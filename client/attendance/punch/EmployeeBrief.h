@@ -11,6 +11,3 @@ const QStringList &EmployeeBriefFields();
 // The brief built from a detailed employee record.
 QString EmployeeBriefText(const QString &record);
 
-// The server name of an employee's photo (without the photo folder): name,
-// number and the local file's extension, taken from its first "." on.
-QString EmployeePhotoName(const QString &name, const QString &number, const QString &localPath);

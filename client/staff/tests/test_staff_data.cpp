@@ -90,7 +90,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("stored");
         QTest::newRow("plain") << u"C:\\pic\\zhang.jpg"_qs << u"张三015.jpg"_qs;
-        QTest::newRow("dot in folder") << u"C:\\my.pics\\zhang.jpg"_qs << u"张三015.pics\\zhang.jpg"_qs;
+        QTest::newRow("dot in folder") << u"C:\\my.pics\\zhang.jpg"_qs << u"张三015.jpg"_qs;
+        QTest::newRow("dot in a folder, slashes") << u"/tmp/tmp.Ab3/zhang.jpg"_qs << u"张三015.jpg"_qs;
+        QTest::newRow("two dots in the name") << u"C:\\pic\\zhang.v2.jpg"_qs << u"张三015.v2.jpg"_qs;
         QTest::newRow("no dot") << u"C:\\pic\\zhang"_qs << u"张三015"_qs;
     }
     void photoName()

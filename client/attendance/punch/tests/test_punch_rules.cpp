@@ -211,9 +211,6 @@ private slots:
                  u"<编号>015</编号>\r\n<工号>W15</工号>\r\n<姓名>张三</姓名>\r\n<所在部门>办公室</所在部门>\r\n"
                  "<职务>职员</职务>\r\n<性别>男</性别>\r\n<考勤时段>\r\n<01><班次名称>早班</班次名称></01>\r\n</考勤时段>\r\n"
                  "<生日>1990-05-20</生日>\r\n<状态>在职</状态>"_qs);
-        QCOMPARE(EmployeePhotoName(u"张三"_qs, u"015"_qs, u"C:\\pic\\zhang.jpg"_qs), u"张三015.jpg"_qs);
-        QCOMPARE(EmployeePhotoName(u"张三"_qs, u"015"_qs, u"C:\\my.pics\\zhang.jpg"_qs), u"张三015.pics\\zhang.jpg"_qs);
-        QCOMPARE(EmployeePhotoName(u"张三"_qs, u"015"_qs, u"C:\\pic\\zhang"_qs), u"张三015"_qs);
     }
 };
 
