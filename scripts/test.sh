@@ -7,6 +7,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"
-# A test that fails is run once more: a few socket tests against the real
-# server have failed once under full parallel load; one that fails twice fails.
-ctest --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2 "$@"
+ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
