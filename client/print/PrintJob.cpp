@@ -68,10 +68,14 @@ void flushBuffer()
             bytes += GbkCodec::encode(line);
             bytes += "\r\n";
         }
-        // A failed write drops the lines: the job simply misses them.
         QFile f(PrintJobPath());
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-            f.write(bytes);
+        const bool written = f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size()
+                             && f.flush();
+        // The job misses these lines: said once per job, not as "nothing to print".
+        if (!written && !st.writeFailed) {
+            st.writeFailed = true;
+            Prompt::show(PrintWriteFailedText(), QStringLiteral("打印"), Prompt::Ok, Prompt::Warning);
+        }
     }
     st.buffer.clear();
 }
@@ -259,6 +263,11 @@ QString PrintJobPath()
     return WorkDir() + printState().jobFileName;
 }
 
+QString PrintWriteFailedText()
+{
+    return QStringLiteral("无法写入打印任务文件%1，打印内容不完整！").arg(QDir::toNativeSeparators(PrintJobPath()));
+}
+
 void PrintCmdOut(const QString &line)
 {
     PrintState &st = printState();
@@ -307,6 +316,7 @@ void PrintInit(float paperWidth, float paperHeight)
     st.jobFileName = kJobFile;
     // Lines of an earlier job that never reached its page end belong to no job.
     st.buffer.clear();
+    st.writeFailed = false;
     PrintReset();
     st.paperWidth = 21.0f;
     st.paperHeight = 29.7f;

@@ -267,7 +267,7 @@ private slots:
         QTableWidget *t = g.table();
         // What the style itself asks for the texts: the delegate's size of
         // every cell and the header section's size.
-        const int cellHint = t->sizeHintForColumn(0);
+        const int cellHint = static_cast<QAbstractItemView *>(t)->sizeHintForColumn(0);
         const int headHint = header.isEmpty() ? 0 : t->horizontalHeader()->sectionSizeHint(0);
         const int shown = t->columnWidth(0);
         QVERIFY2(shown >= std::max(cellHint, headHint),
