@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <cmath>
@@ -160,6 +161,22 @@ struct CanvasMetrics::Data
 {
     QImage device{1, 1, QImage::Format_RGB32};
     QFont font;
+    // The metrics of the current font, and the widths of the characters
+    // measured so far per font: a printout measures the same few characters
+    // in the same two or three fonts many thousand times.
+    QFont measured;
+    QString key;
+    std::unique_ptr<QFontMetricsF> metrics;
+    QHash<QString, QHash<QString, double>> widths;
+
+    void fontChanged()
+    {
+        if (metrics && font == measured)
+            return;
+        measured = font;
+        key = font.key();
+        metrics = std::make_unique<QFontMetricsF>(font, &device);
+    }
 };
 
 void installPrintFaceSubstitutes()
@@ -188,11 +205,15 @@ CanvasMetrics::~CanvasMetrics() = default;
 
 void CanvasMetrics::setFont(QString &name, float &size, bool bold)
 {
-    if (!name.isEmpty())
+    // Only what changes is set: most calls name the font already set.
+    const QStringList families = d->font.families();
+    if (!name.isEmpty() && !(families.size() == 1 && families.first() == name))
         d->font.setFamilies({name});
-    if (size > 0)
+    if (size > 0 && d->font.pointSizeF() != double(size))
         d->font.setPointSizeF(size);
-    d->font.setBold(bold);
+    if (d->font.bold() != bold)
+        d->font.setBold(bold);
+    d->fontChanged();
     if (name.isEmpty())
         name = QFontInfo(d->font).family();
     size = float(d->font.pointSizeF());
@@ -200,13 +221,23 @@ void CanvasMetrics::setFont(QString &name, float &size, bool bold)
 
 double CanvasMetrics::textWidth(const QString &text)
 {
-    return QFontMetricsF(d->font, &d->device).horizontalAdvance(text);
+    d->fontChanged();
+    if (text.size() > 2) // the callers measure a character at a time
+        return d->metrics->horizontalAdvance(text);
+    QHash<QString, double> &known = d->widths[d->key];
+    const auto it = known.constFind(text);
+    if (it != known.constEnd())
+        return *it;
+    const double w = d->metrics->horizontalAdvance(text);
+    known.insert(text, w);
+    return w;
 }
 
 double CanvasMetrics::textHeight(const QString &text)
 {
     Q_UNUSED(text);
-    return QFontMetricsF(d->font, &d->device).height();
+    d->fontChanged();
+    return d->metrics->height();
 }
 
 // ---- state ----
