@@ -45,6 +45,21 @@ const QString kByOperator = QStringLiteral(
 
 const QStringList kHeader = {u"记录名"_qs, u"操作员"_qs, u"操作内容"_qs, u"备注"_qs};
 
+// The sub-record query "名称 尾部等于 笔" on 物资领用, as the operator
+// composes it in the sub-record query window.
+QString pensQuery()
+{
+    CmnSubQuery &s = CmnSubQuery::instance();
+    s.Unload();
+    s.RegisterSubFields(u"物资领用"_qs, {u"名称"_qs, u"数量"_qs});
+    s.Fld()->setCurrentIndex(0);
+    s.Cnd()->setCurrentIndex(s.Cnd()->findText(u"尾部等于"_qs));
+    s.Vl()->setCurrentText(u"笔"_qs);
+    s.Add_cmd_Click();
+    s.Search_cmd_Click();
+    return s.Tag();
+}
+
 void prepareResultGrid(const QStringList &header)
 {
     CmnGrd &g = CmnGrd::instance();
@@ -233,14 +248,7 @@ private slots:
     void subRecordsGiveOneRowEach()
     {
         CmnSubQuery &s = CmnSubQuery::instance();
-        s.Unload();
-        s.RegisterSubFields(u"物资领用"_qs, {u"名称"_qs, u"数量"_qs});
-        s.Fld()->setCurrentIndex(0);
-        s.Cnd()->setCurrentIndex(s.Cnd()->findText(u"尾部等于"_qs));
-        s.Vl()->setCurrentText(u"笔"_qs);
-        s.Add_cmd_Click();
-        s.Search_cmd_Click();
-        const QString mSub = s.Tag();
+        const QString mSub = pensQuery();
         QVERIFY(mSub.contains(u"<记录查询字段>物资领用</记录查询字段>"_qs));
 
         prepareResultGrid({u"记录名"_qs, u"姓名"_qs, u"名称"_qs, u"数量"_qs});
@@ -279,14 +287,7 @@ private slots:
         QVERIFY(stop & kSearchCapped);
 
         CmnSubQuery &s = CmnSubQuery::instance();
-        s.Unload();
-        s.RegisterSubFields(u"物资领用"_qs, {u"名称"_qs, u"数量"_qs});
-        s.Fld()->setCurrentIndex(0);
-        s.Cnd()->setCurrentIndex(s.Cnd()->findText(u"尾部等于"_qs));
-        s.Vl()->setCurrentText(u"笔"_qs);
-        s.Add_cmd_Click();
-        s.Search_cmd_Click();
-        const QString mSub = s.Tag();
+        const QString mSub = pensQuery();
         prepareResultGrid({u"记录名"_qs, u"姓名"_qs, u"名称"_qs, u"数量"_qs});
         g.Grd()->setRows(4999); // 4998 data rows; the first record gives three
         const QString all = ConditionSetText({{QString(), u"记录名"_qs, u"首部等于"_qs, u"000"_qs}}, QString());

@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(GridRow(grid, 5), (QStringList{u"合计"_qs, u"6.75"_qs, QString(), QString(), u"10.00"_qs}));
         // Again, with another column: the same totals row, refreshed.
         grid.setTextMatrix(1, 1, u"2.5"_qs);
-        SetTotal(grid, u"病假,事假天数"_qs, u"#0"_qs);
+        SetTotal(grid, u"病假, 事假天数"_qs, u"#0"_qs);
         QCOMPARE(grid.Rows(), 6);
         QCOMPARE(GridRow(grid, 5), (QStringList{u"合计"_qs, u"8"_qs, QString(), u"36"_qs, u"10.00"_qs}));
     }

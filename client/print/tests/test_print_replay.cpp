@@ -39,6 +39,15 @@ QColor previewPixel(double xTw, double yTw)
     return img.pixelColor(x, y);
 }
 
+// A small red picture file in the folder; its path.
+QString redPicture(const QTemporaryDir &dir, const QString &name)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = dir.filePath(name);
+    return red.save(png) ? png : QString();
+}
+
 void showPage(int n)
 {
     QComboBox *list = PrtPrev::existing()->ePag();
@@ -187,10 +196,8 @@ private slots:
     {
         PrintFixture fx(false);
         PrintInit(0, 0);
-        QImage red(8, 8, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        const QString png = fx.dir.filePath(QStringLiteral("bg.png"));
-        QVERIFY(red.save(png));
+        const QString png = redPicture(fx.dir, QStringLiteral("bg.png"));
+        QVERIFY(!png.isEmpty());
         writeJob(page({"#background", png, "1000", "1000", "4000", "4000"}));
         QCOMPARE(PrintPageCount(), 1);
         QCOMPARE(previewPixel(3000, 3000), QColor(Qt::red));
@@ -310,10 +317,8 @@ private slots:
     {
         PrintFixture fx(false);
         PrintInit(0, 0);
-        QImage red(8, 8, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        const QString png = fx.dir.filePath(QStringLiteral("p1.png"));
-        QVERIFY(red.save(png));
+        const QString png = redPicture(fx.dir, QStringLiteral("p1.png"));
+        QVERIFY(!png.isEmpty());
         const QString gone = fx.dir.filePath(QStringLiteral("gone.png"));
         writeJob(page({"#img", png, "1000", "1000", "4000", "4000"})
                  + page({"#img", gone, "1000", "1000", "4000", "4000"}));
