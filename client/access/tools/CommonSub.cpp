@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFont>
+#include <QHash>
 #include <QListWidget>
 #include <QStyle>
 #include <QTimer>
@@ -65,6 +67,21 @@ int cellPaddingTwips(const FlexGrid &grid)
     return (std::max(item, header) + 1) * FlexGrid::kTwipsPerPixel;
 }
 
+// Widths of the texts measured so far, per font: windows refit their grids
+// after every few rows added, and measuring a text costs far more than
+// looking it up. Dropped whole when it grows large.
+QHash<QString, double> &knownWidths(const QFont &font)
+{
+    static QHash<QString, QHash<QString, double>> byFont;
+    constexpr qsizetype kMostEntries = 200000;
+    qsizetype entries = 0;
+    for (const QHash<QString, double> &known : std::as_const(byFont))
+        entries += known.size();
+    if (entries > kMostEntries)
+        byFont.clear();
+    return byFont[font.key()];
+}
+
 } // namespace
 
 int AutoFitRoom(const FlexGrid &grid)
@@ -81,6 +98,7 @@ void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
     const bool widenOnly = grid.Rows() > kAutoFitMaxRows;
     const int room = AutoFitRoom(grid);
     const int top = grid.TopRow();
+    QHash<QString, double> &known = knownWidths(grid.font());
     for (int c = 0; c < grid.Cols(); ++c) {
         const int width = grid.ColWidth(c);
         double widest = 0;
@@ -90,7 +108,10 @@ void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
             if (text.isEmpty())
                 continue;
             any = true;
-            widest = std::max(widest, grid.TextWidth(text));
+            auto it = known.constFind(text);
+            if (it == known.constEnd())
+                it = known.insert(text, grid.TextWidth(text));
+            widest = std::max(widest, *it);
         }
         const int fitted = any ? int(std::ceil(widest)) + room : 0;
         if (widenOnly ? fitted > width : std::abs(fitted - width) > kAutoFitTolerance)
