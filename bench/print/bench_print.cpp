@@ -32,7 +32,8 @@ void fill(FlexGrid &g, int rows)
         g.setTextMatrix(r, 0, QStringLiteral("2612%1").arg(r, 10, 10, QChar(u'0')));
         g.setTextMatrix(r, 1, QStringLiteral("员工%1").arg(r % 997));
         g.setTextMatrix(r, 2, QStringLiteral("2026-12-%1").arg(r % 28 + 1, 2, 10, QChar(u'0')));
-        g.setTextMatrix(r, 3, QStringLiteral("%1:%2:00").arg(r % 24, 2, 10, QChar(u'0')).arg(r % 60, 2, 10, QChar(u'0')));
+        g.setTextMatrix(r, 3,
+                        QStringLiteral("%1:%2:00").arg(r % 24, 2, 10, QChar(u'0')).arg(r % 60, 2, 10, QChar(u'0')));
         g.setTextMatrix(r, 4, QStringLiteral("%1.50").arg(r * 37 % 10000));
         g.setTextMatrix(r, 5, r % 3 ? QString() : QStringLiteral("补卡"));
     }

@@ -67,7 +67,8 @@ int main(int argc, char **argv)
 
     std::printf("fill 30000 x 18 cells: %lld ms; sort by one column: %lld ms (%.2f of the fill)\n",
                 fillMs, sortMs, fillMs ? double(sortMs) / fillMs : 0.0);
-    std::printf("fit 2000 x 18: AutoFitColumns %.1f ms a fit (refits reuse the widths measured), bare measure of every cell %.1f ms, ratio %.2f\n",
+    std::printf("fit 2000 x 18: AutoFitColumns %.1f ms a fit (refits reuse the widths measured), "
+                "bare measure of every cell %.1f ms, ratio %.2f\n",
                 fitMs, allMs, fitMs > 0 ? allMs / fitMs : 0.0);
     return 0;
 }
