@@ -3,6 +3,7 @@
 #include "GbkCodec.h"
 #include "Prompt.h"
 #include "PrtPrev.h"
+#include "PrtSet.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -335,6 +336,8 @@ void PrintClearTmp()
 void PrintReset()
 {
     PrintClearTmp();
+    // The print dialog's page range was the last job's.
+    PrtSet::unload();
     PrtPrev::unload();
 }
 
