@@ -2,6 +2,7 @@
 
 #include "ChannelHub.h"
 #include "Database.h"
+#include "DurableFile.h"
 #include "FileCache.h"
 #include "Numbers.h"
 #include "Rights.h"
@@ -203,7 +204,7 @@ QString UploadFile(ChannelHub &hub, int ch, QString &msg, const QString &name)
     MakeFolders(name);
     // The old file stays whole until the new one is complete on disk.
     QSaveFile out(ServerPath::resolve(name).local);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !CommitDurably(out))
         return accessError;
     ReadDbFile(name, kReadDbForget);
     return SuccessReply(QStringLiteral("上传成功"));
