@@ -1,10 +1,26 @@
 #include "WireTrace.h"
 
+#include "FileTransfer.h"
 #include "GbkCodec.h"
+#include "OperatorLogin.h"
 
 namespace {
 const QString kOpen = QStringLiteral("<密码>");
 const QString kClose = QStringLiteral("</密码>");
+
+// Follows a tag through a stream one character at a time; match counts the
+// characters of the tag seen so far. True when its last character has come.
+bool tagCompleted(QChar c, const QString &tag, int &match)
+{
+    if (c == tag.at(match))
+        ++match;
+    else
+        match = (c == tag.at(0)) ? 1 : 0;
+    if (match < tag.size())
+        return false;
+    match = 0;
+    return true;
+}
 } // namespace
 
 QString SecretMask::apply(const QString &piece)
@@ -14,14 +30,7 @@ QString SecretMask::apply(const QString &piece)
     for (QChar c : piece) {
         if (!m_inside) {
             out.append(c);
-            if (c == kOpen.at(m_match))
-                ++m_match;
-            else
-                m_match = (c == kOpen.at(0)) ? 1 : 0;
-            if (m_match == kOpen.size()) {
-                m_inside = true;
-                m_match = 0;
-            }
+            m_inside = tagCompleted(c, kOpen, m_match);
             continue;
         }
         if (c == kClose.at(m_match)) {
@@ -59,32 +68,9 @@ namespace {
 const QString kContentOpen = QStringLiteral("<文件内容>");
 const QString kContentClose = QStringLiteral("</文件内容>");
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
-// A pair of characters as the upload reads it: the number ends at the first
-// character that is no hexadecimal digit.
-char byteOfPair(QChar a, QChar b)
-{
-    const int hi = hexValue(a);
-    if (hi < 0)
-        return 0;
-    const int lo = hexValue(b);
-    return char(lo < 0 ? hi : hi * 16 + lo);
-}
-
 const QByteArray &operatorMarker()
 {
-    static const QByteArray m = GbkCodec::encode(u"<操作员定义>");
+    static const QByteArray m = GbkCodec::encode(u'<' + QString::fromUtf16(kOperatorItem) + u'>');
     return m;
 }
 
@@ -101,14 +87,7 @@ QString TransferMask::apply(const QString &piece)
     for (QChar c : piece) {
         if (!m_inside) {
             out.append(c);
-            if (c == kContentOpen.at(m_match))
-                ++m_match;
-            else
-                m_match = (c == kContentOpen.at(0)) ? 1 : 0;
-            if (m_match == kContentOpen.size()) {
-                m_inside = true;
-                m_match = 0;
-            }
+            m_inside = tagCompleted(c, kContentOpen, m_match);
             continue;
         }
         m_held.append(c);
@@ -117,18 +96,14 @@ QString TransferMask::apply(const QString &piece)
         if (m_pairFirst.isNull()) {
             m_pairFirst = c;
         } else {
-            m_recent.append(byteOfPair(m_pairFirst, c));
+            m_recent.append(char(ByteOfHexPair(m_pairFirst, c)));
             m_pairFirst = QChar();
             if (m_recent.endsWith(operatorMarker()))
                 m_operatorFile = true;
             if (m_recent.size() > 2 * operatorMarker().size())
                 m_recent.remove(0, m_recent.size() - operatorMarker().size());
         }
-        if (c == kContentClose.at(m_match))
-            ++m_match;
-        else
-            m_match = (c == kContentClose.at(0)) ? 1 : 0;
-        if (m_match < kContentClose.size())
+        if (!tagCompleted(c, kContentClose, m_match))
             continue;
         QString shown = m_held.right(m_limit);
         if (m_operatorFile)
