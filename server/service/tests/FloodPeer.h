@@ -137,6 +137,38 @@ public:
         }
         return got;
     }
+    // Reads what the server sends while offering it one more request, until
+    // the reply's closing marker has come or `enough` bytes have been read;
+    // returns the number of bytes read, and whether the marker came.
+    qint64 drain(const QByteArray &request, const QByteArray &marker, qint64 enough, int timeoutMs, bool *markerSeen)
+    {
+        qint64 total = 0;
+        qint64 offered = 0;
+        QByteArray tail;
+        *markerSeen = false;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs && total < enough && !*markerSeen) {
+            if (offered < request.size()) {
+                const qint64 n = offer(request.constData() + offered, request.size() - offered);
+                if (n < 0)
+                    break;
+                offered += n;
+            }
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            char buf[65536];
+            const ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            total += n;
+            tail = tail.right(marker.size()) + QByteArray(buf, n);
+            *markerSeen = offered == request.size() && tail.contains(marker);
+        }
+        return total;
+    }
+
     // Whether the server has closed the connection (an orderly end or a reset).
     bool closedByServer(int timeoutMs)
     {

@@ -102,10 +102,13 @@ private slots:
         QVERIFY2(f.slowestMs < 5000, qPrintable(figures));
 
         // Once the peer reads, the server goes on with its requests (behind
-        // the upload once its wait for the content has ended).
-        const qint64 enough = 8 * kMB;
-        const QByteArray replies = peer.read(20000, QByteArray(), enough);
-        QVERIFY2(replies.size() >= enough, qPrintable(QString::number(replies.size())));
+        // the upload once its wait for the content has ended): either it
+        // answers one more request behind all of them, or it sends far more
+        // than it could have held when it stopped.
+        bool lastAnswered = false;
+        const qint64 read = peer.drain(flood::wire(requestText(QStringLiteral("读取日期"), QString(), 253)),
+                                       GbkCodec::encode(u"</CmdID:253>"), 32 * kMB, 60000, &lastAnswered);
+        QVERIFY2(lastAnswered || read >= 32 * kMB, qPrintable(QString::number(read)));
         peer.close();
         QCOMPARE(probe.request(QStringLiteral("读取日期"), QString(), 240).contains(QStringLiteral("<当前日期>")), true);
     }
