@@ -352,7 +352,8 @@ void ChannelHub::Winsock_DataArrival(int ch, QTcpSocket *s)
         Brk_Click(ch);
         return;
     }
-    // Bytes the socket took while they could not be read are read now.
+    // Bytes that came while the requests ran, or while reading was held,
+    // are read in a round of their own.
     if (c.socket == s && s->bytesAvailable() > 0) {
         c.readHeld = true;
         resumeReading(ch);
@@ -638,7 +639,7 @@ void ChannelHub::Timer2_Timer()
             stat_log(ch, QStringLiteral("客户端关闭端口") + timeOfDay());
             c.brkEnabled = false;
             c.userName.clear();
-                    emit channelChanged(ch);
+            emit channelChanged(ch);
         }
     }
 }
