@@ -591,6 +591,14 @@ private slots:
         QCOMPARE(copyAtSync, QStringLiteral("abc"));
         ask(QStringLiteral("<命令>下载文件</命令><文件名>copy.qex</文件名>"), QStringLiteral("CmdID:005"));
         QVERIFY(hub.TraceOut(0).contains(QStringLiteral("<文件内容>616263</文件内容>")));
+
+        // A rename into another folder syncs both folders.
+        QVERIFY(QDir().mkpath(QStringLiteral("moved")));
+        synced.clear();
+        ask(QStringLiteral("<命令>文件换名</命令><源文件名>copy.qex</源文件名><目标文件名>moved\\copy.qex</目标文件名>"),
+            QStringLiteral("CmdID:006"));
+        QVERIFY2(got.contains(QStringLiteral("换名成功")), qPrintable(got));
+        QCOMPARE(synced, (QStringList{QDir::current().absoluteFilePath(QStringLiteral("moved")), QDir::current().absolutePath()}));
         EngineSettings::setFolderSyncObserver({});
     }
 };
