@@ -117,24 +117,31 @@ public:
         pollfd p{m_fd, POLLOUT, 0};
         ::poll(&p, 1, ms);
     }
-    // Reads what arrives within the time, up to the marker when one is given,
-    // or until at least `enough` bytes have come.
-    QByteArray read(int timeoutMs, const QByteArray &until = QByteArray(), qint64 enough = -1)
+    // Waits up to waitMs for bytes and appends what came: their number, 0
+    // when none came, -1 when the connection has ended.
+    qint64 receive(QByteArray &into, int waitMs)
+    {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) <= 0)
+            return 0;
+        char buf[65536];
+        const ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return 0;
+        if (n <= 0)
+            return -1;
+        into.append(buf, n);
+        return n;
+    }
+    // Reads what arrives within the time, up to the marker when one is given.
+    QByteArray read(int timeoutMs, const QByteArray &until = QByteArray())
     {
         QByteArray got;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < timeoutMs && (until.isEmpty() || !got.contains(until))
-               && (enough < 0 || got.size() < enough)) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            char buf[65536];
-            const ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
-            if (n <= 0)
+        while (t.elapsed() < timeoutMs && (until.isEmpty() || !got.contains(until)))
+            if (receive(got, 20) < 0)
                 break;
-            got.append(buf, n);
-        }
         return got;
     }
     // Reads what the server sends while offering it one more request, until
@@ -155,35 +162,14 @@ public:
                     break;
                 offered += n;
             }
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            char buf[65536];
-            const ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
-            if (n <= 0)
+            tail = tail.right(marker.size());
+            const qint64 n = receive(tail, 20);
+            if (n < 0)
                 break;
             total += n;
-            tail = tail.right(marker.size()) + QByteArray(buf, n);
             *markerSeen = offered == request.size() && tail.contains(marker);
         }
         return total;
-    }
-
-    // Whether the server has closed the connection (an orderly end or a reset).
-    bool closedByServer(int timeoutMs)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < timeoutMs) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            char buf[65536];
-            const ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
-                return true;
-        }
-        return false;
     }
 
 private:

@@ -78,6 +78,17 @@ QByteArray loginOfA()
                                 + QStringLiteral("</密码><命令流水号>CmdID:001</命令流水号>"));
 }
 
+// The pieces of a stream as a trace mask shows them.
+template <class Mask>
+QString throughMask(const QStringList &pieces)
+{
+    Mask mask;
+    QString out;
+    for (const QString &p : pieces)
+        out += mask.apply(p);
+    return out;
+}
+
 } // namespace
 
 class TestService : public QObject
@@ -356,11 +367,7 @@ private slots:
     {
         QFETCH(QStringList, pieces);
         QFETCH(QString, shown);
-        SecretMask mask;
-        QString out;
-        for (const QString &p : pieces)
-            out += mask.apply(p);
-        QCOMPARE(out, shown);
+        QCOMPARE(throughMask<SecretMask>(pieces), shown);
     }
 
     void commandTableHoldsTheProtocolWords()
@@ -529,11 +536,7 @@ private slots:
     {
         QFETCH(QStringList, pieces);
         QFETCH(QString, shown);
-        TransferMask mask;
-        QString out;
-        for (const QString &p : pieces)
-            out += mask.apply(p);
-        QCOMPARE(out, shown);
+        QCOMPARE(throughMask<TransferMask>(pieces), shown);
     }
 
     void transfersOfOperatorFilesInTracesAndOnDisk()
