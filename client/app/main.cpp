@@ -2,6 +2,8 @@
 #include <AdminFeatures.h>
 #include <CardEditor.h>
 #include <ClientShell.h>
+#include <CmnGrd.h>
+#include <CmnQuery.h>
 #include <DevicesFeature.h>
 #include <FrmYgxx.h>
 #include <GateFeatures.h>
@@ -10,6 +12,7 @@
 #include <ProcessingFeatures.h>
 #include <PunchClockFeature.h>
 #include <StaffFeature.h>
+#include <QtTranslations.h>
 #include <TableModeEditor.h>
 
 #include <QApplication>
@@ -18,6 +21,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dovekey"));
+    InstallQtChineseTranslations(app);
     // Hidden windows hold state; the program ends only through the login
     // window's exit.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -34,6 +38,10 @@ int main(int argc, char *argv[])
     FrmYgxx::setEditorFactory(CardEditorFactory(TableModeFactory({})));
     RegisterGateWindows(windows.features());
     RegisterAccountWindows(windows.features());
+    // The result and query windows are shared by every feature; a re-login
+    // closes them like the feature windows.
+    windows.features().registerExisting(QStringLiteral("CmnGrd"), &CmnGrd::instance());
+    windows.features().registerExisting(QStringLiteral("CmnQuery"), &CmnQuery::instance());
     shell.start(QApplication::arguments().mid(1));
     return app.exec();
 }

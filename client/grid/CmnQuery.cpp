@@ -268,18 +268,13 @@ void CmnQuery::Ygxx_Scan_proc(const QString &employeeFile)
     const QString query = m_tag;
     CmnGrd &grd = CmnGrd::instance();
     grd.setWindowTitle(QStringLiteral("员工信息明细"));
-    grd.show();
+    grd.openForSearch();
     grd.Grd()->Clear();
     grd.Grd()->setRows(1);
     qint16 stopped = 0;
     CmnSearch(employeeFile, QStringLiteral("市场部"), query, -1, stopped);
-    grd.hide();
-    if (grd.Grd()->Rows() <= 1 || stopped != 0) {
+    if (!grd.presentSearch(grd.Grd()->Rows() > 1 && stopped == 0))
         Prompt::show(kNotFound, QStringLiteral("重新查询"));
-    } else {
-        grd.setTimerTag(QStringLiteral("Check"));
-        grd.showModal();
-    }
     grd.Unload();
     Unload();
 }
