@@ -359,7 +359,8 @@ void FrmKq::buildWindow()
     m_ImgZpShb->setFixedSize(160, 120);
     m_ImgZpShb->setFrameShape(QFrame::Box);
     m_ImgZpShb->setAlignment(Qt::AlignCenter);
-    m_ImgZpShb->setScaledContents(false);
+    // The still (320 × 240 from the camera) shows whole in the 4:3 box.
+    m_ImgZpShb->setScaledContents(true);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_ImgZpShb);
