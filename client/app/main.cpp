@@ -1,3 +1,5 @@
+#include "DesktopProbe.h"
+
 #include <AccountWindows.h>
 #include <AdminFeatures.h>
 #include <CardEditor.h>
@@ -43,5 +45,6 @@ int main(int argc, char *argv[])
     windows.features().registerExisting(QStringLiteral("CmnGrd"), &CmnGrd::instance());
     windows.features().registerExisting(QStringLiteral("CmnQuery"), &CmnQuery::instance());
     shell.start(QApplication::arguments().mid(1));
+    StartDesktopProbe(shell, windows);
     return app.exec();
 }
