@@ -32,13 +32,15 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
 namespace {
 
 constexpr int kPollMs = 100;
-constexpr int kSettleMs = 1200; // the window manager maps and places, the opening effect ends
+constexpr int kSettleMs = 600;  // the opening effect ends
+constexpr int kMapWithinMs = 8000; // the window manager maps and decorates a window, on a busy machine too
 constexpr int kStepTimeoutMs = 15000;
 
 // The probe runs as a queue of steps on the event loop. A step returns true
@@ -271,14 +273,26 @@ private:
 
     void planCheckAndClose(const QString &entry, std::shared_ptr<bool> opened, int round)
     {
-        then([this, entry, opened, round] {
+        auto until = std::make_shared<QDeadlineTimer>(QDeadlineTimer::Forever);
+        then([this, entry, opened, round, until] {
             if (m_skip)
                 return true;
+            if (until->isForever())
+                *until = QDeadlineTimer(kMapWithinMs);
             const QList<QWidget *> fresh = newWindows();
             QList<QMdiSubWindow *> subs;
             for (QMdiSubWindow *s : m_windows.main().clientArea()->subWindowList())
                 if (s->isVisible() && !m_beforeSubs.contains(s))
                     subs << s;
+            // Judged once the window manager had its time: every new window
+            // mapped and framed, or the time is up.
+            const bool settled = std::all_of(fresh.cbegin(), fresh.cend(), [](QWidget *w) {
+                return w->windowHandle() && w->windowHandle()->isExposed()
+                    && w->frameGeometry().top() < w->geometry().top();
+            });
+            const bool anything = !fresh.isEmpty() || !subs.isEmpty() || *opened;
+            if ((!settled || !anything) && !until->hasExpired())
+                return false;
             if (fresh.isEmpty() && subs.isEmpty()) {
                 if (!*opened)
                     fail(entry + u": no window opened"_qs);
