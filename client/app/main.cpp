@@ -4,8 +4,6 @@
 #include <AdminFeatures.h>
 #include <CardEditor.h>
 #include <ClientShell.h>
-#include <CmnGrd.h>
-#include <CmnQuery.h>
 #include <DevicesFeature.h>
 #include <FrmYgxx.h>
 #include <GateFeatures.h>
@@ -40,10 +38,6 @@ int main(int argc, char *argv[])
     FrmYgxx::setEditorFactory(CardEditorFactory(TableModeFactory({})));
     RegisterGateWindows(windows.features());
     RegisterAccountWindows(windows.features());
-    // The result and query windows are shared by every feature; a re-login
-    // closes them like the feature windows.
-    windows.features().registerExisting(QStringLiteral("CmnGrd"), &CmnGrd::instance());
-    windows.features().registerExisting(QStringLiteral("CmnQuery"), &CmnQuery::instance());
     shell.start(QApplication::arguments().mid(1));
     StartDesktopProbe(shell, windows);
     return app.exec();
