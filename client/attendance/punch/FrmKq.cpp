@@ -869,6 +869,8 @@ void FrmKq::SaveKq()
         PunchCamera &cam = *m_host.camera;
         cam.setPreview(false);
         const QString name = cam.TakePic(m_ImgZpShb);
+        // The camera shows its still unscaled; this box is half its size.
+        m_ImgZpShb->setScaledContents(true);
         QString cell;
         if (name != u"Nul") {
             const QString local = WorkFolder::fileFor(name);
