@@ -141,7 +141,7 @@ QString StaffWindow::askConditions(bool withPeriod, const QString &caption, cons
 FlexGrid &StaffWindow::startResults(const QStringList &headers)
 {
     CmnGrd &grd = CmnGrd::instance();
-    grd.show();
+    grd.openForSearch(this);
     grd.setDblClkIgnore(1);
     FlexGrid &G = *grd.Grd();
     G.Clear();

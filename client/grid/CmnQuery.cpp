@@ -224,7 +224,6 @@ void CmnQuery::CmnSearch(const QString &DBname, const QString &SUBJname, const Q
 void ShowSearchResult(qint16 Cflg, QWidget *owner, const QString &title, Prompt::Icon icon)
 {
     CmnGrd &grd = CmnGrd::instance();
-    grd.hide();
     const int found = grd.Grd()->Rows() - 1;
     QString why;
     if (Cflg & kSearchFailed)
@@ -232,6 +231,7 @@ void ShowSearchResult(qint16 Cflg, QWidget *owner, const QString &title, Prompt:
     else if (Cflg & kSearchStopped)
         why = QStringLiteral("查询已中止，");
     if (found <= 0) {
+        grd.presentSearch(false, owner);
         Prompt::show(why.isEmpty() ? kNotFound : why + kNotFound, title, Prompt::Ok, icon, owner);
         return;
     }
@@ -239,8 +239,7 @@ void ShowSearchResult(qint16 Cflg, QWidget *owner, const QString &title, Prompt:
     if (!why.isEmpty())
         Prompt::show(why + QStringLiteral("下面只是已找到的%1条信息。").arg(found), QStringLiteral("查询没有完成"),
                      Prompt::Ok, Prompt::Warning, owner);
-    grd.setTimerTag(QStringLiteral("Check"));
-    grd.showModal(owner);
+    grd.presentSearch(true, owner);
 }
 
 SearchRun ResultWindowSearchRun()
@@ -290,7 +289,7 @@ void CmnQuery::Ygxx_Scan_proc(const QString &employeeFile)
     const QString query = m_tag;
     CmnGrd &grd = CmnGrd::instance();
     grd.setWindowTitle(QStringLiteral("员工信息明细"));
-    grd.show();
+    grd.openForSearch();
     grd.Grd()->Clear();
     grd.Grd()->setRows(1);
     qint16 stopped = 0;

@@ -48,7 +48,7 @@ void prepareResult(const QStringList &headers)
 {
     CmnGrd &g = CmnGrd::instance();
     g.setDblClkIgnore(1);
-    g.show();
+    g.openForSearch();
     FlexGrid &grd = *g.Grd();
     grd.Clear();
     grd.setCols(int(headers.size()));

@@ -37,7 +37,7 @@ void RunQuery(const QString &caption, const QString &file, const QStringList &it
     }
     CmnGrd &result = CmnGrd::instance();
     result.setWindowTitle(u"员工信息明细"_qs);
-    result.show();
+    result.openForSearch();
     FlexGrid &grd = *result.Grd();
     grd.Clear();
     grd.setCols(int(fields.size()) + 1);

@@ -41,7 +41,7 @@ void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
         const QDate last = q.EndDay()->date();
         CmnGrd &grd = CmnGrd::instance();
         grd.setWindowTitle(kUnlockItem);
-        grd.show();
+        grd.openForSearch();
         grd.setDblClkIgnore(1);
         FlexGrid &g = *grd.Grd();
         g.Clear();

@@ -37,8 +37,7 @@ void SearchIntoResultWindow(const QStringList &headers, const QStringList &files
                             const QString &query, int recNumCol)
 {
     CmnGrd &result = CmnGrd::instance();
-    // Shown while the search runs, so the rows appear and it can be stopped.
-    result.show();
+    result.openForSearch();
     FlexGrid *grd = result.Grd();
     grd->Clear();
     grd->setCols(int(headers.size()));
