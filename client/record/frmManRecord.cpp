@@ -15,6 +15,7 @@
 #include <FlexGrid.h>
 #include <ParaFrm.h>
 #include <PrintFormat.h>
+#include <PrintFormatFile.h>
 #include <PrintJob.h>
 #include <PrtPrev.h>
 #include <Prompt.h>
@@ -1512,18 +1513,16 @@ void frmManRecord::cmdSinglePrint_Click()
 {
     QComboBox *chooser = ctl<QComboBox>(u"DygsQd"_qs);
     QWidget *label = control(u"DygsXz"_qs);
-    const QString file = m_settings.XtgsLj + u"员工信息打印格式.qex"_qs;
+    const QString file = m_settings.XtgsLj + QString::fromUtf16(kPrintFormatFileName);
     if (chooser->isHidden()) {
         if (chooser->count() == 0) {
-            for (int i = 1; i <= 100; ++i) {
-                const QString name = ApiListItems(file, i);
-                if (name.isEmpty())
-                    break;
-                if (name != u"库说明" && name != u"纸张")
-                    chooser->addItem(name);
-            }
+            chooser->addItems(PrintFormatNames(file));
             if (chooser->count() > 0)
                 chooser->setCurrentIndex(0);
+        }
+        if (chooser->count() == 0) {
+            TellNoPrintFormat(file, this);
+            return;
         }
         chooser->show();
         label->show();
@@ -1534,8 +1533,8 @@ void frmManRecord::cmdSinglePrint_Click()
     const QString chosen = chooser->currentText();
     if (chosen.isEmpty())
         return;
-    const QString format = ApiReadRecord(file, QString(), chosen);
-    if (format.isEmpty() || format.contains(u"<ERROR>"_qs))
+    const QString format = ReadPrintFormat(file, chosen, this);
+    if (format.isEmpty())
         return;
     const QString paper = ApiReadRecord(file, QString(), u"纸张"_qs);
     float w = 0, h = 0, l = 0, r = 0, t = 0, b = 0;

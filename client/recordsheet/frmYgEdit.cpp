@@ -13,6 +13,7 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <PrintFormat.h>
+#include <PrintFormatFile.h>
 #include <PrintJob.h>
 #include <PrtPrev.h>
 #include <Numbers.h>
@@ -2281,18 +2282,16 @@ void frmYgEdit::cmdSinglePrint_Click()
 {
     QComboBox *formats = combo(QStringLiteral("DygsQd"));
     const QString file = setting(QStringLiteral("XtgsLj"), QStringLiteral("format\\")) +
-                         QStringLiteral("员工信息打印格式.qex");
+                         QString::fromUtf16(kPrintFormatFileName);
     if (m_dygsXz->isHidden()) {
         if (formats->count() == 0) {
-            for (int n = 1; n <= 100; ++n) {
-                const QString name = ApiListItems(file, n);
-                if (name.isEmpty())
-                    break;
-                if (name != u"纸张" && name != u"库说明")
-                    formats->addItem(name);
-            }
+            formats->addItems(PrintFormatNames(file));
             if (formats->count() > 0)
                 formats->setCurrentIndex(0);
+        }
+        if (formats->count() == 0) {
+            TellNoPrintFormat(file, this);
+            return;
         }
         m_dygsXz->show();
         return;
@@ -2301,8 +2300,8 @@ void frmYgEdit::cmdSinglePrint_Click()
     const QString chosen = formats->currentText();
     if (chosen.isEmpty())
         return;
-    const QString format = ApiReadRecord(file, QString(), chosen);
-    if (format.isEmpty() || format.contains(u"<ERROR>"))
+    const QString format = ReadPrintFormat(file, chosen, this);
+    if (format.isEmpty())
         return;
     const PaperSetting paper = FmtPaper(ApiReadRecord(file, QString(), QStringLiteral("纸张")));
     PrintInit(paper.width, paper.height);
