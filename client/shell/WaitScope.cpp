@@ -34,6 +34,7 @@ public:
     quint64 generation = 0;
     bool closePending = false;
     bool deletePending = false;
+    bool refuseClose = false;
 
     void leave()
     {
@@ -65,7 +66,7 @@ protected:
             return false;
         if (event->type() == QEvent::Close) {
             event->ignore();
-            closePending = true;
+            closePending = !refuseClose;
             return true;
         }
         if (event->type() == QEvent::DeferredDelete) {
@@ -218,4 +219,10 @@ void MarkContentChanged(QWidget *w)
 {
     if (WaitState *state = StateOf(w, true))
         ++state->generation;
+}
+
+void RefuseCloseWhileWaiting(QWidget *window)
+{
+    if (WaitState *state = StateOf(window, true))
+        state->refuseClose = true;
 }

@@ -66,6 +66,21 @@ private slots:
         QVERIFY(!IsWaiting(&w));
     }
 
+    void closeRefusedWhereTheWindowSaysSo()
+    {
+        Window w;
+        RefuseCloseWhileWaiting(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        bool closed = true;
+        w.handler(100, [&] { closed = w.close(); });
+        QVERIFY(!closed);
+        QVERIFY(!IsClosePending(&w));
+        QTest::qWait(50);
+        QVERIFY(w.isVisible()); // refused, not carried out later
+        QVERIFY(w.close());
+    }
+
     void deleteOnCloseWaitsForTheHandler()
     {
         QPointer<Window> w = new Window;
