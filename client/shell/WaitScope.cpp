@@ -49,10 +49,16 @@ public:
             closePending = false;
             // After the handler has returned, not inside its stack frame.
             QPointer<QWidget> w = m_window;
+            QPointer<WaitState> self(this);
             QMetaObject::invokeMethod(
                 m_window,
-                [w] {
-                    if (w && !IsWaiting(w))
+                [w, self] {
+                    if (!w)
+                        return;
+                    // A handler that began meanwhile holds the close again.
+                    if (self && self->depth > 0)
+                        self->closePending = true;
+                    else
                         w->close();
                 },
                 Qt::QueuedConnection);
