@@ -5,6 +5,7 @@
 #include "../../attendance/punch/tests/PunchTestSupport.h"
 
 #include <DelayRelay.h>
+#include <StoredText.h>
 #include <FlexGrid.h>
 #include <WaitScope.h>
 #include <frmCheck.h>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -68,13 +68,6 @@ const QList<TestEmployee> &Staff()
 // statistics.
 const QStringList kWatched = {u"kqxx/0603/060301.qex"_qs, u"kqxx/0603/060302.qex"_qs, u"kqtj/0603/060301.qex"_qs,
                               u"kqtj/0603/060302.qex"_qs};
-
-// The server stamps a file it creates with its own clock.
-QString WithoutCreationStamp(QString text)
-{
-    static const QRegularExpression stamp(u"<创建(日期|时间)>[^<]*</创建(日期|时间)>"_qs);
-    return text.remove(stamp);
-}
 
 // A fresh server with the two days, reached through a relay.
 struct Rig
