@@ -66,6 +66,20 @@ private slots:
         QVERIFY(!IsWaiting(&w));
     }
 
+    void closeSurvivesAHandlerThatBeginsBeforeIt()
+    {
+        Window w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.handler(60, [&] { w.close(); });
+        // The next handler starts before the held close is carried out: the
+        // close waits for that one too instead of being lost.
+        bool visibleInside = false;
+        w.handler(60, [&] { visibleInside = w.isVisible(); });
+        QVERIFY(visibleInside);
+        QTRY_VERIFY(!w.isVisible());
+    }
+
     void closeRefusedWhereTheWindowSaysSo()
     {
         Window w;

@@ -53,16 +53,6 @@ class TestFrmKqWait : public QObject
     RecordingSound sound;
     QPointer<FrmKq> w;
 
-    PunchClockHost host()
-    {
-        PunchClockHost h;
-        h.settings = &settings;
-        h.operatorName = [] { return u"管理员"_qs; };
-        h.camera = &camera;
-        h.sound = &sound;
-        return h;
-    }
-
     // The employee numbers of today's stored punches, in the order stored.
     QStringList storedNumbers()
     {
@@ -128,7 +118,7 @@ private slots:
     {
         QFETCH(During, during);
         QFETCH(QStringList, added);
-        w = new FrmKq(host());
+        w = new FrmKq(TestPunchHost(settings, camera, sound));
         w->Form_Load();
         w->Timer1()->stop();
         QVERIFY(QTest::qWaitForWindowExposed(w));
