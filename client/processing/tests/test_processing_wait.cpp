@@ -239,7 +239,7 @@ class TestProcessingWait : public QObject
             faults << u"window not shown"_qs;
         bool acted = false, closeRefused = false;
         auto actOnce = [&] {
-            if (acted || !w || !IsWaiting(w))
+            if (acted || !w)
                 return;
             acted = true;
             act(*w, h, d, closeRefused);
