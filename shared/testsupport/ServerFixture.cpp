@@ -77,10 +77,18 @@ quint16 ServerFixture::freePort()
     return p;
 }
 
+quint16 ServerFixture::reservePort()
+{
+    m_port = freePort();
+    m_portReserved = m_port != 0;
+    return m_port;
+}
+
 bool ServerFixture::start(int timeoutMs)
 {
     stop();
-    m_port = freePort();
+    if (!m_portReserved)
+        m_port = freePort();
     QString cfg = QStringLiteral("<端口>%1</端口>\r\n<自动运行>1</自动运行>\r\n").arg(m_port);
     for (auto it = m_config.cbegin(); it != m_config.cend(); ++it)
         cfg += u'<' + it.key() + u'>' + it.value() + QStringLiteral("</") + it.key() + QStringLiteral(">\r\n");

@@ -20,6 +20,9 @@ public:
     QString dir() const;
     QString path(const QString &relative) const;
     quint16 port() const { return m_port; }
+    // Picks a free port now and keeps it for every later start, so a client
+    // can be pointed at the server before it starts and across restarts.
+    quint16 reservePort();
 
     // Extra configuration keys written into Tessel.CFG besides 端口 and 自动运行.
     void setConfig(const QString &key, const QString &value) { m_config[key] = value; }
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QProcess m_process;
     quint16 m_port = 0;
+    bool m_portReserved = false;
     QMap<QString, QString> m_config;
 };
 
