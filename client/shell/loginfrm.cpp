@@ -183,7 +183,11 @@ QString loginfrm::unreachableText() const
 void loginfrm::tellUnreachable()
 {
     m_awayTold = true;
-    WaitFrm::instance().DispMsg(unreachableText(), 0, QStringLiteral("无法连接服务器"));
+    // Not twice at once: the poll may have told it while the login waited.
+    WaitFrm &frm = WaitFrm::instance();
+    if (frm.isVisible() && frm.messageText() == unreachableText())
+        return;
+    frm.DispMsg(unreachableText(), 0, QStringLiteral("无法连接服务器"));
 }
 
 void loginfrm::FillUserCombo()

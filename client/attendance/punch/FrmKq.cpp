@@ -793,6 +793,9 @@ void FrmKq::playSound(const QString &settingName)
 
 void FrmKq::CmdShb_Click()
 {
+    // A punch in an outage is told once, by SaveRec's own message that it was
+    // not stored, not by each of its requests.
+    const HoldServerAwayNotice quiet;
     if (text(QStringLiteral("ComBh")).isEmpty() || text(QStringLiteral("ComBm")).isEmpty()
         || text(QStringLiteral("TexXm")).isEmpty()) {
         playSound(QStringLiteral("KqSb"));
@@ -810,9 +813,6 @@ void FrmKq::CmdShb_Click()
         failure = 5;
 
     if (failure == 0) {
-        // A punch in an outage is told once, by SaveRec's own message that it
-        // was not stored, not by each of its requests.
-        const HoldServerAwayNotice quiet;
         SaveKq();
         SaveRec();
         if (m_Kqqd->Rows() >= 11)

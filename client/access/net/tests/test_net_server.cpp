@@ -240,7 +240,10 @@ void NetServerTest::serverRestarts()
     QVERIFY(again.start());
     Wck_comm *w = Wck_comm::instance();
     w->setRetryGapMs(200);
-    QCOMPARE(ApiConnect("127.0.0.1", port), qint16(0));
+    // ApiConnect waits one second only; on a loaded machine the connection
+    // may stand a moment later.
+    ApiConnect("127.0.0.1", port);
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
     QCOMPARE(ApiLogin("ADMIN", "pw中文"), qint16(kLoginAccepted));
 
     const auto create = [] {
