@@ -77,6 +77,15 @@ quint16 ServerFixture::freePort()
     return p;
 }
 
+bool WriteClientConfig(const QString &path, quint16 port)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = GbkCodec::encode(QStringLiteral("<端口号>%1</端口号>\r\n").arg(port));
+    return f.write(bytes) == bytes.size();
+}
+
 quint16 ServerFixture::reservePort()
 {
     m_port = freePort();

@@ -49,6 +49,10 @@ private:
     QMap<QString, QString> m_config;
 };
 
+// Writes a client configuration file that points the client at `port` on
+// this machine.
+bool WriteClientConfig(const QString &path, quint16 port);
+
 // A plain blocking client for tests that speak the wire protocol directly.
 class WireClient
 {

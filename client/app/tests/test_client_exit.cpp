@@ -48,10 +48,7 @@ private slots:
         QTemporaryDir run;
         QVERIFY(run.isValid());
         const QString cfg = run.filePath(u"ZuvUdo.cfg"_qs);
-        QFile f(cfg);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(GbkCodec::encode(u"<端口号>"_qs + QString::number(server.port()) + u"</端口号>\r\n"_qs));
-        f.close();
+        QVERIFY(WriteClientConfig(cfg, server.port()));
 
         QProcess child;
         child.setWorkingDirectory(run.path());

@@ -40,10 +40,7 @@ private slots:
         const quint16 port = fixture.reservePort();
         QTemporaryDir cfgDir;
         const QString cfg = QDir(cfgDir.path()).filePath(u"ZuvUdo.cfg"_qs);
-        QFile f(cfg);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(GbkCodec::encode(u"<端口号>"_qs + QString::number(port) + u"</端口号>\r\n"_qs));
-        f.close();
+        QVERIFY(WriteClientConfig(cfg, port));
         SetResponseTimeoutMs(3000);
         Prompt::clearHistory();
         WaitFrm &notices = WaitFrm::instance();

@@ -108,10 +108,7 @@ private slots:
         QVERIFY(again.start());
         QTemporaryDir dir;
         const QString cfg = dir.filePath(u"ZuvUdo.cfg"_qs);
-        QFile f(cfg);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(GbkCodec::encode(u"<端口号>"_qs + QString::number(port) + u"</端口号>\r\n"_qs));
-        f.close();
+        QVERIFY(WriteClientConfig(cfg, port));
         SetResponseTimeoutMs(5000);
         WaitFrm::instance().setHideDelayMs(50);
         Prompt::clearHistory();
