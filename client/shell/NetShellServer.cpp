@@ -51,6 +51,11 @@ bool NetShellServer::serverAway() const
     return ServerAway();
 }
 
+void NetShellServer::keepConnecting()
+{
+    ApiRequestConnection();
+}
+
 QString NetShellServer::serverAddress() const
 {
     const Wck_comm *w = Wck_comm::instance();

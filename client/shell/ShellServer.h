@@ -19,6 +19,9 @@ public:
     // The last attempt to reach the server failed; the connection keeps
     // trying in the background.
     virtual bool serverAway() const { return false; }
+    // Asks for a connection in the background when none stands (at most as
+    // often as the connection allows); the caller does not wait for it.
+    virtual void keepConnecting() {}
     // The server the connection is pointed at, as "address:port".
     virtual QString serverAddress() const { return {}; }
     virtual void setConnectionWindowVisible(bool visible) = 0;

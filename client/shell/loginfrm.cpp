@@ -169,8 +169,13 @@ void loginfrm::pollConnection()
         FillUserCombo();
         return;
     }
-    // Once an outage while the window shows; a login click tells it again.
-    if (isVisible() && !m_awayTold && m_server.serverAway())
+    if (!isVisible())
+        return;
+    // A server that went away is looked for while the operator may want to
+    // log in, so the window can say whether it is there.
+    m_server.keepConnecting();
+    // Once an outage; a login click tells it again.
+    if (!m_awayTold && m_server.serverAway())
         tellUnreachable();
 }
 

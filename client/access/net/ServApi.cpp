@@ -185,7 +185,7 @@ qint16 ApiConnect(const QString &ip, quint16 port)
     }
 }
 
-bool ApiEnsureConnected()
+bool ApiRequestConnection()
 {
     Wck_comm *w = Wck_comm::instance();
     if (w->connectionState() == u"1")
@@ -194,16 +194,27 @@ bool ApiEnsureConnected()
         w->Timer1->setInterval(100);
         w->Timer1->start();
     }
-    // An attempt already asked for or under way is waited for; a new one is
-    // asked for unless one failed within the retry gap: the commands of one
-    // action in an outage then fail at once instead of each trying again.
-    const bool underWay = w->connectionState() == u"2" || w->Wck->State() != 0;
-    if (!underWay) {
-        if (!w->attemptDue())
-            return false;
-        w->setConnectionState(QStringLiteral("2"));
+    // An attempt already asked for or under way stands; a new one is asked
+    // for unless one failed within the retry gap: the commands of one action
+    // in an outage then fail at once instead of each trying again.
+    if (w->connectionState() == u"2" || w->Wck->State() != 0)
+        return true;
+    if (!w->attemptDue())
+        return false;
+    w->setConnectionState(QStringLiteral("2"));
+    return true;
+}
+
+bool ApiEnsureConnected()
+{
+    Wck_comm *w = Wck_comm::instance();
+    if (w->connectionState() == u"1")
+        return true;
+    const bool fresh = w->connectionState() != u"2" && w->Wck->State() == 0;
+    if (!ApiRequestConnection())
+        return false;
+    if (fresh)
         w->show();
-    }
     ApiWaitConnected(100);
     return w->connectionState() == u"1";
 }

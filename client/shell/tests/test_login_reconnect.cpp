@@ -75,16 +75,21 @@ private slots:
         login.Logincmd_Click();
         QCOMPARE(opened, 1);
 
-        // Stopped and started again: a login click meanwhile says why it does
-        // nothing; once the server is back the login goes through.
+        // Stopped and started again: the window shown for a re-login looks
+        // for the server and says it is away; a login click after the notice
+        // has gone says it again; once the server is back the login goes
+        // through.
         login.show();
         fixture.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!server.connected(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(notices.history().size(), 2, 5000);
+        QCOMPARE(notices.history().value(1), away);
+        QVERIFY(!server.connected());
+        notices.hide();
         login.txtPS()->setText(u"Open-Sesame 9"_qs);
         login.Logincmd_Click();
         QCOMPARE(opened, 1);
-        QCOMPARE(notices.history().size(), 2);
-        QCOMPARE(notices.history().value(1), away);
+        QCOMPARE(notices.history().size(), 3);
+        QCOMPARE(notices.history().value(2), away);
         QCOMPARE(Prompt::history().size(), 0);
 
         QVERIFY(fixture.start());
