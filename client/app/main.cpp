@@ -1,4 +1,7 @@
 #include "ClientProgram.h"
+#include "DesktopProbe.h"
+
+#include <QtTranslations.h>
 
 #include <QApplication>
 
@@ -6,11 +9,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dovekey"));
+    InstallQtChineseTranslations(app);
     // Hidden windows hold state; the program ends only through the login
     // window's exit.
     QApplication::setQuitOnLastWindowClosed(false);
 
     ClientProgram program;
     program.start(QApplication::arguments().mid(1));
+    StartDesktopProbe(program.shell(), program.windows());
     return app.exec();
 }

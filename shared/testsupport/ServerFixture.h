@@ -22,6 +22,8 @@ public:
     quint16 port() const { return m_port; }
     // Picks a free port now and keeps it for every later start, so a client
     // can be pointed at the server before it starts and across restarts.
+    // Until the server is up the port stays bound here without listening: a
+    // client's connection is refused, and no other test's server gets it.
     quint16 reservePort();
 
     // Extra configuration keys written into Tessel.CFG besides 端口 and 自动运行.
@@ -46,6 +48,9 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
     bool m_portReserved = false;
+    int m_holdFd = -1;
+    void holdPort();
+    void releasePort();
     QMap<QString, QString> m_config;
 };
 
