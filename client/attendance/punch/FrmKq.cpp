@@ -790,6 +790,9 @@ void FrmKq::playSound(const QString &settingName)
 
 void FrmKq::CmdShb_Click()
 {
+    // A punch in an outage is told once, by SaveRec's own message that it was
+    // not stored, not by each of its requests.
+    const HoldServerAwayNotice quiet;
     if (text(QStringLiteral("ComBh")).isEmpty() || text(QStringLiteral("ComBm")).isEmpty()
         || text(QStringLiteral("TexXm")).isEmpty()) {
         playSound(QStringLiteral("KqSb"));
@@ -876,7 +879,8 @@ void FrmKq::SaveKq()
                 DelayMs(300);
                 rc = ApiUploadFile(local, server);
             }
-            if (rc != 0)
+            // With the server away the punch's own message says it all.
+            if (rc != 0 && !ServerAway())
                 Prompt::show(QStringLiteral("照片") + name + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
                              Prompt::Ok, Prompt::Warning, this);
             else
