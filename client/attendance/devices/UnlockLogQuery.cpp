@@ -51,8 +51,10 @@ void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
             g.setTextMatrix(0, c, kFields.at(c));
         qint16 stopped = 0;
         // A stop ends the day being searched; the others are still searched.
+        // A query only reads: a day without openings has no file, and
+        // leaves none behind.
         for (QDate day = first; day <= last; day = day.addDays(1))
-            q.CmnSearch(CreatKsDb(punchFolder, day), kUnlockItem, query, 0, stopped);
+            q.CmnSearch(UnlockLogFileName(punchFolder, day), kUnlockItem, query, 0, stopped);
         grd.hide();
         if (g.Rows() <= 1 || stopped != 0) {
             Prompt::show(QStringLiteral("没有找到满足条件的信息！"), QStringLiteral("重新查询"));
