@@ -125,6 +125,24 @@ private slots:
         QCOMPARE(DeviceCellKey(1, 1), QStringLiteral("位置1"));
     }
 
+    // The device a row's COMn opens is kept with the row.
+    void devicePathStoredWithItsRow()
+    {
+        ParaFrm frm;
+        frm.CfgFile = m_cfg;
+        frm.setDeviceCell(2, 1, u"侧门"_qs);
+        frm.setDeviceCell(2, 5, u"COM3"_qs);
+        frm.setDeviceCell(2, 15, u"/dev/ttyUSB0"_qs);
+        QVERIFY(frm.SaveConfig());
+        QVERIFY(GbkCodec::decode(readBytes(m_cfg)).contains(u"<设备路径2>/dev/ttyUSB0</设备路径2>"_qs));
+        ParaFrm again;
+        again.CfgFile = m_cfg;
+        again.LoadClientConfig();
+        QCOMPARE(again.deviceCell(2, 15), u"/dev/ttyUSB0"_qs);
+        QCOMPARE(again.deviceCell(0, 15), u"设备路径"_qs);
+        QCOMPARE(again.deviceCell(1, 15), QString());
+    }
+
     void readConversions_data()
     {
         QTest::addColumn<QString>("key");
