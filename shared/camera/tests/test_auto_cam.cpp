@@ -53,6 +53,8 @@ private slots:
     void init()
     {
         Prompt::clearHistory();
+        // Answered at once on a real display too.
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
         Clock::setSource({});
     }
     void cleanup() { Clock::setSource({}); }
