@@ -2,6 +2,7 @@
 
 #include <ClientTagText.h>
 #include <Numbers.h>
+#include <ServApi.h>
 #include <ServApiCommands.h>
 
 #include <cmath>
@@ -117,9 +118,9 @@ const ScanTable::Entry *ScanTable::find(const QString &cd, Match match) const
 bool ScanTable::Confirmed(const QString &cd, const Entry &e, const QString &database)
 {
     const QString rec = ApiReadRecord(database, e.item, e.key);
-    // No reply at all: the server is away, and the door works from the
-    // table as the punch clock does.
-    if (rec.isEmpty())
+    // No answer from the server (away, or too slow): the door works from
+    // the table as the punch clock does.
+    if (rec.isEmpty() || rec == kNoConnectionReply || rec == kTimeoutReply)
         return true;
     if (rec.contains(QStringLiteral("<ERROR>")))
         return false;

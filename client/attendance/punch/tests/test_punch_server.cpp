@@ -218,6 +218,30 @@ private slots:
         QCOMPARE(f.Xm, u"郑十"_qs);
     }
 
+    // With the server away the door goes on working from the table: an
+    // outage must not lock every employee out.
+    void doorWorksFromTheTableWhileTheServerIsAway()
+    {
+        ServerFixture away;
+        QVERIFY(StartPunchServer(away, Staff()));
+        ScanTable &table = ScanTable::instance();
+        table.clear();
+        const QStringList departments = {u"办公室"_qs, u"车间"_qs};
+        ScanTable::Found f;
+        table.ScanCardByCode(u"88001234"_qs, departments, kBrief, f);
+        QCOMPARE(f.Xm, u"张三"_qs);
+        away.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(ApiCheckDatabase(kBrief, 6) == u"-1"_qs, 5000);
+        for (int i = 0; i < 2; ++i) {
+            ScanTable::Found g;
+            table.ScanCardByCode(u"88001234"_qs, departments, kBrief, g);
+            QCOMPARE(g.Xm, u"张三"_qs);
+        }
+        QCOMPARE(table.count(), 4);
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, server.port()), qint16(0));
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
+    }
+
     void calendar()
     {
         QString xq = u"old"_qs;
