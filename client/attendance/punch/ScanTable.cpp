@@ -6,6 +6,7 @@
 #include <ServApiCommands.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -183,13 +184,12 @@ void ScanTable::lookup(const QString &cd, const QStringList &departments, const 
         QString item = ApiReadRecord(database, QString(), d);
         if (item.contains(QStringLiteral("<ERROR>")))
             item.clear();
-        // Every record of the item: a department may hold any number.
-        for (int c = 1;; ++c) {
-            const QString name = ClientTagName(item, c);
-            const QString rec = name.isEmpty() ? QString() : ClientGetTagValue(item, name);
-            if (rec.isEmpty())
-                break;
-            const Entry e = EntryOf(rec, d, name);
+        // Every record of the item, however many the department holds, each
+        // read from its own span so that a large department costs no more
+        // than its size. An empty or incomplete record is passed over.
+        for (const ClientTagSpan &s : ClientTagSpans(item, std::numeric_limits<qsizetype>::max())) {
+            const QString rec = ClientGetTagValue(item.mid(s.begin, s.end - s.begin), s.name);
+            const Entry e = EntryOf(rec, d, s.name);
             if (!IsComplete(e))
                 continue;
             if (match(cd, e) && !(firstHitWins && hit)) {
