@@ -1,3 +1,5 @@
+#include "DesktopProbe.h"
+
 #include <AccountWindows.h>
 #include <AdminFeatures.h>
 #include <CardEditor.h>
@@ -10,6 +12,7 @@
 #include <ProcessingFeatures.h>
 #include <PunchClockFeature.h>
 #include <StaffFeature.h>
+#include <QtTranslations.h>
 #include <TableModeEditor.h>
 
 #include <QApplication>
@@ -18,6 +21,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dovekey"));
+    InstallQtChineseTranslations(app);
     // Hidden windows hold state; the program ends only through the login
     // window's exit.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -35,5 +39,6 @@ int main(int argc, char *argv[])
     RegisterGateWindows(windows.features());
     RegisterAccountWindows(windows.features());
     shell.start(QApplication::arguments().mid(1));
+    StartDesktopProbe(shell, windows);
     return app.exec();
 }

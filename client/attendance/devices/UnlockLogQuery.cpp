@@ -41,7 +41,7 @@ void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
         const QDate last = q.EndDay()->date();
         CmnGrd &grd = CmnGrd::instance();
         grd.setWindowTitle(kUnlockItem);
-        grd.show();
+        grd.openForSearch();
         grd.setDblClkIgnore(1);
         FlexGrid &g = *grd.Grd();
         g.Clear();
@@ -55,13 +55,7 @@ void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
         // leaves none behind.
         for (QDate day = first; day <= last; day = day.addDays(1))
             q.CmnSearch(UnlockLogFileName(punchFolder, day), kUnlockItem, query, 0, stopped);
-        grd.hide();
-        if (g.Rows() <= 1 || stopped != 0) {
-            Prompt::show(QStringLiteral("没有找到满足条件的信息！"), QStringLiteral("重新查询"));
-        } else {
-            grd.setTimerTag(QStringLiteral("Check"));
-            grd.showModal();
-        }
+        ShowSearchResult(stopped);
         grd.Unload();
     }
     q.Unload();

@@ -359,7 +359,8 @@ void FrmKq::buildWindow()
     m_ImgZpShb->setFixedSize(160, 120);
     m_ImgZpShb->setFrameShape(QFrame::Box);
     m_ImgZpShb->setAlignment(Qt::AlignCenter);
-    m_ImgZpShb->setScaledContents(false);
+    // The still (320 × 240 from the camera) shows whole in the 4:3 box.
+    m_ImgZpShb->setScaledContents(true);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_ImgZpShb);
@@ -876,6 +877,8 @@ void FrmKq::SaveKq()
         PunchCamera &cam = *m_host.camera;
         cam.setPreview(false);
         const QString name = cam.TakePic(m_ImgZpShb);
+        // The camera shows its still unscaled; this box is half its size.
+        m_ImgZpShb->setScaledContents(true);
         QString cell;
         if (name != u"Nul") {
             const QString local = WorkFolder::fileFor(name);
