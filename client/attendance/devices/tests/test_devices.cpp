@@ -223,6 +223,23 @@ private slots:
         QCOMPARE(rig.cell(1, DevCol::Delay2), QString());
     }
 
+    // The settings window's timer runs the countdowns with the server away
+    // and the login window showing: an open door closes on time.
+    void countdownEndsWithoutServerOrOperator()
+    {
+        Rig rig;
+        SetRow(rig.para, 1, {u"前门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, QString(), u"甲"_qs, u"常断"_qs});
+        rig.driver->Timer1_Timer();
+        rig.para.setDeviceCell(1, DevCol::Delay1, u"3"_qs);
+        rig.driver->Timer1_Timer();
+        QCOMPARE(rig.port(1)->rts(), 1);
+        rig.para.setTimerHooks({[] { return false; }, [] { return true; }, {}, [&] { rig.driver->Timer1_Timer(); }});
+        rig.para.Timer1()->start(10);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.cell(1, DevCol::Delay1), QString(), 3000);
+        rig.para.Timer1()->stop();
+        QCOMPARE(rig.port(1)->rts(), 0);
+    }
+
     void portsOpenOnceAndFailuresShow()
     {
         Rig rig;
