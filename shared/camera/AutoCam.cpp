@@ -157,7 +157,7 @@ void AutoCam::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-bool AutoCam::reconnectForOwner()
+bool AutoCam::ReconnectIfClosed()
 {
     if (stillReady(false))
         return true;
@@ -254,7 +254,7 @@ void AutoCam::CamPic(const QString &f)
 
 QString AutoCam::TakePic(QLabel *ImgZp1)
 {
-    if (!reconnectForOwner()) {
+    if (!ReconnectIfClosed()) {
         // Stills were coming and now cannot: the guard hears it once, not
         // on every punch, and learns of it again after the next success.
         if (m_stillsWorked) {

@@ -63,6 +63,9 @@ public:
     void CamConnect(QWidget *fm, int &defaultDev, bool Prev);
     // Gives the device back and hides the window.
     void CamDisConnect();
+    // Ready for a still: when the window was closed (its device given back)
+    // or put away, connects and shows it again as the last CamConnect asked.
+    bool ReconnectIfClosed();
     // Takes a still and shows it fitted into the box (container pixels).
     QString SetPhoto(QLabel *ImgZp1, int x0, int y0, int w, int h);
     QString GetPhoto();
@@ -88,7 +91,6 @@ private:
     enum class Wait { None, ForClick };
     QString stillWithHiddenControls(Wait wait, const QString &failure);
     bool stillReady(bool needDevicePresent) const;
-    bool reconnectForOwner();
     void refit();
     void reportFailure(const QString &text);
 

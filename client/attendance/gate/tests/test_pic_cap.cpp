@@ -255,6 +255,21 @@ private slots:
         QCOMPARE(files.size(), 2);
     }
 
+    // The guard closes the camera window: the next still takes the device
+    // again, and the stills go on.
+    void closedCameraWindowComesBackForTheNextStill()
+    {
+        clock.now = QDateTime(QDate(2026, 12, 21), QTime(11, 11, 11));
+        openStation();
+        QVERIFY(camera->close());
+        QCOMPARE(camera->Capture1()->ConnectedDevice(), -1);
+        w->CapCmd_Click();
+        QVERIFY(QFileInfo::exists(serverStill(QStringLiteral("Mgzp/26/12/21/11/111111.JPG"))));
+        QCOMPARE(camera->Capture1()->ConnectedDevice(), 0);
+        // Put back as the guard left it.
+        QVERIFY(camera->isHidden());
+    }
+
     void hiddenCameraFlashesUpForEachStill()
     {
         openStation();
