@@ -532,7 +532,8 @@ void frmCheck::LoadDayLists()
         setStatus(u"加载考勤记录..."_qs);
         m_LstLb->setText(d + u" 考勤纪录清单"_qs);
         m_Kqqd->setTag(d);
-        const QString file = ProcessingDayFiles().CreateQEX(m_host.setting(u"KqxxPath"_qs), d);
+        // Showing a day reads its file; only a writer makes one.
+        const QString file = DayFileName(m_host.setting(u"KqxxPath"_qs), d);
         QCoreApplication::processEvents();
         loadItemInto(*m_Kqqd, file, kPunchItem, true);
         FitColumnsToCells(*m_Kqqd, this);

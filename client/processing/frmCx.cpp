@@ -147,7 +147,8 @@ void frmCx::Scancmd_Click()
                              + u" 考勤纪录清单"_qs);
             const bool keywords = !must.isEmpty() || !any.isEmpty() || !excl.isEmpty();
             for (QDate d = first; d <= last && m_CmdStop->isEnabled(); d = d.addDays(1)) {
-                const QString file = CreateQEX(d.toString(u"yyyy-MM-dd"_qs));
+                // The query reads each day's file and makes none.
+                const QString file = DayFileName(m_host.setting(u"KqxxPath"_qs), d.toString(u"yyyy-MM-dd"_qs));
                 for (int i = 1; i <= kMaxDayHits; ++i) {
                     const QString name = keywords ? ApiFindRecords(file, kPunchItem, must, any, excl, i)
                                                   : ApiQueryRecords(file, kPunchItem, T, i);

@@ -1241,7 +1241,7 @@ void frmManRecord::CmdBarCode_Click()
     maker.show();
     maker.BarCode()->setText(u'*' + b + u'*');
     maker.hide();
-    m_dispMsg(u"已生成名为"_qs + b + u".BMP"_qs + u"的条码文件"_qs + u"，请最好选用激光打印机打印！"_qs, u"提示"_qs);
+    m_dispMsg(maker.resultMessage(b), maker.fileSaved() ? u"提示"_qs : u"注意"_qs);
 }
 
 // --- History lists ------------------------------------------------------------------

@@ -1756,9 +1756,9 @@ void frmYgEdit::CmdBarCode_Click()
     m_barCodeMaker->show();
     m_barCodeMaker->BarCode()->setText(u'*' + number + u'*');
     m_barCodeMaker->hide();
-    Prompt::show(QStringLiteral("已生成名为") + number + QStringLiteral(".BMP") + QStringLiteral("的条码文件") +
-                     QStringLiteral("，请最好选用激光打印机打印！"),
-                 QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
+    Prompt::show(m_barCodeMaker->resultMessage(number),
+                 m_barCodeMaker->fileSaved() ? QStringLiteral("提示") : QStringLiteral("注意"), Prompt::Ok,
+                 Prompt::Warning, this);
 }
 
 void frmYgEdit::CmdShX_Click()

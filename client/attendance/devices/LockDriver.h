@@ -45,8 +45,8 @@ public:
     LockDriver(ParaFrm &para, Host host, QObject *parent = nullptr);
     ~LockDriver() override;
 
-    // The driver's tick; the settings window runs it only while connected
-    // and logged in, and not on a calendar-loading tick.
+    // The driver's tick; the settings window runs it on every tick but a
+    // calendar-loading one, whatever the connection and the login.
     void Timer1_Timer();
     // Bytes arrived on port control `index`.
     void MSCommS_OnComm(int index);
@@ -65,6 +65,7 @@ public:
 
 private:
     void openPorts();
+    bool setIdleLevels(int row, SerialPort &port);
     void driveOutputs();
     void driveOutput(int row, int k, SerialPort &port);
     void fitColumns();

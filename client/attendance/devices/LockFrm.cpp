@@ -130,6 +130,9 @@ void LockFrm::Form_Load()
         WaitScope scope(this);
         m_punchClock.open();
     }
+    // Only a registration made while the console is open opens its gate: a
+    // mark left from before would open the door for nobody standing there.
+    m_punchClock.setKqqdTag(QString());
     show();
     m_Timer1->start();
     if (m_LockGrid->Rows() == 2)

@@ -62,8 +62,10 @@ void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
             KeepLiveWhileWaiting(grd.CmdStop());
             WaitScope scope(&grd);
             // A stop ends the day being searched; the others are still searched.
+            // A query only reads: a day without openings has no file, and
+            // leaves none behind.
             for (QDate day = first; day <= last; day = day.addDays(1))
-                q.CmnSearch(CreatKsDb(punchFolder, day), kUnlockItem, query, 0, stopped);
+                q.CmnSearch(UnlockLogFileName(punchFolder, day), kUnlockItem, query, 0, stopped);
         }
         ShowSearchResult(stopped);
         grd.Unload();

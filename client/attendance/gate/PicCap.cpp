@@ -269,7 +269,8 @@ void PicCap::CapCmd_Click()
     WaitScope scope(this);
     AutoCam *cam = m_host.camera;
     m_restoreVisible = cam && cam->isVisible();
-    if (cam)
+    // A camera window the guard closed gave its device back: take it again.
+    if (cam && !cam->ReconnectIfClosed())
         cam->show();
     m_Timer1->stop();
     // Every way out of a still gives the timer back, so the station goes on.

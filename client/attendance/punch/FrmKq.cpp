@@ -489,6 +489,14 @@ void FrmKq::ScanByCode(const QString &cd, ScanTable::Found &out)
     ScanTable::instance().ScanByCode(cd, departments, DBjmxx, out);
 }
 
+void FrmKq::ScanCardByCode(const QString &cd, ScanTable::Found &out)
+{
+    QStringList departments;
+    for (int i = 0; i < m_ComBm->count(); ++i)
+        departments << m_ComBm->itemText(i);
+    ScanTable::instance().ScanCardByCode(cd, departments, DBjmxx, out);
+}
+
 void FrmKq::ScanIDByCode(const QString &cd, QString &Xm, QString &Ms, QString &bm, QString &Bh, QString &Zw)
 {
     ScanTable::Found found{Xm, Ms, bm, Bh, Zw};

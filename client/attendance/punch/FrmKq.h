@@ -64,7 +64,7 @@ struct PunchClockHost
 // For the serial readers and the door-lock console:
 // - KqBuf(): the input queue; each card read is appended as
 //   "code,place,lock" with appendEntry (an equal waiting entry is kept once);
-// - ScanIDByCode(): identification of a card for the unlock path;
+// - ScanCardByCode(): identification of a card for the unlock path;
 // - Kqqd()->Tag(): "更新" after every registration; the console empties it;
 // - FrmKq::current(): the open window, or nullptr.
 class FrmKq : public QWidget
@@ -85,6 +85,8 @@ public:
 
     // Identification (outputs as ScanTable::Found).
     void ScanByCode(const QString &cd, ScanTable::Found &out);
+    // The door's identification: exact card number, employee still employed.
+    void ScanCardByCode(const QString &cd, ScanTable::Found &out);
     void ScanIDByCode(const QString &cd, QString &Xm, QString &Ms, QString &bm, QString &Bh, QString &Zw);
 
     // Registration of the employee in the window's fields.

@@ -28,7 +28,9 @@ void SaveQqQd(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
 {
     if (date.size() != 10)
         return;
-    const QString file = DayFileName(kqxxPath, date);
+    // The writer makes the day's file: showing a day without punches made
+    // none, and the absences of such a day must still be stored.
+    const QString file = PunchDayFiles().CreateQEX(kqxxPath, date);
     const RowNames names{AbsenceCol::Xh};
     const QString text = GridItemText(KqqqQd, AbsenceCol::YgBh, &names);
     if (text.isEmpty()) {

@@ -16,6 +16,7 @@
 #include <GbkCodec.h>
 #include <PicForm.h>
 
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -243,14 +244,12 @@ void TestProcessing::dayCheckOpensOnYesterday()
     QVERIFY(requests > 0);
     SetCommandObserver({});
 
-    // A day without a file gets one with both items, and two empty lists.
+    // A day without a file shows two empty lists and leaves no file behind.
     w.ChkDate()->setDate(QDate(2006, 2, 20));
     QCOMPARE(w.Kqqd()->Rows(), 2);
     QCOMPARE(w.Kqqd()->TextMatrix(1, 3), QString());
     QCOMPARE(w.KqqqQd()->Rows(), 2);
-    const QString created = m_server.readText(u"kqxx/0602/060220.qex"_qs);
-    QVERIFY(created.contains(u"<上班记录>"_qs));
-    QVERIFY(created.contains(u"<缺勤记录>"_qs));
+    QVERIFY(!QFileInfo::exists(m_server.path(u"kqxx/0602/060220.qex"_qs)));
 
     w.CdXe()->setText(u"12.6"_qs);
     w.Limit_LostFocus(w.CdXe());
@@ -667,7 +666,9 @@ void TestProcessing::punchQuery()
     QCOMPARE(w.Kqqd()->TextMatrix(1, 18), u"060301081500"_qs);
     QCOMPARE(w.Kqqd()->TextMatrix(1, 19), u"大门"_qs);
     QCOMPARE(m_log.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
-    QVERIFY(m_server.readText(u"kqxx/0603/060303.qex"_qs).contains(u"<缺勤记录>"_qs));
+    // The days without punches were read, not made.
+    QVERIFY(!QFileInfo::exists(m_server.path(u"kqxx/0603/060303.qex"_qs)));
+    QVERIFY(!QFileInfo::exists(m_server.path(u"kqxx/0603/060302.qex"_qs)));
 
     // A photo click shows it and leaves no copy.
     w.Kqqd_Click(1, 12);

@@ -573,6 +573,11 @@ private slots:
         QVERIFY(QFile::exists(QDir(work.path()).filePath(u"0012.BMP"_qs)));
         QCOMPARE(shown, u"已生成名为0012.BMP的条码文件，请最好选用激光打印机打印！"_qs);
         QFile::remove(QDir(work.path()).filePath(u"0012.BMP"_qs));
+        // A number the code cannot carry: no file, and the operator is told.
+        w->setInputText(u"YgBh"_qs, u"W_01"_qs);
+        w->CmdBarCode_Click();
+        QVERIFY(!QFile::exists(QDir(work.path()).filePath(u"W_01.BMP"_qs)));
+        QCOMPARE(shown, u"编号W_01不能生成条码，条码不能表示这些字符：_"_qs);
     }
 
     void currentStaffQuery()

@@ -421,6 +421,11 @@ void FrmYgEditTest::identityNumberAndBarcode()
     QCOMPARE(Prompt::last().text, QStringLiteral("已生成名为006.BMP的条码文件，请最好选用激光打印机打印！"));
     QVERIFY(QFileInfo(QDir(work.path()).filePath("006.BMP")).size() > 0);
     QFile::remove(QDir(work.path()).filePath("006.BMP"));
+    // A number the code cannot carry: no file, and the operator is told.
+    w->edit("YgBh")->setText("张三01");
+    w->CmdBarCode_Click();
+    QCOMPARE(Prompt::last().text, QStringLiteral("编号张三01不能生成条码，条码不能表示这些字符：张三"));
+    QVERIFY(!QFileInfo::exists(QDir(work.path()).filePath("张三01.BMP")));
 }
 
 void FrmYgEditTest::photoFromFileAndBusyClose()
