@@ -124,11 +124,12 @@ void DayProcessing::fit(FlexGrid &grid)
         AutoFitColumns(grid, c.window);
 }
 
-void DayProcessing::saveAbsences()
+bool DayProcessing::saveAbsences()
 {
     status(u"更新缺勤记录..."_s);
-    SaveQqQd(*c.KqqqQd, kqxxPath(), c.Qqrq->text());
+    const bool saved = SaveQqQd(*c.KqqqQd, kqxxPath(), c.Qqrq->text());
     status(QString());
+    return saved;
 }
 
 void DayProcessing::ColorKqQd() { ::ColorKqQd(*c.Kqqd, Yield); }
@@ -213,7 +214,7 @@ void DayProcessing::FreshTj_Click()
 void DayProcessing::SaveTj_Click()
 {
     const QString date = c.Jgrq->text();
-    if (date.size() != 10)
+    if (date.size() != 10 || !mayRevise())
         return;
     Run run(*this);
     if (!run)
@@ -225,8 +226,12 @@ void DayProcessing::SaveTj_Click()
     if (c.SaveTj)
         c.SaveTj->setEnabled(false);
     status(u"保存考勤统计信息..."_s);
-    SaveDayStatistics(*c.KqtjQd, *c.KqbcQd, c.setting ? c.setting(u"KqtjLj"_s) : QString(), date);
-    log(u"保存某天统计处理记录操作"_s, date + u"当天统计数据"_s);
+    // Only a save that stored both lists is logged; after a failure the
+    // figures are still on screen and can be saved again.
+    if (SaveDayStatistics(*c.KqtjQd, *c.KqbcQd, c.setting ? c.setting(u"KqtjLj"_s) : QString(), date))
+        log(u"保存某天统计处理记录操作"_s, date + u"当天统计数据"_s);
+    else if (c.SaveTj)
+        c.SaveTj->setEnabled(true);
     status(QString());
 }
 
@@ -238,7 +243,7 @@ void DayProcessing::KqqqQd_Click(int row, int col)
         return;
     FlexGrid &g = *c.KqqqQd;
     SortByClickedHeader(g);
-    if (!c.AddQq || c.AddQq->isEnabled())
+    if (mayRevise() && (!c.AddQq || c.AddQq->isEnabled()))
         SetQqCell(row, col);
     if (g.TopRow() < g.Rows() - 1)
         g.setTopRow(g.TopRow() + 1);
@@ -247,7 +252,7 @@ void DayProcessing::KqqqQd_Click(int row, int col)
 void DayProcessing::SetQqCell(int r, int col)
 {
     FlexGrid &g = *c.KqqqQd;
-    if (r <= 0 || r >= g.Rows())
+    if (r <= 0 || r >= g.Rows() || !mayRevise())
         return;
     Run run(*this);
     if (!run)
@@ -290,6 +295,8 @@ void DayProcessing::SetQqCell(int r, int col)
 
 void DayProcessing::AddQq_Click()
 {
+    if (!mayRevise())
+        return;
     // Typed texts become field values (and the log's remark): their angle
     // brackets would end a field early.
     const QString bh = c.YgBh->currentText(), xm = c.YgXm->currentText(),
@@ -312,12 +319,14 @@ void DayProcessing::AddQq_Click()
         g.setTextMatrix(r, col, cells[col]);
     fit(g);
     ColorQqQd();
-    saveAbsences();
-    log(u"手工增加处理缺勤记录操作"_s, bh + u":"_s + lb + u", 折算:"_s + zs);
+    if (saveAbsences())
+        log(u"手工增加处理缺勤记录操作"_s, bh + u":"_s + lb + u", 折算:"_s + zs);
 }
 
 void DayProcessing::DelQq_Click()
 {
+    if (!mayRevise())
+        return;
     Run run(*this);
     if (!run)
         return;
@@ -346,9 +355,9 @@ void DayProcessing::DelQq_Click()
     }
     fit(g);
     ColorQqQd();
-    saveAbsences();
-    log(u"手工删除缺勤记录操作"_s,
-        u"删除的内容："_s + c.YgBh->currentText() + u":"_s + c.Qqlb->currentText() + u", 折算:"_s + c.Qqzs->text());
+    if (saveAbsences())
+        log(u"手工删除缺勤记录操作"_s,
+            u"删除的内容："_s + c.YgBh->currentText() + u":"_s + c.Qqlb->currentText() + u", 折算:"_s + c.Qqzs->text());
 }
 
 void DayProcessing::YgBh_Change() { keepInStep(c.YgBh, c.YgXm); }
