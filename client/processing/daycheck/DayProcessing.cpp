@@ -175,9 +175,10 @@ void DayProcessing::MakeQq_Click()
     fit(*c.KqqqQd);
     ColorQqQd();
     const QString date = c.Qqrq->text();
-    saveAbsences();
+    const bool saved = saveAbsences();
     status(QString());
-    log(u"处理某天缺勤记录操作"_s, date + u"当天缺勤数据"_s);
+    if (saved)
+        log(u"处理某天缺勤记录操作"_s, date + u"当天缺勤数据"_s);
     if (adjusted)
         Prompt::show(u"部分考勤班次进行了自适应调整，请重新进行本操作，并随即执行统计分析处理！"_s, u"提示"_s);
 }

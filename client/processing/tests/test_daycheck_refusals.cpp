@@ -183,6 +183,9 @@ void DayCheckRefusalsTest::failedSavesAreNotLogged()
     QVERIFY(PromptShown(u"缺勤记录保存失败!"_qs));
     w.KqqqQd()->setRow(1);
     w.button(u"DelQq"_qs)->click();
+    Prompt::clearHistory();
+    w.button(u"MakeQq"_qs)->click();
+    QVERIFY(PromptShown(u"缺勤记录保存失败!"_qs));
 
     // A correction the server cannot take is taken back too.
     w.Kqqd_Click(1, 1);
