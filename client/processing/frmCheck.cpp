@@ -122,9 +122,10 @@ frmCheck::frmCheck(ProcessingHost host, QWidget *parent) : QWidget(parent), m_ho
     buildWindow();
     attachDayProcessing();
     // 增加 is the window's edit switch: an operator who only checks the
-    // records sees them but changes nothing.
+    // records sees them but changes nothing, not even through the automatic
+    // check or the absence generation, which store marks and absences.
     if (!mayRevise())
-        for (const QString &name : {u"AddQq"_qs, u"DelQq"_qs})
+        for (const QString &name : {u"AddQq"_qs, u"DelQq"_qs, u"AutoChk"_qs, u"MakeQq"_qs})
             button(name)->setEnabled(false);
 }
 

@@ -137,6 +137,8 @@ void DayProcessing::ColorQqQd() { ::ColorQqQd(*c.KqqqQd, Yield); }
 
 void DayProcessing::AutoChk_Click()
 {
+    if (!mayRevise())
+        return;
     Run run(*this);
     if (!run)
         return;
@@ -153,6 +155,8 @@ void DayProcessing::AutoChk_Click()
 
 void DayProcessing::MakeQq_Click()
 {
+    if (!mayRevise())
+        return;
     Run run(*this);
     if (!run)
         return;

@@ -21,7 +21,7 @@ const QString kDayFile = u"kqxx\\0603\\060301.qex"_qs;
 QString Punch(const QString &time, const QString &state)
 {
     return u"<编号>001</编号>\r\n<姓名>张三</姓名>\r\n<所在部门>办公室</所在部门>\r\n<实到时间>"_qs + time
-           + u"</实到时间>\r\n<状态>"_qs + state + u"</状态>\r\n<班次名称>早班</班次名称>\r\n<考勤功能>未知</考勤功能>\r\n"_qs
+           + u"</实到时间>\r\n<状态>"_qs + state + u"</状态>\r\n<班次名称>早班</班次名称>\r\n<考勤功能>上班</考勤功能>\r\n"_qs
            + u"<日期>2006-03-01</日期>\r\n"_qs;
 }
 
@@ -103,14 +103,16 @@ void DayCheckRefusalsTest::checkingOperatorChangesNothing()
     w.show();
     QVERIFY(!w.button(u"AddQq"_qs)->isEnabled());
     QVERIFY(!w.button(u"DelQq"_qs)->isEnabled());
+    QVERIFY(!w.button(u"AutoChk"_qs)->isEnabled());
+    QVERIFY(!w.button(u"MakeQq"_qs)->isEnabled());
     const QString before = m_server.readText(u"kqxx/0603/060301.qex"_qs);
 
-    w.button(u"AddQq"_qs)->setEnabled(true);
-    w.button(u"DelQq"_qs)->setEnabled(true);
+    for (const QString &name : {u"AddQq"_qs, u"DelQq"_qs, u"AutoChk"_qs, u"MakeQq"_qs})
+        w.button(name)->setEnabled(true);
     w.Kqqd_Click(1, 1);
     w.Kqqd_Click(2, 9);
     QCOMPARE(w.Kqqd()->TextMatrix(1, 1), QString());
-    QCOMPARE(w.Kqqd()->TextMatrix(2, 9), u"未知"_qs);
+    QCOMPARE(w.Kqqd()->TextMatrix(2, 9), u"上班"_qs);
 
     FlexGrid *q = w.KqqqQd();
     QCOMPARE(q->Rows(), 2);
@@ -123,6 +125,11 @@ void DayCheckRefusalsTest::checkingOperatorChangesNothing()
     q->setRow(1);
     w.button(u"DelQq"_qs)->click();
     QCOMPARE(q->TextMatrix(1, 4), u"事假"_qs);
+    // Two on-duty punches of one shift: the check would mark the second;
+    // the generation would replace the day's absences.
+    w.button(u"AutoChk"_qs)->click();
+    w.button(u"MakeQq"_qs)->click();
+    QCOMPARE(w.Kqqd()->TextMatrix(2, 1), QString());
 
     w.button(u"FreshTj"_qs)->click();
     w.button(u"SaveTj"_qs)->setEnabled(true);
@@ -158,8 +165,8 @@ void DayCheckRefusalsTest::correctionOfAGoneRecordIsTakenBack()
     Prompt::clearHistory();
     w.SetKqCell(1, 9);
     QCOMPARE(Prompt::history().size(), 0);
-    QCOMPARE(k.TextMatrix(1, 9), u"上班"_qs);
-    QCOMPARE(ClientGetTagValue(Stored(u"060301080100"_qs), u"考勤功能"_qs), u"上班"_qs);
+    QCOMPARE(k.TextMatrix(1, 9), u"下班"_qs);
+    QCOMPARE(ClientGetTagValue(Stored(u"060301080100"_qs), u"考勤功能"_qs), u"下班"_qs);
 }
 
 // With the server gone, the saves of the day's statistics and of the absence
