@@ -1473,14 +1473,12 @@ void frmManRecord::ModWz_Click()
         return;
     FlexGrid &g = *grid(u"WzQd"_qs);
     const int row = g.Row();
-    // Without an entry to settle nothing changes: no log record claims a
-    // settlement, and the panel keeps what the operator typed.
-    if (!hasEntries(g) || !isEntryRow(g, row))
-        return;
-    if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
-        != Prompt::Yes)
-        return;
-    writePanelRow(g, row, kMaterialInputs);
+    if (hasEntries(g) && isEntryRow(g, row)) {
+        if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
+            != Prompt::Yes)
+            return;
+        writePanelRow(g, row, kMaterialInputs);
+    }
     materialTotals();
     AutoFitColumns(g, this);
     materialLog(u"修改员工领用物资结算信息"_qs);

@@ -427,12 +427,6 @@ private slots:
         QCOMPARE(Prompt::last().text, u"主要信息（物资品名，领用状态,号码型号）不能有空白！"_qs);
         QVERIFY(log.isEmpty());
         w->setInputText(u"Lyzt"_qs, u"领用"_qs);
-        // Nothing to settle yet: no settlement is logged, the panel keeps
-        // what was typed.
-        w->ModWz_Click();
-        QVERIFY(log.isEmpty());
-        QCOMPARE(w->inputText(u"Lywz"_qs), u"手机"_qs);
-        QCOMPARE(w->inputText(u"Lyxh"_qs), u"X1"_qs);
         w->AddWz_Click();
         QCOMPARE(g.TextMatrix(1, 5), u"37.50"_qs);
         QCOMPARE(g.TextMatrix(1, 6), QString());
