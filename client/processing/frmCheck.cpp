@@ -631,6 +631,9 @@ void frmCheck::SetKqCell(int row, int column)
     setStatus(u"分析处理考勤记录..."_qs);
     if (row > 0 && row < m_Kqqd->Rows()) {
         const QString cell = m_Kqqd->TextMatrix(row, column);
+        // The row as it was, to take back a correction the server did not
+        // take; the punch's key finds the row again after the wait.
+        const QString key = m_Kqqd->TextMatrix(row, m_Kqqd->Cols() - 1);
         QString before[std::size(kCorrectedCols)];
         for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
             before[c] = m_Kqqd->TextMatrix(row, kCorrectedCols[c]);
@@ -679,8 +682,13 @@ void frmCheck::SetKqCell(int row, int column)
             // A correction the server did not take goes from the screen too:
             // the grid shows what the day file holds.
             if (!SaveKqRec(row))
-                for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
-                    m_Kqqd->setTextMatrix(row, kCorrectedCols[c], before[c]);
+                for (int r = 1; r < m_Kqqd->Rows(); ++r) {
+                    if (m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1) != key)
+                        continue;
+                    for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
+                        m_Kqqd->setTextMatrix(r, kCorrectedCols[c], before[c]);
+                    break;
+                }
             if (column == 1 || column == 6 || column == 7)
                 FitColumnsToCells(*m_Kqqd, this);
         }
