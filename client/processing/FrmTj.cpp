@@ -426,7 +426,13 @@ void FrmTj::CmdFile_Click()
     const QString answer = m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, name);
     if (answer.isEmpty())
         return;
-    PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
+    const QString path = QDir::current().absoluteFilePath(answer);
+    // Only a list that reached its file is logged as written.
+    if (!PaddedTextExport(*grid, path)) {
+        Prompt::show(u"文件"_qs + QDir::toNativeSeparators(path) + u"写入失败，清单没有保存！"_qs, u"提示"_qs,
+                     Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
     m_host.log(content, u"文件:"_qs + answer + u",共有:"_qs + QString::number(grid->Rows()) + u"条信息输出"_qs);
 }
 

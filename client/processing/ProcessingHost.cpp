@@ -29,6 +29,7 @@ ProcessingHost ProcessingHost::fromShell()
         host.settings = &shell->para();
         host.operatorName = [shell] { return shell->login().operatorName(); };
         host.saveLog = [shell](const QString &c, const QString &r) { shell->login().SaveLogRec(c, r); };
+        host.mayRevise = [shell] { return shell->login().hasPrivilege(u"考勤修订"_qs); };
     }
     return host;
 }

@@ -21,6 +21,9 @@ struct ProcessingHost
     std::function<void(const QString &content, const QString &remark)> saveLog;
     // (owner, prompt, title, proposed answer) -> the answer, "" for a cancel.
     std::function<QString(QWidget *, const QString &, const QString &, const QString &)> inputBox;
+    // Whether the operator may correct punches and absences (the window also
+    // opens for those who only check); without it the host allows it.
+    std::function<bool()> mayRevise;
 
     static ProcessingHost fromShell();
 

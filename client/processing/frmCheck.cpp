@@ -142,6 +142,17 @@ frmCheck::frmCheck(ProcessingHost host, QWidget *parent) : QWidget(parent), m_ho
     setWindowTitle(u"员工考勤纪录检查处理"_qs);
     buildWindow();
     attachDayProcessing();
+    // 增加 is the window's edit switch: an operator who only checks the
+    // records sees them but changes nothing, not even through the automatic
+    // check or the absence generation, which store marks and absences.
+    if (!mayRevise())
+        for (const QString &name : {u"AddQq"_qs, u"DelQq"_qs, u"AutoChk"_qs, u"MakeQq"_qs})
+            button(name)->setEnabled(false);
+}
+
+bool frmCheck::mayRevise() const
+{
+    return !m_host.mayRevise || m_host.mayRevise();
 }
 
 // The automatic check, the absences and the day statistics work on this
@@ -164,6 +175,7 @@ void frmCheck::attachDayProcessing()
     c.setting = [this](const QString &name) { return m_host.setting(name); };
     c.fitColumns = [this](FlexGrid &grid) { FitColumnsToCells(grid, this); };
     c.runEnded = [this] { showDatePickedDuringWait(); };
+    c.mayRevise = [this] { return mayRevise(); };
     m_day = new DayProcessing(c, this);
     m_day->bind();
 }
@@ -628,7 +640,7 @@ void frmCheck::Limit_LostFocus(QLineEdit *box)
 void frmCheck::Kqqd_Click(int row, int col)
 {
     QPushButton *edit = button(u"AddQq"_qs);
-    if (edit && edit->isEnabled())
+    if (edit && edit->isEnabled() && mayRevise())
         SetKqCell(row, col);
     if (m_Kqqd->TopRow() < m_Kqqd->Rows() - 1)
         m_Kqqd->setTopRow(m_Kqqd->TopRow() + 1);
@@ -639,18 +651,19 @@ void frmCheck::Kqqd_DblClick(int row, int col)
     if (row == 0)
         SortByClickedHeader(*m_Kqqd);
     else if (col == 11)
-        showRowPhoto(row, true);
+        showRowPhoto(row);
 }
 
-void frmCheck::showRowPhoto(int row, bool removeAfter)
+void frmCheck::showRowPhoto(int row)
 {
     Wait wait(this);
     const QString local = DownZhaop(m_host.setting(u"KqzpPath"_qs), m_Kqqd->TextMatrix(row, 11));
     if (local.isEmpty() || !QFile::exists(local))
         return;
     PicForm::programInstance()->PicName()->setText(local);
-    if (removeAfter)
-        QFile::remove(local);
+    // The pop-up has read the picture; a copy left behind would pile up in
+    // the work folder with every click.
+    QFile::remove(local);
 }
 
 void frmCheck::SetKqCell(int row, int column)
@@ -659,6 +672,12 @@ void frmCheck::SetKqCell(int row, int column)
     setStatus(u"分析处理考勤记录..."_qs);
     if (row > 0 && row < m_Kqqd->Rows()) {
         const QString cell = m_Kqqd->TextMatrix(row, column);
+        // The row as it was, to take back a correction the server did not
+        // take; the punch's key finds the row again after the wait.
+        const QString key = m_Kqqd->TextMatrix(row, m_Kqqd->Cols() - 1);
+        QString before[std::size(kCorrectedCols)];
+        for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
+            before[c] = m_Kqqd->TextMatrix(row, kCorrectedCols[c]);
         bool changed = false;
         auto refuse = [](const QString &text) {
             Prompt::show(text, u"操作无效"_qs, Prompt::Ok, Prompt::NoIcon);
@@ -695,13 +714,22 @@ void frmCheck::SetKqCell(int row, int column)
                        u"请先输入考勤说明信息，再执行点击修改说明功能，将输入的说明信息填入记录单元中"_qs);
             break;
         default:
-            showRowPhoto(row, false);
+            showRowPhoto(row);
             break;
         }
         if (changed) {
             m_Kqqd->setTextMatrix(row, 15, m_host.operatorFullName());
             m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
-            SaveKqRec(row);
+            // A correction the server did not take goes from the screen too:
+            // the grid shows what the day file holds.
+            if (!SaveKqRec(row))
+                for (int r = 1; r < m_Kqqd->Rows(); ++r) {
+                    if (m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1) != key)
+                        continue;
+                    for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
+                        m_Kqqd->setTextMatrix(r, kCorrectedCols[c], before[c]);
+                    break;
+                }
             if (!wait.stale() && (column == 1 || column == 6 || column == 7))
                 FitColumnsToCells(*m_Kqqd, this);
         }
@@ -709,16 +737,16 @@ void frmCheck::SetKqCell(int row, int column)
     setStatus(QString());
 }
 
-void frmCheck::SaveKqRec(int row)
+bool frmCheck::SaveKqRec(int row)
 {
     const int r = row < 0 ? m_Kqqd->Row() : row;
     if (r <= 0)
-        return;
+        return true;
     const QString key = m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1);
     // The key names the day file written to: only the digits of a punch's
     // date and time may, so a stored name cannot steer the write elsewhere.
     if (key.size() != kRecordKeyLength || DigitsOnly(key) != key)
-        return;
+        return true;
     const QString file = m_host.setting(u"KqxxPath"_qs) + key.left(4) + u'\\' + key.left(6) + u".qex"_qs;
     // The row's cells are taken with its key, before the read waits: the
     // correction goes into this punch's record even if the grid is sorted
@@ -728,14 +756,14 @@ void frmCheck::SaveKqRec(int row)
         fields.append({m_Kqqd->TextMatrix(0, c), m_Kqqd->TextMatrix(r, c)});
     Wait wait(this);
     QString rec = ApiReadRecord(file, kPunchItem, key);
-    if (Failed(rec))
-        return;
+    // A record that cannot be read cannot take the correction either.
+    const bool read = !Failed(rec);
     for (const auto &[tag, value] : fields)
         rec = ClientSetTagValue(rec, tag, value);
-    if (ApiModifyRecord(file, kPunchItem, key, rec) == 0)
-        return;
-    if (ApiModifyRecord(file, kPunchItem, key, rec) != 0)
-        Prompt::show(u"记录修改失败!"_qs, u"错误"_qs, Prompt::Ok, Prompt::NoIcon);
+    if (read && (ApiModifyRecord(file, kPunchItem, key, rec) == 0 || ApiModifyRecord(file, kPunchItem, key, rec) == 0))
+        return true;
+    Prompt::show(u"记录修改失败!"_qs, u"错误"_qs, Prompt::Ok, Prompt::NoIcon);
+    return false;
 }
 
 QString frmCheck::ListTitle(const FlexGrid *grid) const

@@ -41,9 +41,12 @@ public:
     // Empties the grid down to its title row and adds one row per
     // attendance period of every employee of the detailed employee file.
     void LoadKqsdQd(FlexGrid &Grd);
-    // One click on a punch cell; SaveKqRec writes the row back.
+    // One click on a punch cell; SaveKqRec writes the row back. A
+    // correction the server did not take is told and taken off the row.
     void SetKqCell(int row, int column);
-    void SaveKqRec(int row = -1);
+    // False (after a message) when the punch's record could not be read or
+    // written; a row that names no punch has nothing to write.
+    bool SaveKqRec(int row = -1);
 
     // Handlers (the controls call them; tests may too).
     void ChkDate_Change();
@@ -107,7 +110,8 @@ private:
     void showDatePickedDuringWait();
     void attachDayProcessing();
     QPushButton *pictureButton(const QString &name, const QString &caption, const QString &tip);
-    void showRowPhoto(int row, bool removeAfter);
+    void showRowPhoto(int row);
+    bool mayRevise() const;
     void setStatus(const QString &text);
     void loadItemInto(FlexGrid &grid, const QString &file, const QString &item, bool keepName);
 

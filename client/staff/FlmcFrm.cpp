@@ -284,6 +284,10 @@ void FlmcFrm::FlxxQd_LeaveCell()
 
 void FlmcFrm::CmdAdd_Click()
 {
+    // The labels under the buttons act too: a read-only category refuses
+    // the action itself, not only its disabled button.
+    if (IsReadOnlyCategory(shownCategory()))
+        return;
     const int last = m_FlxxQd->Rows() - 1;
     if (!m_FlxxQd->TextMatrix(last, 1).isEmpty()) {
         m_FlxxQd->setRows(last + 2);
@@ -297,6 +301,8 @@ void FlmcFrm::CmdAdd_Click()
 
 void FlmcFrm::CmdDel_Click()
 {
+    if (IsReadOnlyCategory(shownCategory()))
+        return;
     const int row = m_FlxxQd->Row();
     if (row < 1)
         return;

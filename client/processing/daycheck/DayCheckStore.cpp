@@ -24,10 +24,10 @@ bool WriteItem(const QString &file, const QString &item, const QString &text, co
 
 } // namespace
 
-void SaveQqQd(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
+bool SaveQqQd(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
 {
     if (date.size() != 10)
-        return;
+        return false;
     // The writer makes the day's file: showing a day without punches made
     // none, and the absences of such a day must still be stored.
     const QString file = PunchDayFiles().CreateQEX(kqxxPath, date);
@@ -37,13 +37,15 @@ void SaveQqQd(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
         // An empty value would delete the item; an empty list is an empty
         // item, and there is nothing left to lose by emptying it.
         ApiDeleteItem(file, kAbsenceItem);
-        ApiCreateItem(file, kAbsenceItem, QString());
-        return;
+        if (ApiCreateItem(file, kAbsenceItem, QString()) == 0)
+            return true;
+        Prompt::show(u"缺勤记录保存失败!"_s, u"意外错误"_s);
+        return false;
     }
     // The item is replaced in one write, never deleted first: a write that
     // fails must leave the day's absences as they were.
     ApiCreateItem(file, kAbsenceItem, QString());
-    WriteItem(file, kAbsenceItem, text, u"缺勤记录保存失败!"_s);
+    return WriteItem(file, kAbsenceItem, text, u"缺勤记录保存失败!"_s);
 }
 
 void SaveQqRec(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)

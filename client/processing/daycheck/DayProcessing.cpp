@@ -127,11 +127,12 @@ void DayProcessing::fit(FlexGrid &grid)
         AutoFitColumns(grid, c.window);
 }
 
-void DayProcessing::saveAbsences(const QString &date)
+bool DayProcessing::saveAbsences(const QString &date)
 {
     status(u"更新缺勤记录..."_s);
-    SaveQqQd(*c.KqqqQd, kqxxPath(), date);
+    const bool saved = SaveQqQd(*c.KqqqQd, kqxxPath(), date);
     status(QString());
+    return saved;
 }
 
 void DayProcessing::ColorKqQd() { ::ColorKqQd(*c.Kqqd, Yield); }
@@ -139,6 +140,8 @@ void DayProcessing::ColorQqQd() { ::ColorQqQd(*c.KqqqQd, Yield); }
 
 void DayProcessing::AutoChk_Click()
 {
+    if (!mayRevise())
+        return;
     Run run(*this);
     if (!run)
         return;
@@ -159,6 +162,8 @@ void DayProcessing::AutoChk_Click()
 
 void DayProcessing::MakeQq_Click()
 {
+    if (!mayRevise())
+        return;
     Run run(*this);
     if (!run)
         return;
@@ -184,9 +189,10 @@ void DayProcessing::MakeQq_Click()
         return;
     fit(*c.KqqqQd);
     ColorQqQd();
-    saveAbsences(date);
+    const bool saved = saveAbsences(date);
     status(QString());
-    log(u"处理某天缺勤记录操作"_s, date + u"当天缺勤数据"_s);
+    if (saved)
+        log(u"处理某天缺勤记录操作"_s, date + u"当天缺勤数据"_s);
     if (adjusted)
         Prompt::show(u"部分考勤班次进行了自适应调整，请重新进行本操作，并随即执行统计分析处理！"_s, u"提示"_s);
 }
@@ -227,7 +233,7 @@ void DayProcessing::FreshTj_Click()
 void DayProcessing::SaveTj_Click()
 {
     const QString date = c.Jgrq->text();
-    if (date.size() != 10)
+    if (date.size() != 10 || !mayRevise())
         return;
     Run run(*this);
     if (!run)
@@ -240,8 +246,12 @@ void DayProcessing::SaveTj_Click()
     if (c.SaveTj)
         c.SaveTj->setEnabled(false);
     status(u"保存考勤统计信息..."_s);
-    SaveDayStatistics(*c.KqtjQd, *c.KqbcQd, c.setting ? c.setting(u"KqtjLj"_s) : QString(), date);
-    log(u"保存某天统计处理记录操作"_s, date + u"当天统计数据"_s);
+    // Only a save that stored both lists is logged; after a failure the
+    // figures are still on screen and can be saved again.
+    if (SaveDayStatistics(*c.KqtjQd, *c.KqbcQd, c.setting ? c.setting(u"KqtjLj"_s) : QString(), date))
+        log(u"保存某天统计处理记录操作"_s, date + u"当天统计数据"_s);
+    else if (c.SaveTj)
+        c.SaveTj->setEnabled(true);
     status(QString());
 }
 
@@ -253,7 +263,7 @@ void DayProcessing::KqqqQd_Click(int row, int col)
         return;
     FlexGrid &g = *c.KqqqQd;
     SortByClickedHeader(g);
-    if (!c.AddQq || c.AddQq->isEnabled())
+    if (mayRevise() && (!c.AddQq || c.AddQq->isEnabled()))
         SetQqCell(row, col);
     if (g.TopRow() < g.Rows() - 1)
         g.setTopRow(g.TopRow() + 1);
@@ -262,7 +272,7 @@ void DayProcessing::KqqqQd_Click(int row, int col)
 void DayProcessing::SetQqCell(int r, int col)
 {
     FlexGrid &g = *c.KqqqQd;
-    if (r <= 0 || r >= g.Rows())
+    if (r <= 0 || r >= g.Rows() || !mayRevise())
         return;
     Run run(*this);
     if (!run)
@@ -306,6 +316,8 @@ void DayProcessing::SetQqCell(int r, int col)
 
 void DayProcessing::AddQq_Click()
 {
+    if (!mayRevise())
+        return;
     // Typed texts become field values (and the log's remark): their angle
     // brackets would end a field early.
     const QString bh = c.YgBh->currentText(), xm = c.YgXm->currentText(),
@@ -329,12 +341,14 @@ void DayProcessing::AddQq_Click()
         g.setTextMatrix(r, col, cells[col]);
     fit(g);
     ColorQqQd();
-    saveAbsences(date);
-    log(u"手工增加处理缺勤记录操作"_s, bh + u":"_s + lb + u", 折算:"_s + zs);
+    if (saveAbsences(date))
+        log(u"手工增加处理缺勤记录操作"_s, bh + u":"_s + lb + u", 折算:"_s + zs);
 }
 
 void DayProcessing::DelQq_Click()
 {
+    if (!mayRevise())
+        return;
     Run run(*this);
     if (!run)
         return;
@@ -364,9 +378,9 @@ void DayProcessing::DelQq_Click()
     }
     fit(g);
     ColorQqQd();
-    saveAbsences(date);
-    log(u"手工删除缺勤记录操作"_s,
-        u"删除的内容："_s + c.YgBh->currentText() + u":"_s + c.Qqlb->currentText() + u", 折算:"_s + c.Qqzs->text());
+    if (saveAbsences(date))
+        log(u"手工删除缺勤记录操作"_s,
+            u"删除的内容："_s + c.YgBh->currentText() + u":"_s + c.Qqlb->currentText() + u", 折算:"_s + c.Qqzs->text());
 }
 
 void DayProcessing::YgBh_Change() { keepInStep(c.YgBh, c.YgXm); }

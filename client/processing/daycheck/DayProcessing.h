@@ -40,6 +40,9 @@ struct DayCheckControls
     std::function<void()> runEnded;
     // How the window fits a grid's columns; AutoFitColumns without it.
     std::function<void(FlexGrid &grid)> fitColumns;
+    // Whether the operator may change punches, absences and statistics;
+    // every change is allowed without it.
+    std::function<bool()> mayRevise;
 };
 
 // The automatic check, the absence generation and editing, the day
@@ -82,7 +85,9 @@ private:
     QString today() const;
     QString operatorName() const;
     void fit(FlexGrid &grid);
-    void saveAbsences(const QString &date);
+    bool mayRevise() const { return !c.mayRevise || c.mayRevise(); }
+    // True when the day file holds the absence grid.
+    bool saveAbsences(const QString &date);
     void keepInStep(const QComboBox *from, QComboBox *to);
 
     DayCheckControls c;

@@ -326,16 +326,18 @@ void TestProcessing::corrections()
     w.SetKqCell(2, 13);
     QCOMPARE(ClientGetTagValue(stored(u"060301081500"_qs), u"考勤说明"_qs), u"见＜单据＞"_qs);
 
-    // A photo cell shows the photo; a single click leaves the copy, a
-    // double click removes it.
+    // A photo cell shows the photo; the downloaded copy goes once the
+    // pop-up has read it, after a single click as after a double click.
     Prompt::clearHistory();
     w.SetKqCell(2, 11);
     QCOMPARE(Prompt::history().size(), 0);
     const QString shown = PicForm::programInstance()->PicName()->text();
     QVERIFY(shown.endsWith(u"060301081500.JPG"_qs));
-    QVERIFY(QFile::exists(shown));
+    QVERIFY(!PicForm::programInstance()->ImgZp()->pixmap().isNull());
+    QVERIFY(!QFile::exists(shown));
     PicForm::programInstance()->PicName()->clear();
     w.Kqqd_DblClick(2, 11);
+    QCOMPARE(PicForm::programInstance()->PicName()->text(), shown);
     QVERIFY(!QFile::exists(shown));
 
     // A row of no punch (record name not 12 characters) changes on screen only.
@@ -617,6 +619,11 @@ void TestProcessing::statisticsExport()
     answer.clear();
     w.CmdFile_Click();
     QCOMPARE(m_log.size(), 2);
+    // A file that cannot be written is told, and not logged as written.
+    answer = u"无此目录/统计.txt"_qs;
+    w.CmdFile_Click();
+    QCOMPARE(m_log.size(), 2);
+    QVERIFY(Prompt::last().text.endsWith(u"写入失败，清单没有保存！"_qs));
 }
 
 void TestProcessing::shiftGroupsStopGrowing()

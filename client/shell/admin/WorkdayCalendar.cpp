@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QScopedValueRollback>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -257,8 +258,12 @@ void GzrFrame::DelRq_Click()
         return;
     m_Rqsm->setEditText(m_GzrDy->TextMatrix(r, kDescriptionCol));
     const QDate day = QDate::fromString(m_GzrDy->TextMatrix(r, kDateCol), QStringLiteral("yyyy-MM-dd"));
-    if (day.isValid())
+    if (day.isValid()) {
+        // The entry's own date, put back for a change and a new add: no date
+        // the operator picked, so a past one raises no box.
+        const QScopedValueRollback quiet(m_inTsrqChange, true);
         m_Tsrq->setDate(day);
+    }
     m_Hsxq->setCurrentIndex(m_Hsxq->findText(m_GzrDy->TextMatrix(r, kWeekdayCol)));
     if (r == m_GzrDy->Rows() - 1)
         m_GzrDy->setRows(m_GzrDy->Rows() - 1);

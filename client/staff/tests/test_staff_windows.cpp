@@ -174,15 +174,33 @@ private slots:
 
     void categoryDeleteKeepsLastEntryAndReadOnlyCategories()
     {
+        QCOMPARE(ApiCreateItem(CategoryFile(), u"单项分类"_qs, u"<记录01>\r\n<内容>唯一</内容>\r\n</记录01>"_qs), 0);
+        ApiModifyRecord(CategoryFile(), u"房态"_qs, u"记录02"_qs, u"<内容>满</内容>"_qs);
         FlmcFrm w;
-        w.FlmcQd()->setCurrentText(u"房态"_qs);
+        w.FlmcQd()->setCurrentText(u"单项分类"_qs);
         w.FlmcQd_Click();
-        QVERIFY(!w.CmdAdd()->isEnabled());
-        QVERIFY(!w.CmdDel()->isEnabled());
         w.FlxxQd()->setRow(1);
         QTest::mouseClick(w.LbDel(), Qt::LeftButton);
         QCOMPARE(Prompt::last().text, u"分类信息属于系统重要信息,不能全部删除!最后一行只能修改"_qs);
         QCOMPARE(w.FlxxQd()->Rows(), 2);
+
+        // A read-only category: the labels under the disabled buttons change
+        // nothing either.
+        w.FlmcQd()->setCurrentText(u"房态"_qs);
+        w.FlmcQd_Click();
+        QVERIFY(!w.CmdAdd()->isEnabled());
+        QVERIFY(!w.CmdDel()->isEnabled());
+        const QStringList entries = Column(*w.FlxxQd(), u"内容"_qs);
+        QCOMPARE(entries.size(), 2);
+        Prompt::clearHistory();
+        w.FlxxQd()->setRow(1);
+        Prompt::scriptAnswers({Prompt::Yes});
+        QTest::mouseClick(w.LbDel(), Qt::LeftButton);
+        QTest::mouseClick(w.LbAdd(), Qt::LeftButton);
+        QCOMPARE(Prompt::history().size(), 0);
+        QCOMPARE(Column(*w.FlxxQd(), u"内容"_qs), entries);
+        QCOMPARE(w.FlxxQd()->Tag(), QString());
+        Prompt::scriptAnswers({});
 
         QString asked;
         const QString path = env.work.filePath(u"cat.txt"_qs);

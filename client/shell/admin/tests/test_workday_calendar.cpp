@@ -165,6 +165,26 @@ private slots:
         QVERIFY(serverRecords().isEmpty());
     }
 
+    // Deleting a past entry puts it into the editors without the past-date
+    // box, and an add brings it back as it was.
+    void deletingAPastEntryRaisesNoBox()
+    {
+        FlexGrid *g = m_frame->GzrDy();
+        g->setRows(2);
+        g->setTextMatrix(1, 0, u"国庆"_qs);
+        g->setTextMatrix(1, 1, u"2005-10-01"_qs);
+        g->setTextMatrix(1, 2, u"星期六"_qs);
+        g->setRow(1);
+        m_frame->DelRq_Click();
+        QVERIFY(Prompt::history().isEmpty());
+        QCOMPARE(g->Rows(), 1);
+        QCOMPARE(m_frame->Tsrq()->date(), QDate(2005, 10, 1));
+        m_frame->AddRq_Click();
+        QCOMPARE(dates(*g), QStringList{u"2005-10-01"_qs});
+        QCOMPARE(g->TextMatrix(1, 0), u"国庆"_qs);
+        QCOMPARE(g->TextMatrix(1, 2), u"星期六"_qs);
+    }
+
     void aSavedCalendarStillRefusesARepeatedDay()
     {
         m_frame->GzrDy()->setRows(1);
