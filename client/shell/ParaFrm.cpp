@@ -1,5 +1,7 @@
 #include "ParaFrm.h"
 
+#include "WaitScope.h"
+
 #include "WaitFrm.h"
 
 #include <QApplication>
@@ -318,6 +320,11 @@ void ParaFrm::onCmdFile()
 
 void ParaFrm::onTimer1()
 {
+    // A tick while a handler of this window waits for the server (the
+    // calendar's load or save, the devices' work) would run it again in
+    // its middle; the next tick after it does the work.
+    if (IsWaiting(this))
+        return;
     if (!m_hooks.connected || !m_hooks.connected())
         return;
     if (m_hooks.loginVisible && m_hooks.loginVisible())
