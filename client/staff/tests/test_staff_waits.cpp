@@ -98,6 +98,8 @@ class TestStaffWaits : public QObject
             return {u"relay did not listen"_qs};
         ResetCommandCaches();
         SetResponseTimeoutMs(5000);
+        // A loaded machine may take longer than the program's one second.
+        SetConnectWindowMs(5000);
         if (ApiConnect(u"127.0.0.1"_qs, relay.port()) != 0 || ApiLogin(u"ADMIN"_qs, u"pw"_qs) != kLoginAccepted)
             return {u"no login"_qs};
         if (!LayStaff())
