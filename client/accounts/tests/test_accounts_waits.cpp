@@ -6,6 +6,7 @@
 #include "ClientLogin.h"
 #include "DatabaseFiles.h"
 #include "DelayRelay.h"
+#include "WaitRun.h"
 #include "FlexGrid.h"
 #include "FrmYgWz.h"
 #include "FrmYgZm.h"
@@ -41,13 +42,7 @@ const QRegularExpression kVoucherNumber(QStringLiteral("\\d{14}"));
 enum class Handler { Post, Statistics, DepositLoad, IssueSave, MaterialsLoad };
 enum class Action { None, Close, PressAgain, OtherDepartment };
 
-struct Outcome
-{
-    QString error;
-    QMap<QString, QString> before; // as the handler started
-    QMap<QString, QString> after;
-    bool windowGone = false;
-};
+using Outcome = WaitRunOutcome;
 
 } // namespace
 
@@ -69,16 +64,19 @@ class TestAccountsWaits : public QObject
         if (!LayStaffFiles(server) || !server.start())
             return {u"server did not start"_qs};
         DelayRelay relay(server.port());
-        relay.setDelay(0);
-        if (relay.listen() == 0)
-            return {u"relay did not listen"_qs};
-        ResetCommandCaches();
-        SetResponseTimeoutMs(5000);
-        // A loaded machine may take longer than the program's one second.
-        SetConnectWindowMs(5000);
-        Clock::setSource({});
-        if (ApiConnect(u"127.0.0.1"_qs, relay.port()) != 0 || ApiLogin(u"ADMIN"_qs, u"pw"_qs) != kLoginAccepted)
-            return {u"no login"_qs};
+        out.error = ConnectThroughRelay(relay, [](quint16 port) {
+            ResetCommandCaches();
+            SetResponseTimeoutMs(5000);
+            // A loaded machine may take longer than the program's one second.
+            SetConnectWindowMs(5000);
+            Clock::setSource({});
+            if (ApiConnect(u"127.0.0.1"_qs, port) != 0)
+                return u"no connection"_qs;
+            const qint16 login = ApiLogin(u"ADMIN"_qs, u"pw"_qs);
+            return login == kLoginAccepted ? QString() : u"login refused: "_qs + QString::number(login);
+        });
+        if (!out.error.isEmpty())
+            return out;
         m_calls = 0;
         Clock::setSource([this] { return kNow.addMSecs(2 * m_calls++); });
         Prompt::setScript({});
@@ -125,27 +123,22 @@ class TestAccountsWaits : public QObject
         }
 
         out.before = DatabaseFiles(server, kVoucherNumber);
-        int seen = 0;
-        relay.onRequest([&](const QByteArray &) {
-            if (action == Action::None || ++seen != at)
+        ActOnRequest(relay, action == Action::None ? 0 : at, [&, window] {
+            if (!window)
                 return;
-            QTimer::singleShot(0, [&, window] {
-                if (!window)
-                    return;
-                switch (action) {
-                case Action::Close:
-                    window->close();
-                    break;
-                case Action::PressAgain:
-                    QTest::mouseClick(again, Qt::LeftButton);
-                    break;
-                case Action::OtherDepartment:
-                    QTest::keyClick(window->ComBm(), Qt::Key_Down);
-                    break;
-                case Action::None:
-                    break;
-                }
-            });
+            switch (action) {
+            case Action::Close:
+                window->close();
+                break;
+            case Action::PressAgain:
+                QTest::mouseClick(again, Qt::LeftButton);
+                break;
+            case Action::OtherDepartment:
+                QTest::keyClick(window->ComBm(), Qt::Key_Down);
+                break;
+            case Action::None:
+                break;
+            }
         });
         relay.setDelay(kDelayMs);
         if (start) {
@@ -156,11 +149,7 @@ class TestAccountsWaits : public QObject
             w->ComBm()->setCurrentIndex(-1);
             QTest::keyClick(w->ComBm(), Qt::Key_Down);
         }
-        relay.onRequest({});
-        relay.setDelay(0);
-        // A close put off during the wait is carried out now.
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EndDelays(relay);
         out.windowGone = window.isNull();
         delete window.data();
         out.after = DatabaseFiles(server, kVoucherNumber);
@@ -200,26 +189,10 @@ private slots:
 
     void actionDuringTheWaitLeavesOneRunsData()
     {
-        QFETCH(Handler, handler);
-        QFETCH(Action, action);
-        QFETCH(int, at);
-        QFETCH(bool, writes);
-
-        // The undisturbed run of each handler, once, on a fresh server.
-        if (!m_clean.contains(handler))
-            m_clean.insert(handler, run(handler, Action::None, 0));
-        const Outcome &clean = m_clean[handler];
-        QVERIFY2(clean.error.isEmpty(), qPrintable(clean.error));
-        QVERIFY(!clean.windowGone);
-        QCOMPARE(clean.after != clean.before, writes);
-        const Outcome disturbed = run(handler, action, at);
-        QVERIFY2(disturbed.error.isEmpty(), qPrintable(disturbed.error));
-        QCOMPARE(disturbed.before, clean.before);
-        QCOMPARE(disturbed.after.keys(), clean.after.keys());
-        for (auto it = clean.after.cbegin(); it != clean.after.cend(); ++it)
-            QCOMPARE(disturbed.after.value(it.key()).split(u"\r\n"_qs), it.value().split(u"\r\n"_qs));
-        // The close asked for during the wait is carried out after it.
-        QCOMPARE(disturbed.windowGone, action == Action::Close);
+        const WaitRunOutcome *clean = CheckRowAgainstCleanRun(
+            m_clean, Action::None, Action::Close,
+            [this](Handler handler, Action action, int at) { return run(handler, action, at); });
+        Q_UNUSED(clean);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <CommonSub.h>
 #include <DatabaseFiles.h>
 #include <DelayRelay.h>
+#include <WaitRun.h>
 #include <FlexGrid.h>
 #include <FlmcFrm.h>
 #include <FrmYgxx.h>
@@ -66,16 +67,7 @@ QStringList Column(const FlexGrid &grid, const QString &title)
     return cells;
 }
 
-struct Outcome
-{
-    QString error;
-    QMap<QString, QString> before;
-    QMap<QString, QString> after;
-    bool windowGone = false;
-    // The departments of the list's rows afterwards, of the table shown.
-    QStringList listed;
-    QStringList shown;
-};
+using Outcome = WaitRunOutcome;
 
 } // namespace
 
@@ -93,15 +85,18 @@ class TestStaffWaits : public QObject
         if (!server.writeText(u"USER.QEX"_qs, kStaffOperators) || !server.start())
             return {u"server did not start"_qs};
         DelayRelay relay(server.port());
-        relay.setDelay(0);
-        if (relay.listen() == 0)
-            return {u"relay did not listen"_qs};
-        ResetCommandCaches();
-        SetResponseTimeoutMs(5000);
-        // A loaded machine may take longer than the program's one second.
-        SetConnectWindowMs(5000);
-        if (ApiConnect(u"127.0.0.1"_qs, relay.port()) != 0 || ApiLogin(u"ADMIN"_qs, u"pw"_qs) != kLoginAccepted)
-            return {u"no login"_qs};
+        out.error = ConnectThroughRelay(relay, [](quint16 port) {
+            ResetCommandCaches();
+            SetResponseTimeoutMs(5000);
+            // A loaded machine may take longer than the program's one second.
+            SetConnectWindowMs(5000);
+            if (ApiConnect(u"127.0.0.1"_qs, port) != 0)
+                return u"no connection"_qs;
+            const qint16 login = ApiLogin(u"ADMIN"_qs, u"pw"_qs);
+            return login == kLoginAccepted ? QString() : u"login refused: "_qs + QString::number(login);
+        });
+        if (!out.error.isEmpty())
+            return out;
         if (!LayStaff())
             return {u"staff files not laid"_qs};
         Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
@@ -169,20 +164,15 @@ class TestStaffWaits : public QObject
         // Every record the handler reads comes from the server, none from
         // what the preparation left in the read buffer.
         ResetCommandCaches();
-        int seen = 0;
-        relay.onRequest([&](const QByteArray &) {
-            if (action == Action::None || ++seen != at)
+        ActOnRequest(relay, action == Action::None ? 0 : at, [&, window] {
+            if (!window)
                 return;
-            QTimer::singleShot(0, [&, window] {
-                if (!window)
-                    return;
-                if (action == Action::Close)
-                    window->close();
-                else if (action == Action::PressAgain)
-                    QTest::mouseClick(start, Qt::LeftButton);
-                else if (action == Action::OtherDepartment && picker)
-                    QTest::keyClick(picker, Qt::Key_Down);
-            });
+            if (action == Action::Close)
+                window->close();
+            else if (action == Action::PressAgain)
+                QTest::mouseClick(start, Qt::LeftButton);
+            else if (action == Action::OtherDepartment && picker)
+                QTest::keyClick(picker, Qt::Key_Down);
         });
         relay.setDelay(kDelayMs);
         if (start) {
@@ -192,14 +182,12 @@ class TestStaffWaits : public QObject
             picker->setCurrentIndex(-1);
             QTest::keyClick(picker, Qt::Key_Down);
         }
-        relay.onRequest({});
-        relay.setDelay(0);
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EndDelays(relay);
         out.windowGone = window.isNull();
+        // The departments of the list's rows, then those of the table shown.
         if (!out.windowGone && list)
-            out.listed = Column(*list->YgxxQd(), u"所在部门"_qs);
-        out.shown = shown;
+            out.shown = Column(*list->YgxxQd(), u"所在部门"_qs);
+        out.shown << u"|"_qs << shown;
         delete window.data();
         out.after = DatabaseFiles(server, kStamp);
         server.stop();
@@ -246,31 +234,12 @@ private slots:
 
     void actionDuringTheWaitLeavesOneRunsData()
     {
+        const WaitRunOutcome *clean = CheckRowAgainstCleanRun(
+            m_clean, Action::None, Action::Close,
+            [this](Handler handler, Action action, int at) { return run(handler, action, at); });
         QFETCH(Handler, handler);
-        QFETCH(Action, action);
-        QFETCH(int, at);
-        QFETCH(bool, writes);
-
-        // The undisturbed run of each handler, once.
-        if (!m_clean.contains(handler))
-            m_clean.insert(handler, run(handler, Action::None, 0));
-        const Outcome &clean = m_clean[handler];
-        QVERIFY2(clean.error.isEmpty(), qPrintable(clean.error));
-        QVERIFY(!clean.windowGone);
-        QCOMPARE(clean.after != clean.before, writes);
-        const Outcome disturbed = run(handler, action, at);
-        QVERIFY2(disturbed.error.isEmpty(), qPrintable(disturbed.error));
-        QCOMPARE(disturbed.after.keys(), clean.after.keys());
-        for (auto it = clean.after.cbegin(); it != clean.after.cend(); ++it)
-            QCOMPARE(disturbed.after.value(it.key()).split(u"\r\n"_qs), it.value().split(u"\r\n"_qs));
-        QCOMPARE(disturbed.windowGone, action == Action::Close);
-        // The list and the table shown hold one department's rows only: the
-        // one the handler started with.
-        if (!disturbed.windowGone)
-            QCOMPARE(disturbed.listed, clean.listed);
-        QCOMPARE(disturbed.shown, clean.shown);
-        if (handler == Handler::Roster)
-            QCOMPARE(clean.shown, QStringList(4, u"甲部"_qs));
+        if (clean && handler == Handler::Roster)
+            QCOMPARE(clean->shown, QStringList(4, u"甲部"_qs) << u"|"_qs << QStringList(4, u"甲部"_qs));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <DatabaseFiles.h>
 #include <DatabaseTreeWidget.h>
 #include <DelayRelay.h>
+#include <WaitRun.h>
 #include <FeatureRegistry.h>
 #include <NetShellServer.h>
 #include <ParaFrm.h>
@@ -36,14 +37,7 @@ constexpr int kDelayMs = 150;
 enum class Handler { SaveOperators, OpenOperators, SaveCalendar };
 enum class Action { None, Close, PressAgain, BringToFront, Reload };
 
-struct Outcome
-{
-    QString error;
-    QMap<QString, QString> before;
-    QMap<QString, QString> after;
-    bool windowGone = false;
-    QStringList privileges; // selected in the operator window afterwards
-};
+using Outcome = WaitRunOutcome;
 
 QStringList Selected(const QListWidget &list)
 {
@@ -74,16 +68,19 @@ class TestAdminWaits : public QObject
             || !server.writeText(u"USER.QEX"_qs, kTestOperators) || !server.start())
             return {u"server did not start"_qs};
         DelayRelay relay(server.port());
-        relay.setDelay(0);
-        if (relay.listen() == 0)
-            return {u"relay did not listen"_qs};
-        ResetCommandCaches();
-        SetResponseTimeoutMs(5000);
-        // A loaded machine may take longer than the program's one second.
-        SetConnectWindowMs(5000);
-        Clock::setSource({});
-        if (ApiConnect(u"127.0.0.1"_qs, relay.port()) != 0 || ApiLogin(u"ADMIN"_qs, u"pw"_qs) != kLoginAccepted)
-            return {u"no login"_qs};
+        out.error = ConnectThroughRelay(relay, [](quint16 port) {
+            ResetCommandCaches();
+            SetResponseTimeoutMs(5000);
+            // A loaded machine may take longer than the program's one second.
+            SetConnectWindowMs(5000);
+            Clock::setSource({});
+            if (ApiConnect(u"127.0.0.1"_qs, port) != 0)
+                return u"no connection"_qs;
+            const qint16 login = ApiLogin(u"ADMIN"_qs, u"pw"_qs);
+            return login == kLoginAccepted ? QString() : u"login refused: "_qs + QString::number(login);
+        });
+        if (!out.error.isEmpty())
+            return out;
         // The calendar's picker refuses past days; its days lie in 2006.
         Clock::setSource([] { return QDateTime(QDate(2006, 1, 1), QTime(8, 0)); });
         Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
@@ -130,49 +127,42 @@ class TestAdminWaits : public QObject
         }
 
         out.before = DatabaseFiles(server);
-        int seen = 0;
-        relay.onRequest([&](const QByteArray &) {
-            if (action == Action::None || at == 0 || ++seen != at)
+        ActOnRequest(relay, action == Action::None ? 0 : at, [&] {
+            if (!window)
                 return;
-            QTimer::singleShot(0, [&] {
-                if (!window)
-                    return;
-                switch (action) {
-                case Action::Close:
-                    window->close();
-                    break;
-                case Action::PressAgain:
-                    QTest::mouseClick(start, Qt::LeftButton);
-                    break;
-                case Action::BringToFront:
-                    bringToFront();
-                    break;
-                case Action::Reload:
-                    // What the settings window's timer does on the load signal.
-                    para.setGzrDyTag(u"Load"_qs);
-                    para.Load_GzrDy();
-                    break;
-                case Action::None:
-                    break;
-                }
-            });
+            switch (action) {
+            case Action::Close:
+                window->close();
+                break;
+            case Action::PressAgain:
+                QTest::mouseClick(start, Qt::LeftButton);
+                break;
+            case Action::BringToFront:
+                bringToFront();
+                break;
+            case Action::Reload:
+                // What the settings window's timer does on the load signal.
+                para.setGzrDyTag(u"Load"_qs);
+                para.Load_GzrDy();
+                break;
+            case Action::None:
+                break;
+            }
         });
         relay.setDelay(kDelayMs);
         if (handler == Handler::OpenOperators) {
             bringToFront();
             form = qobject_cast<Userfrm *>(features.window(u"Userfrm"_qs));
             window = form;
-            QTest::qWaitFor([&] { return !window || (form->treeComplete() && !IsWaiting(form)); }, 10000);
+            if (!QTest::qWaitFor([&] { return !window || (form->treeComplete() && !IsWaiting(form)); }, 10000))
+                out.error = u"the opening did not end"_qs;
         } else {
             QTest::mouseClick(start, Qt::LeftButton);
         }
-        relay.onRequest({});
-        relay.setDelay(0);
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EndDelays(relay);
         out.windowGone = window.isNull() || !window->isVisible();
         if (window && form)
-            out.privileges = Selected(*form->PrivList);
+            out.shown = Selected(*form->PrivList); // the rights selected afterwards
         out.after = DatabaseFiles(server);
         Wck_comm::destroyInstance();
         server.stop();
@@ -215,29 +205,12 @@ private slots:
 
     void actionDuringTheWaitLeavesOneRunsData()
     {
+        const WaitRunOutcome *clean = CheckRowAgainstCleanRun(
+            m_clean, Action::None, Action::Close,
+            [this](Handler handler, Action action, int at) { return run(handler, action, at); });
         QFETCH(Handler, handler);
-        QFETCH(Action, action);
-        QFETCH(int, at);
-        QFETCH(bool, writes);
-
-        // The undisturbed run of each handler, once, on a fresh server.
-        if (!m_clean.contains(handler))
-            m_clean.insert(handler, run(handler, Action::None, 0));
-        const Outcome &clean = m_clean[handler];
-        QVERIFY2(clean.error.isEmpty(), qPrintable(clean.error));
-        QVERIFY(!clean.windowGone);
-        QCOMPARE(clean.after != clean.before, writes);
-        const Outcome disturbed = run(handler, action, at);
-        QVERIFY2(disturbed.error.isEmpty(), qPrintable(disturbed.error));
-        QCOMPARE(disturbed.after.keys(), clean.after.keys());
-        for (auto it = clean.after.cbegin(); it != clean.after.cend(); ++it)
-            QCOMPARE(disturbed.after.value(it.key()).split(u"\r\n"_qs), it.value().split(u"\r\n"_qs));
-        // A close asked for during the wait is carried out after it.
-        QCOMPARE(disturbed.windowGone, action == Action::Close);
-        if (!disturbed.windowGone)
-            QCOMPARE(disturbed.privileges, clean.privileges);
-        if (handler == Handler::SaveOperators) {
-            QStringList held = clean.privileges;
+        if (clean && handler == Handler::SaveOperators) {
+            QStringList held = clean->shown;
             held.sort();
             QCOMPARE(held, (QStringList{u"统计查询"_qs, u"考勤登记"_qs}));
         }
