@@ -27,17 +27,6 @@ struct WaitRunOutcome
     QStringList shown;             // what the test took down from the window
 };
 
-// Listens on the relay, passing replies at once until a delay is set, and
-// connects the client through it with `connect` (given the relay's port;
-// "" once logged in, else what failed). "" or what failed.
-inline QString ConnectThroughRelay(DelayRelay &relay, const std::function<QString(quint16)> &connect)
-{
-    relay.setDelay(0);
-    if (relay.listen() == 0)
-        return QStringLiteral("relay did not listen");
-    return connect(relay.port());
-}
-
 // Runs `action` once, on the next turn of the event loop after the client
 // sent its `at`-th request from now: while the reply to it is held. `at` 0
 // runs nothing.
@@ -72,10 +61,17 @@ inline void CompareWithCleanRun(const WaitRunOutcome &clean, const WaitRunOutcom
     QVERIFY(!clean.windowGone);
     QCOMPARE(clean.after != clean.before, writes);
     QVERIFY2(disturbed.error.isEmpty(), qPrintable(disturbed.error));
-    QCOMPARE(disturbed.before, clean.before);
-    QCOMPARE(disturbed.after.keys(), clean.after.keys());
-    for (auto it = clean.after.cbegin(); it != clean.after.cend(); ++it)
-        QCOMPARE(disturbed.after.value(it.key()).split(QStringLiteral("\r\n")), it.value().split(QStringLiteral("\r\n")));
+    const auto compareFiles = [](const QMap<QString, QString> &actual, const QMap<QString, QString> &expected) {
+        QCOMPARE(actual.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(actual.value(it.key()).split(QStringLiteral("\r\n")), it.value().split(QStringLiteral("\r\n")));
+    };
+    compareFiles(disturbed.before, clean.before);
+    if (QTest::currentTestFailed())
+        return;
+    compareFiles(disturbed.after, clean.after);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(disturbed.windowGone, closed);
     if (!closed)
         QCOMPARE(disturbed.shown, clean.shown);

@@ -8,6 +8,7 @@
 #include <CommonSub.h>
 #include <DatabaseFiles.h>
 #include <DelayRelay.h>
+#include <ClientThroughRelay.h>
 #include <WaitRun.h>
 #include <FlexGrid.h>
 #include <FlmcFrm.h>
@@ -85,16 +86,7 @@ class TestStaffWaits : public QObject
         if (!server.writeText(u"USER.QEX"_qs, kStaffOperators) || !server.start())
             return {u"server did not start"_qs};
         DelayRelay relay(server.port());
-        out.error = ConnectThroughRelay(relay, [](quint16 port) {
-            ResetCommandCaches();
-            SetResponseTimeoutMs(5000);
-            // A loaded machine may take longer than the program's one second.
-            SetConnectWindowMs(5000);
-            if (ApiConnect(u"127.0.0.1"_qs, port) != 0)
-                return u"no connection"_qs;
-            const qint16 login = ApiLogin(u"ADMIN"_qs, u"pw"_qs);
-            return login == kLoginAccepted ? QString() : u"login refused: "_qs + QString::number(login);
-        });
+        out.error = LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs);
         if (!out.error.isEmpty())
             return out;
         if (!LayStaff())
