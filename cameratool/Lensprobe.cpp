@@ -14,10 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 constexpr QSize kStillBox{320, 240};
+// How long a fresh still stands in the box before the live picture returns.
+constexpr int kStillHoldMs = 3000;
 }
 
 Lensprobe::Lensprobe(AutoCam *cam, QWidget *parent)
@@ -30,6 +33,8 @@ Lensprobe::Lensprobe(AutoCam *cam, QWidget *parent)
     , m_edtCaption(new QLineEdit)
     , m_edtFile(new QLineEdit)
     , m_picture1(new QLabel)
+    , m_live(new QLabel(m_picture1))
+    , m_stillHold(new QTimer(this))
 {
     setObjectName(QStringLiteral("Lensprobe"));
     setWindowTitle(QStringLiteral("摄像控件实验程序"));
@@ -76,6 +81,17 @@ Lensprobe::Lensprobe(AutoCam *cam, QWidget *parent)
     m_picture1->setAlignment(Qt::AlignCenter);
     m_picture1->setFrameShape(QFrame::StyledPanel);
     m_picture1->setFrameShadow(QFrame::Sunken);
+    // The live picture stands in the still's box, so the operator aims the
+    // camera where the still will show.
+    m_live->setObjectName(QStringLiteral("live"));
+    m_live->setAlignment(Qt::AlignCenter);
+    m_live->setGeometry(m_picture1->contentsRect());
+    m_live->setAutoFillBackground(true);
+    m_live->hide();
+    m_stillHold->setSingleShot(true);
+    m_stillHold->setInterval(kStillHoldMs);
+    connect(m_stillHold, &QTimer::timeout, this, &Lensprobe::updateLiveView);
+    connect(m_cam->Capture1(), &CaptureCtl::frameShown, this, &Lensprobe::showLive);
 
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
@@ -109,6 +125,23 @@ void Lensprobe::showPreviewState()
     const bool on = m_cam->Capture1()->Preview();
     m_cmdPreview->setText(on ? QStringLiteral("停止预览") : QStringLiteral("连续预览"));
     m_cam->Dynamic()->setChecked(on);
+    updateLiveView();
+}
+
+void Lensprobe::updateLiveView()
+{
+    const CaptureCtl *capture = m_cam->Capture1();
+    const bool live = capture->ConnectedDevice() >= 0 && capture->Preview() && !m_stillHold->isActive();
+    m_live->setVisible(live);
+    if (!live)
+        m_live->clear();
+}
+
+void Lensprobe::showLive(const QImage &frame)
+{
+    if (!m_live->isVisible() || frame.isNull())
+        return;
+    m_live->setPixmap(QPixmap::fromImage(frame.scaled(m_live->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
 }
 
 void Lensprobe::CmdConnect_Click()
@@ -129,6 +162,7 @@ void Lensprobe::CmdConnect_Click()
         m_cam->hide();
     }
     unsetCursor();
+    updateLiveView();
     m_cmdConnect->setText(capture->ConnectedDevice() < 0 ? QStringLiteral("接通摄像机")
                                                          : QStringLiteral("断开摄像机"));
 }
@@ -151,9 +185,14 @@ void Lensprobe::CmdCap_Click()
         reportControlFailure();
     QApplication::restoreOverrideCursor();
     const QImage still = capture->Picture();
-    if (!still.isNull())
+    if (!still.isNull()) {
         m_picture1->setPixmap(QPixmap::fromImage(
             still.scaled(m_picture1->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        // The still stands in the box for a moment, then the live picture
+        // returns over it.
+        m_stillHold->start();
+        updateLiveView();
+    }
 }
 
 void Lensprobe::reportControlFailure()

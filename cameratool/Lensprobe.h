@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 // The camera test program's window: lists the capture devices, connects the
 // chosen one, switches its live preview and takes a captioned still into the
@@ -26,6 +27,9 @@ public:
     QLineEdit *EdtCaption() const { return m_edtCaption; }
     QLineEdit *EdtFile() const { return m_edtFile; }
     QLabel *picture1() const { return m_picture1; }
+    // The live picture inside picture1's box, shown while a connected
+    // device's preview is on (and no fresh still is on view).
+    QLabel *liveView() const { return m_live; }
 
     static inline const QString kNoDevice = QStringLiteral("系统中没有安装任何可用摄像、扫描设备！");
 
@@ -38,6 +42,8 @@ private:
     void CmdPreview_Click();
     void CmdCap_Click();
     void showPreviewState();
+    void showLive(const QImage &frame);
+    void updateLiveView();
     // The control's own report of a failing call; the program keeps running.
     void reportControlFailure();
 
@@ -49,4 +55,6 @@ private:
     QLineEdit *m_edtCaption;
     QLineEdit *m_edtFile;
     QLabel *m_picture1;
+    QLabel *m_live;
+    QTimer *m_stillHold;
 };

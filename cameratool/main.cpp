@@ -3,12 +3,15 @@
 #include "QtCameraSource.h"
 #include "SyntheticCameraSource.h"
 
+#include <QtTranslations.h>
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lensprobe"));
+    InstallQtChineseTranslations(app);
 
     // TESSEL_CAMERA=synthetic tries the program on a machine without a camera.
     CameraSource *source = nullptr;

@@ -1,6 +1,6 @@
 // Grid costs the windows meet: filling a big result grid, sorting it by a
-// header click, and fitting columns by one measured cell each against
-// measuring every cell.
+// header click, and fitting columns (every cell measured in the grid's font)
+// against a bare measure of every cell.
 #include "CommonSub.h"
 #include "FlexGrid.h"
 
@@ -23,7 +23,7 @@ void fill(FlexGrid &g, int rows, int cols)
             g.setTextMatrix(r, c, QStringLiteral("%1张%2").arg((r * 7919 + c) % 10007).arg(c));
 }
 
-// Every cell measured: what fitting without the longest-by-bytes shortcut costs.
+// Every cell measured and nothing else: the floor of any fitting that never cuts a cell.
 void fitMeasuringAll(FlexGrid &g)
 {
     const QFontMetricsF fm(g.font());
@@ -67,7 +67,8 @@ int main(int argc, char **argv)
 
     std::printf("fill 30000 x 18 cells: %lld ms; sort by one column: %lld ms (%.2f of the fill)\n",
                 fillMs, sortMs, fillMs ? double(sortMs) / fillMs : 0.0);
-    std::printf("fit 2000 x 18: longest cell only %.1f ms, every cell %.1f ms, ratio %.2f\n",
+    std::printf("fit 2000 x 18: AutoFitColumns %.1f ms a fit (refits reuse the widths measured), "
+                "bare measure of every cell %.1f ms, ratio %.2f\n",
                 fitMs, allMs, fitMs > 0 ? allMs / fitMs : 0.0);
     return 0;
 }

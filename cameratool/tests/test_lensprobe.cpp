@@ -119,6 +119,34 @@ private slots:
         QCOMPARE(p.cam.Capture1()->Caption(), QStringLiteral("前门 08:00"));
     }
 
+    // The live picture shows in the window's own box while the preview runs;
+    // a still stands there for a moment, then the live picture returns.
+    void livePictureShowsInTheWindowsOwnBox()
+    {
+        Probe p({QStringLiteral("A")});
+        QLabel *live = p.window.liveView();
+        QVERIFY(!live->isVisible());
+        QTest::mouseClick(p.window.CmdConnect(), Qt::LeftButton);
+        QVERIFY(live->isVisible());
+        QCOMPARE(live->parentWidget(), p.window.picture1());
+        QTRY_VERIFY_WITH_TIMEOUT(!live->pixmap().isNull(), 3000);
+        QVERIFY(live->width() >= 300 && live->height() >= 220);
+
+        QTemporaryDir dir;
+        p.window.EdtFile()->setText(dir.filePath(QStringLiteral("a.jpg")));
+        QTest::mouseClick(p.window.CmdCap(), Qt::LeftButton);
+        QVERIFY(!p.window.picture1()->pixmap().isNull());
+        QVERIFY(!live->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(live->isVisible(), 6000);
+
+        QTest::mouseClick(p.window.CmdPreview(), Qt::LeftButton); // preview off
+        QVERIFY(!live->isVisible());
+        QTest::mouseClick(p.window.CmdPreview(), Qt::LeftButton);
+        QVERIFY(live->isVisible());
+        QTest::mouseClick(p.window.CmdConnect(), Qt::LeftButton); // disconnected
+        QVERIFY(!live->isVisible());
+    }
+
     void aStillThatCannotBeWrittenIsReported_data()
     {
         QTest::addColumn<QString>("file");

@@ -127,7 +127,7 @@ QString StaffWindow::askConditions(bool withPeriod, const QString &caption, cons
 FlexGrid &StaffWindow::startResults(const QStringList &headers)
 {
     CmnGrd &grd = CmnGrd::instance();
-    grd.show();
+    grd.openForSearch(this);
     grd.setDblClkIgnore(1);
     FlexGrid &G = *grd.Grd();
     G.Clear();
@@ -141,13 +141,6 @@ FlexGrid &StaffWindow::startResults(const QStringList &headers)
 void StaffWindow::presentResults(qint16 Cflg)
 {
     CmnGrd &grd = CmnGrd::instance();
-    grd.hide();
-    if (grd.Grd()->Rows() <= 1 || Cflg != 0) {
-        Prompt::show(QStringLiteral("没有找到满足条件的信息！"), QStringLiteral("重新查询"), Prompt::Ok,
-                     Prompt::Information, this);
-    } else {
-        grd.setTimerTag(QStringLiteral("Check"));
-        grd.showModal(this);
-    }
+    ShowSearchResult(Cflg, this, QStringLiteral("重新查询"), Prompt::Information);
     grd.Unload();
 }

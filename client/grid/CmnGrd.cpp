@@ -530,6 +530,22 @@ void CmnGrd::showModal(QWidget *owner)
     m_modal.run(*this, owner);
 }
 
+void CmnGrd::openForSearch(QWidget *owner)
+{
+    m_modal.open(*this, owner);
+}
+
+bool CmnGrd::presentSearch(bool found, QWidget *owner)
+{
+    if (!found) {
+        m_modal.close(*this);
+        return false;
+    }
+    m_timerTag = kCheck;
+    showModal(owner);
+    return true;
+}
+
 bool CmnGrd::Unload()
 {
     if (!mayClose())
@@ -795,7 +811,7 @@ void CmnGrd::CmnGrdPrint(const FlexGrid &Grd, const QString &Title)
     m_Grd->Clear();
     m_Grd->setCols(Grd.Cols());
     m_Grd->setRows(1);
-    show();
+    openForSearch();
     m_dblClkIgnore = 1;
     {
         Hourglass hourglass(this);
@@ -815,10 +831,8 @@ void CmnGrd::CmnGrdPrint(const FlexGrid &Grd, const QString &Title)
                 m_Grd->setTextMatrix(r - first + 1, c, Grd.TextMatrix(r, c));
             QCoreApplication::processEvents();
         }
-        hide();
-        m_timerTag = kCheck;
     }
-    showModal();
+    presentSearch(true);
     Unload();
 }
 

@@ -65,6 +65,12 @@ public:
 
     // Shows the window modal and returns when it is hidden or unloaded.
     void showModal(QWidget *owner = nullptr);
+    // A search's showing: the window is shown modal once, before the search
+    // fills it, so the rows appear and the search can be stopped ...
+    void openForSearch(QWidget *owner = nullptr);
+    // ... and afterwards, with rows found, it waits for the operator where it
+    // stands ("Check"); without, it hides. True when it waited.
+    bool presentSearch(bool found, QWidget *owner = nullptr);
     ModalDisplay &modalDisplay() { return m_modal; }
     // Closes the window by the close rules; true when it was unloaded.
     bool Unload();

@@ -221,6 +221,27 @@ void CmnQuery::CmnSearch(const QString &DBname, const QString &SUBJname, const Q
               RecordRowWriter(*CmnGrd::instance().Grd(), RecNumCol));
 }
 
+void ShowSearchResult(qint16 Cflg, QWidget *owner, const QString &title, Prompt::Icon icon)
+{
+    CmnGrd &grd = CmnGrd::instance();
+    const int found = grd.Grd()->Rows() - 1;
+    QString why;
+    if (Cflg & kSearchFailed)
+        why = QStringLiteral("查询出错（服务器没有应答或返回了错误），");
+    else if (Cflg & kSearchStopped)
+        why = QStringLiteral("查询已中止，");
+    if (found <= 0) {
+        grd.presentSearch(false, owner);
+        Prompt::show(why.isEmpty() ? kNotFound : why + kNotFound, title, Prompt::Ok, icon, owner);
+        return;
+    }
+    // The rows found so far are the operator's, though the list is not whole.
+    if (!why.isEmpty())
+        Prompt::show(why + QStringLiteral("下面只是已找到的%1条信息。").arg(found), QStringLiteral("查询没有完成"),
+                     Prompt::Ok, Prompt::Warning, owner);
+    grd.presentSearch(true, owner);
+}
+
 SearchRun ResultWindowSearchRun()
 {
     CmnGrd &grd = CmnGrd::instance();
@@ -268,18 +289,12 @@ void CmnQuery::Ygxx_Scan_proc(const QString &employeeFile)
     const QString query = m_tag;
     CmnGrd &grd = CmnGrd::instance();
     grd.setWindowTitle(QStringLiteral("员工信息明细"));
-    grd.show();
+    grd.openForSearch();
     grd.Grd()->Clear();
     grd.Grd()->setRows(1);
     qint16 stopped = 0;
     CmnSearch(employeeFile, QStringLiteral("市场部"), query, -1, stopped);
-    grd.hide();
-    if (grd.Grd()->Rows() <= 1 || stopped != 0) {
-        Prompt::show(kNotFound, QStringLiteral("重新查询"));
-    } else {
-        grd.setTimerTag(QStringLiteral("Check"));
-        grd.showModal();
-    }
+    ShowSearchResult(stopped);
     grd.Unload();
     Unload();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Prompt.h"
+
 #include "ConditionWindow.h"
 
 #include <QDate>
@@ -29,8 +31,7 @@ class ClickLabel;
 // caller's grid. Calling order: prepare, showModal, read Tag (empty: stop);
 // show CmnGrd, prepare its Grd (field names in row 0); Cflg = 0 and one
 // CmnSearch per file while Cflg stays 0, yielding between files; hide CmnGrd;
-// header row only or Cflg set: "没有找到满足条件的信息！" ("重新查询"), else
-// CmnGrd's tag "Check" and CmnGrd.showModal().
+// then ShowSearchResult(Cflg).
 class CmnQuery : public ConditionWindow
 {
     Q_OBJECT
@@ -97,6 +98,14 @@ private:
 // tag "Wait", the stop button, and "Abort" as the stop.
 struct SearchRun;
 SearchRun ResultWindowSearchRun();
+
+// The end of a search into the result window: hides it; rows found are
+// shown (CmnGrd's tag "Check" and its modal showing), after a note when the
+// search was stopped or failed on the way; without rows the operator reads
+// "没有找到满足条件的信息！", or that the search was stopped or failed.
+// The caller unloads the window afterwards.
+void ShowSearchResult(qint16 Cflg, QWidget *owner = nullptr, const QString &title = QStringLiteral("重新查询"),
+                      Prompt::Icon icon = Prompt::NoIcon);
 
 // The keyword boxes' tooltip: must, may or must-not.
 QString KeywordTip(int which);

@@ -36,6 +36,8 @@ constexpr int kMaxPrintoutPages = 100;
 // header text, the title, the rows that fit under the repeated header row
 // and the footer "第p页". After every page but the last `progress` gets the
 // next row and the tooltip text "r/n, 第p页". Stops after kMaxPrintoutPages
-// pages; returns the pages recorded.
+// pages and says so, and says so too when the table is wider than the
+// paper's printable width; returns the pages recorded. An empty header text
+// prints no header.
 int RecordGridPrintout(const FlexGrid &grid, const GridPrintSettings &settings,
                        const std::function<void(int row, const QString &tip)> &progress = {});

@@ -181,10 +181,16 @@ QString FormatFixed(qint64 tenThousandths, const QString &pattern)
 
 void SetTotal(FlexGrid &Grd, const QString &Flist, const QString &fmt)
 {
-    const QString list = Flist + u',';
-    for (int c = 1; c < Grd.Cols(); ++c)
-        if (list.contains(Grd.TextMatrix(0, c) + u','))
+    // Whole names: "天数" is not a column of the list "事假天数,病假天数";
+    // blanks beside the commas are no part of a name.
+    QStringList names = Flist.split(u',');
+    for (QString &n : names)
+        n = n.trimmed();
+    for (int c = 1; c < Grd.Cols(); ++c) {
+        const QString header = Grd.TextMatrix(0, c);
+        if (!header.isEmpty() && names.contains(header))
             totalColumn(Grd, c, fmt);
+    }
 }
 
 void CntTotal(FlexGrid &Grd, int Sl, int El, const QString &fmt)

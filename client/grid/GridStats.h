@@ -41,8 +41,9 @@ QString PlainNumber(double value);
 QString FormatFixed(qint64 tenThousandths, const QString &pattern);
 
 // Totals rows "合计" at the bottom of any grid. SetTotal totals, from column 1
-// on, every column whose header followed by "," occurs in `Flist` followed by
-// ","; CntTotal the columns Sl to El whatever their headers. The row is
+// on, every column whose header is one of the comma-separated names of
+// `Flist` (whole names, blanks beside the commas left out; an empty header
+// is none); CntTotal the columns Sl to El whatever their headers. The row is
 // appended when the last row's column 0 is not "合计" yet and reused when it
 // is, so several calls complete one row. Each cell's leading number counts
 // rounded to four decimals; a cell whose addition would leave the fixed-point

@@ -35,10 +35,14 @@ private:
 
 } // namespace
 
-void ModalDisplay::run(QWidget &window, QWidget *owner)
+void ModalDisplay::open(QWidget &window, QWidget *owner)
 {
-    QPointer<QWidget> w(&window);
-    const Qt::WindowModality before = window.windowModality();
+    if (m_open && window.isVisible())
+        return;
+    if (!m_open)
+        m_modalityBefore = int(window.windowModality());
+    // Modality takes effect only on a show, so a window already visible is
+    // shown again; callers that fill a window first use open() instead.
     if (window.isVisible())
         window.hide();
     window.setWindowModality(Qt::ApplicationModal);
@@ -47,10 +51,30 @@ void ModalDisplay::run(QWidget &window, QWidget *owner)
         if (window.windowHandle())
             window.windowHandle()->setTransientParent(owner->window()->windowHandle());
     }
-    ++m_depth;
+    m_open = true;
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+void ModalDisplay::close(QWidget &window)
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (window.isVisible())
+        window.hide();
+    window.setWindowModality(Qt::WindowModality(m_modalityBefore));
+}
+
+void ModalDisplay::run(QWidget &window, QWidget *owner)
+{
+    QPointer<QWidget> w(&window);
+    if (!m_open || !window.isVisible())
+        open(window, owner);
+    const auto before = Qt::WindowModality(m_modalityBefore);
+    m_open = false;
+    ++m_depth;
     if (m_driver) {
         m_driver(window);
     } else if (!Prompt::headless()) {

@@ -55,9 +55,12 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
                const SearchRun &run, const HitWriter &writer)
 {
     if (g_searchRunning || !run.grid) {
-        Cflg = 1;
+        Cflg |= kSearchFailed;
         return;
     }
+    // The grid is full: the operator was told once, the next files add nothing.
+    if (Cflg & kSearchCapped)
+        return;
     const QString must = ClientGetTagValue(M, QStringLiteral("必选条件"));
     const QString may = ClientGetTagValue(M, QStringLiteral("任选条件"));
     const QString exclude = ClientGetTagValue(M, QStringLiteral("排除条件"));
@@ -78,19 +81,30 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
     for (int n = 1; n <= kMaxHitsPerCall; ++n) {
         const QString hit = keywords ? ApiFindRecords(DBname, SUBJname, must, may, exclude, n)
                                      : ApiQueryRecords(DBname, SUBJname, M, n);
-        if (hit.isEmpty())
+        if (hit.isEmpty()) {
+            // An error or time-out reply is no "no more hits".
+            if (ApiLastListFailed())
+                Cflg |= kSearchFailed;
             break;
+        }
+        // One more hit than the grid takes: the cap is reached.
+        if (r - 1 >= run.rowCap) {
+            Prompt::show(capMessage(run.rowCap), QStringLiteral("无法继续查询"));
+            Cflg |= kSearchCapped;
+            break;
+        }
         const QString record = ApiReadRecordBuffered(DBname, SUBJname, hit);
         if (!writer(hit, record, r)) {
-            Cflg = 1;
+            Cflg |= kSearchFailed;
             break;
         }
-        if (r > run.rowCap) {
-            Prompt::show(capMessage(run.rowCap), QStringLiteral("无法继续查询"));
-            break;
+        // A hit of several rows ends at the cap too.
+        if (r - 1 > run.rowCap) {
+            grid.setRows(run.rowCap + 1);
+            r = run.rowCap + 1;
         }
         if (run.stopped && run.stopped()) {
-            Cflg = 1;
+            Cflg |= kSearchStopped;
             break;
         }
     }

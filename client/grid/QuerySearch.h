@@ -32,8 +32,15 @@ struct SearchRun
 // grid operation fails (the search then counts as failed).
 using HitWriter = std::function<bool(const QString &recordName, const QString &recordText, int &r)>;
 
-// One search call over one item of one file: `Cflg` becomes 1 when the
-// operator stopped it or it failed, and is never reset. A missing file ends
+// Why a search ended early, the bits of `Cflg`: a caller going over several
+// files stops at any of them.
+constexpr qint16 kSearchStopped = 1; // the operator stopped it
+constexpr qint16 kSearchFailed = 2;  // no hit list came (error, time-out), a grid step failed, or refused
+constexpr qint16 kSearchCapped = 4;  // the grid holds rowCap data rows and more hits were there
+
+// One search call over one item of one file: the bits of `Cflg` are set as
+// it ends early and never reset; the rows found stay in the grid. The cap
+// is said once: a call with kSearchCapped set adds nothing. A missing file ends
 // the call before anything is shown. A search started while another one
 // waits for the server is refused as failed: both would share the hit
 // lists and the grid.

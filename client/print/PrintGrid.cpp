@@ -56,9 +56,7 @@ QString defaultWord(const QString &text)
     return QStringLiteral("居中");
 }
 
-bool layTable(bool fit, const PrintGridSource &grid, int &headRow, int &startRow, float &X, float &Y,
-              float &bottomGap, QString &headFont, float &headFontSize, int &headLineWidth, QString &cellFont,
-              float &cellFontSize, int &cellLineWidth, const QStringList &alignList)
+void applyDefaults(QString &headFont, float &headFontSize, QString &cellFont, float &cellFontSize)
 {
     if (headFont.isEmpty())
         headFont = kDefaultFont;
@@ -68,11 +66,24 @@ bool layTable(bool fit, const PrintGridSource &grid, int &headRow, int &startRow
         headFontSize = 10;
     if (cellFontSize == 0)
         cellFontSize = 8;
+}
+
+bool hasHeadRow(const PrintGridSource &grid, int headRow)
+{
+    return headRow >= 0 && headRow < grid.rows();
+}
+
+bool layTable(bool fit, const PrintGridSource &grid, int &headRow, int &startRow, float &X, float &Y,
+              float &bottomGap, QString &headFont, float &headFontSize, int &headLineWidth, QString &cellFont,
+              float &cellFontSize, int &cellLineWidth, const QStringList &alignList,
+              const PrintGridLayout *given)
+{
+    applyDefaults(headFont, headFontSize, cellFont, cellFontSize);
     if (headLineWidth == 0)
         headLineWidth = 2;
     if (cellLineWidth == 0)
         cellLineWidth = 1;
-    const bool hasHead = headRow >= 0 && headRow < grid.rows();
+    const bool hasHead = hasHeadRow(grid, headRow);
     if (fit && !hasHead)
         return false; // the fitted table reads its header texts unconditionally
 
@@ -91,32 +102,17 @@ bool layTable(bool fit, const PrintGridSource &grid, int &headRow, int &startRow
         }
     }
 
-    QList<float> widths(cols, 0.0f);
-    float rowH = 0;
-    for (int c = 0; c < cols; ++c) {
-        if (hasHead)
-            widths[c] = float(PrintTextWidth(grid.text(headRow, c), headFont, headFontSize, 0) + 100);
-        for (int r = 0; r < grid.rows(); ++r) {
-            const QString t = grid.text(r, c);
-            const float w = float(PrintTextWidth(t, cellFont, cellFontSize, 0) + 100);
-            if (w > widths[c])
-                widths[c] = fit ? (1.8f * widths[c] + 0.2f * w) / 2 : w;
-            const float h = float(PrintTextHeight(t, cellFont, cellFontSize, 0) + 60);
-            if (h > rowH)
-                rowH = h;
-        }
-        widths[c] /= float(kTwipsPerCm);
-    }
-    float headH = hasHead ? rowH * 1.1f : rowH;
-    headH /= float(kTwipsPerCm);
-    rowH /= float(kTwipsPerCm);
+    const PrintGridLayout measured = given && given->widths.size() == cols
+        ? *given
+        : MeasurePrintGrid(fit, grid, headRow, headFont, headFontSize, cellFont, cellFontSize);
+    const QList<float> &widths = measured.widths;
+    const float headH = measured.headHeight;
+    const float rowH = measured.rowHeight;
 
     const PrintState &st = printState();
     float tableH = 0;
     const float available = st.paperHeight - st.topMargin - st.bottomMargin - Y - bottomGap;
-    float right = X;
-    for (int c = 0; c < cols; ++c)
-        right += widths[c];
+    const float right = X + measured.width();
 
     if (hasHead) {
         float x = X;
@@ -154,18 +150,56 @@ bool layTable(bool fit, const PrintGridSource &grid, int &headRow, int &startRow
 
 } // namespace
 
+float PrintGridLayout::width() const
+{
+    float sum = 0;
+    for (float w : widths)
+        sum += w;
+    return sum;
+}
+
+PrintGridLayout MeasurePrintGrid(bool fit, const PrintGridSource &grid, int headRow, QString headFont,
+                                 float headFontSize, QString cellFont, float cellFontSize)
+{
+    applyDefaults(headFont, headFontSize, cellFont, cellFontSize);
+    const bool hasHead = hasHeadRow(grid, headRow);
+    const int cols = grid.cols();
+    PrintGridLayout l;
+    l.widths = QList<float>(cols, 0.0f);
+    float rowH = 0;
+    for (int c = 0; c < cols; ++c) {
+        if (hasHead)
+            l.widths[c] = float(PrintTextWidth(grid.text(headRow, c), headFont, headFontSize, 0) + 100);
+        for (int r = 0; r < grid.rows(); ++r) {
+            const QString t = grid.text(r, c);
+            const float w = float(PrintTextWidth(t, cellFont, cellFontSize, 0) + 100);
+            if (w > l.widths[c])
+                l.widths[c] = fit ? (1.8f * l.widths[c] + 0.2f * w) / 2 : w;
+            const float h = float(PrintTextHeight(t, cellFont, cellFontSize, 0) + 60);
+            if (h > rowH)
+                rowH = h;
+        }
+        l.widths[c] /= float(kTwipsPerCm);
+    }
+    l.headHeight = (hasHead ? rowH * 1.1f : rowH) / float(kTwipsPerCm);
+    l.rowHeight = rowH / float(kTwipsPerCm);
+    return l;
+}
+
 void PrintGrid(const PrintGridSource &Grid, int &HeadRow, int &StartRow, float &X, float &Y, float &BottomGap,
                QString &HeadFont, float &HeadFontSize, int &HeadLineWidth, QString &CellFont,
-               float &CellFontSize, int &CellLineWidth, const QStringList &AlignList)
+               float &CellFontSize, int &CellLineWidth, const QStringList &AlignList,
+               const PrintGridLayout *layout)
 {
     layTable(false, Grid, HeadRow, StartRow, X, Y, BottomGap, HeadFont, HeadFontSize, HeadLineWidth, CellFont,
-             CellFontSize, CellLineWidth, AlignList);
+             CellFontSize, CellLineWidth, AlignList, layout);
 }
 
 bool PrintGridFit(const PrintGridSource &Grid, int &HeadRow, int &StartRow, float &X, float &Y,
                   float &BottomGap, QString &HeadFont, float &HeadFontSize, int &HeadLineWidth,
-                  QString &CellFont, float &CellFontSize, int &CellLineWidth, const QStringList &AlignList)
+                  QString &CellFont, float &CellFontSize, int &CellLineWidth, const QStringList &AlignList,
+                  const PrintGridLayout *layout)
 {
     return layTable(true, Grid, HeadRow, StartRow, X, Y, BottomGap, HeadFont, HeadFontSize, HeadLineWidth,
-                    CellFont, CellFontSize, CellLineWidth, AlignList);
+                    CellFont, CellFontSize, CellLineWidth, AlignList, layout);
 }

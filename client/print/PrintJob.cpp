@@ -3,6 +3,7 @@
 #include "GbkCodec.h"
 #include "Prompt.h"
 #include "PrtPrev.h"
+#include "PrtSet.h"
 #include "WorkFolder.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <cmath>
@@ -68,10 +70,14 @@ void flushBuffer()
             bytes += GbkCodec::encode(line);
             bytes += "\r\n";
         }
-        // A failed write drops the lines: the job simply misses them.
         QFile f(PrintJobPath());
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-            f.write(bytes);
+        const bool written = f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size()
+                             && f.flush();
+        // The job misses these lines: said once per job, not as "nothing to print".
+        if (!written && !st.writeFailed) {
+            st.writeFailed = true;
+            Prompt::show(PrintWriteFailedText(), QStringLiteral("打印"), Prompt::Ok, Prompt::Warning);
+        }
     }
     st.buffer.clear();
 }
@@ -156,6 +162,22 @@ struct CanvasMetrics::Data
 {
     QImage device{1, 1, QImage::Format_RGB32};
     QFont font;
+    // The metrics of the current font, and the widths of the characters
+    // measured so far per font: a printout measures the same few characters
+    // in the same two or three fonts many thousand times.
+    QFont measured;
+    QString key;
+    std::unique_ptr<QFontMetricsF> metrics;
+    QHash<QString, QHash<QString, double>> widths;
+
+    void fontChanged()
+    {
+        if (metrics && font == measured)
+            return;
+        measured = font;
+        key = font.key();
+        metrics = std::make_unique<QFontMetricsF>(font, &device);
+    }
 };
 
 void installPrintFaceSubstitutes()
@@ -184,11 +206,15 @@ CanvasMetrics::~CanvasMetrics() = default;
 
 void CanvasMetrics::setFont(QString &name, float &size, bool bold)
 {
-    if (!name.isEmpty())
+    // Only what changes is set: most calls name the font already set.
+    const QStringList families = d->font.families();
+    if (!name.isEmpty() && !(families.size() == 1 && families.first() == name))
         d->font.setFamilies({name});
-    if (size > 0)
+    if (size > 0 && d->font.pointSizeF() != double(size))
         d->font.setPointSizeF(size);
-    d->font.setBold(bold);
+    if (d->font.bold() != bold)
+        d->font.setBold(bold);
+    d->fontChanged();
     if (name.isEmpty())
         name = QFontInfo(d->font).family();
     size = float(d->font.pointSizeF());
@@ -196,13 +222,23 @@ void CanvasMetrics::setFont(QString &name, float &size, bool bold)
 
 double CanvasMetrics::textWidth(const QString &text)
 {
-    return QFontMetricsF(d->font, &d->device).horizontalAdvance(text);
+    d->fontChanged();
+    if (text.size() > 2) // the callers measure a character at a time
+        return d->metrics->horizontalAdvance(text);
+    QHash<QString, double> &known = d->widths[d->key];
+    const auto it = known.constFind(text);
+    if (it != known.constEnd())
+        return *it;
+    const double w = d->metrics->horizontalAdvance(text);
+    known.insert(text, w);
+    return w;
 }
 
 double CanvasMetrics::textHeight(const QString &text)
 {
     Q_UNUSED(text);
-    return QFontMetricsF(d->font, &d->device).height();
+    d->fontChanged();
+    return d->metrics->height();
 }
 
 // ---- state ----
@@ -259,6 +295,11 @@ QString PrintJobPath()
     return WorkDir() + printState().jobFileName;
 }
 
+QString PrintWriteFailedText()
+{
+    return QStringLiteral("无法写入打印任务文件%1，打印内容不完整！").arg(QDir::toNativeSeparators(PrintJobPath()));
+}
+
 void PrintCmdOut(const QString &line)
 {
     PrintState &st = printState();
@@ -295,6 +336,8 @@ void PrintClearTmp()
 void PrintReset()
 {
     PrintClearTmp();
+    // The print dialog's page range was the last job's.
+    PrtSet::unload();
     PrtPrev::unload();
 }
 
@@ -307,6 +350,7 @@ void PrintInit(float paperWidth, float paperHeight)
     st.jobFileName = kJobFile;
     // Lines of an earlier job that never reached its page end belong to no job.
     st.buffer.clear();
+    st.writeFailed = false;
     PrintReset();
     st.paperWidth = 21.0f;
     st.paperHeight = 29.7f;

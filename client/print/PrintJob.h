@@ -59,6 +59,7 @@ struct PrintState
     QString jobFileName;
     QStringList buffer;
     QString headLeft, headRight, tailLeft, tailRight;
+    bool writeFailed = false; // lines of this job could not be written to its file
 
     float printableWidth() const { return paperWidth - leftMargin - rightMargin; }
     float printableHeight() const { return paperHeight - topMargin - bottomMargin; }
@@ -77,6 +78,8 @@ QString PrintNumber(double value);
 QString WorkDir();
 // The job file of the current job.
 QString PrintJobPath();
+// What the operator is told when the job file cannot be written.
+QString PrintWriteFailedText();
 
 void PrintInit(float paperWidth, float paperHeight);
 void PrintMargin(float left, float right, float top, float bottom);

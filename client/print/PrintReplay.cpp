@@ -94,7 +94,8 @@ void shapeMode(ReplayCanvas &c)
 
 void textMode(ReplayCanvas &c)
 {
-    c.painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (c.painter && c.painter->isActive())
+        c.painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void drawText(ReplayCanvas &c, const QString &text)
@@ -257,8 +258,10 @@ void ReplayJob(const QString &path, ReplayCanvas &c, const ReplayPages &pages)
         } else if (line == u"#img" || (c.preview && line == u"#background")) {
             if (!args(a, 5))
                 break;
-            if (PrintLoadImg(a[0]))
-                s.picture = QImage(a[0]);
+            // A picture that cannot be read leaves its frame empty rather
+            // than showing the one an earlier page loaded.
+            if (draw)
+                s.picture = PrintLoadImg(a[0]) ? QImage(a[0]) : QImage();
             if (draw && !s.picture.isNull()) {
                 textMode(c);
                 c.painter->drawImage(QRectF(PrintVal(a[1]), PrintVal(a[2]), PrintVal(a[3]), PrintVal(a[4])),
@@ -283,6 +286,13 @@ bool printerAvailable()
 {
     if (availableCheck())
         return availableCheck()();
+    // Whatever the set-up dialog chose is a printer, its file output (PDF)
+    // included, also on a machine without an installed printer.
+    const QPrinter &p = currentPrinter();
+    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
+        return true;
+    if (p.outputFormat() == QPrinter::NativeFormat && p.isValid() && !p.printerName().isEmpty())
+        return true;
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
@@ -326,12 +336,13 @@ void PrintPages(int firstPage, int lastPage)
     QPrinter &printer = currentPrinter();
     printer.setFullPage(true); // job coordinates start at the paper's corner
     QPainter painter;
-    static ReplayCanvasState state;
-    const bool started = painter.begin(&printer);
-    if (started) {
-        const double perTwip = printer.resolution() / 1440.0;
-        painter.scale(perTwip, perTwip);
-        painter.setRenderHint(QPainter::Antialiasing, false);
+    // Every run starts from a clean canvas: nothing of an earlier run or job.
+    ReplayCanvasState state;
+    // The document begins with the first page of the range, so a range
+    // without pages sends no blank sheet.
+    bool started = false;
+    bool refused = false;
+    {
         ReplayCanvas canvas{&painter, &state, false};
         ReplayPages pages;
         pages.startPage = [&] {
@@ -341,6 +352,16 @@ void PrintPages(int firstPage, int lastPage)
             if (page > lastPage)
                 return false;
             if (page >= firstPage) {
+                if (!started) {
+                    if (!painter.begin(&printer)) {
+                        refused = true;
+                        return false;
+                    }
+                    started = true;
+                    const double perTwip = printer.resolution() / 1440.0;
+                    painter.scale(perTwip, perTwip);
+                    painter.setRenderHint(QPainter::Antialiasing, false);
+                }
                 inRange = true;
                 PrintProgress(firstPage, lastPage, page);
                 QCoreApplication::processEvents();
@@ -362,11 +383,15 @@ void PrintPages(int firstPage, int lastPage)
         };
         pages.drawing = [&] { return inRange; };
         ReplayJob(PrintJobPath(), canvas, pages);
-        painter.end();
+        if (started)
+            painter.end();
     }
     PrtPrev::setBusy(false);
-    // A printer that refuses the document leaves the dialog open to try again.
-    if (started)
-        PrtSet::unload();
     running = false;
+    // A printer that refuses the document leaves the dialog open to try again.
+    if (refused)
+        return;
+    if (!started && !PrintAbort)
+        Prompt::show(QStringLiteral("没有可以打印的内容!"), QStringLiteral("注意"), Prompt::Ok, Prompt::NoIcon);
+    PrtSet::unload();
 }

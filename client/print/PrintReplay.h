@@ -12,8 +12,9 @@ class QPrinter;
 // The second phase of printing: the job file read from its first line and
 // carried out on a canvas, one page on the preview or a range on the printer.
 
-// Canvas attributes last from command to command and from one replay to the
-// next; nothing resets them at a page start.
+// Canvas attributes last from command to command; nothing resets them at a
+// page start. Each replay (a preview render, a print run) starts from a
+// fresh state, so what it shows does not depend on what was shown before.
 struct ReplayCanvasState
 {
     QString fontName;
@@ -23,7 +24,7 @@ struct ReplayCanvasState
     int fillStyle = 1;
     qint32 fillColour = 0;
     int lineWidth = 1;
-    QImage picture; // the holder: keeps the last picture loaded
+    QImage picture; // the picture of the last "#img"; empty when it could not be read
 };
 
 // One canvas the commands are carried out on. Coordinates are paper twips;
@@ -46,7 +47,8 @@ struct ReplayPages
 };
 
 // Reads the job file at path and applies its commands. A missing file or one
-// that ends inside a command simply ends the reading.
+// that ends inside a command simply ends the reading. Only commands break
+// pages: a text argument "#startpage" is a text.
 void ReplayJob(const QString &path, ReplayCanvas &canvas, const ReplayPages &pages);
 
 // The colour of a colour number (red + 256 * green + 65536 * blue).

@@ -405,10 +405,9 @@ void PrtPrev::PreviewPage()
         setBusy(true);
         QImage image(m_prv->size(), QImage::Format_RGB32);
         image.fill(Qt::white);
-        // Clearing the canvas takes its current position back to the corner;
-        // the font and line attributes stay as the last render left them.
-        m_canvasState.x = 0;
-        m_canvasState.y = 0;
+        // Every render starts from a clean canvas, so a page looks the same
+        // whichever page was shown before it.
+        m_canvasState = ReplayCanvasState();
         placeCanvas();
         {
             QPainter painter(&image);
@@ -556,6 +555,8 @@ void PrtPrev::reject()
 
 int PrintPageCount()
 {
+    // The print dialog's page range was that of the job it was opened for.
+    PrtSet::unload();
     PrtPrev *w = PrtPrev::instance();
     QComboBox *list = w->ePag();
     {
@@ -568,25 +569,29 @@ int PrintPageCount()
         if (touch.open(QIODevice::WriteOnly | QIODevice::Append))
             touch.close();
     }
-    QFile f(path);
+    // Read as the replay reads it: a text "#startpage" is no page break.
+    QPainter idle; // never begun: nothing is drawn
+    ReplayCanvasState state;
+    ReplayCanvas canvas{&idle, &state, false};
+    ReplayPages pages;
     int counter = 0;
-    if (f.open(QIODevice::ReadOnly)) {
-        while (!f.atEnd()) {
-            QByteArray line = f.readLine();
-            while (line.endsWith('\n') || line.endsWith('\r'))
-                line.chop(1);
-            if (line == "#startpage") {
-                ++counter;
-            } else if (line == "#endpage") {
-                const QSignalBlocker block(list);
-                list->addItem(QString::number(counter));
-            }
-        }
-    }
+    pages.startPage = [&] {
+        ++counter;
+        return true;
+    };
+    pages.endPage = [&] {
+        const QSignalBlocker block(list);
+        list->addItem(QString::number(counter));
+        return true;
+    };
+    pages.drawing = [] { return false; };
+    ReplayJob(path, canvas, pages);
     const int n = list->count();
     if (n == 0) {
-        Prompt::show(QStringLiteral("没有可以打印的内容!"), QStringLiteral("无法预览"), Prompt::Ok,
-                     Prompt::Information);
+        // A job whose lines never reached the file is not an empty one.
+        Prompt::show(printState().writeFailed ? PrintWriteFailedText() : QStringLiteral("没有可以打印的内容!"),
+                     QStringLiteral("无法预览"), Prompt::Ok,
+                     printState().writeFailed ? Prompt::Warning : Prompt::Information);
         PrtPrev::unload();
         return 0;
     }

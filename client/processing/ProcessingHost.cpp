@@ -113,15 +113,3 @@ QString FieldSafeText(const QString &text)
     out.replace(u'>', QChar(0xFF1E));
     return out;
 }
-
-BusyPointer::BusyPointer(QWidget *window, int &depth) : m_window(window), m_depth(depth)
-{
-    if (m_depth++ == 0 && m_window)
-        m_window->setCursor(Qt::WaitCursor);
-}
-
-BusyPointer::~BusyPointer()
-{
-    if (--m_depth == 0 && m_window)
-        m_window->unsetCursor();
-}

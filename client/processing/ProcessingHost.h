@@ -56,17 +56,3 @@ void ShowInResultGrid(const FlexGrid &grid, const QString &caption, QWidget *own
 // Operator-typed text that becomes a field value: angle brackets would end
 // the field early, so they turn into their full-width forms.
 QString FieldSafeText(const QString &text);
-
-// The hourglass on a window for the lifetime of the object; nests.
-class BusyPointer
-{
-public:
-    explicit BusyPointer(QWidget *window, int &depth);
-    ~BusyPointer();
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    QWidget *m_window;
-    int &m_depth;
-};

@@ -14,9 +14,9 @@
 #include <PunchRules.h>
 #include <PunchStore.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -115,6 +116,26 @@ QLineEdit *Edit(const QString &text, const QString &tip = QString())
 
 } // namespace
 
+// A handler's hold on the window's wait. A date picked while it waits is
+// loaded after the wait: the grids must stay the day the handler works on.
+class frmCheck::Wait
+{
+public:
+    explicit Wait(frmCheck *w) : m_window(w), m_scope(w) {}
+    ~Wait()
+    {
+        if (m_window)
+            m_window->showDatePickedDuringWait();
+    }
+    Wait(const Wait &) = delete;
+    Wait &operator=(const Wait &) = delete;
+    bool stale() const { return m_scope.stale(); }
+
+private:
+    QPointer<frmCheck> m_window;
+    WaitScope m_scope;
+};
+
 frmCheck::frmCheck(ProcessingHost host, QWidget *parent) : QWidget(parent), m_host(std::move(host))
 {
     setObjectName(u"frmCheck"_qs);
@@ -142,13 +163,7 @@ void frmCheck::attachDayProcessing()
     c.saveLog = [this](const QString &content, const QString &remark) { m_host.log(content, remark); };
     c.setting = [this](const QString &name) { return m_host.setting(name); };
     c.fitColumns = [this](FlexGrid &grid) { FitColumnsToCells(grid, this); };
-    // A run waits for the server; the window must not close under it.
-    c.setBusy = [this](bool on) {
-        if (on && m_busy++ == 0)
-            setCursor(Qt::WaitCursor);
-        else if (!on && --m_busy == 0)
-            unsetCursor();
-    };
+    c.runEnded = [this] { showDatePickedDuringWait(); };
     m_day = new DayProcessing(c, this);
     m_day->bind();
 }
@@ -367,12 +382,25 @@ bool frmCheck::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmCheck::closeEvent(QCloseEvent *event)
+bool frmCheck::busy() const
 {
-    if (busy())
-        event->ignore();
-    else
-        event->accept();
+    return IsWaiting(this);
+}
+
+void frmCheck::showDatePickedDuringWait()
+{
+    if (!m_datePending)
+        return;
+    // Queued: the handler that ends now still holds the window.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_datePending || IsWaiting(this))
+                return;
+            m_datePending = false;
+            ChkDate_Change();
+        },
+        Qt::QueuedConnection);
 }
 
 void frmCheck::setStatus(const QString &text)
@@ -396,7 +424,7 @@ void frmCheck::Form_Load()
     SetUpGrid(*m_KqsdQd, kKqsdTitles, 1, 3, 0, 1);
     FitColumnsToCells(*m_KqsdQd, this);
     {
-        BusyPointer hourglass(this, m_busy);
+        Wait wait(this);
         show();
         m_KqTab->setEnabled(false);
         LoadKqsdQd(*m_KqsdQd);
@@ -441,6 +469,13 @@ void frmCheck::Form_Load()
 
 void frmCheck::ChkDate_Change()
 {
+    // A handler that waits works on the loaded day's rows and its date
+    // boxes; the new day comes when it has finished. A load in progress
+    // takes the new date itself.
+    if (IsWaiting(this) && !m_loading) {
+        m_datePending = true;
+        return;
+    }
     m_Dqrq->setText(m_ChkDate->date().toString(u"yyyy-MM-dd"_qs));
     m_Qqrq->setText(m_Dqrq->text());
     LoadDayLists();
@@ -492,7 +527,8 @@ void frmCheck::LoadDayLists()
         const QString d = m_ChkDate->date().toString(u"yyyy-MM-dd"_qs);
         if (m_Kqqd->Tag() == d)
             break;
-        BusyPointer hourglass(this, m_busy);
+        Wait wait(this);
+        MarkContentChanged(this);
         setStatus(u"加载考勤记录..."_qs);
         m_LstLb->setText(d + u" 考勤纪录清单"_qs);
         m_Kqqd->setTag(d);
@@ -562,11 +598,14 @@ void frmCheck::Dqrq_Change()
     const QString d = m_Dqrq->text();
     if (d.size() != 10)
         return;
+    Wait wait(this);
     int w = 0;
     m_Xqt->setText(SetWeek(d, w));
     m_xqtTag = QString::number(w);
     QString x;
     const bool found = CheckGzr(m_host.setting(u"XtsjLj"_qs) + m_host.setting(u"GzrDB"_qs), d, x);
+    if (wait.stale() || m_Dqrq->text() != d)
+        return;
     m_TsGzr->setChecked(found);
     if (x.isEmpty())
         x = m_Xqt->text();
@@ -604,6 +643,7 @@ void frmCheck::Kqqd_DblClick(int row, int col)
 
 void frmCheck::showRowPhoto(int row, bool removeAfter)
 {
+    Wait wait(this);
     const QString local = DownZhaop(m_host.setting(u"KqzpPath"_qs), m_Kqqd->TextMatrix(row, 11));
     if (local.isEmpty() || !QFile::exists(local))
         return;
@@ -614,7 +654,7 @@ void frmCheck::showRowPhoto(int row, bool removeAfter)
 
 void frmCheck::SetKqCell(int row, int column)
 {
-    BusyPointer hourglass(this, m_busy);
+    Wait wait(this);
     setStatus(u"分析处理考勤记录..."_qs);
     if (row > 0 && row < m_Kqqd->Rows()) {
         const QString cell = m_Kqqd->TextMatrix(row, column);
@@ -661,7 +701,7 @@ void frmCheck::SetKqCell(int row, int column)
             m_Kqqd->setTextMatrix(row, 15, m_host.operatorFullName());
             m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
             SaveKqRec(row);
-            if (column == 1 || column == 6 || column == 7)
+            if (!wait.stale() && (column == 1 || column == 6 || column == 7))
                 FitColumnsToCells(*m_Kqqd, this);
         }
     }
@@ -679,11 +719,18 @@ void frmCheck::SaveKqRec(int row)
     if (key.size() != kRecordKeyLength || DigitsOnly(key) != key)
         return;
     const QString file = m_host.setting(u"KqxxPath"_qs) + key.left(4) + u'\\' + key.left(6) + u".qex"_qs;
+    // The row's cells are taken with its key, before the read waits: the
+    // correction goes into this punch's record even if the grid is sorted
+    // or refilled meanwhile, and no other row can land in it.
+    QList<QPair<QString, QString>> fields;
+    for (int c : kCorrectedCols)
+        fields.append({m_Kqqd->TextMatrix(0, c), m_Kqqd->TextMatrix(r, c)});
+    Wait wait(this);
     QString rec = ApiReadRecord(file, kPunchItem, key);
     if (Failed(rec))
         return;
-    for (int c : kCorrectedCols)
-        rec = ClientSetTagValue(rec, m_Kqqd->TextMatrix(0, c), m_Kqqd->TextMatrix(r, c));
+    for (const auto &[tag, value] : fields)
+        rec = ClientSetTagValue(rec, tag, value);
     if (ApiModifyRecord(file, kPunchItem, key, rec) == 0)
         return;
     if (ApiModifyRecord(file, kPunchItem, key, rec) != 0)
@@ -718,7 +765,7 @@ void frmCheck::FileButton_Click(FlexGrid *grid)
         m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, ExportName(title));
     if (answer.isEmpty())
         return;
-    BusyPointer hourglass(this, m_busy);
+    Wait wait(this);
     setStatus(u"保存查询结果文本文件..."_qs);
     PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
     setStatus(QString());

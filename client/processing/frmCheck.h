@@ -58,7 +58,8 @@ public:
     // The default file name of an export: title, today "yyMMdd", ".txt".
     static QString ExportName(const QString &title);
 
-    bool busy() const { return m_busy > 0; }
+    // A handler of the window waits for the server or yields.
+    bool busy() const;
     DayProcessing *dayProcessing() const { return m_day; }
 
     QTabWidget *KqTab() const { return m_KqTab; }
@@ -97,11 +98,13 @@ public:
     QPushButton *button(const QString &name) const;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class Wait;
     void buildWindow();
+    // Loads the date picked while a handler waited, once none waits.
+    void showDatePickedDuringWait();
     void attachDayProcessing();
     QPushButton *pictureButton(const QString &name, const QString &caption, const QString &tip);
     void showRowPhoto(int row, bool removeAfter);
@@ -110,8 +113,8 @@ private:
 
     ProcessingHost m_host;
     DayProcessing *m_day = nullptr;
-    int m_busy = 0;
     bool m_loading = false;
+    bool m_datePending = false;
     bool m_loadAgain = false;
     QTabWidget *m_KqTab = nullptr;
     QStatusBar *m_StatusBar1 = nullptr;

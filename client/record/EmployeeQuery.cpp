@@ -48,7 +48,7 @@ void prepareResult(const QStringList &headers)
 {
     CmnGrd &g = CmnGrd::instance();
     g.setDblClkIgnore(1);
-    g.show();
+    g.openForSearch();
     FlexGrid &grd = *g.Grd();
     grd.Clear();
     grd.setCols(int(headers.size()));
@@ -60,13 +60,7 @@ void prepareResult(const QStringList &headers)
 void showResult(qint16 Cflg, QWidget *owner)
 {
     CmnGrd &g = CmnGrd::instance();
-    g.hide();
-    if (g.Grd()->Rows() <= 1 || Cflg != 0) {
-        Prompt::show(kNothingFound, kNothingFoundTitle, Prompt::Ok, Prompt::NoIcon, owner);
-    } else {
-        g.setTimerTag(QStringLiteral("Check"));
-        g.showModal(owner);
-    }
+    ShowSearchResult(Cflg, owner, kNothingFoundTitle);
     g.Unload();
     CmnQuery::instance().Unload();
 }

@@ -13,6 +13,7 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <PrintFormat.h>
+#include <PrintFormatFile.h>
 #include <PrintJob.h>
 #include <PrtPrev.h>
 #include <Numbers.h>
@@ -21,6 +22,7 @@
 #include <Prompt.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WorkFolder.h>
 #include <loginfrm.h>
 
@@ -816,8 +818,11 @@ void frmYgEdit::setCaller(QWidget *list, QWidget *cmdAdd, QWidget *cmdModify)
 
 void frmYgEdit::Form_Load()
 {
-    loadDepartments();
-    loadPosts();
+    {
+        WaitScope scope(this);
+        loadDepartments();
+        loadPosts();
+    }
     setUpGrids();
     m_photoFrame = m_imgZp->geometry();
 
@@ -1082,6 +1087,10 @@ void frmYgEdit::SetYgxx(const QString &Rec)
 {
     if (Rec.isEmpty())
         return;
+    // Another employee: an operation still waiting on the one shown before
+    // must not go on with it.
+    MarkContentChanged(this);
+    WaitScope scope(this);
     // A stored record keeps its contract dates as they are, even out of order.
     const QScopedValueRollback loading(m_loadingRecord, true);
     const QString top = TopLevelText(Rec);
@@ -1103,7 +1112,14 @@ void frmYgEdit::SetYgxx(const QString &Rec)
         // The copy goes into the program's work folder under the plain file
         // name, whatever folders the stored name holds.
         const QString local = WorkFolder::fileFor(photo);
-        if (ApiDownloadFile(setting(QStringLiteral("YgZp"), QStringLiteral("Ygzp\\")) + photo, local) == 0) {
+        const bool downloaded =
+            ApiDownloadFile(setting(QStringLiteral("YgZp"), QStringLiteral("Ygzp\\")) + photo, local) == 0;
+        // A newer hand-over fills the sheet itself.
+        if (scope.stale()) {
+            QFile::remove(local);
+            return;
+        }
+        if (downloaded) {
             showPhoto(local);
             QFile::remove(local);
         }
@@ -1654,7 +1670,11 @@ void frmYgEdit::YgXm_GotFocus()
         departments << bm->itemText(i);
     const QString briefFile = setting(QStringLiteral("YgxxPath"), QStringLiteral("Ygxx\\")) +
                               setting(QStringLiteral("YgJmxx"), QStringLiteral("YgJmxx.QEX"));
-    bh->setText(RecordRules::ProposeNumber(RecordRules::GetMaxBh(briefFile, departments)));
+    WaitScope scope(this);
+    const QString proposed = RecordRules::ProposeNumber(RecordRules::GetMaxBh(briefFile, departments));
+    // A number proposed for the record shown when the search began.
+    if (!scope.stale() && bh->text().isEmpty())
+        bh->setText(proposed);
 }
 
 bool frmYgEdit::CheckCardInUse(const QString &card)
@@ -1689,8 +1709,12 @@ void frmYgEdit::CmdKaH_Click()
                                       QStringLiteral("确定新的考勤用卡"), old));
     if (s1.isEmpty() || s1 == old)
         return;
-    if (CheckCardInUse(s1))
-        return;
+    {
+        WaitScope scope(this);
+        // The card was asked for the employee shown when the search began.
+        if (CheckCardInUse(s1) || scope.stale())
+            return;
+    }
     const QString s2 = DigitsOnly(ask(QStringLiteral("请用今后用于考勤的磁卡再刷卡一次..."),
                                       QStringLiteral("确认新的考勤用卡"), s1));
     if (s2.isEmpty())
@@ -2281,18 +2305,17 @@ void frmYgEdit::cmdSinglePrint_Click()
 {
     QComboBox *formats = combo(QStringLiteral("DygsQd"));
     const QString file = setting(QStringLiteral("XtgsLj"), QStringLiteral("format\\")) +
-                         QStringLiteral("员工信息打印格式.qex");
+                         QString::fromUtf16(kPrintFormatFileName);
+    WaitScope scope(this);
     if (m_dygsXz->isHidden()) {
         if (formats->count() == 0) {
-            for (int n = 1; n <= 100; ++n) {
-                const QString name = ApiListItems(file, n);
-                if (name.isEmpty())
-                    break;
-                if (name != u"纸张" && name != u"库说明")
-                    formats->addItem(name);
-            }
+            formats->addItems(PrintFormatNames(file));
             if (formats->count() > 0)
                 formats->setCurrentIndex(0);
+        }
+        if (formats->count() == 0) {
+            TellNoPrintFormat(file, this);
+            return;
         }
         m_dygsXz->show();
         return;
@@ -2301,10 +2324,13 @@ void frmYgEdit::cmdSinglePrint_Click()
     const QString chosen = formats->currentText();
     if (chosen.isEmpty())
         return;
-    const QString format = ApiReadRecord(file, QString(), chosen);
-    if (format.isEmpty() || format.contains(u"<ERROR>"))
+    const QString format = ReadPrintFormat(file, chosen, this);
+    if (format.isEmpty())
         return;
     const PaperSetting paper = FmtPaper(ApiReadRecord(file, QString(), QStringLiteral("纸张")));
+    // The sheet printed is the one shown when the print was asked for.
+    if (scope.stale())
+        return;
     PrintInit(paper.width, paper.height);
     PrintMargin(paper.left, paper.right, paper.top, paper.bottom);
     PrintPageHead(QStringLiteral(" "), QStringLiteral(" "));

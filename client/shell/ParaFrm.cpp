@@ -31,6 +31,17 @@ struct Field
     const char16_t *label;
 };
 
+// A settings box: the stored file may grey it (value 2), the operator only
+// ticks and unticks it; a click on a greyed box ticks it.
+class SettingBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
 } // namespace
 
 ParaFrm::ParaFrm(QWidget *parent)
@@ -65,9 +76,8 @@ void ParaFrm::buildWindow()
         return box;
     };
     auto check = [this](const QString &control, const QString &caption) {
-        auto *c = new QCheckBox(caption, this);
+        auto *c = new SettingBox(caption, this);
         c->setObjectName(control);
-        c->setTristate(true);
         m_boxes.insert(control, c);
         return c;
     };

@@ -61,6 +61,7 @@ WaitFrm::WaitFrm(QWidget *parent)
     // "等待" only stops the countdown; the notice stays until the window
     // loses the foreground or is activated again.
     connect(m_Command1, &QPushButton::clicked, m_Timer1, &QTimer::stop);
+    connect(m_Command1, &QPushButton::clicked, this, [this] { m_operatorActed = true; });
     // Another window of the program taking the foreground ends the notice;
     // the window's own activation event alone is not sent on every platform.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
@@ -69,13 +70,16 @@ WaitFrm::WaitFrm(QWidget *parent)
         if (focus == windowHandle())
             startCountdown();
         else
-            onTimer1();
+            onDeactivated();
     });
+    qApp->installEventFilter(this);
 }
 
 void WaitFrm::DispMsg(const QString &M, int i, const QString &Pr)
 {
     Q_UNUSED(i);
+    m_operatorActed = false;
+    m_arrivalSerial = m_inputSerial;
     show();
     m_Prmpt->setText(Pr + u':');
     m_Msg->setText(M);
@@ -121,13 +125,40 @@ void WaitFrm::onTimer1()
     hide();
 }
 
+void WaitFrm::onDeactivated()
+{
+    if (m_operatorActed)
+        onTimer1();
+}
+
+bool WaitFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (!event->spontaneous() || !watched->isWidgetType()
+        || (t != QEvent::KeyPress && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick))
+        return QWidget::eventFilter(watched, event);
+    if (event != m_lastInput) {
+        m_lastInput = event;
+        ++m_inputSerial;
+    }
+    if (isVisible() && m_inputSerial > m_arrivalSerial) {
+        m_operatorActed = true;
+        // A key or a click in another window: the operator has turned away
+        // from the notice, whatever window the focus stood in before.
+        QWidget *target = static_cast<QWidget *>(watched)->window();
+        if (target != this)
+            onTimer1();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void WaitFrm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isVisible()) {
         if (isActiveWindow())
             startCountdown();
         else
-            onTimer1();
+            onDeactivated();
     }
     QWidget::changeEvent(event);
 }

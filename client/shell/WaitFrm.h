@@ -8,8 +8,15 @@ class QPushButton;
 class QTimer;
 
 // The prompt window "系统提示": a notice that does not stop its caller. It
-// stays up for a few seconds, hides when another window of the program gets
-// active, and keeps every notice of the run in a drop-down history.
+// stays up for a few seconds, hides when the operator turns to another window
+// of the program, and keeps every notice of the run in a drop-down history.
+//
+// A notice often arrives while focus is still moving: a menu or a dialog has
+// just closed, the window manager activates the new notice and then gives the
+// foreground back. Those moves are not the operator's: until the operator
+// acts (a key or a mouse button anywhere in the program, or "等待") a change
+// of the active window does not end the notice; a key or a click in another
+// window of the program does.
 class WaitFrm : public QWidget
 {
     Q_OBJECT
@@ -36,11 +43,14 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit WaitFrm(QWidget *parent = nullptr);
     void startCountdown();
     void onTimer1();
+    // Another window of the program became active (or took the focus).
+    void onDeactivated();
 
     QLabel *m_Prmpt;
     QLabel *m_Msg;
@@ -48,6 +58,13 @@ private:
     QPushButton *m_Command1;
     QTimer *m_Timer1;
     int m_hideDelayMs = 5000;
+    // The operator acted since the notice arrived.
+    bool m_operatorActed = false;
+    // Input events counted as they start (a key travels up through several
+    // widgets); the one during which the notice arrived is not an act.
+    const QEvent *m_lastInput = nullptr;
+    quint64 m_inputSerial = 0;
+    quint64 m_arrivalSerial = 0;
 };
 
 // The history keeps its oldest entry until it holds more than this many.

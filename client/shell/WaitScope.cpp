@@ -34,6 +34,7 @@ public:
     quint64 generation = 0;
     bool closePending = false;
     bool deletePending = false;
+    bool refuseClose = false;
 
     void leave()
     {
@@ -60,10 +61,16 @@ public:
             closePending = false;
             // After the handler has returned, not inside its stack frame.
             QPointer<QWidget> w = m_window;
+            QPointer<WaitState> self(this);
             QMetaObject::invokeMethod(
                 m_window,
-                [w] {
-                    if (w && !IsWaiting(w))
+                [w, self] {
+                    if (!w)
+                        return;
+                    // A handler that began meanwhile holds the close again.
+                    if (self && self->depth > 0)
+                        self->closePending = true;
+                    else
                         w->close();
                 },
                 Qt::QueuedConnection);
@@ -77,7 +84,7 @@ protected:
             return false;
         if (event->type() == QEvent::Close) {
             event->ignore();
-            closePending = true;
+            closePending = !refuseClose;
             return true;
         }
         if (event->type() == QEvent::DeferredDelete) {
@@ -230,4 +237,10 @@ void MarkContentChanged(QWidget *w)
 {
     if (WaitState *state = StateOf(w, true))
         ++state->generation;
+}
+
+void RefuseCloseWhileWaiting(QWidget *window)
+{
+    if (WaitState *state = StateOf(window, true))
+        state->refuseClose = true;
 }

@@ -37,7 +37,7 @@ void RunQuery(const QString &caption, const QString &file, const QStringList &it
     }
     CmnGrd &result = CmnGrd::instance();
     result.setWindowTitle(u"员工信息明细"_qs);
-    result.show();
+    result.openForSearch();
     FlexGrid &grd = *result.Grd();
     grd.Clear();
     grd.setCols(int(fields.size()) + 1);
@@ -52,13 +52,7 @@ void RunQuery(const QString &caption, const QString &file, const QStringList &it
         query.CmnSearch(file, item, conditions, 0, stopped);
         QCoreApplication::processEvents();
     }
-    result.hide();
-    if (grd.Rows() <= 1 || stopped != 0) {
-        Prompt::show(u"没有找到满足条件的信息！"_qs, u"重新查询"_qs);
-    } else {
-        result.setTimerTag(u"Check"_qs);
-        result.showModal();
-    }
+    ShowSearchResult(stopped);
     result.Unload();
     query.Unload();
 }

@@ -1,3 +1,4 @@
+#include "DurableFile.h"
 #include "EngineDetail.h"
 #include "EngineSettings.h"
 
@@ -113,6 +114,10 @@ bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pi
         ::unlink(tmp.constData());
         return false;
     }
+    SyncFolderOf(info.absoluteFilePath());
+    // A file reached through a link may keep its backup in another folder.
+    if (!backupLocal.isEmpty() && QFileInfo(backupLocal).absolutePath() != info.absolutePath())
+        SyncFolderOf(backupLocal);
     return true;
 }
 

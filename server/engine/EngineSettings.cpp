@@ -12,6 +12,7 @@ struct State
     qint64 readBuffCnt = 0;
     std::function<void(qint64, qint64)> counterObserver;
     std::function<qint64(const QString &)> writeFault;
+    std::function<void(const QString &)> folderSynced;
 };
 
 State &state()
@@ -84,6 +85,17 @@ qint64 EngineSettings::writeFaultAt(const QString &localPath)
 {
     const auto &f = state().writeFault;
     return f ? f(localPath) : -1;
+}
+
+void EngineSettings::setFolderSyncObserver(std::function<void(const QString &)> observer)
+{
+    state().folderSynced = std::move(observer);
+}
+
+void EngineSettings::noteFolderSynced(const QString &folder)
+{
+    if (state().folderSynced)
+        state().folderSynced(folder);
 }
 
 void EngineSettings::reset()

@@ -39,6 +39,11 @@ public:
     static void setWriteFaultForTest(std::function<qint64(const QString &localPath)> fault);
     static qint64 writeFaultAt(const QString &localPath);
 
+    // For tests: told the folder each time a folder's entries were synced
+    // after a rename into it.
+    static void setFolderSyncObserver(std::function<void(const QString &folder)> observer);
+    static void noteFolderSynced(const QString &folder);
+
     // Back to the defaults (tests).
     static void reset();
 };

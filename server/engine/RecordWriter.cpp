@@ -247,6 +247,8 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
     const QString item = TrimBlanks(itemIn);
     const QString record = TrimBlanks(recordIn);
     const QString value = engine_detail::removeOneCrLfAtEnds(TrimBlanks(valueIn));
+    if (RecordWriteBreaksFile(item, record, value, writer == Writer::Create && record.isEmpty()))
+        return kRecordWriteFailed;
 
     // Read and write-back without a yield in between, so that no other
     // command can change the file meanwhile and have its change dropped.
@@ -268,6 +270,19 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
 }
 
 } // namespace
+
+bool RecordWriteBreaksFile(const QString &itemIn, const QString &recordIn, const QString &valueIn, bool plainLines)
+{
+    const QString item = TrimBlanks(itemIn);
+    const QString record = TrimBlanks(recordIn);
+    const auto holdsTagMark = [](const QString &name) { return name.contains(u'<') || name.contains(u'>'); };
+    if (holdsTagMark(item) || holdsTagMark(record))
+        return true;
+    const QString value = TrimBlanks(valueIn);
+    if (!item.isEmpty() && value.contains(QStringLiteral("</") + item + u'>'))
+        return true;
+    return !plainLines && value.contains(QStringLiteral("</") + record + u'>');
+}
 
 int SetRecord(const QString &file, const QString &item, const QString &record, const QString &value,
               QString &old)

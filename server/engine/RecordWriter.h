@@ -12,6 +12,16 @@ enum RecordResult : int {
     kRecordItemCreated = 5,   // the item's closing tag had to be written
 };
 
+// Whether a write would break the file's structure: an item or record name
+// holding "<" or ">", or a value holding the record's or the item's closing
+// tag (which would end the element early, so that the records behind it
+// vanish from the lists). plainLines: CreateRecord with an empty record name,
+// whose value stands without record tags. Names and value are taken as the
+// writers take them (trimmed). The writers refuse such a write with
+// kRecordWriteFailed and leave the file as it is.
+bool RecordWriteBreaksFile(const QString &item, const QString &record, const QString &value,
+                           bool plainLines = false);
+
 // Sets, replaces or removes (empty value) one record of one item. old receives
 // the raw text that stood between the record's tags, or "".
 int SetRecord(const QString &file, const QString &item, const QString &record,

@@ -65,8 +65,13 @@ struct ChannelHub::Channel
     QString traceOut;
     SecretMask maskIn;
     SecretMask maskOut;
+    TransferMask transferIn;
+    TransferMask transferOut;
+    // Reading stopped while the channel's output or its waiting input was
+    // past its bound; a resume is queued once.
+    bool readHeld = false;
+    bool resumeQueued = false;
     QString userName;
-    QString privileges;
     int idle = 0;
     QString remoteIP;
     QString remotePort;
@@ -182,7 +187,6 @@ void ChannelHub::Winsock_ConnectionRequest(int ch, QTcpSocket *s)
     c.remotePort = QString::number(s->peerPort());
     // A new peer never inherits the login of the one before.
     c.userName.clear();
-    c.privileges.clear();
     c.idle = 0;
 
     // Queued, so that a handler of this channel that yields inside the event
@@ -206,6 +210,7 @@ void ChannelHub::Winsock_ConnectionRequest(int ch, QTcpSocket *s)
             return;
         wckstat_log(QStringLiteral("通道") + QString::number(ch)
                     + (s->bytesToWrite() ? QStringLiteral("正在发送数据") : QStringLiteral("数据发送完毕")));
+        resumeReading(ch);
     });
 
     stat_log(ch, QStringLiteral("应答请求来自: ") + c.remoteIP + u':' + c.remotePort);
@@ -214,6 +219,13 @@ void ChannelHub::Winsock_ConnectionRequest(int ch, QTcpSocket *s)
     c.decoder.reset();
     c.maskIn.reset();
     c.maskOut.reset();
+    c.transferIn.reset();
+    c.transferOut.reset();
+    c.readHeld = false;
+    c.resumeQueued = false;
+    // What the socket takes from the network at a time; the rest waits in the
+    // system's buffers and holds the peer back.
+    s->setReadBufferSize(kReadChunk);
     emit channelChanged(ch);
 }
 
@@ -250,7 +262,6 @@ void ChannelHub::Brk_Click(int ch)
     c.remoteIP.clear();
     c.remotePort.clear();
     c.userName.clear();
-    c.privileges.clear();
     c.idle = 0;
     stat_log(ch, QStringLiteral("连接强制中断于："));
     emit channelChanged(ch);
@@ -270,34 +281,82 @@ int ChannelHub::State(int ch) const
 
 // --- bytes in and out ---
 
+bool ChannelHub::readingHeld(const Channel &c) const
+{
+    if (!c.socket)
+        return false;
+    // A peer that sends and does not read its replies is not served further
+    // until it reads; so its replies cannot pile up without end.
+    if (c.socket->bytesToWrite() > kMaxUnsentOutput)
+        return true;
+    // While a command runs, requests behind it wait in the input; past one
+    // chunk of them the rest may wait in the network.
+    return c.busyCount > 0 && c.input.size() >= kReadChunk;
+}
+
+void ChannelHub::resumeReading(int ch)
+{
+    Channel &c = *m_ch[ch];
+    if (!c.readHeld || c.resumeQueued || readingHeld(c) || !c.socket)
+        return;
+    c.resumeQueued = true;
+    QPointer<QTcpSocket> s = c.socket;
+    QMetaObject::invokeMethod(
+        this,
+        [this, ch, s] {
+            Channel &cc = *m_ch[ch];
+            if (!s || cc.socket != s)
+                return;
+            cc.resumeQueued = false;
+            cc.readHeld = false;
+            Winsock_DataArrival(ch, s);
+        },
+        Qt::QueuedConnection);
+}
+
 void ChannelHub::Winsock_DataArrival(int ch, QTcpSocket *s)
 {
     Channel &c = *m_ch[ch];
     if (c.socket != s)
         return;
-    const QByteArray bytes = s->readAll();
-    if (bytes.isEmpty())
+    if (readingHeld(c)) {
+        // The bytes stay in the socket; the socket stops taking more once its
+        // buffer is full, and the peer's sends then wait.
+        c.readHeld = true;
         return;
-    const QString t = c.decoder.decode(bytes);
-    const QString shown = c.maskIn.apply(t);
-    if (c.logCheck) {
-        if (c.traceIn.size() > kTraceLimit - 1)
-            c.traceIn = shown.right(kTraceLimit);
-        else
-            AppendTrace(c.traceIn, shown, kTraceLimit);
-        emit channelChanged(ch);
     }
-    c.input += t;
-    c.idle = 0;
-    wckstat_log(QStringLiteral("通道") + QString::number(ch) + QStringLiteral("收到数据"));
+    const QByteArray bytes = s->readAll();
+    if (!bytes.isEmpty()) {
+        const QString t = c.decoder.decode(bytes);
+        const QString shown = c.transferIn.apply(c.maskIn.apply(t));
+        if (c.logCheck) {
+            if (c.traceIn.size() > kTraceLimit - 1)
+                c.traceIn = shown.right(kTraceLimit);
+            else
+                AppendTrace(c.traceIn, shown, kTraceLimit);
+            emit channelChanged(ch);
+        }
+        c.input += t;
+        c.idle = 0;
+        wckstat_log(QStringLiteral("通道") + QString::number(ch) + QStringLiteral("收到数据"));
+    }
+    // Also without new bytes: a resumed channel has requests waiting.
     DispatchCommands(ch);
 
     if (c.socket == s && c.input.size() > kMaxInputBuffer) {
         const qsizetype at = c.input.indexOf(kCmdOpen);
-        if (at < 0 || c.input.indexOf(kSerialClose, at) < 0) {
+        if (at < 0 || c.input.indexOf(kSerialClose, at) < 0)
             stat_log(ch, QStringLiteral("接收数据过长，没有完整命令"));
-            Brk_Click(ch);
-        }
+        else
+            stat_log(ch, QStringLiteral("接收数据过多，等待执行的命令超出限度"));
+        Brk_Click(ch);
+        return;
+    }
+    // Bytes that came while the requests ran, or while reading was held,
+    // are read in a round of their own.
+    if (c.socket == s && s->bytesAvailable() > 0) {
+        c.readHeld = true;
+        resumeReading(ch);
     }
 }
 
@@ -319,7 +378,7 @@ void ChannelHub::send(int ch, const QByteArray &bytes, const QString &text)
     if (c.answersOlderPeer())
         return;
     c.socket->write(bytes);
-    const QString shown = c.maskOut.apply(text);
+    const QString shown = c.transferOut.apply(c.maskOut.apply(text));
     if (c.logCheck) {
         AppendTrace(c.traceOut, shown, kTraceLimit);
         emit channelChanged(ch);
@@ -344,6 +403,12 @@ void ChannelHub::DispatchCommands(int ch)
     bool ran = true;
     while (ran) {
         ran = false;
+        // Requests wait while the peer leaves its replies unread; reading
+        // resumes when it reads (bytesWritten) and the dispatch with it.
+        if (c.socket && c.socket->bytesToWrite() > kMaxUnsentOutput) {
+            c.readHeld = true;
+            break;
+        }
         const qsizetype s = c.input.indexOf(kCmdOpen);
         if (s >= 0 && c.input.indexOf(kSerialClose, s) >= 0) {
             qsizetype e = c.input.indexOf(kCmdOpen, s + 1);
@@ -403,6 +468,7 @@ void ChannelHub::runCommand(int ch, QString &msg, const QString &word, const QSt
     wckstat_log(QStringLiteral("通道") + chText + word + QStringLiteral("命令完成"));
     if (c.logCheck)
         stat_log(ch, QStringLiteral("命令完成"));
+    resumeReading(ch);
 }
 
 QString ChannelHub::TakeMoreInput(int ch)
@@ -420,6 +486,7 @@ QString ChannelHub::TakeMoreInput(int ch)
         p = c.input.size();
     const QString out = c.input.left(p);
     c.input.remove(0, p);
+    resumeReading(ch);
     YieldIdle();
     return out;
 }
@@ -464,17 +531,6 @@ void ChannelHub::SetUserName(int ch, const QString &name)
         return;
     m_ch[ch]->userName = name;
     emit channelChanged(ch);
-}
-
-QString ChannelHub::Privileges(int ch) const
-{
-    return valid(ch) ? m_ch[ch]->privileges : QString();
-}
-
-void ChannelHub::SetPrivileges(int ch, const QString &list)
-{
-    if (valid(ch) && !m_ch[ch]->answersOlderPeer())
-        m_ch[ch]->privileges = list;
 }
 
 QString ChannelHub::remoteIP(int ch) const
@@ -583,7 +639,6 @@ void ChannelHub::Timer2_Timer()
             stat_log(ch, QStringLiteral("客户端关闭端口") + timeOfDay());
             c.brkEnabled = false;
             c.userName.clear();
-            c.privileges.clear();
             emit channelChanged(ch);
         }
     }

@@ -30,8 +30,17 @@ public:
     static constexpr int kChannels = 20;
     // How long a handler waits for the rest of a long value.
     static constexpr int kLongValueWaitMs = 10000;
-    // An input buffer this long without a complete request is a runaway peer.
+    // An input buffer this long is a runaway peer: without a complete request
+    // it never ends one, and complete requests never wait in such numbers
+    // while reading is held back (below).
     static constexpr qsizetype kMaxInputBuffer = 4194304;
+    // Past this much unsent output the channel is neither read nor served
+    // until its peer reads: a peer that pipelines requests and never reads
+    // costs the server this much and one reply, not all of its replies.
+    static constexpr qint64 kMaxUnsentOutput = 4 * 1024 * 1024;
+    // What a channel takes from the network at a time; while one of its
+    // commands runs it takes no more once this much input waits.
+    static constexpr qint64 kReadChunk = 256 * 1024;
     // Socket states as the channels report them.
     enum { StateClosed = 0, StateConnected = 7, StateClosing = 8 };
 
@@ -78,9 +87,6 @@ public:
     // The login name of the channel's operator; empty when nobody is logged in.
     QString UserName(int ch) const;
     void SetUserName(int ch, const QString &name);
-    // The logged-in operator's privilege list ("岗位码"), one right a line.
-    QString Privileges(int ch) const;
-    void SetPrivileges(int ch, const QString &list);
     QString remoteIP(int ch) const;
     QString remotePort(int ch) const;
     int State(int ch) const;
@@ -113,6 +119,9 @@ private:
     void sockwait_ConnectionRequest();
     void Winsock_ConnectionRequest(int ch, QTcpSocket *socket);
     void Winsock_DataArrival(int ch, QTcpSocket *socket);
+    bool readingHeld(const Channel &c) const;
+    // Reads a held channel again once it is below its bounds.
+    void resumeReading(int ch);
     void Winsock_Error(int ch, const QString &description);
     void DispatchCommands(int ch);
     void runCommand(int ch, QString &msg, const QString &word, const QString &serial);

@@ -82,7 +82,7 @@ QStringList OperatorNames(ChannelHub &hub)
 }
 
 int CheckLogin(ChannelHub &hub, const QString &user, const QString &digest, const QString &clientIP,
-               const QString &clientMAC, QString *operatorValue)
+               const QString &clientMAC)
 {
     QString value = readOperatorValue(hub, user);
     if (value.isNull())
@@ -122,8 +122,6 @@ int CheckLogin(ChannelHub &hub, const QString &user, const QString &digest, cons
     }
     if (!passes)
         return kLoginBadAddress;
-    if (operatorValue)
-        *operatorValue = value;
     return kLoginAccepted;
 }
 
@@ -134,9 +132,16 @@ QString ListOperators(ChannelHub &hub, int ch)
 
 bool HasRight(ChannelHub &hub, int ch, const QString &right)
 {
-    if (hub.UserName(ch).isEmpty())
+    const QString user = hub.UserName(ch);
+    if (user.isEmpty())
         return false;
-    QString normalized = hub.Privileges(ch);
+    // The operator file as it stands now, not as it stood at the login: a
+    // right taken away, or the operator deleted, counts on channels that are
+    // logged in already. The cache makes the read cheap while the file stays.
+    const QString value = readOperatorValue(hub, user);
+    if (value.isNull())
+        return false;
+    QString normalized = GetTagValue(value, QStringLiteral("岗位码"));
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QStringList lines = normalized.split(u'\n');
     if (lines.contains(right))
@@ -163,8 +168,7 @@ void proc_cmd2(ChannelHub &hub, int ch, QString &msg)
         user = QString::fromUtf16(kEmptyNameSubstitute);
     const QString digest = GetTagValue(msg, QStringLiteral("密码"));
     const QString clientMAC = GetTagValue(msg, QStringLiteral("MAC地址"));
-    QString value;
-    const int code = CheckLogin(hub, user, digest, hub.remoteIP(ch), clientMAC, &value);
+    const int code = CheckLogin(hub, user, digest, hub.remoteIP(ch), clientMAC);
 
     struct Outcome
     {
@@ -184,10 +188,8 @@ void proc_cmd2(ChannelHub &hub, int ch, QString &msg)
         if (o.code != code)
             continue;
         hub.SendStatus(ch, code == kLoginAccepted, QString::fromUtf16(o.reply));
-        if (code == kLoginAccepted) {
+        if (code == kLoginAccepted)
             hub.SetUserName(ch, user);
-            hub.SetPrivileges(ch, GetTagValue(value, QStringLiteral("岗位码")));
-        }
         hub.stat_log(ch, user + QString::fromUtf16(o.line));
         return;
     }
@@ -198,7 +200,6 @@ void proc_cmd3(ChannelHub &hub, int ch, QString &)
     hub.SendStatus(ch, true, QStringLiteral("脱机！"));
     const QString old = hub.UserName(ch);
     hub.SetUserName(ch, QString());
-    hub.SetPrivileges(ch, QString());
     hub.stat_log(ch, old + QStringLiteral("脱机！"));
     hub.Brk_Click(ch);
 }

@@ -33,10 +33,9 @@ void SetProdID(const QString &text);
 QString GetProdID();
 
 // Checks a login against the operator database named by the settings and
-// learns a "?" address or machine number on success. operatorValue, when
-// given, receives the operator's record value of an accepted login.
+// learns a "?" address or machine number on success.
 int CheckLogin(ChannelHub &hub, const QString &user, const QString &digest, const QString &clientIP,
-               const QString &clientMAC, QString *operatorValue = nullptr);
+               const QString &clientMAC);
 
 // The NameListReply of the operators' login names; long lists go to the
 // channel in pieces while they are built.
@@ -46,6 +45,7 @@ QString ListOperators(ChannelHub &hub, int ch);
 QStringList OperatorNames(ChannelHub &hub);
 
 // Whether the operator logged in on the channel holds a right: one line of
-// its privilege list equals the name. An empty list grants "用户管理" only
+// its privilege list, as the operator database holds it now, equals the
+// name; an operator no longer in the database holds none. An empty list grants "用户管理" only
 // while the operator database holds a single operator (the first start).
 bool HasRight(ChannelHub &hub, int ch, const QString &right);

@@ -1,6 +1,7 @@
 #include "ServerMain.h"
 
 #include "AboutBox.h"
+#include "DurableFile.h"
 #include "EngineSettings.h"
 #include "GbkCodec.h"
 #include "LocalAddress.h"
@@ -474,7 +475,7 @@ void Server_main::Save_config()
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) {
         const QByteArray bytes = GbkCodec::encode(text);
-        ok = f.write(bytes) == bytes.size() && f.commit();
+        ok = f.write(bytes) == bytes.size() && CommitDurably(f);
     }
     if (!ok) {
         Prompt::show(QStringLiteral("配置文件保存错误！"), QStringLiteral("注  意"), Prompt::Ok,

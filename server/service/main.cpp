@@ -1,6 +1,8 @@
 #include "ServerMain.h"
 #include "TerminationWatch.h"
 
+#include <QtTranslations.h>
+
 #include <QApplication>
 #include <QFile>
 
@@ -13,6 +15,7 @@ int main(int argc, char *argv[])
         qputenv("TZ", ":/etc/localtime");
 
     QApplication app(argc, argv);
+    InstallQtChineseTranslations(app);
     // The window spends most of its life hidden behind the tray icon, so the
     // program ends when the window is unloaded, not when no window is left.
     app.setQuitOnLastWindowClosed(false);

@@ -90,6 +90,7 @@ void CaptureCtl::frameArrived(const QVideoFrame &frame)
     if (m_preview) {
         m_shown = frame.toImage();
         update();
+        emit frameShown(m_shown);
     }
 }
 

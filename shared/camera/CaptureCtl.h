@@ -51,6 +51,8 @@ signals:
     void clicked();
     // The connected device's frames changed size; the control has taken it.
     void videoSizeChanged(QSize size);
+    // A live frame shown while the preview is on, for other boxes to show too.
+    void frameShown(const QImage &image);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -39,7 +39,14 @@ QString TrimBlanks(const QString &s)
 
 QString GetTagValue(const QString &text, const QString &tag)
 {
-    if (text.isEmpty() || text.size() >= kMaxTagText)
+    if (text.size() >= kMaxTagText)
+        return {};
+    return TagValueOfAnyLength(text, tag);
+}
+
+QString TagValueOfAnyLength(const QString &text, const QString &tag)
+{
+    if (text.isEmpty())
         return {};
     const QString open = u'<' + tag + u'>';
     const QString close = QStringLiteral("</") + tag + u'>';

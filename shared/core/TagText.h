@@ -15,6 +15,10 @@ constexpr int kMaxTagText = 2048000;
 QString TrimBlanks(const QString &s);
 
 QString GetTagValue(const QString &text, const QString &tag);
+// The same search over a text of any length. The server keeps the limit (a
+// request that long is dropped); the client reads whole items with this, so a
+// day file of thousands of punches or a large department is never empty.
+QString TagValueOfAnyLength(const QString &text, const QString &tag);
 // The n-th occurrence (1 = first). A program-wide cursor remembers the last
 // tag, n and position, so reading n = 1, 2, 3 ... over one text does not
 // rescan from the start.

@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -395,6 +397,8 @@ void FlexGrid::onCurrentCellChanged(int row, int col)
 {
     if (m_syncing || row < 0 || col < 0)
         return;
+    if (m_preeditLabel)
+        m_preeditLabel->hide();
     row += headerRows();
     if (row == m_row && col == m_col)
         return;
@@ -732,6 +736,10 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_table && t == QEvent::InputMethod) {
+        inputMethod(static_cast<QInputMethodEvent *>(event));
+        return true;
+    }
     if (t == QEvent::MouseMove || t == QEvent::MouseButtonPress) {
         const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
         if (watched == m_table->viewport()) {
@@ -749,4 +757,43 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FlexGrid::inputMethod(QInputMethodEvent *event)
+{
+    // A commit is typed text like any key: the window's handler edits the
+    // cell, one character at a time, so composed Chinese follows the same
+    // rules as typed Latin letters.
+    const QString commit = event->commitString();
+    m_preedit = event->preeditString();
+    for (const QChar ch : commit)
+        emit keyPress(ch.unicode());
+    showPreedit();
+    event->accept();
+}
+
+void FlexGrid::showPreedit()
+{
+    const int tableRow = m_row - headerRows();
+    const QModelIndex index = m_table->model()->index(tableRow, m_col);
+    if (m_preedit.isEmpty() || !index.isValid()) {
+        if (m_preeditLabel)
+            m_preeditLabel->hide();
+        return;
+    }
+    if (!m_preeditLabel) {
+        m_preeditLabel = new QLabel(m_table->viewport());
+        m_preeditLabel->setObjectName(QStringLiteral("preedit"));
+        m_preeditLabel->setAutoFillBackground(true);
+        m_preeditLabel->setTextFormat(Qt::RichText);
+        m_preeditLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    // The composition stands where its text will go: after the cell's text.
+    m_preeditLabel->setText(TextMatrix(m_row, m_col).toHtmlEscaped() + u"<u>"_qs + m_preedit.toHtmlEscaped()
+                            + u"</u>"_qs);
+    const QRect cell = m_table->visualRect(index);
+    m_preeditLabel->setGeometry(cell.x(), cell.y(), std::max(cell.width(), m_preeditLabel->sizeHint().width()),
+                                cell.height());
+    m_preeditLabel->show();
+    m_preeditLabel->raise();
 }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QInputMethodEvent;
+class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
 class FlexGridTable;
@@ -129,6 +131,10 @@ public:
 
     QTableWidget *table() const;
 
+    // The text an input method is composing for the current cell (shown over
+    // the cell after its text until the commit); empty when none.
+    QString preeditText() const { return m_preedit; }
+
 signals:
     // A click anywhere in the grid, row 0 for the header.
     void clicked(int row, int col);
@@ -144,7 +150,8 @@ signals:
     void gotFocus();
     // A typed character as its character code: Enter 13, Backspace 8, Esc 27,
     // Ctrl+letter 1..26 (Ctrl+C 3, Ctrl+V 22). The grid edits nothing itself;
-    // arrow and page keys still move the current cell.
+    // arrow and page keys still move the current cell. Text an input method
+    // composes arrives here too, one signal per character of the commit.
     void keyPress(int keyAscii);
 
 protected:
@@ -170,6 +177,8 @@ private:
     void onScrolled(int value);
     void updateDefaultRowHeight();
     bool isFixedCell(int row, int col) const;
+    void inputMethod(QInputMethodEvent *event);
+    void showPreedit();
 
     FlexGridTable *m_table = nullptr;
     int m_rows = 2;
@@ -189,6 +198,8 @@ private:
     std::vector<Qt::Alignment> m_colAlign;
     int m_headerTwips = -1; // header height once set; -1 follows the style
     QString m_tag;
+    QString m_preedit;
+    QLabel *m_preeditLabel = nullptr;
     bool m_syncing = false;
     // A TopRow set while hidden waits for the first layout; the scrolling
     // that showing causes must not overwrite it.

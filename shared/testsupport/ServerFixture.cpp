@@ -10,6 +10,11 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 ServerFixture::ServerFixture()
     : m_dir(std::make_unique<QTemporaryDir>())
 {
@@ -19,6 +24,7 @@ ServerFixture::ServerFixture()
 ServerFixture::~ServerFixture()
 {
     stop();
+    releasePort();
 }
 
 QString ServerFixture::dir() const
@@ -77,10 +83,61 @@ quint16 ServerFixture::freePort()
     return p;
 }
 
+bool WriteClientConfig(const QString &path, quint16 port)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = GbkCodec::encode(QStringLiteral("<端口号>%1</端口号>\r\n").arg(port));
+    return f.write(bytes) == bytes.size();
+}
+
+quint16 ServerFixture::reservePort()
+{
+    releasePort();
+    // Bound to an ephemeral port without SO_REUSEADDR and never listening.
+    m_holdFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (m_holdFd < 0 || ::bind(m_holdFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+        || ::getsockname(m_holdFd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        releasePort();
+        return 0;
+    }
+    m_port = ntohs(addr.sin_port);
+    m_portReserved = true;
+    return m_port;
+}
+
+void ServerFixture::holdPort()
+{
+    if (!m_portReserved || m_holdFd >= 0)
+        return;
+    m_holdFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(m_port);
+    if (m_holdFd >= 0 && ::bind(m_holdFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+        releasePort();
+}
+
+void ServerFixture::releasePort()
+{
+    if (m_holdFd >= 0)
+        ::close(m_holdFd);
+    m_holdFd = -1;
+}
+
 bool ServerFixture::start(int timeoutMs)
 {
     stop();
-    m_port = freePort();
+    if (!m_portReserved)
+        m_port = freePort();
+    releasePort();
     QString cfg = QStringLiteral("<端口>%1</端口>\r\n<自动运行>1</自动运行>\r\n").arg(m_port);
     for (auto it = m_config.cbegin(); it != m_config.cend(); ++it)
         cfg += u'<' + it.key() + u'>' + it.value() + QStringLiteral("</") + it.key() + QStringLiteral(">\r\n");
@@ -121,6 +178,8 @@ void ServerFixture::stop()
         m_process.kill();
         m_process.waitForFinished(3000);
     }
+    // A restart finds its port where it left it.
+    holdPort();
 }
 
 bool ServerFixture::running() const

@@ -38,7 +38,7 @@ constexpr int kMaxOccurrence = 32767;
 
 QString ClientGetTagValue(const QString &text, const QString &tag)
 {
-    return GetTagValue(text, tag);
+    return TagValueOfAnyLength(text, tag);
 }
 
 QString ClientGetTagValueN(const QString &text, const QString &tag, int n)
@@ -54,7 +54,7 @@ QString ClientGetTagValueN(const QString &text, const QString &tag, int n)
         start = cur.position;
         counter = n;
     }
-    if (text.isEmpty() || text.size() >= kMaxTagText || n < counter) {
+    if (text.isEmpty() || n < counter) {
         cur.open.clear();
         return {};
     }

@@ -7,8 +7,7 @@
 // each new field on a line of its own, and the n-th-occurrence reader counts
 // empty elements written "<tag />" as occurrences.
 
-// The value of the first element, or "" (texts of 2048000 characters or more
-// are not searched).
+// The value of the first element, or "" when there is none.
 QString ClientGetTagValue(const QString &text, const QString &tag);
 // The value of the n-th occurrence (1 = first), "<tag />" included. A cursor
 // of its own remembers tag, n and position, so reading n = 1, 2, 3 ... over

@@ -89,6 +89,10 @@ NameList &list(ListKind kind)
     return lists[kind];
 }
 
+// Whether the last list fetched got no list back (an error or time-out
+// reply, a refused request) rather than an empty one.
+bool g_listFailed = false;
+
 bool ServedFromList(ListKind kind, int i, const QStringList &keys)
 {
     const NameList &l = list(kind);
@@ -128,11 +132,17 @@ QStringList ReadNameList(const QString &reply, const QString &tag, int cap)
 QString ListEntry(ListKind kind, const QStringList &keys, int i, bool safe,
                   const std::function<QString()> &request, const QString &tag, int cap)
 {
-    if (ServedFromList(kind, i, keys))
+    if (ServedFromList(kind, i, keys)) {
+        g_listFailed = false;
         return list(kind).entry(i);
+    }
     QStringList names;
-    if (safe)
-        names = ReadNameList(Exchange(request()), tag, cap);
+    g_listFailed = true;
+    if (safe) {
+        const QString reply = Exchange(request());
+        names = ReadNameList(reply, tag, cap);
+        g_listFailed = !reply.contains(u'<' + tag + u'>');
+    }
     NameList &l = list(kind);
     l.keys = keys;
     l.names = names;
@@ -469,16 +479,21 @@ QString ApiListDatabaseFiles(const QString &folder, const QString &pattern, int 
 QString ApiQueryRecords(const QString &file, const QString &item, const QString &conditions, int i)
 {
     const QStringList keys{file, item, conditions};
-    if (ServedFromList(Queried, i, keys))
+    if (ServedFromList(Queried, i, keys)) {
+        g_listFailed = false;
         return list(Queried).entry(i);
+    }
 
     NameList fetched;
+
     const QString f = TrimBlank(file);
     const QString it = TrimBlank(item);
     // The conditions go out as a whole element: they must not start another
     // command or close the request's serial.
     const bool safe = NamesSafe({{QStringLiteral("库文件名"), f}, {QStringLiteral("项目名"), it}})
                       && ValuesSafe({{QStringLiteral("命令"), conditions}});
+    // A refused request is a failure; a missing or empty file lists nothing.
+    g_listFailed = !safe;
     if (safe && NumberValue(ApiCheckDatabase(file, 0)) > 0) {
         QString request = Command(QStringLiteral("字段查找")) + kCrLf + Element(QStringLiteral("库文件名"), f);
         if (!item.isEmpty())
@@ -488,9 +503,16 @@ QString ApiQueryRecords(const QString &file, const QString &item, const QString 
         fetched.names = ReadNameList(reply, QStringLiteral("记录清单"), kMaxRecordNames);
         if (reply.contains(QStringLiteral("<记录清单>")))
             fetched.keys = keys;
+        else
+            g_listFailed = true;
     }
     list(Queried) = fetched;
     return fetched.entry(i);
+}
+
+bool ApiLastListFailed()
+{
+    return g_listFailed;
 }
 
 QString ApiGetUserFileName()

@@ -55,6 +55,10 @@ QString ApiListDatabaseFiles(const QString &folder, const QString &pattern, int 
 // Field query: conditions is the whole "<记录查询条件>" element. A missing or
 // empty file is found out with one 检查数据库 request and gives "".
 QString ApiQueryRecords(const QString &file, const QString &item, const QString &conditions, int i);
+// After a list entry came back empty: true when the last list asked for got
+// no list at all (an error or time-out reply, a refused request) rather
+// than one without that entry. Searches tell "no more hits" from "failed" by it.
+bool ApiLastListFailed();
 QString ApiGetUserFileName();
 // A whole element of the file (as a rule an item) read without naming an
 // item, kept in ItemCache: served without a request for maxAge seconds, then

@@ -10,7 +10,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFont>
+#include <QHash>
 #include <QListWidget>
+#include <QStyle>
 #include <QTimer>
 
 #include <chrono>
@@ -51,33 +54,67 @@ double secondsSinceMidnight()
 
 } // namespace
 
+namespace {
+
+// What the grid's style keeps beside a cell's text: the item's text margin on
+// both sides and the grid line, or the header section's margins, whichever
+// is more, and a pixel for rounding twips to pixels.
+int cellPaddingTwips(const FlexGrid &grid)
+{
+    const QStyle *style = grid.style();
+    const int item = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+    const int header = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grid) + 1;
+    return (std::max(item, header) + 1) * FlexGrid::kTwipsPerPixel;
+}
+
+// Widths of the texts measured so far, per font: windows refit their grids
+// after every few rows added, and measuring a text costs far more than
+// looking it up. Dropped whole when it grows large.
+QHash<QString, double> &knownWidths(const QFont &font)
+{
+    static QHash<QString, QHash<QString, double>> byFont;
+    constexpr qsizetype kMostEntries = 200000;
+    qsizetype entries = 0;
+    for (const QHash<QString, double> &known : std::as_const(byFont))
+        entries += known.size();
+    if (entries > kMostEntries)
+        byFont.clear();
+    return byFont[font.key()];
+}
+
+} // namespace
+
+int AutoFitRoom(const FlexGrid &grid)
+{
+    return cellPaddingTwips(grid) + kAutoFitMargin;
+}
+
 void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
 {
-    if (grid.Rows() > kAutoFitMaxRows)
-        return;
-    QFont font = measure ? measure->font() : grid.font();
-    font.setFamilies(grid.font().families());
-    if (grid.font().pointSizeF() > 0)
-        font.setPointSizeF(grid.font().pointSizeF());
-    else
-        font.setPixelSize(grid.font().pixelSize());
-
+    Q_UNUSED(measure);
+    // Above the row limit a refit costs more than it shows, so columns are
+    // only widened where a cell would be cut (a column fitted while the grid
+    // was still empty would otherwise hide its texts).
+    const bool widenOnly = grid.Rows() > kAutoFitMaxRows;
+    const int room = AutoFitRoom(grid);
     const int top = grid.TopRow();
+    QHash<QString, double> &known = knownWidths(grid.font());
     for (int c = 0; c < grid.Cols(); ++c) {
         const int width = grid.ColWidth(c);
-        int longest = -1;
-        int longestLen = 0;
+        double widest = 0;
+        bool any = false;
         for (int r = 0; r < grid.Rows(); ++r) {
-            const int len = AnsiByteLen(grid.TextMatrix(r, c));
-            if (len > longestLen) {
-                longest = r;
-                longestLen = len;
-            }
+            const QString text = grid.TextMatrix(r, c);
+            if (text.isEmpty())
+                continue;
+            any = true;
+            auto it = known.constFind(text);
+            if (it == known.constEnd())
+                it = known.insert(text, grid.TextWidth(text));
+            widest = std::max(widest, *it);
         }
-        const int fitted = longest < 0
-            ? 0
-            : int(RoundHalfEven(FlexGrid::TextWidthIn(font, grid.TextMatrix(longest, c)) + kAutoFitMargin));
-        if (std::abs(fitted - width) > kAutoFitTolerance)
+        const int fitted = any ? int(std::ceil(widest)) + room : 0;
+        if (widenOnly ? fitted > width : std::abs(fitted - width) > kAutoFitTolerance)
             grid.setColWidth(c, fitted);
     }
     if (grid.TopRow() != top)
@@ -86,19 +123,7 @@ void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
 
 void FitColumnsToCells(FlexGrid &grid, const QWidget *measure)
 {
-    // Room beside a cell's text that the grid's style takes for its padding.
-    constexpr int kCellPaddingTwips = 210;
     AutoFitColumns(grid, measure);
-    if (grid.Rows() > kAutoFitMaxRows)
-        return;
-    for (int c = 0; c < grid.Cols(); ++c) {
-        double widest = 0;
-        for (int r = 0; r < grid.Rows(); ++r)
-            widest = std::max(widest, grid.TextWidth(grid.TextMatrix(r, c)));
-        const int needed = int(widest) + kCellPaddingTwips;
-        if (needed > grid.ColWidth(c))
-            grid.setColWidth(c, needed);
-    }
 }
 
 void SortByClickedHeader(FlexGrid &grid)

@@ -9,19 +9,20 @@ class QWidget;
 
 // Grid and text procedures that nearly every window of the client calls.
 
-// Fits each column to its longest cell (by GBK byte length) plus a margin.
-// Grids of more than kAutoFitMaxRows rows are left alone, and a column whose
-// width would change by kAutoFitTolerance twips or less is not touched, so a
-// refill does not repaint for nothing. The text is measured in the grid's
-// font name and size as the measuring window would draw it; the window's own
-// font is left as it is (in Qt a window's font passes on to its children).
+// Fits each column to its widest cell, measured in the grid's own font (the
+// one it draws with), plus the room the grid's style keeps beside a cell's
+// text plus a margin, so no cell is cut. A column whose width would change by
+// kAutoFitTolerance twips or less is not touched, so a refill does not
+// repaint for nothing; a column without any text goes to width 0. Grids of
+// more than kAutoFitMaxRows rows are not refitted: their columns are only
+// widened where a cell would not fit. The measuring window is no longer
+// needed (its font is not the grid's) and is left as it is.
 void AutoFitColumns(FlexGrid &grid, const QWidget *measure = nullptr);
-// AutoFitColumns, then every column at least as wide as its widest cell plus
-// the room the grid's style takes for padding. The fitting by the longest
-// text in bytes leaves a column of digits under a header of as many bytes
-// too narrow for its times and dates; lists that must never show a cut cell
-// use this.
+// The same fitting, under the name some lists call it by.
 void FitColumnsToCells(FlexGrid &grid, const QWidget *measure = nullptr);
+// What the fitting adds to a text's width in this grid: the style's padding
+// and the margin, in twips.
+int AutoFitRoom(const FlexGrid &grid);
 
 constexpr int kAutoFitMaxRows = 2000;    // re-fitting bigger grids costs more than it shows
 constexpr int kAutoFitMargin = 100;      // twips beside the text

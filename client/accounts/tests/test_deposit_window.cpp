@@ -21,6 +21,7 @@
 
 #include <Clock.h>
 
+#include <InputMethodText.h>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -195,7 +196,11 @@ private slots:
         Type(w, u"\r"_qs);
         QCOMPARE(g.Col(), int(AccountCol::Sm));
         QCOMPARE(g.TextMatrix(1, AccountCol::Kk), u"120.50"_qs);
-        Type(w, u"ab\t"_qs);
+        Type(w, u"ab"_qs);
+        // The remark takes Chinese composed with an input method.
+        CommitText(g.table(), u"预支"_qs);
+        QCOMPARE(g.TextMatrix(1, AccountCol::Sm), u"AB预支"_qs);
+        Type(w, u"\b\b\t"_qs);
         QCOMPARE(g.TextMatrix(1, AccountCol::Sm), u"AB"_qs);
         QCOMPARE(g.Col(), int(AccountCol::Lzkk));
         Type(w, u"0\r"_qs);

@@ -120,7 +120,7 @@ LockDriver::LockDriver(ParaFrm &para, Host host, QObject *parent)
 
 LockDriver::~LockDriver()
 {
-    if (!m_panel->parent())
+    if (m_panel && !m_panel->parent())
         delete m_panel;
 }
 

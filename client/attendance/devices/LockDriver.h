@@ -5,6 +5,7 @@
 #include <SerialPort.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -83,7 +84,9 @@ private:
     std::array<bool, kPorts> m_handling{};
     bool m_ticking = false;
 
-    QWidget *m_panel = nullptr;
+    // The settings window's device page owns the panel and may delete it
+    // before the driver goes.
+    QPointer<QWidget> m_panel;
     QCheckBox *m_LckFrz = nullptr;
     QListWidget *m_KsjlQd = nullptr;
     QLineEdit *m_Ksjl = nullptr;

@@ -15,6 +15,7 @@
 #include <Prompt.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WorkFolder.h>
 #include <loginfrm.h>
 
@@ -170,17 +171,6 @@ bool FrmKq::isOpen()
     return g_current && g_current->isVisible();
 }
 
-struct WaitingOnServer
-{
-    explicit WaitingOnServer(FrmKq *w)
-        : w(w)
-    {
-        ++w->m_waiting;
-    }
-    ~WaitingOnServer() { --w->m_waiting; }
-    FrmKq *w;
-};
-
 FrmKq::FrmKq(PunchClockHost host, QWidget *parent)
     : QWidget(parent)
     , m_host(std::move(host))
@@ -196,6 +186,12 @@ FrmKq::FrmKq(PunchClockHost host, QWidget *parent)
     setWindowTitle(QStringLiteral("员工考勤登记"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
+    // The punch clock's own rule: a close while it is busy is refused, the
+    // operator closes it again when the registration is done.
+    RefuseCloseWhileWaiting(this);
+    // Codes keep arriving while a registration waits; they go into the
+    // queue, so the input box takes input all the time.
+    KeepLiveWhileWaiting(m_KqBuf);
     g_current = this;
 }
 
@@ -359,7 +355,8 @@ void FrmKq::buildWindow()
     m_ImgZpShb->setFixedSize(160, 120);
     m_ImgZpShb->setFrameShape(QFrame::Box);
     m_ImgZpShb->setAlignment(Qt::AlignCenter);
-    m_ImgZpShb->setScaledContents(false);
+    // The still (320 × 240 from the camera) shows whole in the 4:3 box.
+    m_ImgZpShb->setScaledContents(true);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_ImgZpShb);
@@ -393,17 +390,17 @@ void FrmKq::buildWindow()
     connect(m_CmdShb, &QPushButton::clicked, this, [this] {
         // A second click while a punch waits for the server would register
         // the same employee again.
-        if (!m_busy)
+        if (!busy())
             CmdShb_Click();
     });
     // While a punch is on its way its row must stay where it is and stay
     // the one it is: no reload and no sorting in between.
     connect(m_FreshCmd, &QPushButton::clicked, this, [this] {
-        if (!m_busy)
+        if (!busy())
             LoadKqList();
     });
     connect(m_Kqqd, &FlexGrid::clicked, this, [this](int r, int c) {
-        if (!m_busy)
+        if (!busy())
             Kqqd_Click(r, c);
     });
     connect(m_Kqqd, &FlexGrid::keyPress, this, [this](int) { focusInput(); });
@@ -444,11 +441,10 @@ void FrmKq::setUpGrid()
 
 void FrmKq::setBusy(bool on)
 {
-    m_busy = on;
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    if (on && !m_punchWait)
+        m_punchWait = std::make_unique<WaitScope>(this);
+    else if (!on)
+        m_punchWait.reset();
 }
 
 void FrmKq::Form_Load()
@@ -560,7 +556,7 @@ void FrmKq::KqBuf_KeyPress(int keyAscii)
     if (keyAscii != 13 && keyAscii != 10)
         return;
 
-    if (m_busy) {
+    if (busy()) {
         const QString code = m_KqBuf->currentText().trimmed();
         if (code.isEmpty())
             return;
@@ -598,7 +594,8 @@ void FrmKq::focusInput()
 
 void FrmKq::Timer1_Timer()
 {
-    const WaitingOnServer waiting(this);
+    // The tick's clock check is the station's own business: no busy pointer.
+    const WaitScope waiting(this, WaitScope::NoCursor);
     int n = int(NumberValue(m_timerTag));
     if (n > kClockSyncTicks) {
         // The date and the time are taken on their own, each only when it
@@ -620,7 +617,7 @@ void FrmKq::Timer1_Timer()
         n = 0;
     }
     m_timerTag = QString::number(n + 1);
-    if (!text(QStringLiteral("ComBh")).isEmpty() || m_busy)
+    if (!text(QStringLiteral("ComBh")).isEmpty() || busy())
         return;
 
     const double r = m_random();
@@ -662,7 +659,7 @@ void FrmKq::Timer1_Timer()
 
 void FrmKq::ComBm_GotFocus()
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     if (m_ComBm->count() > 0)
         return;
     for (int i = 1; i <= kMaxPickDepartments; ++i) {
@@ -677,7 +674,7 @@ void FrmKq::ComBm_GotFocus()
 
 void FrmKq::ComBm_Click()
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     m_CmdShb->setEnabled(false);
     setText(QStringLiteral("TexXm"), QString());
     setText(QStringLiteral("TxtZw"), QString());
@@ -704,7 +701,7 @@ void FrmKq::ComBm_Click()
 
 void FrmKq::ComBh_Click(const QString &entry)
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     setBusy(true);
     m_CmdShb->setEnabled(false);
     setText(QStringLiteral("TexXm"), QString());
@@ -793,6 +790,9 @@ void FrmKq::playSound(const QString &settingName)
 
 void FrmKq::CmdShb_Click()
 {
+    // A punch in an outage is told once, by SaveRec's own message that it was
+    // not stored, not by each of its requests.
+    const HoldServerAwayNotice quiet;
     if (text(QStringLiteral("ComBh")).isEmpty() || text(QStringLiteral("ComBm")).isEmpty()
         || text(QStringLiteral("TexXm")).isEmpty()) {
         playSound(QStringLiteral("KqSb"));
@@ -868,6 +868,8 @@ void FrmKq::SaveKq()
         PunchCamera &cam = *m_host.camera;
         cam.setPreview(false);
         const QString name = cam.TakePic(m_ImgZpShb);
+        // The camera shows its still unscaled; this box is half its size.
+        m_ImgZpShb->setScaledContents(true);
         QString cell;
         if (name != u"Nul") {
             const QString local = WorkFolder::fileFor(name);
@@ -877,7 +879,8 @@ void FrmKq::SaveKq()
                 DelayMs(300);
                 rc = ApiUploadFile(local, server);
             }
-            if (rc != 0)
+            // With the server away the punch's own message says it all.
+            if (rc != 0 && !ServerAway())
                 Prompt::show(QStringLiteral("照片") + name + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
                              Prompt::Ok, Prompt::Warning, this);
             else
@@ -930,7 +933,7 @@ void FrmKq::SaveRec()
 
 void FrmKq::LoadKqList()
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     // The load lets events run; a reload started meanwhile (the timer, a
     // registration) would append the same records a second time.
     if (m_loadingList)
@@ -974,7 +977,7 @@ void FrmKq::LoadKqList()
 
 void FrmKq::Kqqd_Click(int row, int col)
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     if (row == 0) {
         SortByClickedHeader(*m_Kqqd);
         return;
@@ -995,10 +998,7 @@ void FrmKq::Kqqd_Click(int row, int col)
 
 void FrmKq::closeEvent(QCloseEvent *event)
 {
-    if (m_busy || m_waiting > 0) {
-        event->ignore();
-        return;
-    }
+    // A close while a handler waits is refused before it reaches here.
     m_Timer1->stop();
     m_host.camera->CamDisConnect();
     event->accept();

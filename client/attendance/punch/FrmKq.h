@@ -11,6 +11,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class WaitScope;
 
 class FlexGrid;
 class QLabel;
@@ -100,7 +103,8 @@ public:
     void ComBh_Click(const QString &entry);
     void Kqqd_Click(int row, int col);
 
-    bool busy() const { return m_busy; }
+    // A registration holds the window: further codes go into the queue.
+    bool busy() const { return m_punchWait != nullptr; }
     QString DBjmxx;
 
     KqInputBox *KqBuf() const { return m_KqBuf; }
@@ -143,14 +147,12 @@ private:
 
     PunchClockHost m_host;
     NoCamera m_noCamera;
-    bool m_busy = false;
+    // The window's wait for the whole of one registration, which may span
+    // several server calls, a photo and a prompt.
+    std::unique_ptr<WaitScope> m_punchWait;
     bool m_loadingList = false;
-    // Handlers that wait for the server while events run; the window must
-    // not go away under them.
-    int m_waiting = 0;
     // The row SaveKq added, which SaveRec stores.
     int m_punchRow = -1;
-    friend struct WaitingOnServer;
     QString m_timerTag;
     std::function<double()> m_random;
 

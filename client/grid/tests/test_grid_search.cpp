@@ -6,7 +6,9 @@
 #include "CmnQuery.h"
 #include "CmnSubQuery.h"
 #include "ConditionPanel.h"
+#include "DelayRelay.h"
 #include "GridFixture.h"
+#include "QuerySearch.h"
 #include "QueryText.h"
 #include "Prompt.h"
 #include "ServApi.h"
@@ -42,6 +44,21 @@ const QString kByOperator = QStringLiteral(
     "</00>\r\n</记录查询条件>\r\n");
 
 const QStringList kHeader = {u"记录名"_qs, u"操作员"_qs, u"操作内容"_qs, u"备注"_qs};
+
+// The sub-record query "名称 尾部等于 笔" on 物资领用, as the operator
+// composes it in the sub-record query window.
+QString pensQuery()
+{
+    CmnSubQuery &s = CmnSubQuery::instance();
+    s.Unload();
+    s.RegisterSubFields(u"物资领用"_qs, {u"名称"_qs, u"数量"_qs});
+    s.Fld()->setCurrentIndex(0);
+    s.Cnd()->setCurrentIndex(s.Cnd()->findText(u"尾部等于"_qs));
+    s.Vl()->setCurrentText(u"笔"_qs);
+    s.Add_cmd_Click();
+    s.Search_cmd_Click();
+    return s.Tag();
+}
 
 void prepareResultGrid(const QStringList &header)
 {
@@ -159,7 +176,7 @@ private slots:
         qint16 stop = 0;
         CmnQuery::instance().CmnSearch(u"log\\many.qex"_qs, kItem, kByOperator, 0, stop);
         QCOMPARE(g.Grd()->Rows(), 5001);
-        QCOMPARE(stop, qint16(0));
+        QCOMPARE(stop, kSearchCapped); // the caller's loop over files ends at the cap
         QCOMPARE(Prompt::history().size(), 1);
         QCOMPARE(Prompt::last().text, u"清单太多，多于5000条，请重新设定条件再查询！"_qs);
         QCOMPARE(Prompt::last().title, u"无法继续查询"_qs);
@@ -223,7 +240,7 @@ private slots:
         });
         qint16 stop = 0;
         CmnQuery::instance().CmnSearch(u"log\\d1.qex"_qs, kItem, kByOperator, 0, stop);
-        QCOMPARE(nested, qint16(1));
+        QCOMPARE(nested, kSearchFailed);
         QCOMPARE(stop, qint16(0));
         QCOMPARE(GridColumn(*g.Grd(), 0), (QStringList{u"记录名"_qs, u"080001"_qs, u"080003"_qs}));
     }
@@ -231,14 +248,7 @@ private slots:
     void subRecordsGiveOneRowEach()
     {
         CmnSubQuery &s = CmnSubQuery::instance();
-        s.Unload();
-        s.RegisterSubFields(u"物资领用"_qs, {u"名称"_qs, u"数量"_qs});
-        s.Fld()->setCurrentIndex(0);
-        s.Cnd()->setCurrentIndex(s.Cnd()->findText(u"尾部等于"_qs));
-        s.Vl()->setCurrentText(u"笔"_qs);
-        s.Add_cmd_Click();
-        s.Search_cmd_Click();
-        const QString mSub = s.Tag();
+        const QString mSub = pensQuery();
         QVERIFY(mSub.contains(u"<记录查询字段>物资领用</记录查询字段>"_qs));
 
         prepareResultGrid({u"记录名"_qs, u"姓名"_qs, u"名称"_qs, u"数量"_qs});
@@ -260,6 +270,108 @@ private slots:
         prepareResultGrid({u"记录名"_qs, u"姓名"_qs});
         s.CmnSearchSub(u"staff.qex"_qs, u"车间"_qs, all, 0, stop, QString(), 2);
         QCOMPARE(GridColumn(*g.Grd(), 0), (QStringList{u"记录名"_qs, u"0001"_qs, u"0002"_qs}));
+    }
+
+    // The cap is said once and holds over the files of one search, also for
+    // hits that give several rows each.
+    void capStopsAtTheCapOnce()
+    {
+        CmnGrd &g = CmnGrd::instance();
+        g.Grd()->setRows(5000); // 4999 data rows
+        qint16 stop = 0;
+        // A caller that goes on with the next file whatever the flag says.
+        for (const QString &f : {u"log\\many.qex"_qs, u"log\\d1.qex"_qs, u"log\\d3.qex"_qs})
+            CmnQuery::instance().CmnSearch(f, kItem, kByOperator, 0, stop);
+        QCOMPARE(g.Grd()->Rows(), 5001);
+        QCOMPARE(Prompt::history().size(), 1);
+        QVERIFY(stop & kSearchCapped);
+
+        CmnSubQuery &s = CmnSubQuery::instance();
+        const QString mSub = pensQuery();
+        prepareResultGrid({u"记录名"_qs, u"姓名"_qs, u"名称"_qs, u"数量"_qs});
+        g.Grd()->setRows(4999); // 4998 data rows; the first record gives three
+        const QString all = ConditionSetText({{QString(), u"记录名"_qs, u"首部等于"_qs, u"000"_qs}}, QString());
+        Prompt::clearHistory();
+        stop = 0;
+        s.CmnSearchSub(u"staff.qex"_qs, u"车间"_qs, all, 0, stop, mSub, 2);
+        QCOMPARE(g.Grd()->Rows(), 5001);
+        QCOMPARE(Prompt::history().size(), 1);
+        QCOMPARE(stop, kSearchCapped);
+    }
+
+    // A stopped search and one whose hit list never came keep the rows they
+    // found, show them and say why the list is not whole.
+    void stoppedOrFailedSearchShowsTheRowsFound_data()
+    {
+        QTest::addColumn<bool>("timeOut");
+        QTest::addColumn<qint16>("flag");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("stopped") << false << kSearchStopped << u"查询已中止"_qs;
+        QTest::newRow("timed out") << true << kSearchFailed << u"查询出错"_qs;
+    }
+    void stoppedOrFailedSearchShowsTheRowsFound()
+    {
+        QFETCH(bool, timeOut);
+        QFETCH(qint16, flag);
+        QFETCH(QString, why);
+        CmnGrd &g = CmnGrd::instance();
+        DelayRelay relay(m_server.port());
+        qint16 stop = 0;
+        if (!timeOut) {
+            SetCommandObserver([&](const QString &r) {
+                if (r.contains(u"字段查找"_qs))
+                    g.CmdStop_Click();
+            });
+            for (const QString &f : {u"log\\d1.qex"_qs, u"log\\many.qex"_qs}) {
+                CmnQuery::instance().CmnSearch(f, kItem, kByOperator, 0, stop);
+                if (stop != 0)
+                    break;
+            }
+        } else {
+            // The second file's hit list is held past the client's patience.
+            QVERIFY(relay.listen() != 0);
+            relay.setDelay(0);
+            QCOMPARE(ApiConnect("127.0.0.1", relay.port()), qint16(0));
+            QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
+            CmnQuery::instance().CmnSearch(u"log\\d1.qex"_qs, kItem, kByOperator, 0, stop);
+            QCOMPARE(stop, qint16(0));
+            SetCommandObserver([&](const QString &r) {
+                if (r.contains(u"字段查找"_qs)) {
+                    relay.setDelay(3000);
+                    SetResponseTimeoutMs(300);
+                }
+            });
+            CmnQuery::instance().CmnSearch(u"log\\many.qex"_qs, kItem, kByOperator, 0, stop);
+            SetCommandObserver({});
+            SetResponseTimeoutMs(5000);
+            relay.dropAll();
+            QCOMPARE(ApiConnect("127.0.0.1", m_server.port()), qint16(0));
+            QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
+        }
+        SetCommandObserver({});
+        QCOMPARE(stop, flag);
+        const int found = g.Grd()->Rows() - 1;
+        QVERIFY(found >= 1);
+        QStringList shownRows;
+        g.modalDisplay().setDriver([&](QWidget &) {
+            QTRY_VERIFY_WITH_TIMEOUT(g.timerTag().isEmpty(), 3000);
+            shownRows = GridColumn(*g.GrdView(), 0);
+        });
+        ShowSearchResult(stop);
+        g.modalDisplay().setDriver({});
+        QCOMPARE(shownRows.size(), found + 1);
+        QVERIFY(shownRows.contains(u"080001"_qs));
+        QVERIFY2(Prompt::last().text.startsWith(why), qPrintable(Prompt::last().text));
+        QVERIFY(Prompt::last().text.contains(QStringLiteral("%1条").arg(found)));
+    }
+
+    // Without rows a stop is said as a stop, not as "nothing found".
+    void stoppedWithoutRowsSaysSo()
+    {
+        ShowSearchResult(kSearchStopped);
+        QCOMPARE(Prompt::last().text, u"查询已中止，没有找到满足条件的信息！"_qs);
+        ShowSearchResult(0);
+        QCOMPARE(Prompt::last().text, u"没有找到满足条件的信息！"_qs);
     }
 
     // A caller's whole road: the query window, one search per day file, the

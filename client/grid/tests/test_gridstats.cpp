@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(FormatFixed(amount, pattern), text);
     }
 
-    void setTotalMatchesHeadersByListText()
+    void setTotalMatchesWholeHeaderNames()
     {
         FlexGrid grid;
         FillGrid(grid, {{u"姓名"_qs, u"事假天数"_qs, u"天数"_qs, u"病假"_qs, u"病假天数"_qs},
@@ -113,12 +113,12 @@ private slots:
                         {u"丁"_qs, QString(), u"4"_qs, u"9"_qs, QString()}});
         SetTotal(grid, u"事假天数,病假天数"_qs, u"#0.00"_qs);
         QCOMPARE(grid.Rows(), 6);
-        QCOMPARE(GridRow(grid, 5), (QStringList{u"合计"_qs, u"6.75"_qs, u"10.00"_qs, QString(), u"10.00"_qs}));
+        QCOMPARE(GridRow(grid, 5), (QStringList{u"合计"_qs, u"6.75"_qs, QString(), QString(), u"10.00"_qs}));
         // Again, with another column: the same totals row, refreshed.
         grid.setTextMatrix(1, 1, u"2.5"_qs);
-        SetTotal(grid, u"病假,事假天数"_qs, u"#0"_qs);
+        SetTotal(grid, u"病假, 事假天数"_qs, u"#0"_qs);
         QCOMPARE(grid.Rows(), 6);
-        QCOMPARE(GridRow(grid, 5), (QStringList{u"合计"_qs, u"8"_qs, u"10"_qs, u"36"_qs, u"10.00"_qs}));
+        QCOMPARE(GridRow(grid, 5), (QStringList{u"合计"_qs, u"8"_qs, QString(), u"36"_qs, u"10.00"_qs}));
     }
 
     void cntTotalByColumnRange()

@@ -259,6 +259,29 @@ private slots:
         QCOMPARE(QFileInfo(PrintJobPath()).size(), 0);
     }
 
+    // A job file that cannot be written is said as such, at the write and
+    // at the preview, not as a job without content.
+    void aJobFileWriteErrorSaysSo()
+    {
+        PrintFixture fx;
+        PrintInit(0, 0);
+        QVERIFY(QFile::remove(PrintJobPath()));
+        QVERIFY(QDir().mkdir(PrintJobPath())); // the name is taken by a folder
+        PrintPageHead(QStringLiteral("页眉"), QStringLiteral("页眉"));
+        PrintPageTail(QStringLiteral("第1页"), QStringLiteral("第1页"));
+        PrintPageHead(QString(), QString());
+        PrintPageTail(QStringLiteral("第2页"), QStringLiteral("第2页"));
+        QCOMPARE(Prompt::history().size(), 1); // once per job
+        QCOMPARE(Prompt::last().text, PrintWriteFailedText());
+        QVERIFY(PrintWriteFailedText().contains(QStringLiteral("_$$_TEMP.TMP")));
+        QCOMPARE(PrintPageCount(), 0);
+        QCOMPARE(Prompt::last().text, PrintWriteFailedText());
+        QVERIFY(QDir().rmdir(PrintJobPath()));
+        PrintInit(0, 0);
+        QVERIFY(!printState().writeFailed);
+        PrtPrev::unload();
+    }
+
     void numbers_data()
     {
         QTest::addColumn<double>("value");

@@ -39,6 +39,15 @@ QColor previewPixel(double xTw, double yTw)
     return img.pixelColor(x, y);
 }
 
+// A small red picture file in the folder; its path.
+QString redPicture(const QTemporaryDir &dir, const QString &name)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = dir.filePath(name);
+    return red.save(png) ? png : QString();
+}
+
 void showPage(int n)
 {
     QComboBox *list = PrtPrev::existing()->ePag();
@@ -187,10 +196,8 @@ private slots:
     {
         PrintFixture fx(false);
         PrintInit(0, 0);
-        QImage red(8, 8, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        const QString png = fx.dir.filePath(QStringLiteral("bg.png"));
-        QVERIFY(red.save(png));
+        const QString png = redPicture(fx.dir, QStringLiteral("bg.png"));
+        QVERIFY(!png.isEmpty());
         writeJob(page({"#background", png, "1000", "1000", "4000", "4000"}));
         QCOMPARE(PrintPageCount(), 1);
         QCOMPARE(previewPixel(3000, 3000), QColor(Qt::red));
@@ -302,6 +309,95 @@ private slots:
         QCOMPARE(Prompt::last().text, QStringLiteral("没有可以使用的打印机!"));
         QCOMPARE(Prompt::last().title, QStringLiteral("注意"));
         QCOMPARE(PrtSet::existing(), dlg);
+    }
+
+    // A page whose picture file is gone shows an empty frame, not the
+    // picture of the page before.
+    void missingPictureLeavesItsFrameEmpty()
+    {
+        PrintFixture fx(false);
+        PrintInit(0, 0);
+        const QString png = redPicture(fx.dir, QStringLiteral("p1.png"));
+        QVERIFY(!png.isEmpty());
+        const QString gone = fx.dir.filePath(QStringLiteral("gone.png"));
+        writeJob(page({"#img", png, "1000", "1000", "4000", "4000"})
+                 + page({"#img", gone, "1000", "1000", "4000", "4000"}));
+        QCOMPARE(PrintPageCount(), 2);
+        QCOMPARE(previewPixel(3000, 3000), QColor(Qt::red));
+        showPage(2);
+        QCOMPARE(previewPixel(3000, 3000), QColor(Qt::white));
+    }
+
+    // A page looks the same whichever page the preview showed before it: the
+    // first page's text takes no size or weight from the second page.
+    void everyRenderStartsClean()
+    {
+        PrintFixture fx(false);
+        const QStringList first =
+            page({"#fontname", "WenQuanYi Micro Hei", "#y", "1000", "#x", "1000", "#txt", "甲乙丙"});
+        // The same first page, once after a page of nothing, once after a
+        // page that sets every attribute.
+        PrintInit(0, 0);
+        writeJob(first + page({}));
+        QCOMPARE(PrintPageCount(), 2);
+        const QImage plain = PrtPrev::existing()->Prv()->image;
+        int inked = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                inked += plain.pixelColor(x, y) != QColor(Qt::white);
+        QVERIFY(inked > 0);
+
+        PrintInit(0, 0);
+        writeJob(first + page({"#fontsize", "60", "#fontbold", "1", "#drawwidth", "9", "#fill", "0", "#color", "255"}));
+        QCOMPARE(PrintPageCount(), 2);
+        showPage(2);
+        showPage(1);
+        QVERIFY(PrtPrev::existing()->statusText().startsWith(QStringLiteral("page: 1 of 2")));
+        QCOMPARE(PrtPrev::existing()->Prv()->image, plain);
+    }
+
+    // Only job commands break pages: a text "#startpage" is a text.
+    void aTextStartpageIsNoPageBreak()
+    {
+        PrintFixture fx(false);
+        PrintInit(0, 0);
+        writeJob(page(text(1000, 1000, QStringLiteral("#startpage"))) + page(text(1000, 1000, QStringLiteral("乙"))));
+        QCOMPARE(PrintPageCount(), 2);
+        QComboBox *list = PrtPrev::existing()->ePag();
+        QCOMPARE(list->itemText(0), QStringLiteral("1"));
+        QCOMPARE(list->itemText(1), QStringLiteral("2"));
+    }
+
+    // The print dialog left by a failed run of one job does not give its
+    // range to the next job.
+    void thePageRangeBelongsToOneJob()
+    {
+        PrintFixture fx(false);
+        PrintInit(0, 0);
+        QStringList three;
+        for (int i = 1; i <= 3; ++i)
+            three += page(text(1000, 1000, QStringLiteral("第%1页").arg(i)));
+        writeJob(three);
+        setPrinterAvailableCheck([] { return false; });
+        PrintDirect();
+        QCOMPARE(Prompt::last().text, QStringLiteral("没有可以使用的打印机!"));
+        QVERIFY(PrtSet::existing()); // left open to try again
+
+        PrintInit(0, 0);
+        QStringList five;
+        for (int i = 1; i <= 5; ++i)
+            five += page(text(1000, 1000, QStringLiteral("第%1页").arg(i)));
+        writeJob(five);
+        const QString pdf = fx.dir.filePath(QStringLiteral("five.pdf"));
+        currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        currentPrinter().setOutputFileName(pdf);
+        setPrinterAvailableCheck([] { return true; });
+        PrintDirect();
+        setPrinterAvailableCheck(nullptr);
+        const QString printed = pdfText(pdf);
+        QCOMPARE(printed.count(u'\f'), 5);
+        QVERIFY(printed.contains(QStringLiteral("第5页")));
+        flushDeletes();
     }
 
     void yieldRunsMessagesAtMostEvery300ms()

@@ -275,6 +275,9 @@ private slots:
         d->Command1_Click();
         setPrinterAvailableCheck(nullptr);
         QVERIFY(!PrtSet::existing());
+        // Not even a blank sheet, and the operator is told.
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(Prompt::last().text, QStringLiteral("没有可以打印的内容!"));
         flushDeletes();
     }
 };

@@ -53,11 +53,16 @@ void SaveQqRec(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
     if (name.isEmpty())
         return;
     const QString file = DayFileName(kqxxPath, date);
+    // The row is taken before the read: while the read waits the grid may
+    // be sorted or refilled, and another row must not land in this record.
+    QList<QPair<QString, QString>> fields;
+    for (int c = AbsenceCol::Qqlb; c <= AbsenceCol::Xdrq; ++c)
+        fields.append({KqqqQd.TextMatrix(0, c), KqqqQd.TextMatrix(r, c)});
     QString rec = ApiReadRecord(file, kAbsenceItem, name);
     if (rec.isEmpty() || rec.contains(u"<ERROR>"_s))
         return;
-    for (int c = AbsenceCol::Qqlb; c <= AbsenceCol::Xdrq; ++c)
-        rec = ClientSetTagValue(rec, KqqqQd.TextMatrix(0, c), KqqqQd.TextMatrix(r, c));
+    for (const auto &[tag, value] : fields)
+        rec = ClientSetTagValue(rec, tag, value);
     if (ApiModifyRecord(file, kAbsenceItem, name, rec) != 0 && ApiModifyRecord(file, kAbsenceItem, name, rec) != 0)
         Prompt::show(u"记录修改失败!"_s, u"意外错误"_s);
 }

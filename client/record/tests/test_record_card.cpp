@@ -3,6 +3,7 @@
 #include <FlexGrid.h>
 #include <Prompt.h>
 #include <frmManRecord.h>
+#include <WaitScope.h>
 
 #include <ClientLogin.h>
 #include <ServApi.h>
@@ -478,14 +479,21 @@ private slots:
         auto n = window();
         n->setTag(u" "_qs);
         n->show();
-        n->setBusy(true);
-        n->close();
-        QVERIFY(n->isVisible());
-        n->setBusy(false);
-        Prompt::scriptAnswers({Prompt::Yes});
-        n->close();
+        Prompt::clearHistory();
+        {
+            // While an operation of the card waits, a close is held back
+            // and asked once the operation has finished.
+            WaitScope scope(n.get());
+            QVERIFY(n->busy());
+            n->close();
+            QVERIFY(n->isVisible());
+            QCOMPARE(Prompt::history().size(), 0);
+            Prompt::scriptAnswers({Prompt::Yes});
+        }
+        QTRY_COMPARE(Prompt::history().size(), 1);
         QCOMPARE(Prompt::last().title, u"确认"_qs);
         QCOMPARE(n->Tag(), u" "_qs);
+        QVERIFY(n->isHidden());
     }
 
     void personalData()

@@ -14,6 +14,7 @@
 #include <Wck_comm.h>
 #include <WorkFolder.h>
 
+#include <InputMethodText.h>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
@@ -717,6 +718,19 @@ void FrmYgEditTest::inCellEditing()
     g.setCol(1);
     w->SheetGrid_KeyPress(g, 27);
     QCOMPARE(g.TextMatrix(1, 1), QString());
+    // Chinese composed with an input method, as the operator types it.
+    CommitText(g.table(), QStringLiteral("母亲"));
+    QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("母亲"));
+    w->SheetGrid_KeyPress(g, 27);
+    FlexGrid &resume = *w->grid("Grjl");
+    QVERIFY(resume.Rows() >= 2);
+    resume.setRow(1);
+    resume.setCol(1);
+    const QString before = resume.TextMatrix(1, 1);
+    CommitText(resume.table(), QStringLiteral("北京学习"));
+    QCOMPARE(resume.TextMatrix(1, 1), before + QStringLiteral("北京学习"));
+    for (int i = 0; i < 4; ++i)
+        w->SheetGrid_KeyPress(resume, 8);
     QString rec;
     w->GetYgxx(rec);
     QVERIFY(!rec.contains(QStringLiteral("<家庭情况>")));

@@ -4,6 +4,8 @@
 #include "Userfrm.h"
 #include "WorkdayCalendar.h"
 
+#include <CmnGrd.h>
+#include <CmnQuery.h>
 #include <FeatureRegistry.h>
 #include <ParaFrm.h>
 #include <loginfrm.h>
@@ -31,4 +33,8 @@ void InstallAdminFeatures(ParaFrm &para, loginfrm &login, FeatureRegistry &featu
             }
         });
     features.registerAction(QStringLiteral("BrowsLog"), [&para, &login] { BrowsLog(para, &login); });
+    // The result and query windows every search shares: a re-login closes
+    // them with the feature windows.
+    features.registerExisting(QStringLiteral("CmnGrd"), &CmnGrd::instance());
+    features.registerExisting(QStringLiteral("CmnQuery"), &CmnQuery::instance());
 }

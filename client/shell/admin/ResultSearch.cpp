@@ -37,8 +37,7 @@ void SearchIntoResultWindow(const QStringList &headers, const QStringList &files
                             const QString &query, int recNumCol)
 {
     CmnGrd &result = CmnGrd::instance();
-    // Shown while the search runs, so the rows appear and it can be stopped.
-    result.show();
+    result.openForSearch();
     FlexGrid *grd = result.Grd();
     grd->Clear();
     grd->setCols(int(headers.size()));
@@ -53,14 +52,7 @@ void SearchIntoResultWindow(const QStringList &headers, const QStringList &files
             break;
         QCoreApplication::processEvents();
     }
-    result.hide();
-    if (grd->Rows() <= 1 || stopped != 0) {
-        Prompt::show(QStringLiteral("没有找到满足条件的信息！"), QStringLiteral("重新查询"), Prompt::Ok,
-                     Prompt::NoIcon);
-        return;
-    }
-    result.setTimerTag(QStringLiteral("Check"));
-    result.showModal();
+    ShowSearchResult(stopped);
 }
 
 QStringList LogDayFiles(const QString &folder, const QDate &first, const QDate &last)

@@ -488,6 +488,10 @@ bool Userfrm::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
+    // TAB and Shift+TAB move the focus on from every box, the tree included.
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return QWidget::eventFilter(watched, event);
     const int c = typedChar(static_cast<QKeyEvent *>(event));
     if (c == 0)
         return false;

@@ -9,6 +9,7 @@
 #include <ServApiCommands.h>
 #include <WaitScope.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -132,6 +133,11 @@ GzrFrame::GzrFrame(ParaFrm &para, LogWriter saveLog, QWidget *parent)
     connect(m_DelRq, &QPushButton::clicked, this, &GzrFrame::DelRq_Click);
     connect(m_SaveRq, &QPushButton::clicked, this, &GzrFrame::SaveRq_Click);
     connect(m_Tsrq, &QDateTimeEdit::dateTimeChanged, this, &GzrFrame::Tsrq_Change);
+    // A date picked in the calendar is checked as a change is: picking the
+    // date already shown changes nothing, but a past date must still be
+    // refused. The check waits for the calendar to close.
+    connect(m_Tsrq->calendarWidget(), &QCalendarWidget::clicked, this, &GzrFrame::Tsrq_Change,
+            Qt::QueuedConnection);
 }
 
 QString GzrFrame::calendarFile() const

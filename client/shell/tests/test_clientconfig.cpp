@@ -55,6 +55,29 @@ private slots:
         QFile::remove(m_cfg);
     }
 
+    // The file may grey a box (2); a click never greys one: grey and
+    // unticked boxes tick, ticked ones untick.
+    void settingBoxesClickBetweenTwoStates_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("KqQdSx") << u"KqQdSx"_qs;
+        QTest::newRow("ErrPause") << u"ErrPause"_qs;
+    }
+    void settingBoxesClickBetweenTwoStates()
+    {
+        QFETCH(QString, control);
+        ParaFrm frm;
+        QCheckBox *box = frm.checkBox(control);
+        QVERIFY(box);
+        frm.setValue(control, u"2"_qs);
+        QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(frm.value(control), u"2"_qs);
+        for (const Qt::CheckState next : {Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}) {
+            box->click();
+            QCOMPARE(box->checkState(), next);
+        }
+    }
+
     void noFileGivesDefaultsAndFreshSaveInWriterOrder()
     {
         ParaFrm frm;

@@ -99,6 +99,48 @@ private slots:
         QCOMPARE(w.history().last(), u"t:b"_qs);
     }
 
+    // A notice raised as a menu or a dialog closes: the focus goes back to the
+    // main window right after the notice arrived. That move is not the
+    // operator's; the notice stays for its time, and the operator's next key
+    // or click in another window ends it.
+    void focusMovesOfItsArrivalDoNotEndTheNotice_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("key") << true;
+        QTest::newRow("click") << false;
+    }
+    void focusMovesOfItsArrivalDoNotEndTheNotice()
+    {
+        QFETCH(bool, byKey);
+        WaitFrm &w = WaitFrm::instance();
+        w.setHideDelayMs(300);
+        QWidget main;
+        main.resize(200, 100);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main, 2000));
+        w.DispMsg(u"没有权限修改自身密码！"_qs, 0, u"权限"_qs);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w, 2000));
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main, 2000));
+        QTest::qWait(50);
+        QVERIFY(w.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 3000); // its own time ends it
+
+        w.setHideDelayMs(5000);
+        w.DispMsg(u"导出成功"_qs, 0, u"文件保存"_qs);
+        main.activateWindow();
+        QTest::qWait(50);
+        QVERIFY(w.isVisible());
+        if (byKey)
+            QTest::keyClick(&main, Qt::Key_A);
+        else
+            QTest::mouseClick(&main, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
+        QVERIFY(w.countingDown() == false);
+    }
+
     void waitButtonHoldsUntilAnotherWindowIsActive()
     {
         WaitFrm &w = WaitFrm::instance();

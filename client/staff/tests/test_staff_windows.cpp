@@ -15,6 +15,7 @@
 #include <FeatureRegistry.h>
 #include <frmBm.h>
 
+#include <InputMethodText.h>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -145,6 +146,16 @@ private slots:
         w.FlxxQd_KeyPress(13);
         QCOMPARE(g.Row(), 2);
         QCOMPARE(g.Col(), 1);
+        // Chinese composed with an input method reaches the name cell as
+        // typed characters do; the composition itself is not typed yet.
+        w.FlxxQd_KeyPress(27);
+        ComposeText(g.table(), u"menwei"_qs);
+        QCOMPARE(g.TextMatrix(2, 1), QString());
+        CommitText(g.table(), u"门卫"_qs);
+        QCOMPARE(g.TextMatrix(2, 1), u"门卫"_qs);
+        QCOMPARE(g.Row(), 2);
+        w.FlxxQd_KeyPress(27);
+        CommitText(g.table(), u"三"_qs);
         g.setRow(1);
         g.setCol(1);
         w.FlxxQd_KeyPress(u'<');

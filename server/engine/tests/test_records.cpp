@@ -45,6 +45,9 @@ private slots:
     void rewriteKeepsAccessRights_data();
     void rewriteKeepsAccessRights();
     void writeThroughALinkChangesTheFileItNames();
+    void structureBreakingWritesAreRefused_data();
+    void structureBreakingWritesAreRefused();
+    void folderIsSyncedAfterTheRename();
 };
 
 void TestRecords::layout_data()
@@ -415,6 +418,67 @@ void TestRecords::writeThroughALinkChangesTheFileItNames()
     QCOMPARE(SetRecord(kFile, QStringLiteral("新"), QStringLiteral("r"), QStringLiteral("v")), 5);
     QCOMPARE(dir.read(QStringLiteral("other.qex")), other);
     QVERIFY(!QFileInfo(dir.path(QStringLiteral("db.BAK"))).isSymLink());
+}
+
+
+void TestRecords::structureBreakingWritesAreRefused_data()
+{
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("value closes its record") << false << "人员" << "r1" << "x</r1>\r\n<r9>y";
+    QTest::newRow("value closes its item") << false << "人员" << "r2" << "x\r\n</人员>\r\n<人员>";
+    QTest::newRow("record name with <") << false << "人员" << "a<b" << "v";
+    QTest::newRow("record name with >") << false << "人员" << "a>b" << "v";
+    QTest::newRow("item name with <") << false << "人<员" << "r" << "v";
+    QTest::newRow("item name with >") << false << "人员>" << "r" << "v";
+    QTest::newRow("create: value closes its record") << true << "人员" << "r1" << "</r1>";
+    QTest::newRow("create: value closes its item") << true << "人员" << "r3" << "</人员>";
+    QTest::newRow("create: plain lines close the item") << true << "人员" << "" << "a\r\n</人员>";
+    QTest::newRow("create: record name with >") << true << "人员" << "r>" << "v";
+    QTest::newRow("remove: record name with <") << false << "人员" << "<r1" << "";
+}
+
+void TestRecords::structureBreakingWritesAreRefused()
+{
+    QFETCH(bool, create);
+    QFETCH(QString, item);
+    QFETCH(QString, record);
+    QFETCH(QString, value);
+    EngineTestDir dir;
+    EngineSettings::setMakeBak(true);
+    const QString before = kHeader + crlf("<人员>|<r1>|a|</r1>|<r2>|b|</r2>|</人员>|");
+    QVERIFY(dir.write(kFile, before));
+    dir.age(kFile);
+    const qint64 stamp = dir.mtimeMs(kFile);
+    QVERIFY(RecordWriteBreaksFile(item, record, value, create && record.isEmpty()));
+    const int r = create ? CreateRecord(kFile, item, record, value) : SetRecord(kFile, item, record, value);
+    QCOMPARE(r, int(kRecordWriteFailed));
+    QCOMPARE(dir.read(kFile), before);
+    QCOMPARE(dir.mtimeMs(kFile), stamp);
+    QCOMPARE(dir.entries(), QStringList{kFile}); // no backup, no temporary file
+    // The records behind are all still there.
+    QCOMPARE(ListRecords(kFile, QStringLiteral("人员"), kNoChannel), crlf("<记录清单>|r1|r2|</记录清单>|"));
+    // The same names with a harmless value still write.
+    QVERIFY(!RecordWriteBreaksFile(QStringLiteral("人员"), QStringLiteral("r1"), QStringLiteral("<值>x</值>")));
+    QCOMPARE(SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("r1"), QStringLiteral("<值>x</值>")), 0);
+}
+
+void TestRecords::folderIsSyncedAfterTheRename()
+{
+    EngineTestDir dir;
+    QVERIFY(dir.write(kFile, kHeader + crlf("<人员>|</人员>|")));
+    QStringList synced;
+    QString seenThen;
+    EngineSettings::setFolderSyncObserver([&](const QString &folder) {
+        synced << folder;
+        seenThen = dir.read(kFile); // the new file already stands under its name
+    });
+    QCOMPARE(SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("r"), QStringLiteral("v")), 1);
+    EngineSettings::setFolderSyncObserver({});
+    QCOMPARE(synced, QStringList{QFileInfo(dir.path(kFile)).absolutePath()});
+    QVERIFY2(seenThen.contains(QStringLiteral("<r>")), qPrintable(seenThen));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -2,6 +2,7 @@
 
 #include "ChannelHub.h"
 #include "CommandSupport.h"
+#include "DurableFile.h"
 #include "Database.h"
 #include "FileCache.h"
 #include "Rights.h"
@@ -68,6 +69,7 @@ void proc_cmd5(ChannelHub &hub, int ch, QString &msg)
         } else {
             QFile::remove(local);
         }
+        SyncFolderOf(local);
         ReadDbFile(name, kReadDbForget);
         if (QFileInfo::exists(local))
             outcome = StillThere;

@@ -3,6 +3,7 @@
 #include "ChannelHub.h"
 #include "Clock.h"
 #include "CommandSupport.h"
+#include "DurableFile.h"
 #include "FileCache.h"
 #include "FileTransfer.h"
 #include "Rights.h"
@@ -53,7 +54,7 @@ bool CopyWhole(const QString &from, const QString &to)
         if (out.write(block) != block.size())
             return false;
     }
-    return in.error() == QFileDevice::NoError && out.commit();
+    return in.error() == QFileDevice::NoError && CommitDurably(out);
 }
 
 } // namespace
@@ -113,6 +114,8 @@ void proc_cmd26(ChannelHub &hub, int ch, QString &msg)
     // QFile::rename never replaces an existing target.
     const bool done = p.ok && QFile::rename(p.sourceLocal, p.targetLocal);
     if (done) {
+        SyncFolderOf(p.targetLocal);
+        SyncFolderOf(p.sourceLocal);
         ReadDbFile(p.source, kReadDbForget);
         ReadDbFile(p.target, kReadDbForget);
     }

@@ -2,6 +2,7 @@
 
 #include "ChannelHub.h"
 #include "Database.h"
+#include "DurableFile.h"
 #include "FileCache.h"
 #include "Numbers.h"
 #include "Rights.h"
@@ -34,17 +35,6 @@ int hexDigit(QChar c)
     if (u >= u'a' && u <= u'f')
         return u - u'a' + 10;
     return -1;
-}
-
-// A pair of characters read as a hexadecimal number that ends at the first
-// character that is no digit; no digit gives 0.
-quint8 byteOfPair(QChar a, QChar b)
-{
-    const int hi = hexDigit(a);
-    if (hi < 0)
-        return 0;
-    const int lo = hexDigit(b);
-    return quint8(lo < 0 ? hi : hi * 16 + lo);
 }
 
 bool matchFrom(QStringView name, QStringView pattern)
@@ -94,6 +84,15 @@ bool AddToByteSum(qint32 &sum, quint8 byte)
 QString ByteSumText(qint32 sum)
 {
     return QString::number(sum, 16).toUpper();
+}
+
+quint8 ByteOfHexPair(QChar a, QChar b)
+{
+    const int hi = hexDigit(a);
+    if (hi < 0)
+        return 0;
+    const int lo = hexDigit(b);
+    return quint8(lo < 0 ? hi : hi * 16 + lo);
 }
 
 bool MatchesFilePattern(const QString &name, const QString &pattern)
@@ -186,7 +185,7 @@ QString UploadFile(ChannelHub &hub, int ch, QString &msg, const QString &name)
     QByteArray bytes(n, Qt::Uninitialized);
     qint32 sum = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        bytes[i] = char(byteOfPair(hex.at(2 * i), hex.at(2 * i + 1)));
+        bytes[i] = char(ByteOfHexPair(hex.at(2 * i), hex.at(2 * i + 1)));
         if (!AddToByteSum(sum, quint8(bytes[i])))
             return accessError;
     }
@@ -203,7 +202,7 @@ QString UploadFile(ChannelHub &hub, int ch, QString &msg, const QString &name)
     MakeFolders(name);
     // The old file stays whole until the new one is complete on disk.
     QSaveFile out(ServerPath::resolve(name).local);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !CommitDurably(out))
         return accessError;
     ReadDbFile(name, kReadDbForget);
     return SuccessReply(QStringLiteral("上传成功"));

@@ -24,6 +24,9 @@ QString HexOfBytes(QByteArrayView bytes);
 // Adds a byte to the sum unless that would pass 2147483647; false then.
 bool AddToByteSum(qint32 &sum, quint8 byte);
 QString ByteSumText(qint32 sum);
+// A pair of content characters read as an upload reads them: a hexadecimal
+// number that ends at the first character that is no digit; no digit gives 0.
+quint8 ByteOfHexPair(QChar a, QChar b);
 // Windows-style name matching: "*" any run, "?" one character, no case, and
 // a trailing ".*" also matching a name without any dot.
 bool MatchesFilePattern(const QString &name, const QString &pattern);

@@ -123,9 +123,13 @@ void proc_cmd9(ChannelHub &hub, int ch, QString &msg)
     const QString value = Arg(msg, kValueTag);
     int r = kRecordNoDatabase;
     if (whole && MayWrite(hub, ch, file, item, record, value)) {
-        if (!ServerPath::fileExists(file))
-            CreateDbFile(file, DatabaseHeader(hub.UserName(ch), nullptr));
-        r = CreateRecord(file, item, record, value);
+        if (RecordWriteBreaksFile(item, record, value, TrimBlanks(record).isEmpty())) {
+            r = kRecordWriteFailed; // and no database file is made for it either
+        } else {
+            if (!ServerPath::fileExists(file))
+                CreateDbFile(file, DatabaseHeader(hub.UserName(ch), nullptr));
+            r = CreateRecord(file, item, record, value);
+        }
     }
     AnswerRecordResult(hub, ch, r, file,
                        {QStringLiteral("记录修改成功"), QStringLiteral("记录增加成功"), QStringLiteral("记录删除成功"),

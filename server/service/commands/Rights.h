@@ -14,7 +14,8 @@ inline constexpr char16_t kLogFolder[] = u"LOG.REC";
 
 // The configuration file or anything in the log folder.
 bool IsServerOwnFile(ChannelHub &hub, const QString &name);
-// The operator database or its backup copy (which holds the same passwords).
+// The operator database or its backup copy, or any file whose text holds an
+// "操作员定义" item (an old copy under another name holds passwords too).
 bool IsOperatorFile(ChannelHub &hub, const QString &name);
 
 // False for a server file, and for the operator database unless the channel's

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DatabaseTree.h"
 #include "DatabaseTreeWidget.h"
+#include "DurableFile.h"
 #include "GbkCodec.h"
 #include "Prompt.h"
 #include "ServerPath.h"
@@ -212,7 +213,7 @@ bool Userfrm::createOperatorFile()
     if (!out.open(QIODevice::WriteOnly))
         return false;
     out.write(GbkCodec::encode(FirstOperatorFileText(Clock::now(), password)));
-    return out.commit();
+    return CommitDurably(out);
 }
 
 void Userfrm::Form_Load()
@@ -364,6 +365,8 @@ void Userfrm::Save_cmd_Click()
     if (QEXTrVw->busy())
         return;
     Save_cmd->setEnabled(false);
+    // The merge with what others wrote since the load reads the file itself.
+    VirtualSvr::FreshReads fresh(m_access);
     SaveTree(m_file, *QEXTrVw);
 }
 

@@ -84,8 +84,8 @@ QString VirtualSvr::VsReadRecord(const QString &file, const QString &item, const
 {
     const double now = secondsSinceMidnight();
     // Past midnight the difference is negative and the memory still serves.
-    if (file == m_lastFile && item == m_lastItem && record == m_lastRecord
-        && now - m_lastTime < kReadMemorySeconds) {
+    if (m_haveLastRead && m_freshReads == 0 && file == m_lastFile && item == m_lastItem
+        && record == m_lastRecord && now - m_lastTime < kReadMemorySeconds) {
         m_lastTime = now;
         return m_lastValue;
     }
@@ -95,23 +95,51 @@ QString VirtualSvr::VsReadRecord(const QString &file, const QString &item, const
     m_lastRecord = record;
     m_lastValue = value;
     m_lastTime = now;
+    m_haveLastRead = true;
     return value;
+}
+
+// A value remembered from before a write is no longer what the file holds;
+// a save's merge that took it would undo the write.
+void VirtualSvr::forgetLastRead()
+{
+    m_haveLastRead = false;
+    m_lastValue.clear();
 }
 
 int VirtualSvr::VsDeleteRecord(const QString &file, const QString &item, const QString &record)
 {
-    return DeleteRecord(file, item, record);
+    const int r = DeleteRecord(file, item, record);
+    forgetLastRead();
+    return r;
 }
 
 int VirtualSvr::VsDeleteItem(const QString &file, const QString &item)
 {
-    return DeleteItem(file, item);
+    const int r = DeleteItem(file, item);
+    forgetLastRead();
+    return r;
 }
 
 int VirtualSvr::VsSetRecord(const QString &file, const QString &item, const QString &record,
                             const QString &value)
 {
-    return SetRecord(file, item, record, value);
+    const int r = SetRecord(file, item, record, value);
+    forgetLastRead();
+    return r;
+}
+
+VirtualSvr::FreshReads::FreshReads(TreeDataAccess *access)
+    : m_svr(dynamic_cast<VirtualSvr *>(access))
+{
+    if (m_svr)
+        ++m_svr->m_freshReads;
+}
+
+VirtualSvr::FreshReads::~FreshReads()
+{
+    if (m_svr)
+        --m_svr->m_freshReads;
 }
 
 void VirtualSvr::yield()

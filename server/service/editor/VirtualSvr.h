@@ -23,8 +23,24 @@ public:
     QString VsReadItemList(const QString &file);
     QString VsRecordList(const QString &file, const QString &item, int i);
     // The record's value; a read of the same record within 3 s of the last
-    // one is answered from memory (and renews the 3 s).
+    // one is answered from memory (and renews the 3 s). The memory is
+    // forgotten after every write, and not used while fresh reads are asked
+    // for.
     QString VsReadRecord(const QString &file, const QString &item, const QString &record);
+
+    // While one lives, every record read goes to the file: a save's merge
+    // must see what other writers did in the last 3 s.
+    class FreshReads
+    {
+    public:
+        explicit FreshReads(TreeDataAccess *access);
+        ~FreshReads();
+        FreshReads(const FreshReads &) = delete;
+        FreshReads &operator=(const FreshReads &) = delete;
+
+    private:
+        VirtualSvr *m_svr;
+    };
     int VsDeleteRecord(const QString &file, const QString &item, const QString &record);
     int VsDeleteItem(const QString &file, const QString &item);
     int VsSetRecord(const QString &file, const QString &item, const QString &record,
@@ -52,8 +68,12 @@ public:
     void yield() override;
 
 private:
+    void forgetLastRead();
+
     QStringList m_items;
     QStringList m_records;
     QString m_lastFile, m_lastItem, m_lastRecord, m_lastValue;
     double m_lastTime = 0; // seconds since midnight of the last read or reuse
+    bool m_haveLastRead = false;
+    int m_freshReads = 0;
 };

@@ -229,6 +229,9 @@ private slots:
         QTest::newRow("empty list, single operator") << 1 << "" << "用户管理" << true;
         QTest::newRow("empty list, single operator, other right") << 1 << "" << "考勤登记" << false;
         QTest::newRow("empty list, two operators") << 2 << "" << "用户管理" << false;
+        // The logged-in operator no longer in the file holds nothing, not even
+        // the first start's right of the one operator left.
+        QTest::newRow("operator deleted") << 0 << "用户管理" << "用户管理" << false;
     }
     void hasRight()
     {
@@ -236,10 +239,13 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, right);
         QFETCH(bool, held);
-        QList<Operator> ops{{QStringLiteral("A"), QStringLiteral("pw")}, {QStringLiteral("B"), QStringLiteral("pw")}};
-        writeFile(QStringLiteral("USER.QEX"), operatorFile(ops.mid(0, operatorCount)));
+        // The list is read from the file as it stands when the right is asked.
+        QList<Operator> ops{{QStringLiteral("A"), QStringLiteral("pw"), list}, {QStringLiteral("B"), QStringLiteral("pw")}};
+        if (operatorCount == 0)
+            ops = {{QStringLiteral("B"), QStringLiteral("pw")}};
+        writeFile(QStringLiteral("USER.QEX"), operatorFile(ops.mid(0, qMax(1, operatorCount))));
+        ResetFileCache();
         hub->SetUserName(3, QStringLiteral("A"));
-        hub->SetPrivileges(3, list);
         QCOMPARE(HasRight(*hub, 3, right), held);
         hub->SetUserName(3, QString());
         QVERIFY(!HasRight(*hub, 3, right)); // nobody logged in holds nothing

@@ -78,6 +78,17 @@ QByteArray loginOfA()
                                 + QStringLiteral("</密码><命令流水号>CmdID:001</命令流水号>"));
 }
 
+// The pieces of a stream as a trace mask shows them.
+template <class Mask>
+QString throughMask(const QStringList &pieces)
+{
+    Mask mask;
+    QString out;
+    for (const QString &p : pieces)
+        out += mask.apply(p);
+    return out;
+}
+
 } // namespace
 
 class TestService : public QObject
@@ -356,11 +367,7 @@ private slots:
     {
         QFETCH(QStringList, pieces);
         QFETCH(QString, shown);
-        SecretMask mask;
-        QString out;
-        for (const QString &p : pieces)
-            out += mask.apply(p);
-        QCOMPARE(out, shown);
+        QCOMPARE(throughMask<SecretMask>(pieces), shown);
     }
 
     void commandTableHoldsTheProtocolWords()
@@ -504,6 +511,98 @@ private slots:
         GbkCodec::Decoder decoder;
         QTRY_VERIFY((got += decoder.decode(second.readAll())).contains(u"</CmdID:005>"));
         QCOMPARE(got, QStringLiteral("<CmdID:005><ERROR>请重新登录！</ERROR>\r\n</CmdID:005>"));
+    }
+    void transferTraceMask_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("shown");
+        const QString ops = QString::fromLatin1(GbkCodec::encode(u"x<操作员定义><A><密码>p</密码></A>").toHex().toUpper());
+        const QString stars(ops.size(), u'*');
+        QTest::newRow("ordinary file") << QStringList{"a<文件内容>414243</文件内容>\r\n<文件长度>3</文件长度>"}
+                                       << "a<文件内容>414243</文件内容>\r\n<文件长度>3</文件长度>";
+        QTest::newRow("operator file") << QStringList{"<文件内容>" + ops + "</文件内容>\r\n"}
+                                       << "<文件内容>" + stars + "</文件内容>\r\n";
+        QTest::newRow("operator file in blocks")
+            << QStringList{"<文件", "内容>", ops.left(7), ops.mid(7, 10), ops.mid(17), "</文件", "内容>\r\n"}
+            << "<文件内容>" + stars + "</文件内容>\r\n";
+        QTest::newRow("lower-case hex") << QStringList{"<文件内容>" + ops.toLower() + "</文件内容>"}
+                                        << "<文件内容>" + stars + "</文件内容>";
+        QTest::newRow("marker as text, not as bytes") << QStringList{"<文件内容>41</文件内容><操作员定义>"}
+                                                      << "<文件内容>41</文件内容><操作员定义>";
+        QTest::newRow("two transfers") << QStringList{"<文件内容>" + ops + "</文件内容><文件内容>41</文件内容>"}
+                                       << "<文件内容>" + stars + "</文件内容><文件内容>41</文件内容>";
+    }
+    void transferTraceMask()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, shown);
+        QCOMPARE(throughMask<TransferMask>(pieces), shown);
+    }
+
+    void transfersOfOperatorFilesInTracesAndOnDisk()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QTcpSocket peer;
+        QVERIFY(startHubWithPeer(hub, peer, port));
+        hub.StartLog_Click();
+        GbkCodec::Decoder decoder;
+        QString got;
+        const auto ask = [&](const QString &request, const QString &serial) {
+            got.clear();
+            peer.write(GbkCodec::encodeWire(request + QStringLiteral("<命令流水号>") + serial + QStringLiteral("</命令流水号>")));
+            QTRY_VERIFY_WITH_TIMEOUT((got += decoder.decode(peer.readAll())).contains(QStringLiteral("</") + serial + u'>'), 5000);
+        };
+        peer.write(loginOfA());
+        QTRY_COMPARE(hub.UserName(0), QStringLiteral("A"));
+        QStringList synced;
+        QString copyAtSync;
+        EngineSettings::setFolderSyncObserver([&](const QString &folder) {
+            synced << folder;
+            copyAtSync = readFile(QStringLiteral("copy.qex"));
+        });
+
+        const QString userHex = QString::fromLatin1(GbkCodec::encode(readFile(QStringLiteral("USER.QEX"))).toHex().toUpper());
+        const QString passwordHex = QString::fromLatin1(GbkCodec::encode(u"<密码>p</密码>").toHex().toUpper());
+        ask(QStringLiteral("<命令>下载文件</命令><文件名>USER.QEX</文件名>"), QStringLiteral("CmdID:002"));
+        QVERIFY(got.contains(userHex)); // the administrator has the file
+        QVERIFY2(!hub.TraceOut(0).contains(passwordHex), qPrintable(hub.TraceOut(0).right(300)));
+        QVERIFY(hub.TraceOut(0).contains(QStringLiteral("<文件内容>") + QString(userHex.size(), u'*') + QStringLiteral("</文件内容>")));
+
+        // An upload of an operator file under another name: masked on the way in.
+        const QByteArray content = GbkCodec::encode(readFile(QStringLiteral("USER.QEX")));
+        qint64 sum = 0;
+        for (char b : content)
+            sum += quint8(b);
+        ask(QStringLiteral("<命令>上传文件</命令><文件名>copy.qex</文件名><文件内容>") + userHex
+                + QStringLiteral("</文件内容><文件长度>%1</文件长度><文件校验和>%2</文件校验和>")
+                      .arg(content.size())
+                      .arg(QString::number(sum, 16).toUpper()),
+            QStringLiteral("CmdID:003"));
+        QVERIFY2(got.contains(QStringLiteral("上传成功")), qPrintable(got));
+        QVERIFY(!hub.TraceIn(0).contains(passwordHex));
+        // The new file stood under its name when its folder was synced.
+        QCOMPARE(synced, QStringList{QDir::current().absolutePath()});
+        QCOMPARE(copyAtSync, readFile(QStringLiteral("USER.QEX")));
+
+        // An ordinary file is shown as it goes.
+        writeFile(QStringLiteral("plain.qex"), QStringLiteral("abc"));
+        synced.clear();
+        ask(QStringLiteral("<命令>文件复制</命令><源文件名>plain.qex</源文件名><目标文件名>copy.qex</目标文件名>"), QStringLiteral("CmdID:004"));
+        QVERIFY2(got.contains(QStringLiteral("复制成功")), qPrintable(got));
+        QCOMPARE(synced, QStringList{QDir::current().absolutePath()});
+        QCOMPARE(copyAtSync, QStringLiteral("abc"));
+        ask(QStringLiteral("<命令>下载文件</命令><文件名>copy.qex</文件名>"), QStringLiteral("CmdID:005"));
+        QVERIFY(hub.TraceOut(0).contains(QStringLiteral("<文件内容>616263</文件内容>")));
+
+        // A rename into another folder syncs both folders.
+        QVERIFY(QDir().mkpath(QStringLiteral("moved")));
+        synced.clear();
+        ask(QStringLiteral("<命令>文件换名</命令><源文件名>copy.qex</源文件名><目标文件名>moved\\copy.qex</目标文件名>"),
+            QStringLiteral("CmdID:006"));
+        QVERIFY2(got.contains(QStringLiteral("换名成功")), qPrintable(got));
+        QCOMPARE(synced, (QStringList{QDir::current().absoluteFilePath(QStringLiteral("moved")), QDir::current().absolutePath()}));
+        EngineSettings::setFolderSyncObserver({});
     }
 };
 

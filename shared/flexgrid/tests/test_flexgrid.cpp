@@ -2,6 +2,8 @@
 #include "FlexSort.h"
 
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -354,6 +356,34 @@ private slots:
         g.setTabBehavior(FlexGrid::TabBehavior::Cells);
         QTest::keyClick(g.table(), Qt::Key_Tab);
         QCOMPARE(keys.last().at(0).toInt(), 9);
+    }
+
+    void composedTextReachesTheHandler()
+    {
+        FlexGrid g;
+        fillNumbered(g, 5, 3);
+        g.setTextMatrix(1, 0, u"部"_qs);
+        g.show();
+        QSignalSpy keys(&g, &FlexGrid::keyPress);
+        // The composition shows over the current cell and is not typed yet.
+        QInputMethodEvent compose(u"menwei"_qs, {});
+        QCoreApplication::sendEvent(g.table(), &compose);
+        QCOMPARE(keys.count(), 0);
+        QCOMPARE(g.preeditText(), u"menwei"_qs);
+        auto *label = g.table()->viewport()->findChild<QLabel *>(u"preedit"_qs);
+        QVERIFY(label && label->isVisible());
+        QVERIFY(label->text().contains(u"menwei"_qs));
+        // The commit is typed: one key press a character, as typed letters.
+        QInputMethodEvent commit;
+        commit.setCommitString(u"门卫"_qs);
+        QCoreApplication::sendEvent(g.table(), &commit);
+        QCOMPARE(keys.count(), 2);
+        QCOMPARE(keys.at(0).at(0).toInt(), int(u'门'));
+        QCOMPARE(keys.at(1).at(0).toInt(), int(u'卫'));
+        QVERIFY(g.preeditText().isEmpty());
+        QVERIFY(!label->isVisible());
+        QCOMPARE(g.Row(), 1);
+        QVERIFY(g.table()->testAttribute(Qt::WA_InputMethodEnabled));
     }
 
     void colours_data()

@@ -34,7 +34,7 @@ void ClientTagTextTest::getValue_data()
     QTest::newRow("closing before opening") << "</a><a>1</a>" << "a" << "";
     QTest::newRow("nested same name") << "<a>x<a>y</a>z</a>" << "a" << "x<a>y";
     QTest::newRow("empty text") << "" << "a" << "";
-    QTest::newRow("too long") << "<a>1</a>" + QString(kMaxTagText, u' ') << "a" << "";
+    QTest::newRow("longer than a request may be") << "<a>1</a>" + QString(kMaxTagText, u' ') << "a" << "1";
 }
 
 void ClientTagTextTest::getValue()
@@ -59,6 +59,8 @@ void ClientTagTextTest::getValueN_data()
     QTest::newRow("negative") << mixed << -1 << "";
     QTest::newRow("no closing tag") << "<t>a</t><t>b" << 2 << "";
     QTest::newRow("empty element first") << "<t /><t>b</t>" << 2 << "b";
+    // A day of thousands of punches is longer than a request may be.
+    QTest::newRow("large item") << QString(kMaxTagText, u' ') + mixed << 3 << "c";
 }
 
 void ClientTagTextTest::getValueN()

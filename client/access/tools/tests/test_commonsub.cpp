@@ -10,7 +10,10 @@
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QStyle>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -24,7 +27,7 @@ QStringList column(const FlexGrid &g, int col)
 
 int fitted(const FlexGrid &g, const QString &text)
 {
-    return int(RoundHalfEven(g.TextWidth(text) + kAutoFitMargin));
+    return int(std::ceil(g.TextWidth(text))) + AutoFitRoom(g);
 }
 
 void clickHeader(FlexGrid &g, int col)
@@ -160,11 +163,11 @@ private slots:
         for (int c = 0; c < 4; ++c)
             g.setTextMatrix(0, c, header[c]);
         g.setTextMatrix(1, 0, "a");
-        g.setTextMatrix(1, 1, "abcde");  // 5 bytes
-        g.setTextMatrix(2, 1, "张三丰"); // 6 bytes: the longest
-        g.setTextMatrix(1, 2, "ab");     // first of two equal lengths wins
-        g.setTextMatrix(2, 2, "WW");
-        g.setColWidth(2, fitted(g, "ab") - 8); // within the tolerance
+        g.setTextMatrix(1, 1, "abcde");
+        g.setTextMatrix(2, 1, "张三丰");
+        g.setTextMatrix(1, 2, "ab");
+        g.setTextMatrix(2, 2, "WW"); // as many bytes as "ab", and wider: the width goes by it
+        g.setColWidth(2, fitted(g, "WW") - 8); // within the tolerance
         g.setColWidth(3, 11);
         QFont big = g.font();
         big.setPointSize(30);
@@ -173,14 +176,16 @@ private slots:
 
         AutoFitColumns(g, &measure);
         QCOMPARE(g.ColWidth(0), fitted(g, "很长的列标题"));
-        QCOMPARE(g.ColWidth(1), fitted(g, "张三丰"));
-        QCOMPARE(g.ColWidth(2), fitted(g, "ab") - 8);
+        QCOMPARE(g.ColWidth(1), std::max(fitted(g, "张三丰"), fitted(g, "abcde")));
+        QCOMPARE(g.ColWidth(2), fitted(g, "WW") - 8);
         QCOMPARE(g.ColWidth(3), 0); // nothing in it at all
         QCOMPARE(measure.font().pointSize(), 30);
 
-        g.setColWidth(2, fitted(g, "ab") - 11);
+        g.setColWidth(2, fitted(g, "WW") - 11);
         AutoFitColumns(g);
-        QCOMPARE(g.ColWidth(2), fitted(g, "ab"));
+        QCOMPARE(g.ColWidth(2), fitted(g, "WW"));
+        // The room beside the text is the margin on top of the style's padding.
+        QVERIFY(AutoFitRoom(g) > kAutoFitMargin);
     }
 
     void autoFitRowLimit()
@@ -189,12 +194,92 @@ private slots:
         g.setRows(2001);
         g.setTextMatrix(1, 0, "a long text for the column");
         g.setTopRow(500);
+        g.setColWidth(0, 30000);
         AutoFitColumns(g);
-        QCOMPARE(g.ColWidth(0), FlexGrid::kDefaultColWidth);
+        QCOMPARE(g.ColWidth(0), 30000); // above the limit a wide column stays
+        g.setColWidth(0, 15);
+        AutoFitColumns(g);
+        QCOMPARE(g.ColWidth(0), fitted(g, "a long text for the column")); // but is widened to show its text
         g.setRows(2000);
+        g.setColWidth(0, 30000);
         AutoFitColumns(g);
         QCOMPARE(g.ColWidth(0), fitted(g, "a long text for the column"));
         QCOMPARE(g.TopRow(), 500);
+    }
+
+    // A column fitted while the grid was empty, then filled with more rows
+    // than the refit limit, shows its texts.
+    void bigGridColumnFittedWhenEmpty()
+    {
+        FlexGrid g;
+        g.setCols(2);
+        g.setRows(1);
+        g.setTextMatrix(0, 1, "日期");
+        AutoFitColumns(g);
+        QCOMPARE(g.ColWidth(0), 0);
+        g.setRows(2501);
+        for (int r = 1; r < g.Rows(); ++r) {
+            g.setTextMatrix(r, 0, QStringLiteral("26123121253600%1").arg(r % 100, 2, 10, QChar(u'0')));
+            g.setTextMatrix(r, 1, "2026-12-31");
+        }
+        AutoFitColumns(g);
+        QCOMPARE(g.ColWidth(0), fitted(g, "2612312125360099"));
+        QVERIFY(g.ColWidth(1) >= fitted(g, "2026-12-31"));
+    }
+
+    // Typical cells of the lists: the fitted column shows the whole text, of
+    // the header and of the cell, as the grid's style lays it out in the
+    // grid's font, with the margin to spare.
+    void fittedColumnShowsWholeText_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("date") << "日期" << QStringList{"2026-12-31", "2026-1-5"} << 9;
+        QTest::newRow("time") << "时间" << QStringList{"21:25:36", "08:00:00"} << 9;
+        QTest::newRow("amount") << "金额" << QStringList{"6000.00", "-35.50"} << 9;
+        QTest::newRow("record name") << "记录名" << QStringList{"2612312125360012"} << 9;
+        QTest::newRow("Chinese name") << "照片" << QStringList{"张三001.jpg", "欧阳明月"} << 9;
+        QTest::newRow("header widest") << "事假天数合计" << QStringList{"3"} << 9;
+        QTest::newRow("one row, big font") << "编号" << QStringList{"212"} << 16;
+        QTest::newRow("one char") << "" << QStringList{"W"} << 9;
+    }
+
+    void fittedColumnShowsWholeText()
+    {
+        QFETCH(QString, header);
+        QFETCH(QStringList, cells);
+        QFETCH(int, pointSize);
+        FlexGrid g;
+        QFont f(QStringLiteral("宋体"));
+        f.setPointSize(pointSize);
+        g.setFont(f);
+        g.setCols(2);
+        g.setRows(int(cells.size()) + 1);
+        g.setTextMatrix(0, 0, header);
+        g.setTextMatrix(0, 1, "x");
+        for (int r = 0; r < cells.size(); ++r)
+            g.setTextMatrix(r + 1, 0, cells[r]);
+        g.resize(800, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        AutoFitColumns(g);
+        QTableWidget *t = g.table();
+        // What the style itself asks for the texts: the delegate's size of
+        // every cell and the header section's size.
+        const int cellHint = static_cast<QAbstractItemView *>(t)->sizeHintForColumn(0);
+        const int headHint = header.isEmpty() ? 0 : t->horizontalHeader()->sectionSizeHint(0);
+        const int shown = t->columnWidth(0);
+        QVERIFY2(shown >= std::max(cellHint, headHint),
+                 qPrintable(QStringLiteral("%1 px < %2/%3 px").arg(shown).arg(cellHint).arg(headHint)));
+        QVERIFY(g.ColWidth(0) >= std::max(cellHint, headHint) * FlexGrid::kTwipsPerPixel + kAutoFitMargin
+                                     - kAutoFitTolerance - FlexGrid::kTwipsPerPixel);
+        // And what is painted is the text, not an elided one.
+        const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        for (const QString &cell : cells) {
+            const int room = shown - 1 - 2 * margin;
+            QCOMPARE(QFontMetrics(t->font()).elidedText(cell, Qt::ElideRight, room), cell);
+        }
     }
 
     void sortModesCycle()

@@ -42,6 +42,31 @@ QString dayFile(const QStringList &entries)
 
 // The operation-log query over day files on the real server, through the
 // query and result windows.
+namespace {
+
+// Counts the shows of a window and whether it was modal at each.
+struct MapCount : QObject
+{
+    explicit MapCount(QWidget *w)
+        : window(w)
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window && event->type() == QEvent::Show) {
+            ++shows;
+            modalAtEveryShow = modalAtEveryShow && window->windowModality() == Qt::ApplicationModal;
+        }
+        return false;
+    }
+    QWidget *window;
+    int shows = 0;
+    bool modalAtEveryShow = true;
+};
+
+} // namespace
+
 class TestBrowsLog : public QObject
 {
     Q_OBJECT
@@ -136,7 +161,12 @@ private slots:
             q.Search_cmd_Click();
         });
         LogSettings settings;
+        MapCount maps(&CmnGrd::instance());
         BrowsLog(settings, nullptr);
+        // A window manager may lose a window hidden and shown again at once:
+        // the result window is shown once, modal from the start.
+        QCOMPARE(maps.shows, 1);
+        QVERIFY(maps.modalAtEveryShow);
         if (names.isEmpty()) {
             QVERIFY(!m_resultShown);
             QCOMPARE(Prompt::last().text, u"没有找到满足条件的信息！"_qs);

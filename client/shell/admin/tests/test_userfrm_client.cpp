@@ -2,6 +2,8 @@
 
 #include <AdminFeatures.h>
 #include <ClientConfig.h>
+#include <CmnGrd.h>
+#include <CmnQuery.h>
 #include <FeatureRegistry.h>
 #include <NetShellServer.h>
 #include <ParaFrm.h>
@@ -159,6 +161,20 @@ private slots:
         QTest::keyClick(m_form->UserMac, Qt::Key_Escape);
         QCOMPARE(m_form->UserMac->text(), QString());
         QCOMPARE(m_form->UserIP->text(), u"10.0.0.1"_qs);
+    }
+
+    void tabMovesOnFromTheAddressBoxesAndTheTree()
+    {
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        for (QWidget *box : {static_cast<QWidget *>(m_form->UserIP), static_cast<QWidget *>(m_form->UserMac),
+                             static_cast<QWidget *>(m_form->QEXTrVw)}) {
+            box->setFocus();
+            QVERIFY(box->hasFocus());
+            QTest::keyClick(box, Qt::Key_Tab);
+            QVERIFY2(!box->hasFocus(), qPrintable(box->objectName()));
+        }
     }
 
     void addRefusesShortNamesAndDepartments_data()
@@ -322,6 +338,18 @@ private slots:
         QCOMPARE(selectedPrivileges(*form), QStringList{form->PrivList->item(3)->text()});
         QCOMPARE(form->privListTag(), held);
         QVERIFY(form->QEXTrVw->nodeExists(u"操作员定义 CLERK"_qs));
+
+        // The shared result and query windows are the registry's too, so a
+        // re-login closes them (the result window as it stands after a
+        // search).
+        CmnGrd::instance().setTimerTag(u"Check"_qs);
+        for (QWidget *shared : {static_cast<QWidget *>(&CmnGrd::instance()), static_cast<QWidget *>(&CmnQuery::instance())}) {
+            const QString name = QString::fromLatin1(shared->metaObject()->className());
+            QCOMPARE(features.window(name), shared);
+            shared->show();
+            features.close(name);
+            QVERIFY2(!shared->isVisible(), qPrintable(name));
+        }
     }
 
     void aStoppedLoadIsNeverSavedAndLoadsAgain()

@@ -6,6 +6,7 @@
 #include <ParaFrm.h>
 #include <WorkdayCalendar.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -266,6 +267,22 @@ private slots:
         } else {
             QCOMPARE(m_frame->Tsrq()->dateTime(), value);
         }
+    }
+
+    // Picking in the calendar the date already shown changes nothing, yet a
+    // past date is still refused.
+    void aClickInTheCalendarChecksTheDate()
+    {
+        const QDateTime past(QDate(2005, 12, 31), QTime(12, 0));
+        {
+            const QSignalBlocker quiet(m_frame->Tsrq());
+            m_frame->Tsrq()->setDateTime(past);
+        }
+        QVERIFY(Prompt::history().isEmpty());
+        emit m_frame->Tsrq()->calendarWidget()->clicked(past.date());
+        QTRY_VERIFY_WITH_TIMEOUT(!Prompt::history().isEmpty(), 2000);
+        QCOMPARE(Prompt::last().title, u"不能设定"_qs);
+        QCOMPARE(m_frame->Tsrq()->dateTime(), Clock::now());
     }
 
     void aDoorOpeningLineIsShownWhole()

@@ -245,6 +245,45 @@ private slots:
         QCOMPARE(c->request(QStringLiteral("读取记录"), dbArgs(QStringLiteral("big.qex"), QStringLiteral("甲"), QStringLiteral("r1"))),
                  QStringLiteral("<r1>\r\nold\r\n</r1>\r\n"));
     }
+    void structureBreakingWritesAreRefused_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reply");
+        const QString saveError = err(QStringLiteral("记录保存错误！"));
+        QTest::newRow("modify: value closes its record")
+            << "修改记录" << "shape.qex" << "r1" << "x</r1>\r\n<r9>y" << saveError;
+        QTest::newRow("modify: value closes its item")
+            << "修改记录" << "shape.qex" << "r1" << "x\r\n</甲>\r\n<乙>" << saveError;
+        QTest::newRow("replace: record name with <") << "替换记录" << "shape.qex" << "r<1" << "v" << saveError;
+        QTest::newRow("modify: record name with >") << "修改记录" << "shape.qex" << "r1>" << "v" << saveError;
+        QTest::newRow("delete: record name with <")
+            << "删除记录" << "shape.qex" << "<r1" << QString() << err(QStringLiteral("记录设定错误！"));
+        QTest::newRow("create: value closes its record")
+            << "创建记录" << "shape.qex" << "r2" << "</r2>" << err(QStringLiteral("记录增加错误！"));
+        // Refused before the missing database would be made for it.
+        QTest::newRow("create in a missing file: value closes its item")
+            << "创建记录" << "nofile.qex" << "r2" << "</甲>" << err(QStringLiteral("记录增加错误！"));
+    }
+    void structureBreakingWritesAreRefused()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, file);
+        QFETCH(QString, record);
+        QFETCH(QString, value);
+        QFETCH(QString, reply);
+        const QString start = QStringLiteral("<甲>\r\n<r1>\r\nold\r\n</r1>\r\n<r2>\r\ntwo\r\n</r2>\r\n</甲>\r\n");
+        s.fixture.writeText(QStringLiteral("shape.qex"), start);
+        const QString args = dbArgs(file, QStringLiteral("甲"), record) + (word == u"删除记录" ? QString() : valueArg(value));
+        QCOMPARE(c->request(word, args), reply);
+        QCOMPARE(s.text(QStringLiteral("shape.qex")), start);
+        QVERIFY(!s.exists(QStringLiteral("nofile.qex")));
+        QVERIFY(!s.exists(QStringLiteral("shape.BAK")));
+        QCOMPARE(c->request(QStringLiteral("记录清单"), dbArgs(QStringLiteral("shape.qex"), QStringLiteral("甲"))),
+                 QStringLiteral("<记录清单>\r\nr1\r\nr2\r\n</记录清单>\r\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(RecordCommandsTest)

@@ -243,6 +243,115 @@ private slots:
                  ok(QStringLiteral("记录增加成功")));
         QCOMPARE(solo->request(QStringLiteral("记录清单"), dbArgs(kUserFile, kOps)), err(QStringLiteral("数据库操作错误")));
     }
+    void rightsAsTheFileStandsNow()
+    {
+        Server live;
+        QVERIFY(live.start());
+        auto boss = live.admin();  // the channel whose rights change under it
+        auto other = live.admin(); // the administrator who changes them
+        QVERIFY(boss && other);
+        const QString download = fileArg(kUserFile);
+        const QString readClerk = dbArgs(kUserFile, kOps, QStringLiteral("CLERK"));
+        QVERIFY(boss->request(QStringLiteral("下载文件"), download).contains(QStringLiteral("<文件内容>")));
+
+        // 用户管理 taken from ADMIN through the protocol: gone at once on the
+        // channel logged in before.
+        const QString demoted = QStringLiteral("<姓名>管理员</姓名>\r\n<密码>adminpw</密码>\r\n<岗位码>考勤登记\r\n</岗位码>");
+        QCOMPARE(other->request(QStringLiteral("修改记录"), dbArgs(kUserFile, kOps, QStringLiteral("ADMIN")) + valueArg(demoted)),
+                 ok(QStringLiteral("记录设定成功")));
+        QCOMPARE(boss->request(QStringLiteral("下载文件"), download), err(QStringLiteral("访问错误")));
+        QCOMPARE(boss->request(QStringLiteral("读取记录"), readClerk), err(QStringLiteral("数据库不存在")));
+        QCOMPARE(boss->request(QStringLiteral("记录清单"), dbArgs(kUserFile, kOps)), err(QStringLiteral("数据库操作错误")));
+
+        // The file changed on disk by someone else: read again.
+        QVERIFY(live.fixture.writeText(kUserFile, operatorFile()));
+        QVERIFY(boss->request(QStringLiteral("读取记录"), readClerk).contains(QStringLiteral("<密码>clerkpw</密码>")));
+
+        // ADMIN deleted: no right is left on its channel, not even the one
+        // the single operator left would have.
+        QVERIFY(live.fixture.writeText(kUserFile, crlf(QStringLiteral("<操作员定义>\n  <CLERK>\n") + clerkRecord()
+                                                      + QStringLiteral("\n  </CLERK>\n</操作员定义>\n"))));
+        QCOMPARE(boss->request(QStringLiteral("下载文件"), download), err(QStringLiteral("访问错误")));
+        QCOMPARE(boss->request(QStringLiteral("读取记录"), readClerk), err(QStringLiteral("数据库不存在")));
+        QCOMPARE(boss->request(QStringLiteral("缓冲读取记录"), readClerk), err(QStringLiteral("数据库操作错误")));
+    }
+
+    void operatorFilesUnderAnyName_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<QString>("reply");
+        const QString copy = QStringLiteral("old\\USER.QEX");
+        const QString renamed = QStringLiteral("staff.dat");
+        const QString noDb = err(QStringLiteral("数据库不存在"));
+        for (const QString &f : {copy, renamed}) {
+            const QString at = QStringLiteral(" (") + f + u')';
+            QTest::newRow(qPrintable(QStringLiteral("download") + at)) << QStringLiteral("下载文件") << fileArg(f) << err(QStringLiteral("访问错误"));
+            QTest::newRow(qPrintable(QStringLiteral("read another record") + at))
+                << QStringLiteral("读取记录") << dbArgs(f, kOps, QStringLiteral("ADMIN")) << noDb;
+            QTest::newRow(qPrintable(QStringLiteral("buffered read") + at))
+                << QStringLiteral("缓冲读取记录") << dbArgs(f, kOps, QStringLiteral("CLERK")) << clerkWithout(QString());
+            QTest::newRow(qPrintable(QStringLiteral("own record without password") + at))
+                << QStringLiteral("读取记录") << dbArgs(f, kOps, QStringLiteral("CLERK")) << clerkWithout(QString());
+            QTest::newRow(qPrintable(QStringLiteral("list records") + at))
+                << QStringLiteral("记录清单") << dbArgs(f, kOps) << err(QStringLiteral("数据库操作错误"));
+            QTest::newRow(qPrintable(QStringLiteral("write another record") + at))
+                << QStringLiteral("修改记录") << dbArgs(f, kOps, QStringLiteral("ADMIN")) + valueArg(QStringLiteral("<密码>x</密码>"))
+                << err(QStringLiteral("库不存在错误！"));
+            QTest::newRow(qPrintable(QStringLiteral("copy out") + at))
+                << QStringLiteral("文件复制") << pairArgs(f, QStringLiteral("mine.qex")) << err(QStringLiteral("复制失败！"));
+            QTest::newRow(qPrintable(QStringLiteral("copy over") + at))
+                << QStringLiteral("文件复制") << pairArgs(QStringLiteral("plain.qex"), f) << err(QStringLiteral("复制失败！"));
+            QTest::newRow(qPrintable(QStringLiteral("rename") + at))
+                << QStringLiteral("文件换名") << pairArgs(f, QStringLiteral("mine.qex")) << err(QStringLiteral("换名失败！"));
+            QTest::newRow(qPrintable(QStringLiteral("delete") + at))
+                << QStringLiteral("删除数据库") << dbArgs(f) << err(QStringLiteral("数据库不存在！"));
+            QTest::newRow(qPrintable(QStringLiteral("upload over") + at))
+                << QStringLiteral("上传文件")
+                << fileArg(f) + tag(QStringLiteral("文件内容"), QStringLiteral("41")) + tag(QStringLiteral("文件长度"), QStringLiteral("1"))
+                       + tag(QStringLiteral("文件校验和"), QStringLiteral("41"))
+                << err(QStringLiteral("文件名错误"));
+        }
+    }
+    void operatorFilesUnderAnyName()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, args);
+        QFETCH(QString, reply);
+        // An old operator file left in a folder, and a copy under a name of
+        // another kind: both hold the passwords.
+        const QString copyPath = QStringLiteral("old/USER.QEX");
+        const QString renamedPath = QStringLiteral("staff.dat");
+        QDir(s.fixture.dir()).mkpath(QStringLiteral("old"));
+        QVERIFY(s.fixture.writeText(copyPath, operatorFile()));
+        QVERIFY(s.fixture.writeText(renamedPath, operatorFile()));
+        const QString answer = clerk->request(word, args);
+        QCOMPARE(answer, reply);
+        QVERIFY(!answer.contains(QStringLiteral("adminpw")) && !answer.contains(QStringLiteral("clerkpw")));
+        QCOMPARE(s.text(copyPath), operatorFile());
+        QCOMPARE(s.text(renamedPath), operatorFile());
+        QVERIFY(!s.exists(QStringLiteral("mine.qex")));
+        // A user administrator reaches them as before.
+        QVERIFY(admin->request(QStringLiteral("下载文件"), fileArg(QStringLiteral("staff.dat"))).contains(QStringLiteral("<文件内容>")));
+    }
+
+    void fileThatBecomesAnOperatorFile()
+    {
+        const QString name = QStringLiteral("later.qex");
+        QVERIFY(s.fixture.writeText(name, QStringLiteral("<甲>\r\n<r>v</r>\r\n</甲>\r\n")));
+        // Old enough that what was learned of it is kept.
+        {
+            QFile f(s.fixture.path(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(clerk->request(QStringLiteral("下载文件"), fileArg(name)).contains(QStringLiteral("<文件内容>")));
+        QVERIFY(clerk->request(QStringLiteral("下载文件"), fileArg(name)).contains(QStringLiteral("<文件内容>")));
+        QVERIFY(s.fixture.writeText(name, operatorFile()));
+        QCOMPARE(clerk->request(QStringLiteral("下载文件"), fileArg(name)), err(QStringLiteral("访问错误")));
+        QCOMPARE(clerk->request(QStringLiteral("读取记录"), dbArgs(name, kOps, QStringLiteral("ADMIN"))),
+                 err(QStringLiteral("数据库不存在")));
+    }
 };
 
 QTEST_GUILESS_MAIN(RightsTest)

@@ -3,6 +3,7 @@
 #include "DatabaseTreeWidget.h"
 #include "EditorTestSupport.h"
 #include "Prompt.h"
+#include "RecordWriter.h"
 #include "TagText.h"
 #include "Userfrm.h"
 #include "VirtualSvr.h"
@@ -190,6 +191,44 @@ private slots:
         e.later();
         e.form->Save_cmd_Click();
         QCOMPARE(GetTagValue(valueOf("USER"), "密码"), QStringLiteral("neu"));
+    }
+
+    void secondSaveWithinSecondsKeepsTheFirst()
+    {
+        // No header records: the operator is the last record the load read.
+        Editor e(QStringLiteral("<操作员定义>\r\n  <USER>\r\n<姓名>user</姓名>\r\n<密码>first</密码>\r\n  </USER>\r\n</操作员定义>\r\n"));
+        e.select(kItem + " USER 姓名");
+        e.form->QEXTrVw_DblClick();
+        e.form->UserPriv->setPlainText("用户管理");
+        e.form->Modify_field_Click();
+        e.form->Save_cmd_Click();
+        QCOMPARE(GetTagValue(valueOf("USER"), "岗位码"), QStringLiteral("用户管理"));
+
+        // The clock stands still: the second save comes within the 3 s.
+        e.select(kItem + " USER 姓名");
+        e.form->QEXTrVw_DblClick();
+        e.form->UserName->setText("新名字");
+        e.form->Modify_field_Click();
+        e.form->Save_cmd_Click();
+        const QString v = valueOf("USER");
+        QCOMPARE(GetTagValue(v, "姓名"), QStringLiteral("新名字"));
+        QCOMPARE(GetTagValue(v, "岗位码"), QStringLiteral("用户管理"));
+    }
+
+    void saveTakesWhatAnotherWriterDidSecondsAgo()
+    {
+        Editor e(QStringLiteral("<操作员定义>\r\n  <USER>\r\n<姓名>user</姓名>\r\n<密码>first</密码>\r\n  </USER>\r\n</操作员定义>\r\n"));
+        e.select(kItem + " USER 姓名");
+        e.form->QEXTrVw_DblClick();
+        // The login check learns an address meanwhile.
+        QCOMPARE(SetRecord(kFile, kItem, "USER", "<姓名>user</姓名>\r\n<密码>first</密码>\r\n<IP地址>10.0.0.9</IP地址>"),
+                 int(kRecordReplaced));
+        e.form->UserName->setText("新名字");
+        e.form->Modify_field_Click();
+        e.form->Save_cmd_Click();
+        const QString v = valueOf("USER");
+        QCOMPARE(GetTagValue(v, "姓名"), QStringLiteral("新名字"));
+        QCOMPARE(GetTagValue(v, "IP地址"), QStringLiteral("10.0.0.9"));
     }
 
     void modifyRefusals()

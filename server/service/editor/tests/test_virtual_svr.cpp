@@ -119,6 +119,29 @@ private slots:
         QCOMPARE(vs.VsDeleteItem("f.qex", "甲"), 2);
         QCOMPARE(vs.VsSetRecord("nofile.qex", "甲", "r", "v"), int(kRecordNoDatabase));
     }
+    void writesForgetTheReadMemory()
+    {
+        EngineFolder folder;
+        VirtualSvr vs;
+        QCOMPARE(CreateDbFile("f.qex", kHeader), 0);
+        vs.VsSetRecord("f.qex", "甲", "r", "<a>old</a>");
+        QVERIFY(vs.VsReadRecord("f.qex", "甲", "r").contains("old"));
+        // Within the 3 s, but after a write of its own: read again.
+        QCOMPARE(vs.VsSetRecord("f.qex", "甲", "r", "<a>new</a>"), int(kRecordReplaced));
+        QVERIFY(vs.VsReadRecord("f.qex", "甲", "r").contains("new"));
+        vs.VsDeleteRecord("f.qex", "甲", "r");
+        QCOMPARE(vs.VsReadRecord("f.qex", "甲", "r"), QString());
+
+        // Another writer's change is seen at once while fresh reads are asked for.
+        vs.VsSetRecord("f.qex", "甲", "r", "<a>mine</a>");
+        QVERIFY(vs.VsReadRecord("f.qex", "甲", "r").contains("mine"));
+        SetRecord("f.qex", "甲", "r", "<a>theirs</a>");
+        QVERIFY(vs.VsReadRecord("f.qex", "甲", "r").contains("mine"));
+        {
+            VirtualSvr::FreshReads fresh(&vs);
+            QVERIFY(vs.VsReadRecord("f.qex", "甲", "r").contains("theirs"));
+        }
+    }
 };
 
 QTEST_MAIN(TestVirtualSvr)
