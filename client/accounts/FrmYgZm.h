@@ -13,6 +13,7 @@ class QLabel;
 class QListWidget;
 class QTimer;
 class QToolButton;
+class WaitScope;
 
 // The deposit account window "员工个人账目管理": a department's staff (and
 // the staff of other departments holding a part-time post in it) with their
@@ -61,7 +62,7 @@ private:
     void buildWindow();
     void Form_Load();
     void appendAccountRow(const QString &record);
-    void bookRow(int r);
+    void bookRow(int r, const WaitScope &scope);
     QString NewPzh();
     void scrollToCurrent();
 

@@ -1,5 +1,7 @@
 #include "ParaFrm.h"
 
+#include "WaitScope.h"
+
 #include "WaitFrm.h"
 
 #include <QApplication>
@@ -330,10 +332,12 @@ void ParaFrm::onTimer1()
 {
     // The calendar needs the server and an operator; the lock countdowns
     // need neither, and a door open when the connection drops or the login
-    // window shows must still close on time.
+    // window shows must still close on time. A tick while the calendar's
+    // load or save waits would run it again in its middle: a later tick
+    // loads; the devices guard their own ticks.
     const bool connected = m_hooks.connected && m_hooks.connected();
     const bool loggedIn = !(m_hooks.loginVisible && m_hooks.loginVisible());
-    if (connected && loggedIn && m_gzrDyTag == u"Load") {
+    if (connected && loggedIn && m_gzrDyTag == u"Load" && !IsWaiting(this)) {
         if (m_hooks.loadCalendar) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_hooks.loadCalendar();

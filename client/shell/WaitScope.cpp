@@ -44,7 +44,19 @@ public:
         if (deletePending) {
             deletePending = false;
             closePending = false;
-            m_window->deleteLater();
+            // A deferred delete posted again straight from here, outside
+            // any event loop, was seen never to be delivered (a window
+            // deleted through the feature registry while it waited stayed
+            // alive): a queued call asks for it afresh, and should the
+            // window wait again by then, the delete is held once more.
+            QPointer<QWidget> w = m_window;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [w] {
+                    if (w)
+                        w->deleteLater();
+                },
+                Qt::QueuedConnection);
         } else if (closePending) {
             closePending = false;
             // After the handler has returned, not inside its stack frame.

@@ -12,6 +12,7 @@
 #include <Prompt.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 
 #include <QCloseEvent>
@@ -127,7 +128,7 @@ FlmcFrm::FlmcFrm(QWidget *parent)
     };
 
     {
-        BusyGuard busy(this);
+        WaitScope scope(this);
         for (const QString &name : ListItemNames(CategoryFile(), kMostCategories))
             AddUniqueItem(m_FlmcQd, name);
         m_FlmcQd->setCurrentIndex(-1);
@@ -167,20 +168,22 @@ void FlmcFrm::FlmcQd_Click()
 {
     const QString file = CategoryFile();
     const QString cat = m_FlmcQd->currentText();
-    if (cat.isEmpty() || m_loading)
+    // One load at a time: while it waits the window takes no input, and the
+    // button refresh leaves the chooser disabled.
+    if (cat.isEmpty() || IsWaiting(this))
         return;
     m_FlmcQd->setEnabled(false);
     if (shownCategory() != cat) {
-        // One load at a time: the button refresh leaves the chooser
-        // disabled until this flag drops.
-        m_loading = true;
-        BusyGuard busy(this);
+        MarkContentChanged(this);
+        WaitScope scope(this);
         m_FlxxQd->setRows(1);
         m_FlxxQd->setFixedCols(0);
         m_FlxxQd->setCols(1);
         m_FlxxQd->setTextMatrix(0, 0, u"编号"_qs);
         m_FlxxQd->setColAlignment(0, Qt::AlignCenter);
         const QString text = ApiReadRecord(file, QString(), cat);
+        if (scope.stale())
+            return;
         for (int i = 1; i <= kMostEntries; ++i) {
             const QString name = ClientTagName(text, i);
             if (name.isEmpty())
@@ -204,6 +207,8 @@ void FlmcFrm::FlmcQd_Click()
             if (i % kFitEvery == 0) {
                 fit();
                 QCoreApplication::processEvents();
+                if (scope.stale())
+                    return;
             }
         }
         if (m_FlxxQd->Cols() == 1) {
@@ -217,7 +222,6 @@ void FlmcFrm::FlmcQd_Click()
         m_CmdDel->setEnabled(editable);
         m_FlxxQd->setEnabled(editable);
         m_FlxxQd->setTag(QString());
-        m_loading = false;
     }
     fit();
     m_FlmcQd->setProperty("Tag", cat);
@@ -324,8 +328,10 @@ void FlmcFrm::CmdSave_Click()
     const QString cat = m_FlmcQd->currentText();
     if (m_FlxxQd->Tag().isEmpty() || cat.isEmpty())
         return;
+    if (IsWaiting(this))
+        return;
     const QString file = CategoryFile();
-    BusyGuard busy(this);
+    WaitScope scope(this);
     QString text;
     for (int row = 1; row < m_FlxxQd->Rows(); ++row) {
         if (m_FlxxQd->TextMatrix(row, 1).isEmpty())
@@ -379,11 +385,12 @@ void FlmcFrm::Timer1_Timer()
     m_CmdPrint->setEnabled(rows);
     const bool modified = !m_FlxxQd->Tag().isEmpty();
     m_CmdSave->setEnabled(modified);
-    m_FlmcQd->setEnabled(!modified && !m_loading);
+    m_FlmcQd->setEnabled(!modified && !IsWaiting(this));
 }
 
 void FlmcFrm::closeEvent(QCloseEvent *event)
 {
-    if (RefuseCloseWhileBusy(this, event))
-        m_Timer1->stop();
+    // A close asked for while a handler waits reaches this only after it.
+    m_Timer1->stop();
+    event->accept();
 }

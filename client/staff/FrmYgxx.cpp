@@ -12,6 +12,7 @@
 #include <Prompt.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 
 #include <QCloseEvent>
@@ -169,7 +170,7 @@ FrmYgxx::FrmYgxx(QWidget *parent)
     DeptMaxValue();
     EmplMaxValue();
     {
-        BusyGuard busy(this);
+        WaitScope scope(this);
         const QString categories = CategoryFile();
         m_BtTmp->clear();
         load_ParaList(m_BtTmp, categories, u"员工清单标题定义"_qs);
@@ -239,8 +240,11 @@ void FrmYgxx::ComBm_Click()
 {
     m_ComBm->setEnabled(false);
     const QString d = m_ComBm->currentText();
+    // The grid now belongs to this choice: a listing of another department
+    // still running stops at its next reply instead of adding its rows.
+    MarkContentChanged(this);
+    WaitScope scope(this);
     if (!d.isEmpty()) {
-        BusyGuard busy(this);
         m_YgqdFrm->setTitle(d + kListCaption);
         m_YgxxQd->setRows(1);
         m_TxtBh->clear();
@@ -258,9 +262,14 @@ void FrmYgxx::ComBm_Click()
         for (const QString &department : departments) {
             for (int i = 1; i <= most; ++i) {
                 const QString n = ApiListRecords(brief, department, i);
+                if (scope.stale())
+                    return;
                 if (n.isEmpty())
                     break;
-                appendRecordRow(ApiReadRecordBuffered(detail, department, n));
+                const QString record = ApiReadRecordBuffered(detail, department, n);
+                if (scope.stale())
+                    return;
+                appendRecordRow(record);
             }
         }
         if (d != QString::fromUtf16(kAllDepartments)) {
@@ -271,9 +280,14 @@ void FrmYgxx::ComBm_Click()
                     continue;
                 for (int i = 1; i <= most; ++i) {
                     const QString n = ApiQueryRecords(brief, dk, conditions, i);
+                    if (scope.stale())
+                        return;
                     if (n.isEmpty())
                         break;
-                    appendRecordRow(ClientSetTagValue(ApiReadRecordBuffered(brief, dk, n), u"所在部门"_qs, dk));
+                    const QString record = ApiReadRecordBuffered(brief, dk, n);
+                    if (scope.stale())
+                        return;
+                    appendRecordRow(ClientSetTagValue(record, u"所在部门"_qs, dk));
                 }
             }
         }
@@ -353,12 +367,19 @@ void FrmYgxx::YgxxQd_Click(int row, int col)
 
 void FrmYgxx::showPhoto(const QString &cell)
 {
-    BusyGuard busy(this);
+    WaitScope scope(this);
     if (cell.isEmpty())
         return;
     const QString plain = PlainFileName(cell);
     const QString local = plain.isEmpty() ? QString() : QDir(StaffEnv::current().workFolder()).filePath(plain);
-    if (local.isEmpty() || ApiDownloadFile(StaffEnv::current().setting(u"YgZp"_qs) + cell, local) != 0) {
+    const bool fetched = !local.isEmpty() && ApiDownloadFile(StaffEnv::current().setting(u"YgZp"_qs) + cell, local) == 0;
+    if (scope.stale()) {
+        // Another list came meanwhile: the photo is no longer the row's.
+        if (fetched)
+            QFile::remove(local);
+        return;
+    }
+    if (!fetched) {
         Prompt::show(u"照片文件读取失败，若需要查看，请再次点击本行！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
     }
@@ -395,13 +416,19 @@ void FrmYgxx::CmdDel_Click()
         return;
     }
     m_CmdDel->setEnabled(false);
+    WaitScope scope(this);
     const QString brief = ApiReadRecord(BriefFile(), rowDepartment, number);
+    if (scope.stale()) {
+        // The list shows other rows now: the employee picked is not in view.
+        m_CmdDel->setEnabled(m_mayEdit);
+        return;
+    }
     if (!brief.isEmpty()) {
         const QString name = ClientGetTagValue(brief, u"姓名"_qs);
         if (Prompt::show(u"确认要删除员工:"_qs + name + u" 的所有信息吗？"_qs, u"注意"_qs, Prompt::Ok | Prompt::Cancel,
                          Prompt::Warning, this)
             == Prompt::Ok) {
-            if (DelYgxx(department, number)) {
+            if (DelYgxx(department, number) && !scope.stale()) {
                 const int at = rowOfNumber(number);
                 if (at > 0)
                     DeleteGridRow(*m_YgxxQd, at, 0);
@@ -487,6 +514,7 @@ void FrmYgxx::CmdAdd_Click()
     std::unique_ptr<EmployeeEditor> editor = openEditor(mode, u" "_qs, QString());
     if (!editor)
         return;
+    WaitScope scope(this);
     QString R = editor->GetYgxx();
     const QString dept = TrimBlank(editor->Ygbm());
     QString num = TrimBlank(editor->YgBh());
@@ -516,7 +544,9 @@ void FrmYgxx::CmdAdd_Click()
         else
             Prompt::show(u"员工简明信息已经更新!"_qs, u"成功"_qs, Prompt::Ok, Prompt::NoIcon, this);
     }
-    if (listedDepartment() == dept) {
+    if (scope.stale()) {
+        // The list changed meanwhile and is no longer the one to add to.
+    } else if (listedDepartment() == dept) {
         UpdateRecordRow(R, *m_YgxxQd, QString(), -1);
         m_YgxxQd->setTextMatrix(m_YgxxQd->Rows() - 1, 0, Number3(m_YgxxQd->Rows() - 1));
     } else {
@@ -549,7 +579,13 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         Prompt::show(u"请选择要修改的记录,再执行本功能！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
     }
-    const QString R0 = ApiReadRecord(DetailFile(), oldDept, oldNum);
+    QString R0;
+    {
+        WaitScope scope(this);
+        R0 = ApiReadRecord(DetailFile(), oldDept, oldNum);
+        if (scope.stale())
+            return;
+    }
     if (ReadFailed(R0)) {
         Prompt::show(readFailure, u"错误提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
         return;
@@ -560,6 +596,7 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
     QString R = editor->GetYgxx();
     if (R == editor->tag())
         return;
+    WaitScope scope(this);
     StaffEnv &env = StaffEnv::current();
     const QString newDept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString newNum = ClientGetTagValue(R, u"编号"_qs);
@@ -569,7 +606,7 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         && Prompt::show(u"这个员工编号已经改变，是否删除原有的员工信息:"_qs + oldNum + u':' + oldDept, u"请选择"_qs,
                         Prompt::Yes | Prompt::No, Prompt::Question, this)
             == Prompt::Yes) {
-        if (DelYgxx(oldDept, oldNum)) {
+        if (DelYgxx(oldDept, oldNum) && !scope.stale()) {
             const int at = rowOfNumber(oldNum);
             if (at > 0)
                 DeleteGridRow(*m_YgxxQd, at, 0);
@@ -594,9 +631,12 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         };
         removeOld(BriefFile(), u"员工原有简明信息删除成功!"_qs, u"员工原有简明信息无法删除!"_qs);
         removeOld(DetailFile(), u"员工原有详细信息删除成功!"_qs, u"员工原有详细信息无法删除!"_qs);
-        selectDepartment(newDept);
+        if (!scope.stale())
+            selectDepartment(newDept);
     }
-    if (listedDepartment() != dept) {
+    if (scope.stale()) {
+        // The list changed meanwhile and is no longer the one to update.
+    } else if (listedDepartment() != dept) {
         selectDepartment(dept);
         ComBm_Click();
     } else {
@@ -612,9 +652,12 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
 
 void FrmYgxx::Tj_cmd_Click()
 {
+    if (IsWaiting(this))
+        return;
     m_ComBm->setCurrentIndex(-1);
+    MarkContentChanged(this);
+    WaitScope scope(this);
     QCoreApplication::processEvents();
-    BusyGuard busy(this);
     m_YgqdFrm->setTitle(kListCaption);
     m_YgxxQd->setRows(1);
     m_TxtBh->clear();
@@ -624,16 +667,23 @@ void FrmYgxx::Tj_cmd_Click()
         departments << m_ComBm->itemText(i);
     FlexGrid table;
     FillStaffingTable(table, departments, Entries(m_Zwtmp), EmplMaxValue());
+    if (scope.stale())
+        return;
     if (m_showTable)
         m_showTable(table, Clock::today().toString(u"yyyy年MM月份"_qs) + u"员工编制表"_qs);
 }
 
 void FrmYgxx::CmdPrint_Click()
 {
-    if (m_YgxxQd->Rows() <= 1)
+    if (m_YgxxQd->Rows() <= 1 || IsWaiting(this))
         return;
+    // The roster reads the list as it fills: the list must stay the one it
+    // started from, or the roster mixes two departments.
+    WaitScope scope(this);
     FlexGrid roster;
-    FillRoster(roster, *m_YgxxQd);
+    FillRoster(roster, *m_YgxxQd, [&scope] { return scope.stale(); });
+    if (scope.stale())
+        return;
     if (m_showTable)
         m_showTable(roster, m_ComBm->currentText() + u"员工花名册"_qs);
     StaffEnv::current().SaveLogRec(u"执行员工名册打印功能"_qs,
@@ -644,7 +694,7 @@ void FrmYgxx::Scancmd_Click()
 {
     setEnabled(false);
     {
-        BusyGuard busy(this);
+        WaitScope scope(this);
         if (m_YgxxQuery)
             m_YgxxQuery();
     }
@@ -655,7 +705,7 @@ void FrmYgxx::HistCmd_Click()
 {
     setEnabled(false);
     {
-        BusyGuard busy(this);
+        WaitScope scope(this);
         if (m_YglsxxQuery)
             m_YglsxxQuery();
     }
@@ -690,7 +740,8 @@ void FrmYgxx::LoadYglstByBm(const QString &bm, QComboBox *ComBm, QListWidget *Yg
 
 void FrmYgxx::closeEvent(QCloseEvent *event)
 {
-    if (IsBusy(this) || m_editorOpen) {
+    // A close asked for while a handler waits reaches this only after it.
+    if (m_editorOpen) {
         event->ignore();
         return;
     }
@@ -774,7 +825,7 @@ const QStringList &RosterTitles()
     return titles;
 }
 
-void FillRoster(FlexGrid &roster, const FlexGrid &list)
+void FillRoster(FlexGrid &roster, const FlexGrid &list, const std::function<bool()> &stopped)
 {
     const QStringList &titles = RosterTitles();
     roster.Clear();
@@ -792,6 +843,8 @@ void FillRoster(FlexGrid &roster, const FlexGrid &list)
         for (int c = 0; c < kListColumns; ++c)
             roster.setTextMatrix(r, c, list.TextMatrix(r, c));
         const QString record = ApiReadRecordBuffered(detail, list.TextMatrix(r, deptCol), list.TextMatrix(r, numberCol));
+        if (stopped && stopped())
+            return;
         for (int c = kListColumns; c < titles.size(); ++c)
             roster.setTextMatrix(r, c, ClientGetTagValue(record, titles[c]));
     }

@@ -130,6 +130,7 @@ private:
 // The roster: the list's first five columns and the 57 top-level fields of
 // each listed employee's detailed record.
 const QStringList &RosterTitles();
-void FillRoster(FlexGrid &roster, const FlexGrid &list);
+// `stopped` is asked after each record read; true ends the fill.
+void FillRoster(FlexGrid &roster, const FlexGrid &list, const std::function<bool()> &stopped = {});
 
 void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QStringList &posts, int emplMax);

@@ -9,6 +9,7 @@
 #include <Numbers.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 #include <loginfrm.h>
 
@@ -224,13 +225,20 @@ void Userfrm::showEvent(QShowEvent *event)
 void Userfrm::loadTree()
 {
     QEXTrVw->setTreeTag(QString());
+    m_treeLoading = true;
     LoadTree(m_file, *QEXTrVw, 1);
+    m_treeLoading = false;
     m_treeComplete = QEXTrVw->treeTag() != u"Abort";
     QEXTrVw->setTreeTag(QString());
 }
 
 void Userfrm::Form_Load()
 {
+    WaitScope scope(this);
+    // A close during the tree load stops the load and leaves the window
+    // hidden (eventFilter); that rule goes before the scope's, which puts
+    // off any other close until the opening is done.
+    installEventFilter(this);
     if (m_formLoaded) {
         // Only the tree of a stopped load is made again.
         loadTree();
@@ -239,6 +247,8 @@ void Userfrm::Form_Load()
     }
     m_formLoaded = true;
     m_file = ApiGetUserFileName();
+    if (scope.stale())
+        return;
     loadTree();
     if (!m_treeComplete) {
         // Closed during the load: the window stays hidden, and its next
@@ -253,7 +263,7 @@ void Userfrm::Form_Load()
     const int deptMax = int(NumberValue(m_settings.value(u"DeptMax"_qs)));
     for (int i = 1; i <= deptMax; ++i) {
         const QString dept = ApiListItems(brief, i);
-        if (dept.isEmpty())
+        if (dept.isEmpty() || scope.stale())
             break;
         if (dept != u"库说明")
             UserDept->addItem(dept);
@@ -435,6 +445,9 @@ void Userfrm::CmdFile_Click()
 {
     if (!editable())
         return;
+    // A close asked for during the save waits for it: stopping a save half
+    // way would leave the operator file part written.
+    WaitScope scope(this);
     CmdFile->setEnabled(false);
     SaveTree(m_file, *QEXTrVw);
     QEXTrVw->setTreeTag(QString());
@@ -443,12 +456,23 @@ void Userfrm::CmdFile_Click()
 
 void Userfrm::CmdPrint_Click()
 {
-    if (m_listing)
-        m_listing(*this);
+    if (!m_listing || IsWaiting(this))
+        return;
+    WaitScope scope(this);
+    m_listing(*this);
 }
 
 bool Userfrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this) {
+        if (event->type() == QEvent::Close && m_treeLoading) {
+            QEXTrVw->setTreeTag(QStringLiteral("Abort"));
+            event->ignore();
+            hide();
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == LbAdd)
             CmdAdd_Click();

@@ -110,4 +110,5 @@ private:
     bool m_formLoaded = false;
     bool m_loadQueued = false;
     bool m_treeComplete = false;
+    bool m_treeLoading = false;
 };

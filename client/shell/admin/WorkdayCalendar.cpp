@@ -7,6 +7,7 @@
 #include <ParaFrm.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -160,15 +161,24 @@ void GzrFrame::fitColumns()
 
 void GzrFrame::Load_GzrDy()
 {
+    // A save waiting for the server writes the rows in view: a load would
+    // replace them under it. The signal stays, so a later tick loads.
+    if (IsWaiting(this))
+        return;
+    WaitScope scope(this);
     m_para.setGzrDyTag(QStringLiteral("Loaded"));
     resetGrid();
     const QString file = calendarFile();
     const QString item = QString::fromUtf16(kWorkdayItem);
     for (int n = 1; n <= kMaxLoadedEntries; ++n) {
         const QString name = ApiListRecords(file, item, n);
+        if (scope.stale())
+            return;
         if (failed(name))
             break;
         const QString value = ApiReadRecord(file, item, name);
+        if (scope.stale())
+            return;
         if (failed(value))
             continue;
         const int row = m_GzrDy->Rows();
@@ -274,16 +284,25 @@ void GzrFrame::DelRq_Click()
 
 void GzrFrame::SaveRq_Click()
 {
+    if (IsWaiting(this))
+        return;
+    WaitScope scope(this);
     m_SaveRq->setEnabled(false);
     const QString file = calendarFile();
     const QString item = QString::fromUtf16(kWorkdayItem);
-    ApiCreateDatabase(file);
-    ApiDeleteItem(file, item);
-    ApiCreateItem(file, item, QString());
+    // The calendar as the operator saved it, taken before the first wait.
+    QStringList values;
     for (int i = 1; i < m_GzrDy->Rows(); ++i) {
         QString value;
         for (int c = 0; c < m_GzrDy->Cols(); ++c)
             value = ClientSetTagValue(value, m_GzrDy->TextMatrix(0, c), m_GzrDy->TextMatrix(i, c));
+        values << value;
+    }
+    ApiCreateDatabase(file);
+    ApiDeleteItem(file, item);
+    ApiCreateItem(file, item, QString());
+    for (int i = 1; i <= values.size(); ++i) {
+        const QString &value = values.at(i - 1);
         const QString name = WorkdayRecordName(i);
         if (ApiModifyRecord(file, item, name, value) != 0 && ApiModifyRecord(file, item, name, value) != 0) {
             Prompt::show(QStringLiteral("工作日定义信息保存失败？！"), QStringLiteral("意外错误"), Prompt::Ok,

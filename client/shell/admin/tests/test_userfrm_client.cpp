@@ -313,7 +313,7 @@ private slots:
             QCOMPARE(Prompt::last().text, u"没有找到满足条件的信息！"_qs);
     }
 
-    void theRegistryOpensTheWindowWithAFreshPrivilegeList()
+    void theRegistryOpensTheWindowAndBringsItBackAsItWas()
     {
         ParaFrm para;
         NetShellServer net;
@@ -328,9 +328,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form->treeComplete(), 5000);
         QCOMPARE(form->PrivList->count(), 20);
         form->PrivList->item(3)->setSelected(true);
+        const QString held = form->privListTag();
+        QVERIFY(!held.isEmpty());
+        // Brought to the front again, it keeps the operator's rights as
+        // selected: a change saved next must not write them away.
         QVERIFY(features.show(u"Userfrm"_qs, nullptr));
         QCOMPARE(features.window(u"Userfrm"_qs), form);
-        QVERIFY(form->PrivList->selectedItems().isEmpty());
+        QCOMPARE(form->PrivList->count(), 20);
+        QCOMPARE(selectedPrivileges(*form), QStringList{form->PrivList->item(3)->text()});
+        QCOMPARE(form->privListTag(), held);
         QVERIFY(form->QEXTrVw->nodeExists(u"操作员定义 CLERK"_qs));
 
         // The shared result and query windows are the registry's too, so a
