@@ -317,6 +317,28 @@ void FrmYgZm::CmdModify_Click()
                      Prompt::Ok, Prompt::Information, this);
         return;
     }
+    // Every deduction is booked at the value its cell shows: a cell that
+    // does not evaluate to an amount within the range stops the whole
+    // posting before anything is booked, and a cell not yet left is
+    // evaluated here as leaving it would.
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (!g.TextMatrix(r, AccountCol::Pzh).isEmpty())
+            continue;
+        for (int c : {int(AccountCol::Kk), int(AccountCol::Lzkk)}) {
+            qint64 cents = 0;
+            const QString cell = g.TextMatrix(r, c);
+            if (!BookableAmount(cell, cents)) {
+                Prompt::show(QStringLiteral("员工：") + g.TextMatrix(r, AccountCol::Xm) + QStringLiteral(" 的")
+                                 + AccountColumns().at(c) + QStringLiteral("“") + cell
+                                 + QStringLiteral("”不是有效的金额，没有登账！"),
+                             QStringLiteral("错误提示"), Prompt::Ok, Prompt::Warning, this);
+                g.setRow(r);
+                g.setCol(c);
+                return;
+            }
+            g.setTextMatrix(r, c, cents == 0 ? QString() : FormatCents(cents));
+        }
+    }
     int first = -1;
     for (int r = 1; r < g.Rows() && first < 0; ++r)
         if (RowQualifies(RowCells(g, r)))

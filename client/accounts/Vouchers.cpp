@@ -112,15 +112,30 @@ void NextDeductionCell(int rows, int &row, int &col)
     }
 }
 
+bool BookableAmount(const QString &text, qint64 &cents)
+{
+    cents = 0;
+    if (text.trimmed().isEmpty())
+        return true;
+    double value = 0;
+    try {
+        value = EvalExpression(text.trimmed());
+    } catch (const ExpressionError &) {
+        return false;
+    }
+    if (!AmountInRange(value))
+        return false;
+    cents = CentsOf(value);
+    return true;
+}
+
 QString LeftAmountCell(const QString &text)
 {
-    QString out = text;
-    try {
-        out = FormatAmount(EvalExpression(text.trimmed()));
-    } catch (const ExpressionError &) {
+    qint64 cents = 0;
+    // A text that is no amount stays as typed; the posting refuses it.
+    if (!BookableAmount(text, cents))
         return text;
-    }
-    return out == QStringLiteral("0.00") ? QString() : out;
+    return cents == 0 ? QString() : FormatCents(cents);
 }
 
 bool RowQualifies(const QStringList &cells)

@@ -1174,23 +1174,26 @@ void frmManRecord::ImgZp_Click()
 
 void frmManRecord::CmdShX_Click()
 {
+    // Without a camera or a still the card keeps the photo it has: "Nul" or
+    // nothing is no picture, and storing it would lose the stored one.
     AutoCam *cam = AutoCam::programInstance();
-    showPhoto(QString());
-    if (!m_lastCameraPicture.isEmpty() && isOwnTemporaryFile(m_lastCameraPicture))
-        QFile::remove(m_lastCameraPicture);
-    if (!cam) {
-        m_lastCameraPicture.clear();
-        m_photoTag.clear();
+    QString f;
+    if (cam) {
+        int dev = 1;
+        cam->CamConnect(this, dev, true);
+        f = cam->TakePhoto();
+        cam->CamDisConnect();
+    }
+    if (f.isEmpty() || f == AutoCam::kNoStill) {
+        message(u"没有拍摄到照片，员工照片没有改变！"_qs, u"提示"_qs);
         return;
     }
-    int dev = 1;
-    cam->CamConnect(this, dev, true);
-    const QString f = cam->TakePhoto();
-    const QString path = (f.isEmpty() || f == AutoCam::kNoStill) ? f : QDir(cam->stillFolder()).filePath(f);
+    if (!m_lastCameraPicture.isEmpty() && isOwnTemporaryFile(m_lastCameraPicture))
+        QFile::remove(m_lastCameraPicture);
+    const QString path = QDir(cam->stillFolder()).filePath(f);
     m_lastCameraPicture = path;
     m_photoTag = path;
     showPhoto(path);
-    cam->CamDisConnect();
 }
 
 void frmManRecord::CmdBarCode_Click()

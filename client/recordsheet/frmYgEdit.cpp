@@ -1046,8 +1046,13 @@ QString frmYgEdit::shownText(const QString &name) const
         return e->text();
     if (auto *c = qobject_cast<QComboBox *>(w))
         return c->currentText();
-    if (auto *d = qobject_cast<QDateEdit *>(w))
+    if (auto *d = qobject_cast<QDateEdit *>(w)) {
+        // The picker cannot show "no date"; until a date is loaded or picked
+        // it holds none.
+        if (name == u"Cjgz" && !m_cjgzEntered)
+            return {};
         return d->date().toString(kDateFormat);
+    }
     return {};
 }
 
@@ -1070,6 +1075,8 @@ void frmYgEdit::setShownText(const QString &name, const QString &text)
         }
     } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
         const QDate value = QDate::fromString(text, kDateFormat);
+        if (name == u"Cjgz")
+            m_cjgzEntered = value.isValid();
         if (value.isValid())
             d->setDate(value);
     }
@@ -1452,6 +1459,10 @@ void frmYgEdit::LoadWzpbCells()
 
 void frmYgEdit::Wzpb_Change(int i)
 {
+    // Cells filled from the grid write nothing back: the fixed rows inserted
+    // here would shift the rows the next cells are read from.
+    if (m_loadingCells)
+        return;
     if (i == 0 && !m_loadingCells && m_wzpb[0]->hasFocus()) {
         m_wzpb0Typed = m_wzpb[0]->text();
         return;
@@ -1739,23 +1750,28 @@ void frmYgEdit::CmdBarCode_Click()
 
 void frmYgEdit::CmdShX_Click()
 {
-    m_imgZp->clear();
+    // Without a camera or a still the record keeps the photo it has: "Nul"
+    // or nothing is no picture, and storing it would lose the stored one.
+    AutoCam *cam = AutoCam::programInstance();
+    QString f;
+    if (cam) {
+        int dev = 1;
+        cam->CamConnect(this, dev, true);
+        f = cam->TakePhoto();
+        cam->CamDisConnect();
+    }
+    if (f.isEmpty() || f == AutoCam::kNoStill) {
+        Prompt::show(QStringLiteral("没有拍摄到照片，员工照片没有改变！"), QStringLiteral("提示"), Prompt::Ok,
+                     Prompt::Information, this);
+        return;
+    }
     // Each still replaces the one taken before it by this window.
     if (!m_ownPhoto.isEmpty())
         QFile::remove(m_ownPhoto);
-    m_ownPhoto.clear();
-    AutoCam *cam = AutoCam::programInstance();
-    if (!cam)
-        return;
-    int dev = 1;
-    cam->CamConnect(this, dev, true);
-    const QString f = cam->TakePhoto();
-    const QString path = (f.isEmpty() || f == AutoCam::kNoStill) ? f : cam->stillPath(f);
-    if (path != f)
-        m_ownPhoto = path;
+    const QString path = cam->stillPath(f);
+    m_ownPhoto = path;
     m_controlTags[QStringLiteral("ImgZp")] = path;
     showPhoto(path);
-    cam->CamDisConnect();
 }
 
 void frmYgEdit::ImgZp_Click()
@@ -2084,6 +2100,8 @@ void frmYgEdit::DelPxjl_Click()
 
 void frmYgEdit::Cjgz_Change()
 {
+    if (!m_loadingRecord)
+        m_cjgzEntered = true;
     const QString years = RecordRules::ServiceYears(date(QStringLiteral("Cjgz"))->date(), Clock::today());
     if (!years.isNull())
         edit(QStringLiteral("Yggl"))->setText(years);

@@ -232,6 +232,7 @@ private:
     LogWriter m_log;
     bool m_loadingCells = false;
     bool m_loadingRecord = false;
+    bool m_cjgzEntered = false; // 参加工作 loaded or picked, not the picker's start
     QHash<QObject *, std::function<void()>> m_focusIn;
     QHash<QObject *, std::function<void()>> m_focusOut;
     QString m_wzpb0Typed; // the material name typed into the sheet, applied when the cell is left

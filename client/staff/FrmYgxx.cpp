@@ -10,6 +10,7 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
+#include <RecordEdit.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
 #include <WindowEffects.h>
@@ -413,7 +414,8 @@ void FrmYgxx::CmdDel_Click()
     m_CmdDel->setEnabled(m_mayEdit);
 }
 
-std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QString &tag, const QString &record)
+std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QString &tag, const QString &record,
+                                                    QString *baseline)
 {
     if (!Factory())
         return nullptr;
@@ -424,6 +426,10 @@ std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QStri
     editor->setTag(tag);
     if (!record.isEmpty())
         editor->SetYgxx(record);
+    // What the editor would write untouched: the save changes only what
+    // differs from it.
+    if (baseline)
+        *baseline = record.isEmpty() ? QString() : editor->GetYgxx();
     QEventLoop wait;
     bool finished = false;
     editor->setHiddenHandler([&] {
@@ -554,12 +560,24 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         Prompt::show(readFailure, u"错误提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
         return;
     }
-    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0);
+    QString baseline;
+    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0, &baseline);
     if (!editor || editor->tag().isEmpty())
         return;
-    QString R = editor->GetYgxx();
-    if (R == editor->tag())
+    const QString edited = editor->GetYgxx();
+    if (edited == baseline)
         return;
+    // The edit goes onto the record as the server holds it now, so a deposit
+    // posted or a material issued while the editor was open stays.
+    const QString now = ApiReadRecord(DetailFile(), oldDept, oldNum);
+    if (ReadFailed(now)) {
+        Prompt::show(u"员工信息读取错误,修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
+    QString R = ApplyRecordEdit(now, baseline, edited);
+    // As the editors build it: an empty 工号 takes the 编号.
+    if (ClientGetTagValue(R, u"工号"_qs).isEmpty())
+        R = ClientSetTagValue(R, u"工号"_qs, ClientGetTagValue(R, u"编号"_qs));
     StaffEnv &env = StaffEnv::current();
     const QString newDept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString newNum = ClientGetTagValue(R, u"编号"_qs);

@@ -89,7 +89,10 @@ private:
     void orderRowsBy(int col, const QStringList &order);
     void showPhoto(const QString &cell);
     void modify(EditorMode mode, const QString &readFailure);
-    std::unique_ptr<EmployeeEditor> openEditor(EditorMode mode, const QString &tag, const QString &record);
+    // `baseline`, when given, receives what the editor builds right after
+    // loading `record`.
+    std::unique_ptr<EmployeeEditor> openEditor(EditorMode mode, const QString &tag, const QString &record,
+                                               QString *baseline = nullptr);
     void editorHidden();
     void ShowOwnedEditor(QWidget *editor);
     int rowOfNumber(const QString &number) const;

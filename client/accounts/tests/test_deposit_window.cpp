@@ -302,6 +302,57 @@ private slots:
         QVERIFY(g.Tag().isEmpty());
     }
 
+    // A deduction the evaluator refuses, or one beyond the amount range,
+    // stays as typed, and the posting names it and books nothing; a sum not
+    // yet left is booked at its value.
+    void unbookableAmountsBookNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("booked"); // "" when the posting is refused
+        QTest::newRow("exponent") << u"1e7"_qs << QString();
+        QTest::newRow("two points") << u"1.2.3"_qs << QString();
+        QTest::newRow("sixteen digits") << u"1000000000000000"_qs << QString();
+        QTest::newRow("sum not left") << u"30+5"_qs << u"35.00"_qs;
+    }
+    void unbookableAmountsBookNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, booked);
+        const QString detail = u"Ygxx\\Ygxx.QEX"_qs;
+        const QString before = ApiReadRecord(detail, u"办公室"_qs, u"101"_qs);
+        FrmYgZm w(m_env);
+        choose(w, u"办公室"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        const int r = FindRow(g, u"101"_qs);
+        g.setRow(r);
+        g.setCol(AccountCol::Kk);
+        // Keys take digits and points only; other texts come in pasted.
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(g.table(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(g.TextMatrix(r, AccountCol::Kk), typed);
+        if (booked.isEmpty()) {
+            // Leaving the cell keeps the text as typed, nothing wrapped.
+            Type(w, u"\r"_qs);
+            QCOMPARE(g.TextMatrix(r, AccountCol::Kk), typed);
+        }
+        Prompt::scriptAnswers({Prompt::Yes});
+        w.CmdModify_Click();
+        if (booked.isEmpty()) {
+            QCOMPARE(Prompt::last().text,
+                     u"员工：王五 的本期扣款“"_qs + typed + u"”不是有效的金额，没有登账！"_qs);
+            QVERIFY(g.TextMatrix(r, AccountCol::Pzh).isEmpty());
+            QCOMPARE(g.TextMatrix(r, AccountCol::Kk), typed);
+            QCOMPARE(ApiReadRecord(detail, u"办公室"_qs, u"101"_qs), before);
+            QVERIFY(m_env.logs.isEmpty());
+            return;
+        }
+        const QString pzh = g.TextMatrix(r, AccountCol::Pzh);
+        QCOMPARE(pzh.size(), 14);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(w.PzZmDB(pzh), kVoucherItem, pzh), u"本期扣款"_qs), booked);
+        // Put the balance back for the other tests.
+        QCOMPARE(ApiModifyRecord(detail, u"办公室"_qs, u"101"_qs, before), qint16(0));
+    }
+
     void aFailedStoreLeavesTheRecordAndTheRowSpent()
     {
         // A file where the year folder of 2025 would go: no voucher of that

@@ -88,6 +88,40 @@ private slots:
         w.CmdModify_Click();
         QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"姓名"_qs), u"张一一"_qs);
     }
+
+    // A card opened and closed with Yes but nothing changed is not stored
+    // again: no write, no success message, no log record. The camera button
+    // on a machine without a camera keeps the stored photo.
+    void unchangedCardAndCameraWithoutCamera()
+    {
+        QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs);
+        stored = ClientSetTagValue(stored, u"照片"_qs, u"张一001.jpg"_qs);
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"001"_qs, stored), 0);
+        FrmYgxx w;
+        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+        w.ComBm_Click();
+        w.YgxxQd()->setRow(1);
+        w.YgxxQd_Click(1, 1);
+        const QByteArray before = server.readBytes(u"Ygxx/Ygxx.QEX"_qs);
+        const qsizetype logged = env.log.size();
+        const qsizetype messages = env.messages.size();
+        operate([](frmManRecord &card) { card.CmdShX_Click(); }, Prompt::Yes);
+        w.CmdModify_Click();
+        QCOMPARE(server.readBytes(u"Ygxx/Ygxx.QEX"_qs), before);
+        QCOMPARE(env.log.size(), logged);
+        QCOMPARE(env.messages.size(), messages);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"照片"_qs), u"张一001.jpg"_qs);
+
+        // With a change, the photo link stays too.
+        operate([](frmManRecord &card) {
+            card.CmdShX_Click();
+            card.setInputText(u"YgXm"_qs, u"张二一"_qs);
+        }, Prompt::Yes);
+        w.CmdModify_Click();
+        const QString after = ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"姓名"_qs), u"张二一"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"照片"_qs), u"张一001.jpg"_qs);
+    }
 };
 
 QTEST_MAIN(TestRecordHandover)
