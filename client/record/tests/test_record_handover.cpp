@@ -83,7 +83,10 @@ private slots:
         QCOMPARE(ClientGetTagValue(stored, u"工号"_qs), u"001"_qs);
         QVERIFY(!shownCard());
 
-        // Declining to save leaves the stored record alone.
+        // Declining to save leaves the stored record alone. The save above
+        // rebuilt the list, so the employee is chosen again.
+        w.YgxxQd()->setRow(1);
+        w.YgxxQd_Click(1, 1);
         operate([](frmManRecord &card) { card.setInputText(u"YgXm"_qs, u"别人"_qs); }, Prompt::No);
         w.CmdModify_Click();
         QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"姓名"_qs), u"张一一"_qs);
@@ -113,6 +116,8 @@ private slots:
         QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"照片"_qs), u"张一001.jpg"_qs);
 
         // With a change, the photo link stays too.
+        w.YgxxQd()->setRow(1);
+        w.YgxxQd_Click(1, 1);
         operate([](frmManRecord &card) {
             card.CmdShX_Click();
             card.setInputText(u"YgXm"_qs, u"张二一"_qs);
