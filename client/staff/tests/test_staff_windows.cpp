@@ -161,6 +161,44 @@ private slots:
                             .replace(u"<记录01>"_qs, u"<记录01>"_qs));
     }
 
+    // An entry without 内容 never cuts off the entries after it: a wholly
+    // empty row goes from the screen and the store, a row with a 快捷键 but
+    // no 内容 stops the save with the row chosen, and the store is untouched.
+    void categorySaveKeepsEntriesPastAnEmptyContent()
+    {
+        QCOMPARE(ApiCreateItem(CategoryFile(), u"空行分类"_qs,
+                               u"<记录01><内容>甲</内容><快捷键>A</快捷键></记录01>\r\n"
+                               u"<记录02><内容>乙</内容><快捷键>B</快捷键></记录02>\r\n"
+                               u"<记录03><内容>丙</内容><快捷键>C</快捷键></记录03>"_qs),
+                 0);
+        FlmcFrm w;
+        w.FlmcQd()->setCurrentText(u"空行分类"_qs);
+        w.FlmcQd_Click();
+        FlexGrid &g = *w.FlxxQd();
+        QCOMPARE(g.Rows(), 4);
+        const QString stored = ApiReadRecord(CategoryFile(), QString(), u"空行分类"_qs);
+        g.setTextMatrix(2, 1, QString());
+        g.setTag(u"已修改"_qs);
+        const qsizetype logged = env.log.size();
+        w.CmdSave_Click();
+        QCOMPARE(Prompt::last().text, u"第2行的内容为空，请填写内容或删除该行后再保存！"_qs);
+        QCOMPARE(g.Row(), 2);
+        QVERIFY(!g.Tag().isEmpty());
+        QCOMPARE(ApiReadRecord(CategoryFile(), QString(), u"空行分类"_qs), stored);
+        QCOMPARE(env.log.size(), logged);
+
+        g.setTextMatrix(2, 2, QString());
+        w.CmdSave_Click();
+        QCOMPARE(Prompt::last().text, u"分类名称修改成功"_qs);
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(2, 1), u"丙"_qs);
+        const QString saved = ApiReadRecord(CategoryFile(), QString(), u"空行分类"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(saved, u"记录01"_qs), u"内容"_qs), u"甲"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(saved, u"记录02"_qs), u"内容"_qs), u"丙"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(saved, u"记录02"_qs), u"快捷键"_qs), u"C"_qs);
+        QCOMPARE(ClientGetTagValue(saved, u"记录03"_qs), QString());
+    }
+
     void categoryDeleteKeepsLastEntryAndReadOnlyCategories()
     {
         FlmcFrm w;
