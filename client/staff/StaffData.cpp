@@ -103,7 +103,9 @@ int AddDepartment(const QString &name)
 int DeleteDepartment(const QString &name)
 {
     const QString brief = BriefFile();
-    if (!ApiListRecords(brief, name, 1).isEmpty())
+    // The detail file is asked too: its records are the employees' full
+    // records, and a brief item emptied by hand must not take them along.
+    if (!ApiListRecords(brief, name, 1).isEmpty() || !ApiListRecords(DetailFile(), name, 1).isEmpty())
         return -1;
     const int r1 = ApiDeleteItem(brief, name) == 0 ? 0 : 1;
     QCoreApplication::processEvents();

@@ -111,6 +111,27 @@ private slots:
         QCOMPARE(env.log.last(), u"删除部门|操作部门：丁"_qs);
     }
 
+    // A department whose brief item is empty but whose detail item still
+    // holds employees is refused like one with employees: nothing deleted.
+    void departmentWithDetailedRecordsOnlyIsNotDeleted()
+    {
+        QCOMPARE(AddDepartment(u"戊部"_qs), 0);
+        const QString record = Employee(u"081"_qs, u"周八"_qs, u"戊部"_qs, u"职员"_qs);
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"戊部"_qs, u"081"_qs, record), 0);
+        frmBm w;
+        const int row = int(Column(*w.Bmqd(), u"部门名称"_qs).indexOf(u"戊部"_qs)) + 1;
+        QVERIFY(row > 0);
+        w.Bmqd()->setRow(row);
+        w.DeleteDepartmentClick();
+        QCOMPARE(Prompt::last().title, u"禁止"_qs);
+        QVERIFY(ListDepartments().contains(u"戊部"_qs));
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"戊部"_qs, u"081"_qs), u"姓名"_qs), u"周八"_qs);
+        // Once the record is gone the department goes.
+        QCOMPARE(ApiDeleteRecord(DetailFile(), u"戊部"_qs, u"081"_qs), 0);
+        w.DeleteDepartmentClick();
+        QVERIFY(!ListDepartments().contains(u"戊部"_qs));
+    }
+
     void categoryWindowEditsSavesAndExports()
     {
         ApiModifyRecord(CategoryFile(), u"房态"_qs, u"记录01"_qs, u"<内容>空</内容>"_qs);
