@@ -1201,13 +1201,7 @@ void frmManRecord::CmdBarCode_Click()
     const QString b = inputText(u"YgBh"_qs);
     if (b.isEmpty())
         return;
-    BarCodeMaker maker(WorkFolder::path(), this);
-    maker.setWindowFlag(Qt::Window);
-    maker.setTag(b + u".BMP"_qs);
-    maker.show();
-    maker.BarCode()->setText(u'*' + b + u'*');
-    maker.hide();
-    m_dispMsg(u"已生成名为"_qs + b + u".BMP"_qs + u"的条码文件"_qs + u"，请最好选用激光打印机打印！"_qs, u"提示"_qs);
+    m_dispMsg(WriteEmployeeBarcode(b, this), u"提示"_qs);
 }
 
 // --- History lists ------------------------------------------------------------------

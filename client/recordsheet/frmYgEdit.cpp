@@ -1735,17 +1735,7 @@ void frmYgEdit::CmdBarCode_Click()
     const QString number = edit(QStringLiteral("YgBh"))->text();
     if (number.isEmpty())
         return;
-    if (!m_barCodeMaker) {
-        m_barCodeMaker = new BarCodeMaker(WorkFolder::path(), this);
-        m_barCodeMaker->setWindowFlag(Qt::Tool);
-    }
-    m_barCodeMaker->setTag(number + QStringLiteral(".BMP"));
-    m_barCodeMaker->show();
-    m_barCodeMaker->BarCode()->setText(u'*' + number + u'*');
-    m_barCodeMaker->hide();
-    Prompt::show(QStringLiteral("已生成名为") + number + QStringLiteral(".BMP") + QStringLiteral("的条码文件") +
-                     QStringLiteral("，请最好选用激光打印机打印！"),
-                 QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
+    Prompt::show(WriteEmployeeBarcode(number, this), QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
 }
 
 void frmYgEdit::CmdShX_Click()

@@ -224,7 +224,6 @@ private:
     QPointer<QWidget> m_callerWindow;
     QPointer<QWidget> m_callerAdd;
     QPointer<QWidget> m_callerModify;
-    QPointer<BarCodeMaker> m_barCodeMaker;
     InputBox m_inputBox;
     std::function<QString()> m_chooseFile;
     std::function<void()> m_preview;

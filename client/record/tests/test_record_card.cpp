@@ -561,10 +561,16 @@ private slots:
         w->setInputText(u"YgBh"_qs, u"0012"_qs);
         QString shown;
         w->setMessenger([&shown](const QString &text, const QString &) { shown = text; });
+        // Into the current folder, which the message names.
+        QTemporaryDir current;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current.path()));
         w->CmdBarCode_Click();
-        QVERIFY(QFile::exists(QDir(work.path()).filePath(u"0012.BMP"_qs)));
-        QCOMPARE(shown, u"已生成名为0012.BMP的条码文件，请最好选用激光打印机打印！"_qs);
-        QFile::remove(QDir(work.path()).filePath(u"0012.BMP"_qs));
+        QDir::setCurrent(before);
+        QVERIFY(QFile::exists(QDir(current.path()).filePath(u"0012.BMP"_qs)));
+        QVERIFY(!QFile::exists(QDir(work.path()).filePath(u"0012.BMP"_qs)));
+        QCOMPARE(shown, u"已生成名为0012.BMP的条码文件（在文件夹"_qs + QDir::toNativeSeparators(current.path())
+                            + u"中），请最好选用激光打印机打印！"_qs);
     }
 
     void currentStaffQuery()
