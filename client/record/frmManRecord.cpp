@@ -1487,17 +1487,8 @@ void frmManRecord::ModWz_Click()
 
 void frmManRecord::YgxxQuery()
 {
-    static const QStringList order = {u"个人简历"_qs, u"培训简历"_qs, u"考勤时段"_qs, u"工作经历"_qs,
-                                      u"奖惩纪录"_qs, u"家庭情况"_qs, u"福利待遇"_qs, u"物资领用"_qs};
-    QList<EmployeeQuery::SubList> lists;
-    for (const QString &tag : order) {
-        const FlexGrid &g = *grid(FindList(tag)->grid);
-        QStringList fields;
-        for (int c = 1; c < g.Cols(); ++c)
-            fields.append(g.TextMatrix(0, c));
-        lists.append({tag, fields});
-    }
-    EmployeeQuery::RunCurrent(m_settings.YgxxPath + m_settings.Ygxx, m_settings.DeptMax, lists, this);
+    EmployeeQuery::RunCurrent(m_settings.YgxxPath + m_settings.Ygxx, m_settings.DeptMax, EmployeeQuery::RecordSubLists(),
+                              this);
 }
 
 void frmManRecord::YglsxxQuery()

@@ -37,6 +37,18 @@ namespace {
 constexpr int kButtonRefreshMs = 500;
 const QString kListCaption = u"员工信息清单"_qs;
 
+FrmYgxx::Query &CurrentStaffQuery()
+{
+    static FrmYgxx::Query query;
+    return query;
+}
+
+FrmYgxx::Query &DepartedStaffQuery()
+{
+    static FrmYgxx::Query query;
+    return query;
+}
+
 EditorFactory &Factory()
 {
     static EditorFactory factory;
@@ -92,6 +104,12 @@ QString PlainFileName(const QString &name)
 void FrmYgxx::setEditorFactory(EditorFactory factory)
 {
     Factory() = std::move(factory);
+}
+
+void FrmYgxx::setStaffQueries(Query current, Query former)
+{
+    CurrentStaffQuery() = std::move(current);
+    DepartedStaffQuery() = std::move(former);
 }
 
 void FrmYgxx::LoadBmToList(QComboBox *ComBm) { ::LoadBmToList(ComBm); }
@@ -663,8 +681,8 @@ void FrmYgxx::Scancmd_Click()
     setEnabled(false);
     {
         BusyGuard busy(this);
-        if (m_YgxxQuery)
-            m_YgxxQuery();
+        if (CurrentStaffQuery())
+            CurrentStaffQuery()(this);
     }
     setEnabled(true);
 }
@@ -674,8 +692,8 @@ void FrmYgxx::HistCmd_Click()
     setEnabled(false);
     {
         BusyGuard busy(this);
-        if (m_YglsxxQuery)
-            m_YglsxxQuery();
+        if (DepartedStaffQuery())
+            DepartedStaffQuery()(this);
     }
     setEnabled(true);
 }

@@ -50,13 +50,11 @@ public:
     // Shows a finished table modal in the result-grid window.
     using TableShower = std::function<void(FlexGrid &table, const QString &caption)>;
     void setTableShower(TableShower shower) { m_showTable = std::move(shower); }
-    // The record card's employee queries over current and former staff.
-    using Query = std::function<void()>;
-    void setQueries(Query current, Query former)
-    {
-        m_YgxxQuery = std::move(current);
-        m_YglsxxQuery = std::move(former);
-    }
+    // The record card's employee queries over current and former staff,
+    // which the buttons 查询 and 离职 run (owner: this window). The program
+    // installs them once for every list window.
+    using Query = std::function<void(QWidget *owner)>;
+    static void setStaffQueries(Query current, Query former);
 
     // Runs when the window closes (the camera is let go there).
     void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
@@ -122,8 +120,6 @@ private:
     bool m_mayEdit = false;
     PhotoShower m_showPhoto;
     TableShower m_showTable;
-    Query m_YgxxQuery;
-    Query m_YglsxxQuery;
     std::function<void()> m_closeHook;
 };
 

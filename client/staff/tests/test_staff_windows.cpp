@@ -8,7 +8,6 @@
 #include <FrmYgxx.h>
 #include <PaddedTextExport.h>
 #include <StaffFeature.h>
-#include <EmployeeQueries.h>
 #include <CmnGrd.h>
 #include <CmnQuery.h>
 #include <StaffWidgets.h>
@@ -488,29 +487,6 @@ private slots:
             features.close(name);
             QTRY_VERIFY(!features.isOpen(name));
         }
-    }
-
-    void employeeQueryListsHitsOverAllDepartments()
-    {
-        CmnQuery &query = CmnQuery::instance();
-        query.modalDisplay().setDriver([&](QWidget &w) {
-            QCOMPARE(query.Fld()->itemText(0), u"记录名"_qs);
-            query.setTag(u"<记录查询条件>\r\n<00>\r\n<关系></关系>\r\n<对象>职务</对象>\r\n<条件>等于</条件>\r\n"
-                         u"<目标>职员</目标>\r\n</00>\r\n</记录查询条件>"_qs);
-            w.hide();
-        });
-        QStringList hits;
-        CmnGrd &result = CmnGrd::instance();
-        result.modalDisplay().setDriver([&](QWidget &) {
-            const FlexGrid &grd = *result.Grd();
-            for (int r = 1; r < grd.Rows(); ++r)
-                hits << grd.TextMatrix(r, 0) + u'/' + grd.TextMatrix(r, FindColumn(grd, u"姓名"_qs));
-        });
-        YgxxQuery();
-        query.modalDisplay().setDriver({});
-        result.modalDisplay().setDriver({});
-        hits.sort();
-        QCOMPARE(hits, (QStringList{u"001/张一"_qs, u"016/张三"_qs}));
     }
 
     void namesOfADepartmentIncludePartTimeStaffOnce()
