@@ -269,7 +269,7 @@ bool IssuePanel::OpenFor(const QString &department, const QString &number, const
     if (department.isEmpty() || number.isEmpty())
         return false;
     const QString record = ApiReadRecord(DetailEmployeeFile(m_env), department, number);
-    if (record.isEmpty() || record.contains(QStringLiteral("ERROR")))
+    if (record.isEmpty() || record.contains(QStringLiteral("<ERROR>")))
         return false;
     show();
     m_Ygbm->setText(department);
@@ -420,7 +420,7 @@ void IssuePanel::ExitCmd_Click()
         const QString file = DetailEmployeeFile(m_env);
         if (!department.isEmpty() && !number.isEmpty()) {
             QString record = ApiReadRecord(file, department, number);
-            if (!record.isEmpty() && !record.contains(QStringLiteral("ERROR"))) {
+            if (!record.isEmpty() && !record.contains(QStringLiteral("<ERROR>"))) {
                 record = SetTopLevelField(record, kIssueListField, IssueListText(*m_WzQd, m_kept));
                 if (ApiModifyRecord(file, department, number, record) != 0) {
                     Prompt::show(QStringLiteral("领用物资信息保存失败！"), QStringLiteral("请注意"), Prompt::Ok,

@@ -783,7 +783,7 @@ void frmManRecord::Form_Load()
 {
     const QString categoryFile = m_settings.XtsjLj + m_settings.Flmcxx;
     const QString posts = ApiReadRecord(categoryFile, QString(), u"岗位定义"_qs);
-    if (!posts.isEmpty() && !posts.contains(u"ERROR"_qs)) {
+    if (!posts.isEmpty() && !posts.contains(u"<ERROR>"_qs)) {
         QStringList items;
         for (int n = 1; n <= 2000; ++n) {
             const QString entry = ClientGetTagValue(posts, u"记录"_qs + EntryName(n));
@@ -1006,7 +1006,7 @@ void frmManRecord::YgBh_LostFocus()
     if (d.isEmpty())
         return;
     const QString rec = ApiReadRecord(m_settings.YgxxPath + m_settings.Ygxx, d, b);
-    if (rec.isEmpty() || rec.contains(u"ERROR"_qs) || rec == m_tag)
+    if (rec.isEmpty() || rec.contains(u"<ERROR>"_qs) || rec == m_tag)
         return;
     m_tag = rec;
     SetYgxx(rec);

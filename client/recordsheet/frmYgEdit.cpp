@@ -995,7 +995,7 @@ void frmYgEdit::loadPosts()
     const QString file = setting(QStringLiteral("XtsjLj"), QStringLiteral("tessel\\")) +
                          setting(QStringLiteral("Flmcxx"), QStringLiteral("Flmcxx.qex"));
     const QString category = ApiReadRecord(file, QString(), QStringLiteral("岗位定义"));
-    if (category.isEmpty() || category.contains(u"ERROR"))
+    if (category.isEmpty() || category.contains(u"<ERROR>"))
         return;
     // The category's entries "记录01", "记录02" ... hold the posts in "内容".
     const auto fill = [&](QComboBox *box) {

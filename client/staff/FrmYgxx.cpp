@@ -62,7 +62,7 @@ QString Number3(int n)
 
 bool ReadFailed(const QString &text)
 {
-    return text.isEmpty() || text.contains(u"ERROR"_qs);
+    return text.isEmpty() || text.contains(u"<ERROR>"_qs);
 }
 
 const QStringList &FixedTitles()
@@ -601,26 +601,31 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
     const QString newNum = ClientGetTagValue(R, u"编号"_qs);
     const bool numberChanged = newNum != oldNum;
     const bool departmentChanged = !numberChanged && newDept != oldDept;
-    if (numberChanged
+    const bool removeOldNumber =
+        numberChanged
         && Prompt::show(u"这个员工编号已经改变，是否删除原有的员工信息:"_qs + oldNum + u':' + oldDept, u"请选择"_qs,
                         Prompt::Yes | Prompt::No, Prompt::Question, this)
-            == Prompt::Yes) {
-        if (DelYgxx(oldDept, oldNum)) {
-            const int at = rowOfNumber(oldNum);
-            if (at > 0)
-                DeleteGridRow(*m_YgxxQd, at, 0);
-        }
-    }
+            == Prompt::Yes;
     R = uploadPhoto(R, true);
     const QString dept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString num = ClientGetTagValue(R, u"编号"_qs);
-    // The new records are written before the old department's are removed,
-    // so a failed write never leaves the employee in neither department.
-    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0 && ApiModifyRecord(DetailFile(), dept, num, R) != 0)
+    // The new records are written before the old ones are removed (under
+    // the old number or in the old department), so a failed write never
+    // leaves the employee in neither place.
+    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0 && ApiModifyRecord(DetailFile(), dept, num, R) != 0) {
+        Prompt::show(u"员工详细信息保存失败，修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
+    }
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
     if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0)
         env.DispMsg(u"员工简明信息已经更新!"_qs, u"成功"_qs);
+    else
+        Prompt::show(u"员工简明信息保存失败!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+    if (removeOldNumber && DelYgxx(oldDept, oldNum)) {
+        const int at = rowOfNumber(oldNum);
+        if (at > 0)
+            DeleteGridRow(*m_YgxxQd, at, 0);
+    }
     if (departmentChanged) {
         const auto removeOld = [&](const QString &file, const QString &done, const QString &failed) {
             if (ApiDeleteRecord(file, oldDept, oldNum) == 0 || ApiDeleteRecord(file, oldDept, oldNum) == 0)

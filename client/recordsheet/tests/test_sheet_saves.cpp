@@ -169,6 +169,28 @@ private slots:
         QCOMPARE(server.readBytes(u"Ygxx/Ygxx.QEX"_qs), before);
     }
 
+    // A record that holds the letters "ERROR" in a value opens like any
+    // other; only the server's "<ERROR>" reply is a failed read.
+    void recordWithTheLettersErrorOpens()
+    {
+        QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        stored = ClientSetTagValue(stored, u"其他情况"_qs, u"ERROR 表示错误"_qs);
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, stored), 0);
+        bool ran = false;
+        WhenShown([](frmYgEdit &e) { e.edit(u"Lxdh"_qs)->setText(u"5550007"_qs); }, true, &ran);
+        FrmYgxx w;
+        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+        w.ComBm_Click();
+        const int row = RowOf(*w.YgxxQd(), u"007"_qs);
+        w.YgxxQd()->setRow(row);
+        w.YgxxQd_Click(row, 1);
+        w.EditCmd_Click();
+        QVERIFY(ran);
+        const QString after = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"联系电话"_qs), u"5550007"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"其他情况"_qs), u"ERROR 表示错误"_qs);
+    }
+
 private:
     TestStaffEnv env;
     ServerFixture server;
