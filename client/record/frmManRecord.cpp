@@ -1176,21 +1176,13 @@ void frmManRecord::CmdShX_Click()
 {
     // Without a camera or a still the card keeps the photo it has: "Nul" or
     // nothing is no picture, and storing it would lose the stored one.
-    AutoCam *cam = AutoCam::programInstance();
-    QString f;
-    if (cam) {
-        int dev = 1;
-        cam->CamConnect(this, dev, true);
-        f = cam->TakePhoto();
-        cam->CamDisConnect();
-    }
-    if (f.isEmpty() || f == AutoCam::kNoStill) {
+    const QString path = AutoCam::TakeEmployeeStill(this);
+    if (path.isEmpty()) {
         message(u"没有拍摄到照片，员工照片没有改变！"_qs, u"提示"_qs);
         return;
     }
     if (!m_lastCameraPicture.isEmpty() && isOwnTemporaryFile(m_lastCameraPicture))
         QFile::remove(m_lastCameraPicture);
-    const QString path = QDir(cam->stillFolder()).filePath(f);
     m_lastCameraPicture = path;
     m_photoTag = path;
     showPhoto(path);

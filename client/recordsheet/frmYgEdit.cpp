@@ -1742,15 +1742,8 @@ void frmYgEdit::CmdShX_Click()
 {
     // Without a camera or a still the record keeps the photo it has: "Nul"
     // or nothing is no picture, and storing it would lose the stored one.
-    AutoCam *cam = AutoCam::programInstance();
-    QString f;
-    if (cam) {
-        int dev = 1;
-        cam->CamConnect(this, dev, true);
-        f = cam->TakePhoto();
-        cam->CamDisConnect();
-    }
-    if (f.isEmpty() || f == AutoCam::kNoStill) {
+    const QString path = AutoCam::TakeEmployeeStill(this);
+    if (path.isEmpty()) {
         Prompt::show(QStringLiteral("没有拍摄到照片，员工照片没有改变！"), QStringLiteral("提示"), Prompt::Ok,
                      Prompt::Information, this);
         return;
@@ -1758,7 +1751,6 @@ void frmYgEdit::CmdShX_Click()
     // Each still replaces the one taken before it by this window.
     if (!m_ownPhoto.isEmpty())
         QFile::remove(m_ownPhoto);
-    const QString path = cam->stillPath(f);
     m_ownPhoto = path;
     m_controlTags[QStringLiteral("ImgZp")] = path;
     showPhoto(path);

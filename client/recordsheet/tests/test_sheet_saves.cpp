@@ -62,6 +62,20 @@ int RowOf(const FlexGrid &g, const QString &number)
     return -1;
 }
 
+// The operator chooses employee 007 of 甲部 in the employee list and opens
+// it in the table editor.
+void ModifyThroughTheList()
+{
+    FrmYgxx w;
+    w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+    w.ComBm_Click();
+    const int row = RowOf(*w.YgxxQd(), u"007"_qs);
+    QVERIFY(row > 0);
+    w.YgxxQd()->setRow(row);
+    w.YgxxQd_Click(row, 1);
+    w.EditCmd_Click();
+}
+
 // A record as the materials window and the deposit posting leave it: no
 // handset rows, each entry with its own deposit fields, no 参加工作.
 const QString kMaterialRecord =
@@ -120,14 +134,7 @@ private slots:
                 e.edit(u"Txdz"_qs)->setText(u"北街 3 号"_qs);
             },
             true, &ran);
-        FrmYgxx w;
-        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
-        w.ComBm_Click();
-        const int row = RowOf(*w.YgxxQd(), u"007"_qs);
-        QVERIFY(row > 0);
-        w.YgxxQd()->setRow(row);
-        w.YgxxQd_Click(row, 1);
-        w.EditCmd_Click();
+        ModifyThroughTheList();
         QVERIFY(ran);
 
         const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
@@ -156,13 +163,7 @@ private slots:
         WhenShown([](frmYgEdit &) {}, true, &ran);
         const QByteArray before = server.readBytes(u"Ygxx/Ygxx.QEX"_qs);
         const qsizetype logged = env.log.size();
-        FrmYgxx w;
-        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
-        w.ComBm_Click();
-        const int row = RowOf(*w.YgxxQd(), u"007"_qs);
-        w.YgxxQd()->setRow(row);
-        w.YgxxQd_Click(row, 1);
-        w.EditCmd_Click();
+        ModifyThroughTheList();
         QVERIFY(ran);
         QCOMPARE(env.log.size(), logged);
         QCOMPARE(ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs).contains(u"手机领用"_qs), false);
@@ -175,20 +176,22 @@ private slots:
     {
         QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
         stored = ClientSetTagValue(stored, u"其他情况"_qs, u"ERROR 表示错误"_qs);
+        stored = ClientSetTagValue(stored, u"照片"_qs, u"孙七007.jpg"_qs);
         QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, stored), 0);
         bool ran = false;
-        WhenShown([](frmYgEdit &e) { e.edit(u"Lxdh"_qs)->setText(u"5550007"_qs); }, true, &ran);
-        FrmYgxx w;
-        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
-        w.ComBm_Click();
-        const int row = RowOf(*w.YgxxQd(), u"007"_qs);
-        w.YgxxQd()->setRow(row);
-        w.YgxxQd_Click(row, 1);
-        w.EditCmd_Click();
+        // The camera button on a machine without a camera keeps the photo.
+        WhenShown(
+            [](frmYgEdit &e) {
+                e.CmdShX_Click();
+                e.edit(u"Lxdh"_qs)->setText(u"5550007"_qs);
+            },
+            true, &ran);
+        ModifyThroughTheList();
         QVERIFY(ran);
         const QString after = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
         QCOMPARE(ClientGetTagValue(after, u"联系电话"_qs), u"5550007"_qs);
         QCOMPARE(ClientGetTagValue(after, u"其他情况"_qs), u"ERROR 表示错误"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"照片"_qs), u"孙七007.jpg"_qs);
     }
 
 private:

@@ -52,6 +52,8 @@ private slots:
     void nightShiftKeepsBothPunches();
 
 private:
+    ProcessingHost host();
+
     ServerFixture m_server;
     MapSettings m_settings;
     QList<QPair<QString, QString>> m_log;
@@ -85,13 +87,18 @@ void DayCheckWindowTest::initTestCase()
     Clock::setSource([] { return kNow; });
 }
 
-void DayCheckWindowTest::wholeDay()
+ProcessingHost DayCheckWindowTest::host()
 {
     ProcessingHost host;
     host.settings = &m_settings;
     host.operatorName = [] { return u"检查员"_qs; };
     host.saveLog = [this](const QString &c, const QString &r) { m_log.append({c, r}); };
-    frmCheck w(host);
+    return host;
+}
+
+void DayCheckWindowTest::wholeDay()
+{
+    frmCheck w(host());
     w.Form_Load();
     FlexGrid &k = *w.Kqqd();
     QCOMPARE(k.Rows(), 7);
@@ -156,11 +163,7 @@ void DayCheckWindowTest::wholeDay()
 
 void DayCheckWindowTest::nightShiftKeepsBothPunches()
 {
-    ProcessingHost host;
-    host.settings = &m_settings;
-    host.operatorName = [] { return u"检查员"_qs; };
-    host.saveLog = [this](const QString &c, const QString &r) { m_log.append({c, r}); };
-    frmCheck w(host);
+    frmCheck w(host());
     w.Form_Load();
     w.ChkDate()->setDate(QDate(2006, 3, 3));
     QCOMPARE(w.Kqqd()->Rows(), 4);
