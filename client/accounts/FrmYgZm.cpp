@@ -201,19 +201,31 @@ void FrmYgZm::ComBm_Click()
     walk.emplMax = EmplMaxOf(m_env);
     const QString detail = DetailEmployeeFile(m_env);
     walk.addEmployee = [this, &detail](const QString &dept, const QString &number) {
-        appendAccountRow(ApiReadRecordBuffered(detail, dept, number));
+        appendAccountRow(ApiReadRecordBuffered(detail, dept, number), dept, number);
     };
     walk.stopped = [this] { return stopRequested(); };
     WalkStaff(walk);
     endLoad();
 }
 
-void FrmYgZm::appendAccountRow(const QString &record)
+void FrmYgZm::appendAccountRow(const QString &record, const QString &dept, const QString &number)
 {
     FlexGrid &g = *m_ZmxxQd;
     const int r = g.Rows();
     g.setRows(r + 1);
     g.setTextMatrix(r, 0, QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0')));
+    if (ReadFailed(record)) {
+        // No balance to deduct from: the row names the employee and is
+        // spent like a booked one, so it can never be posted.
+        g.setTextMatrix(r, AccountCol::Bh, number);
+        g.setTextMatrix(r, AccountCol::Bm, dept);
+        g.setTextMatrix(r, AccountCol::Sm, QStringLiteral("记录无法读取"));
+        g.setTextMatrix(r, AccountCol::Pzh, QStringLiteral("-"));
+        AutoFitColumns(g, this);
+        if (m_rowObserver)
+            m_rowObserver(r);
+        return;
+    }
     for (int c = 1; c < AccountCol::Count; ++c)
         g.setTextMatrix(r, c, TrimText(TopLevelField(record, g.TextMatrix(0, c))));
     for (int c : {AccountCol::Kk, AccountCol::Sm, AccountCol::Lzkk})
@@ -367,13 +379,16 @@ void FrmYgZm::bookRow(int r)
     // another window or client) would be overwritten by it. The deduction
     // applies to the balance the server holds now.
     const QString current = ApiReadRecord(detail, dept, number);
-    if (!ReadFailed(current)) {
-        g.setTextMatrix(r, AccountCol::Ye, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ye))));
-        g.setTextMatrix(r, AccountCol::Ysbzj,
-                        TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ysbzj))));
-        g.setTextMatrix(r, AccountCol::Yjbzj,
-                        TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Yjbzj))));
+    if (ReadFailed(current)) {
+        // Without the balance the server holds now nothing is booked: a
+        // voucher on the loaded balance could undo a posting made since.
+        Prompt::show(QStringLiteral("员工：") + name + QStringLiteral(" 的记录无法读取，没有登账！"),
+                     QStringLiteral("错误提示"), Prompt::Ok, Prompt::Critical, this);
+        return;
     }
+    g.setTextMatrix(r, AccountCol::Ye, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ye))));
+    g.setTextMatrix(r, AccountCol::Ysbzj, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ysbzj))));
+    g.setTextMatrix(r, AccountCol::Yjbzj, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Yjbzj))));
 
     g.setTextMatrix(r, AccountCol::Jbr, m_env.operatorName());
     g.setTextMatrix(r, AccountCol::Rq, Clock::today().toString(QStringLiteral("yyyy-MM-dd")));

@@ -60,7 +60,8 @@ public:
 private:
     void buildWindow();
     void Form_Load();
-    void appendAccountRow(const QString &record);
+    // `dept` and `number` name the employee when the record could not be read.
+    void appendAccountRow(const QString &record, const QString &dept, const QString &number);
     void bookRow(int r);
     QString NewPzh();
     void scrollToCurrent();

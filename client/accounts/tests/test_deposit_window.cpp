@@ -353,6 +353,30 @@ private slots:
         QCOMPARE(ApiModifyRecord(detail, u"办公室"_qs, u"101"_qs, before), qint16(0));
     }
 
+    // An employee whose record cannot be read is listed by number, but
+    // spent: nothing is booked for a balance nobody could read.
+    void anUnreadableRecordIsNeverBooked()
+    {
+        const QString detail = u"Ygxx\\Ygxx.QEX"_qs;
+        const QString kept = ApiReadRecord(detail, u"办公室"_qs, u"102"_qs);
+        QCOMPARE(ApiDeleteRecord(detail, u"办公室"_qs, u"102"_qs), qint16(0));
+        ResetCommandCaches();
+        FrmYgZm w(m_env);
+        choose(w, u"办公室"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        const int r = FindRow(g, u"102"_qs);
+        QVERIFY(r > 0);
+        QCOMPARE(g.TextMatrix(r, AccountCol::Pzh), u"-"_qs);
+        g.setTextMatrix(r, AccountCol::Kk, u"10"_qs);
+        g.setTag(u"已修改"_qs);
+        const int shown = Prompt::history().size();
+        w.CmdModify_Click();
+        QCOMPARE(Prompt::history().size(), shown); // nothing to confirm, nothing booked
+        QVERIFY(m_env.logs.isEmpty());
+        QCOMPARE(ApiModifyRecord(detail, u"办公室"_qs, u"102"_qs, kept), qint16(0));
+        ResetCommandCaches();
+    }
+
     void aFailedStoreLeavesTheRecordAndTheRowSpent()
     {
         // A file where the year folder of 2025 would go: no voucher of that
