@@ -148,9 +148,14 @@ void ComputePosting(QStringList &cells)
 {
     const auto value = [&cells](int c) { return AmountCents(cells.value(c)); };
     if (value(AccountCol::Kk) != 0) {
+        // A record without 应收保证金 still owes what it received plus its
+        // balance; taken as 0 it would turn 已收 negative.
+        const qint64 due = cells.value(AccountCol::Ysbzj).trimmed().isEmpty()
+            ? value(AccountCol::Yjbzj) + value(AccountCol::Ye)
+            : value(AccountCol::Ysbzj);
         cells[AccountCol::Kk] = FormatCents(value(AccountCol::Kk));
         cells[AccountCol::Ye] = FormatCents(value(AccountCol::Ye) - value(AccountCol::Kk));
-        cells[AccountCol::Yjbzj] = FormatCents(value(AccountCol::Ysbzj) - value(AccountCol::Ye));
+        cells[AccountCol::Yjbzj] = FormatCents(due - value(AccountCol::Ye));
     }
     if (value(AccountCol::Lzkk) != 0) {
         cells[AccountCol::Lzkk] = FormatCents(value(AccountCol::Lzkk));
