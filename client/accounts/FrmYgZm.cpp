@@ -187,6 +187,15 @@ void FrmYgZm::ComBm_Click()
         setBusy(false);
         return;
     }
+    // Deductions typed but not posted would go with the list.
+    if (d != m_listedDept && hasUnpostedDeductions()
+        && Prompt::show(QStringLiteral("还有没有登账的扣款，要放弃这些扣款吗？"), QStringLiteral("请确认"),
+                        Prompt::Yes | Prompt::No, Prompt::Question, this)
+            != Prompt::Yes) {
+        m_ComBm->setCurrentIndex(m_ComBm->findText(m_listedDept));
+        return;
+    }
+    m_listedDept = d;
     beginLoad();
     m_YgqdFrm->setTitle(d + QStringLiteral("员工信息清单"));
     m_ZmxxQd->setTag(QString());
@@ -206,6 +215,19 @@ void FrmYgZm::ComBm_Click()
     walk.stopped = [this] { return stopRequested(); };
     WalkStaff(walk);
     endLoad();
+}
+
+bool FrmYgZm::hasUnpostedDeductions() const
+{
+    const FlexGrid &g = *m_ZmxxQd;
+    if (g.Tag().isEmpty())
+        return false;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, AccountCol::Pzh).isEmpty()
+            && (!g.TextMatrix(r, AccountCol::Kk).trimmed().isEmpty()
+                || !g.TextMatrix(r, AccountCol::Lzkk).trimmed().isEmpty()))
+            return true;
+    return false;
 }
 
 void FrmYgZm::appendAccountRow(const QString &record, const QString &dept, const QString &number)
@@ -428,6 +450,9 @@ void FrmYgZm::bookRow(int r)
         else
             m_env.DispMsg(QStringLiteral("成功修改员工：") + name + QStringLiteral(" 的应收保证金余额记录！"),
                           QStringLiteral("提示"));
+    } else {
+        Prompt::show(QStringLiteral("员工：") + name + QStringLiteral(" 的记录无法读取，应收保证金余额记录没有修改！"),
+                     QStringLiteral("错误提示"), Prompt::Ok, Prompt::Critical, this);
     }
     g.setEnabled(false);
 }

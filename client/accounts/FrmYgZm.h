@@ -79,6 +79,8 @@ private:
     QToolButton *m_Scancmd = nullptr;
     QToolButton *m_Tj_cmd = nullptr;
     bool m_periodSet = false;
+    QString m_listedDept; // the department the grid lists
+    bool hasUnpostedDeductions() const;
     QString m_lastPzh;
     QSet<QString> m_drawnPzh;
     std::function<void(int)> m_rowObserver;

@@ -353,6 +353,26 @@ private slots:
         QCOMPARE(ApiModifyRecord(detail, u"办公室"_qs, u"101"_qs, before), qint16(0));
     }
 
+    // Choosing another department over deductions not yet posted asks
+    // first; No keeps the list and its deductions.
+    void anotherDepartmentAsksBeforeDroppingDeductions()
+    {
+        FrmYgZm w(m_env);
+        choose(w, u"车间"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        g.setRow(1);
+        g.setCol(AccountCol::Kk);
+        Type(w, u"20\r"_qs);
+        Prompt::scriptAnswers({Prompt::No});
+        choose(w, u"办公室"_qs);
+        QCOMPARE(Prompt::last().text, u"还有没有登账的扣款，要放弃这些扣款吗？"_qs);
+        QCOMPARE(w.ComBm()->currentText(), u"车间"_qs);
+        QCOMPARE(g.TextMatrix(1, AccountCol::Kk), u"20.00"_qs);
+        Prompt::scriptAnswers({Prompt::Yes});
+        choose(w, u"办公室"_qs);
+        QVERIFY(FindRow(g, u"101"_qs) > 0);
+    }
+
     // An employee whose record cannot be read is listed by number, but
     // spent: nothing is booked for a balance nobody could read.
     void anUnreadableRecordIsNeverBooked()
