@@ -1462,12 +1462,16 @@ void frmManRecord::ModWz_Click()
         return;
     FlexGrid &g = *grid(u"WzQd"_qs);
     const int row = g.Row();
-    if (hasEntries(g) && isEntryRow(g, row)) {
-        if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
-            != Prompt::Yes)
-            return;
-        writePanelRow(g, row, kMaterialInputs);
+    // Without a chosen entry nothing is changed: no log, and the typed
+    // entry stays in the boxes.
+    if (!hasEntries(g) || !isEntryRow(g, row)) {
+        message(RecordRules::kChooseMaterialRow, u"提示"_qs);
+        return;
     }
+    if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
+        != Prompt::Yes)
+        return;
+    writePanelRow(g, row, kMaterialInputs);
     materialTotals();
     AutoFitColumns(g, this);
     materialLog(u"修改员工领用物资结算信息"_qs);

@@ -1607,14 +1607,18 @@ void frmYgEdit::ModWz_Click()
         return;
     FlexGrid &g = *grid(QStringLiteral("WzQd"));
     const int row = g.Row();
-    if (g.Rows() > 1 && row >= 1 && row < g.Rows()) {
-        if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
-                         Prompt::Question, this) != Prompt::Yes)
-            return;
-        for (int c = 1; c <= 12; ++c)
-            g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
-        g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
+    // Without a chosen entry nothing is changed: no log, and the typed
+    // entry stays in the boxes.
+    if (g.Rows() <= 1 || row < 1 || row >= g.Rows()) {
+        Prompt::show(RecordRules::kChooseMaterialRow, QStringLiteral("提示"), Prompt::Ok, Prompt::Information, this);
+        return;
     }
+    if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
+                     Prompt::Question, this) != Prompt::Yes)
+        return;
+    for (int c = 1; c <= 12; ++c)
+        g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
+    g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
     setBalanceByValue();
     AutoFitColumns(g, this);
     saveLog(QStringLiteral("修改员工领用物资结算信息"), materialRemark());

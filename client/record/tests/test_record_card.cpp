@@ -3,6 +3,7 @@
 #include <FlexGrid.h>
 #include <Prompt.h>
 #include <frmManRecord.h>
+#include <RecordRules.h>
 
 #include <ClientLogin.h>
 #include <ServApi.h>
@@ -457,6 +458,22 @@ private slots:
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(w->inputText(u"Ysbzj"_qs), u"10.00"_qs);
         QCOMPARE(log.last().section(u'|', 0, 0), u"删除员工领用物资"_qs);
+    }
+
+    // A change with no entry chosen changes and logs nothing and keeps the
+    // typed entry.
+    void materialChangeWithoutAnEntry()
+    {
+        auto w = window();
+        w->setInputText(u"Lywz"_qs, u"雨衣"_qs);
+        w->setInputText(u"Lyxh"_qs, u"L"_qs);
+        w->setInputText(u"Lyzt"_qs, u"领用"_qs);
+        const qsizetype logged = log.size();
+        w->ModWz_Click();
+        QCOMPARE(Prompt::last().text, RecordRules::kChooseMaterialRow);
+        QCOMPARE(log.size(), logged);
+        QCOMPARE(w->inputText(u"Lywz"_qs), u"雨衣"_qs);
+        QCOMPARE(w->grid(u"WzQd"_qs)->Rows(), 1);
     }
 
     void closing()
