@@ -484,14 +484,18 @@ void FrmYgxx::editorHidden()
         b->setEnabled(m_mayEdit);
 }
 
-QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy)
+QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy, const QString &storedPhoto)
 {
     const QString local = ClientGetTagValue(record, u"照片"_qs);
     if (local.isEmpty() || !QFile::exists(local))
         return record;
     const QString stored = EmployeePhotoName(ClientGetTagValue(record, u"姓名"_qs), ClientGetTagValue(record, u"编号"_qs), local);
+    if (ApiUploadFile(local, StaffEnv::current().setting(u"YgZp"_qs) + stored) != 0) {
+        // The record names only a photo the server holds.
+        Prompt::show(u"员工照片上传失败，照片没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return ClientSetTagValue(record, u"照片"_qs, storedPhoto);
+    }
     record = ClientSetTagValue(record, u"照片"_qs, stored);
-    ApiUploadFile(local, StaffEnv::current().setting(u"YgZp"_qs) + stored);
     if (removeLocalCopy && local == stored)
         QFile::remove(local);
     return record;
@@ -509,13 +513,19 @@ void FrmYgxx::CmdAdd_Click()
             : u"卡片"_qs;
     const EditorMode mode = m_InputMode == u"卡片"_qs ? EditorMode::Card : EditorMode::Table;
     std::unique_ptr<EmployeeEditor> editor = openEditor(mode, u" "_qs, QString());
-    if (!editor)
+    if (!editor || editor->tag().isEmpty())
         return;
     QString R = editor->GetYgxx();
     const QString dept = TrimBlank(editor->Ygbm());
     QString num = TrimBlank(editor->YgBh());
-    const QString existing = ApiReadRecord(DetailFile(), dept, num);
-    if (num.isEmpty() || !(existing.isEmpty() || existing.contains(u"<ERROR>"_qs))) {
+    // A number names one employee in every department.
+    bool used = num.isEmpty();
+    for (const QString &d : ListDepartments()) {
+        if (used)
+            break;
+        used = !ReadFailed(ApiReadRecord(DetailFile(), d, num));
+    }
+    if (used) {
         const QString next = NextAutoNumber(GetMaxBh(ListDepartments()));
         if (Prompt::show(u"这个员工编号已经使用,不能增加,采用自动生成的号码:"_qs + next, u"请选择"_qs,
                          Prompt::Yes | Prompt::No, Prompt::Question, this)
@@ -527,11 +537,15 @@ void FrmYgxx::CmdAdd_Click()
             num.clear();
         }
     }
-    if (dept.isEmpty() || num.isEmpty())
+    if (dept.isEmpty() || num.isEmpty()) {
+        Prompt::show(u"没有所在部门或员工编号，新员工信息没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
-    R = uploadPhoto(R, false);
-    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0)
+    }
+    R = uploadPhoto(R, false, QString());
+    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0) {
+        Prompt::show(u"新员工信息保存失败！"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
+    }
     StaffEnv &env = StaffEnv::current();
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
     if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0) {
@@ -606,7 +620,7 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         && Prompt::show(u"这个员工编号已经改变，是否删除原有的员工信息:"_qs + oldNum + u':' + oldDept, u"请选择"_qs,
                         Prompt::Yes | Prompt::No, Prompt::Question, this)
             == Prompt::Yes;
-    R = uploadPhoto(R, true);
+    R = uploadPhoto(R, true, ClientGetTagValue(now, u"照片"_qs));
     const QString dept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString num = ClientGetTagValue(R, u"编号"_qs);
     // The new records are written before the old ones are removed (under

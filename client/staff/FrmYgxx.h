@@ -96,7 +96,8 @@ private:
     int rowOfNumber(const QString &number) const;
     // The photo named in the record uploaded under its server name; the
     // record's 照片 then names that file.
-    QString uploadPhoto(QString record, bool removeLocalCopy);
+    // A failed upload keeps `storedPhoto` as the record's photo.
+    QString uploadPhoto(QString record, bool removeLocalCopy, const QString &storedPhoto);
 
     QComboBox *m_ComBm = nullptr;
     QLineEdit *m_TxtBh = nullptr;

@@ -313,18 +313,27 @@ private slots:
         w.CmdAdd_Click();
         QCOMPARE(w.InputMode(), u"表格"_qs);
         QCOMPARE(mode, EditorMode::Table);
-        // 001 is free in 丙部: stored as entered, the list switches there.
+        // 001 belongs to 张一 of 甲部, so a new employee of 丙部 cannot take
+        // it: the next free number is offered, and the list switches there.
+        QCOMPARE(Prompt::last().text, u"这个员工编号已经使用,不能增加,采用自动生成的号码:004"_qs);
         QCOMPARE(w.listedDepartment(), u"丙部"_qs);
-        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), QStringList{u"001"_qs});
-        QCOMPARE(env.log.last(), u"新增员工信息|员工部门:丙部,编号:001"_qs);
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), QStringList{u"004"_qs});
+        QCOMPARE(env.log.last(), u"新增员工信息|员工部门:丙部,编号:004"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"姓名"_qs), u"张一"_qs);
 
         Prompt::scriptAnswers({Prompt::Yes});
         w.CmdAdd_Click();
-        QCOMPARE(Prompt::last().text, u"这个员工编号已经使用,不能增加,采用自动生成的号码:004"_qs);
-        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"001"_qs, u"004"_qs}));
+        QCOMPARE(Prompt::last().text, u"这个员工编号已经使用,不能增加,采用自动生成的号码:005"_qs);
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"004"_qs, u"005"_qs}));
         QCOMPARE(Column(*w.YgxxQd(), u"序号"_qs), (QStringList{u"001"_qs, u"002"_qs}));
-        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"004"_qs), u"编号"_qs), u"004"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"005"_qs), u"编号"_qs), u"005"_qs);
         QVERIFY(w.CmdAdd()->isEnabled());
+
+        // Declining the offered number stores nothing and says so.
+        Prompt::scriptAnswers({Prompt::No});
+        w.CmdAdd_Click();
+        QCOMPARE(Prompt::last().text, u"没有所在部门或员工编号，新员工信息没有保存！"_qs);
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"004"_qs, u"005"_qs}));
     }
 
     void modifyingTheDepartmentMovesBothRecords()
@@ -376,6 +385,32 @@ private slots:
         QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"015"_qs), u"照片"_qs), u"张三015.jpg"_qs);
         QVERIFY(QFile::exists(local));
         QCOMPARE(Prompt::last().text, u"员工简明信息已经更新!"_qs);
+    }
+
+    // A photo the server did not take is not named in the record.
+    void aFailedPhotoUploadIsNotStored()
+    {
+        const QString local = env.work.filePath(u"li.jpg"_qs);
+        QFile photo(local);
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write("JPEG");
+        photo.close();
+        // A file where the photo folder would go: no upload can land.
+        QVERIFY(server.writeText(u"NoPhotos"_qs, u"x"_qs));
+        env.settings[u"YgZp"_qs] = u"NoPhotos\\"_qs;
+        FrmYgxx::setEditorFactory(StandInFactory([local](StandInEditor &e) {
+            e.type(ClientSetTagValue(Employee(u"017"_qs, u"李七"_qs, u"丙部"_qs, u"职员"_qs), u"照片"_qs, local));
+            e.closeEditor(true);
+        }));
+        FrmYgxx w;
+        Prompt::scriptAnswers({Prompt::No}); // card mode
+        w.CmdAdd_Click();
+        env.settings[u"YgZp"_qs] = u"Ygzp\\"_qs;
+        QVERIFY(Prompt::history().size() >= 2);
+        QCOMPARE(Prompt::history().at(Prompt::history().size() - 2).text, u"员工照片上传失败，照片没有保存！"_qs);
+        const QString stored = ApiReadRecord(DetailFile(), u"丙部"_qs, u"017"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"李七"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"照片"_qs), QString());
     }
 
     void changingTheNumberMovesTheOldEmployeeToHistory()
