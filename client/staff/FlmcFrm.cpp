@@ -282,8 +282,17 @@ void FlmcFrm::FlxxQd_LeaveCell()
     fit();
 }
 
+// The labels reach the handlers too: the handler refuses a read-only
+// category itself, not only through its disabled button.
+bool FlmcFrm::editingRefused() const
+{
+    return IsReadOnlyCategory(m_FlmcQd->currentText());
+}
+
 void FlmcFrm::CmdAdd_Click()
 {
+    if (editingRefused())
+        return;
     const int last = m_FlxxQd->Rows() - 1;
     if (!m_FlxxQd->TextMatrix(last, 1).isEmpty()) {
         m_FlxxQd->setRows(last + 2);
@@ -297,6 +306,8 @@ void FlmcFrm::CmdAdd_Click()
 
 void FlmcFrm::CmdDel_Click()
 {
+    if (editingRefused())
+        return;
     const int row = m_FlxxQd->Row();
     if (row < 1)
         return;
@@ -316,7 +327,7 @@ void FlmcFrm::CmdDel_Click()
 void FlmcFrm::CmdSave_Click()
 {
     const QString cat = m_FlmcQd->currentText();
-    if (m_FlxxQd->Tag().isEmpty() || cat.isEmpty())
+    if (m_FlxxQd->Tag().isEmpty() || cat.isEmpty() || editingRefused())
         return;
     const QString file = CategoryFile();
     // Readers stop at the first missing entry, so an entry without 内容

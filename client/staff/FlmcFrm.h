@@ -53,6 +53,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool editingRefused() const;
     void setDefaultColumns();
     void fit();
 

@@ -226,10 +226,14 @@ private slots:
         w.FlmcQd_Click();
         QVERIFY(!w.CmdAdd()->isEnabled());
         QVERIFY(!w.CmdDel()->isEnabled());
+        // The labels of the disabled buttons change nothing either.
         w.FlxxQd()->setRow(1);
+        const int prompts = Prompt::history().size();
         QTest::mouseClick(w.LbDel(), Qt::LeftButton);
-        QCOMPARE(Prompt::last().text, u"分类信息属于系统重要信息,不能全部删除!最后一行只能修改"_qs);
+        QTest::mouseClick(w.LbAdd(), Qt::LeftButton);
+        QCOMPARE(Prompt::history().size(), prompts);
         QCOMPARE(w.FlxxQd()->Rows(), 2);
+        QVERIFY(w.FlxxQd()->Tag().isEmpty());
 
         QString asked;
         const QString path = env.work.filePath(u"cat.txt"_qs);
