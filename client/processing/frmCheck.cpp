@@ -663,9 +663,16 @@ void frmCheck::SetKqCell(int row, int column)
             break;
         }
         if (changed) {
+            const QString reviser = m_Kqqd->TextMatrix(row, 15), revised = m_Kqqd->TextMatrix(row, 16);
             m_Kqqd->setTextMatrix(row, 15, m_host.operatorFullName());
             m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
-            SaveKqRec(row);
+            // A correction the server did not take leaves the grid as the
+            // server holds the punch.
+            if (!SaveKqRec(row)) {
+                m_Kqqd->setTextMatrix(row, column, cell);
+                m_Kqqd->setTextMatrix(row, 15, reviser);
+                m_Kqqd->setTextMatrix(row, 16, revised);
+            }
             if (column == 1 || column == 6 || column == 7)
                 FitColumnsToCells(*m_Kqqd, this);
         }
@@ -673,26 +680,28 @@ void frmCheck::SetKqCell(int row, int column)
     setStatus(QString());
 }
 
-void frmCheck::SaveKqRec(int row)
+bool frmCheck::SaveKqRec(int row)
 {
     const int r = row < 0 ? m_Kqqd->Row() : row;
     if (r <= 0)
-        return;
+        return true;
     const QString key = m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1);
     // The key names the day file written to: only the digits of a punch's
     // date and time may, so a stored name cannot steer the write elsewhere.
     if (key.size() != kRecordKeyLength || DigitsOnly(key) != key)
-        return;
+        return true;
     const QString file = m_host.setting(u"KqxxPath"_qs) + key.left(4) + u'\\' + key.left(6) + u".qex"_qs;
     QString rec = ApiReadRecord(file, kPunchItem, key);
-    if (Failed(rec))
-        return;
+    if (Failed(rec)) {
+        Prompt::show(u"记录修改失败!"_qs, u"错误"_qs, Prompt::Ok, Prompt::NoIcon);
+        return false;
+    }
     for (int c : kCorrectedCols)
         rec = ClientSetTagValue(rec, m_Kqqd->TextMatrix(0, c), m_Kqqd->TextMatrix(r, c));
-    if (ApiModifyRecord(file, kPunchItem, key, rec) == 0)
-        return;
-    if (ApiModifyRecord(file, kPunchItem, key, rec) != 0)
-        Prompt::show(u"记录修改失败!"_qs, u"错误"_qs, Prompt::Ok, Prompt::NoIcon);
+    if (ApiModifyRecord(file, kPunchItem, key, rec) == 0 || ApiModifyRecord(file, kPunchItem, key, rec) == 0)
+        return true;
+    Prompt::show(u"记录修改失败!"_qs, u"错误"_qs, Prompt::Ok, Prompt::NoIcon);
+    return false;
 }
 
 QString frmCheck::ListTitle(const FlexGrid *grid) const

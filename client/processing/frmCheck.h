@@ -43,7 +43,8 @@ public:
     void LoadKqsdQd(FlexGrid &Grd);
     // One click on a punch cell; SaveKqRec writes the row back.
     void SetKqCell(int row, int column);
-    void SaveKqRec(int row = -1);
+    // False (after the message) when the server did not take the row.
+    bool SaveKqRec(int row = -1);
 
     // Handlers (the controls call them; tests may too).
     void ChkDate_Change();

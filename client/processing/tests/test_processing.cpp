@@ -92,6 +92,7 @@ private slots:
     void shiftGroupsStopGrowing();
     void punchQuery();
     void absenceForTheFirstEmployee();
+    void aCorrectionTheServerDidNotTakeIsReverted();
 
 private:
     ServerFixture m_server;
@@ -716,6 +717,28 @@ void TestProcessing::absenceForTheFirstEmployee()
     QCOMPARE(q->TextMatrix(q->Rows() - 1, 3), u"早班"_qs);
     const QString day = m_server.readText(u"kqxx/0603/060301.qex"_qs);
     QVERIFY(day.contains(u"<缺勤说明>就医</缺勤说明>"_qs));
+}
+
+// A correction whose record is gone from the server says so and leaves the
+// grid as the server holds the punch. Last: it removes a punch.
+void TestProcessing::aCorrectionTheServerDidNotTakeIsReverted()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    FlexGrid *k = w.Kqqd();
+    int row = -1;
+    for (int r = 1; r < k->Rows(); ++r)
+        if (k->TextMatrix(r, 17) == u"060301080100"_qs)
+            row = r;
+    QVERIFY(row > 0);
+    const QString function = k->TextMatrix(row, 9);
+    const QString reviser = k->TextMatrix(row, 15);
+    QCOMPARE(ApiDeleteRecord(u"kqxx\\0603\\060301.qex"_qs, u"上班记录"_qs, u"060301080100"_qs), qint16(0));
+    Prompt::clearHistory();
+    w.SetKqCell(row, 9);
+    QCOMPARE(Prompt::last().text, u"记录修改失败!"_qs);
+    QCOMPARE(k->TextMatrix(row, 9), function);
+    QCOMPARE(k->TextMatrix(row, 15), reviser);
 }
 
 QTEST_MAIN(TestProcessing)
