@@ -281,7 +281,7 @@ private slots:
         p.DelWz_Click();
         const QString kept = ApiReadRecord(kDetail, u"车间"_qs, u"001"_qs);
         QCOMPARE(ApiDeleteRecord(kDetail, u"车间"_qs, u"001"_qs), qint16(0));
-        Prompt::scriptAnswers({Prompt::Yes});
+        Prompt::scriptAnswers({Prompt::Yes, Prompt::Ok});
         p.ExitCmd_Click();
         QCOMPARE(Prompt::last().text, u"员工记录无法读取，领用物资信息没有保存！"_qs);
         QVERIFY(p.isVisibleTo(&w));
