@@ -187,6 +187,15 @@ void FrmYgZm::ComBm_Click()
         m_ComBm->setEnabled(true);
         return;
     }
+    // Deductions typed but not posted would go with the list.
+    if (d != m_listedDept && hasUnpostedDeductions()
+        && Prompt::show(QStringLiteral("还有没有登账的扣款，要放弃这些扣款吗？"), QStringLiteral("请确认"),
+                        Prompt::Yes | Prompt::No, Prompt::Question, this)
+            != Prompt::Yes) {
+        m_ComBm->setCurrentIndex(m_ComBm->findText(m_listedDept));
+        return;
+    }
+    m_listedDept = d;
     // The grid now belongs to this department: a load of another one still
     // running stops at its next reply.
     MarkContentChanged(this);
@@ -207,7 +216,7 @@ void FrmYgZm::ComBm_Click()
     walk.addEmployee = [this, &detail, &scope](const QString &dept, const QString &number) {
         const QString record = ApiReadRecordBuffered(detail, dept, number);
         if (!scope.stale())
-            appendAccountRow(record);
+            appendAccountRow(record, dept, number);
     };
     walk.stopped = [this, &scope] { return scope.stale() || stopRequested(); };
     WalkStaff(walk);
@@ -215,12 +224,37 @@ void FrmYgZm::ComBm_Click()
         endLoad();
 }
 
-void FrmYgZm::appendAccountRow(const QString &record)
+bool FrmYgZm::hasUnpostedDeductions() const
+{
+    const FlexGrid &g = *m_ZmxxQd;
+    if (g.Tag().isEmpty())
+        return false;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, AccountCol::Pzh).isEmpty()
+            && (!g.TextMatrix(r, AccountCol::Kk).trimmed().isEmpty()
+                || !g.TextMatrix(r, AccountCol::Lzkk).trimmed().isEmpty()))
+            return true;
+    return false;
+}
+
+void FrmYgZm::appendAccountRow(const QString &record, const QString &dept, const QString &number)
 {
     FlexGrid &g = *m_ZmxxQd;
     const int r = g.Rows();
     g.setRows(r + 1);
     g.setTextMatrix(r, 0, QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0')));
+    if (ReadFailed(record)) {
+        // No balance to deduct from: the row names the employee and is
+        // spent like a booked one, so it can never be posted.
+        g.setTextMatrix(r, AccountCol::Bh, number);
+        g.setTextMatrix(r, AccountCol::Bm, dept);
+        g.setTextMatrix(r, AccountCol::Sm, QStringLiteral("记录无法读取"));
+        g.setTextMatrix(r, AccountCol::Pzh, QStringLiteral("-"));
+        AutoFitColumns(g, this);
+        if (m_rowObserver)
+            m_rowObserver(r);
+        return;
+    }
     for (int c = 1; c < AccountCol::Count; ++c)
         g.setTextMatrix(r, c, TrimText(TopLevelField(record, g.TextMatrix(0, c))));
     for (int c : {AccountCol::Kk, AccountCol::Sm, AccountCol::Lzkk})
@@ -329,6 +363,28 @@ void FrmYgZm::CmdModify_Click()
                      Prompt::Ok, Prompt::Information, this);
         return;
     }
+    // Every deduction is booked at the value its cell shows: a cell that
+    // does not evaluate to an amount within the range stops the whole
+    // posting before anything is booked, and a cell not yet left is
+    // evaluated here as leaving it would.
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (!g.TextMatrix(r, AccountCol::Pzh).isEmpty())
+            continue;
+        for (int c : {int(AccountCol::Kk), int(AccountCol::Lzkk)}) {
+            qint64 cents = 0;
+            const QString cell = g.TextMatrix(r, c);
+            if (!BookableAmount(cell, cents)) {
+                Prompt::show(QStringLiteral("员工：") + g.TextMatrix(r, AccountCol::Xm) + QStringLiteral(" 的")
+                                 + AccountColumns().at(c) + QStringLiteral("“") + cell
+                                 + QStringLiteral("”不是有效的金额，没有登账！"),
+                             QStringLiteral("错误提示"), Prompt::Ok, Prompt::Warning, this);
+                g.setRow(r);
+                g.setCol(c);
+                return;
+            }
+            g.setTextMatrix(r, c, cents == 0 ? QString() : FormatCents(cents));
+        }
+    }
     int first = -1;
     for (int r = 1; r < g.Rows() && first < 0; ++r)
         if (RowQualifies(RowCells(g, r)))
@@ -361,13 +417,16 @@ void FrmYgZm::bookRow(int r, const WaitScope &scope)
     const QString current = ApiReadRecord(detail, dept, number);
     if (scope.stale())
         return;
-    if (!ReadFailed(current)) {
-        g.setTextMatrix(r, AccountCol::Ye, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ye))));
-        g.setTextMatrix(r, AccountCol::Ysbzj,
-                        TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ysbzj))));
-        g.setTextMatrix(r, AccountCol::Yjbzj,
-                        TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Yjbzj))));
+    if (ReadFailed(current)) {
+        // Without the balance the server holds now nothing is booked: a
+        // voucher on the loaded balance could undo a posting made since.
+        Prompt::show(QStringLiteral("员工：") + name + QStringLiteral(" 的记录无法读取，没有登账！"),
+                     QStringLiteral("错误提示"), Prompt::Ok, Prompt::Critical, this);
+        return;
     }
+    g.setTextMatrix(r, AccountCol::Ye, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ye))));
+    g.setTextMatrix(r, AccountCol::Ysbzj, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ysbzj))));
+    g.setTextMatrix(r, AccountCol::Yjbzj, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Yjbzj))));
 
     g.setTextMatrix(r, AccountCol::Jbr, m_env.operatorName());
     g.setTextMatrix(r, AccountCol::Rq, Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
@@ -420,6 +479,9 @@ void FrmYgZm::bookRow(int r, const WaitScope &scope)
         else
             m_env.DispMsg(QStringLiteral("成功修改员工：") + name + QStringLiteral(" 的应收保证金余额记录！"),
                           QStringLiteral("提示"));
+    } else {
+        Prompt::show(QStringLiteral("员工：") + name + QStringLiteral(" 的记录无法读取，应收保证金余额记录没有修改！"),
+                     QStringLiteral("错误提示"), Prompt::Ok, Prompt::Critical, this);
     }
     g.setEnabled(false);
 }

@@ -268,8 +268,9 @@ void frmCheck::buildWindow()
         m_QsLb = Combo(defaults,
                        u"显示在缺少考勤记录的时候选用的考勤类别，如事假、旷工、迟到、早退、加班、事假、病假、特许、公务等等"_qs);
         m_Qqbc = Combo({}, u"显示该员工当天可以选择的班次，用以决定缺勤的时段。"_qs);
-        m_YgBh = Combo({}, u"显示可以选择的编号"_qs);
-        m_YgXm = Combo({}, u"显示可以选择的姓名"_qs);
+        // The operator may type a number or a name; the other box follows.
+        m_YgBh = Combo({}, u"显示可以选择的编号"_qs, true);
+        m_YgXm = Combo({}, u"显示可以选择的姓名"_qs, true);
         m_Qqlb = Combo(categories,
                        u"显示可以选用或修改的缺勤勤类别，如事假、病假、旷工、迟到、早退、加班、事假、病假、特许、公务等等，点击状态列，设定或确认即生效．公务特许通常用于解决迟到；出差换休还有增加出勤次数的功能．"_qs);
         m_Qqzs = Edit(u"0"_qs, u"根据不同的缺勤情况进行折算，对于迟到早退类安分钟记，请假、旷工类按天为单位。"_qs);
@@ -630,6 +631,10 @@ void frmCheck::Dqrq_Change()
         const bool valid = mask.size() >= pos && mask.at(pos - 1) == u'1';
         m_KqsdQd->setTextMatrix(r, 10, valid ? u"有效"_qs : QString());
     }
+    // The chosen employee's shifts of the day follow the new marks; the
+    // first employee is chosen before any mark is set.
+    if (m_day)
+        m_day->LoadQqbc();
 }
 
 void frmCheck::Limit_LostFocus(QLineEdit *box)
@@ -718,6 +723,7 @@ void frmCheck::SetKqCell(int row, int column)
             break;
         }
         if (changed) {
+            const QString reviser = m_Kqqd->TextMatrix(row, 15), revised = m_Kqqd->TextMatrix(row, 16);
             m_Kqqd->setTextMatrix(row, 15, m_host.operatorFullName());
             m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
             // A correction the server did not take goes from the screen too:

@@ -786,7 +786,7 @@ void frmManRecord::Form_Load()
     WaitScope scope(this);
     const QString categoryFile = m_settings.XtsjLj + m_settings.Flmcxx;
     const QString posts = ApiReadRecord(categoryFile, QString(), u"岗位定义"_qs);
-    if (!posts.isEmpty() && !posts.contains(u"ERROR"_qs)) {
+    if (!posts.isEmpty() && !posts.contains(u"<ERROR>"_qs)) {
         QStringList items;
         for (int n = 1; n <= 2000; ++n) {
             const QString entry = ClientGetTagValue(posts, u"记录"_qs + EntryName(n));
@@ -1038,7 +1038,7 @@ void frmManRecord::YgBh_LostFocus()
     if (d.isEmpty() || changed())
         return;
     const QString rec = ApiReadRecord(m_settings.YgxxPath + m_settings.Ygxx, d, b);
-    if (rec.isEmpty() || rec.contains(u"ERROR"_qs) || rec == m_tag || changed())
+    if (rec.isEmpty() || rec.contains(u"<ERROR>"_qs) || rec == m_tag || changed())
         return;
     m_tag = rec;
     SetYgxx(rec);
@@ -1211,23 +1211,18 @@ void frmManRecord::ImgZp_Click()
 
 void frmManRecord::CmdShX_Click()
 {
-    AutoCam *cam = AutoCam::programInstance();
-    showPhoto(QString());
-    if (!m_lastCameraPicture.isEmpty() && isOwnTemporaryFile(m_lastCameraPicture))
-        QFile::remove(m_lastCameraPicture);
-    if (!cam) {
-        m_lastCameraPicture.clear();
-        m_photoTag.clear();
+    // Without a camera or a still the card keeps the photo it has: "Nul" or
+    // nothing is no picture, and storing it would lose the stored one.
+    const QString path = AutoCam::TakeEmployeeStill(this);
+    if (path.isEmpty()) {
+        message(u"没有拍摄到照片，员工照片没有改变！"_qs, u"提示"_qs);
         return;
     }
-    int dev = 1;
-    cam->CamConnect(this, dev, true);
-    const QString f = cam->TakePhoto();
-    const QString path = (f.isEmpty() || f == AutoCam::kNoStill) ? f : QDir(cam->stillFolder()).filePath(f);
+    if (!m_lastCameraPicture.isEmpty() && isOwnTemporaryFile(m_lastCameraPicture))
+        QFile::remove(m_lastCameraPicture);
     m_lastCameraPicture = path;
     m_photoTag = path;
     showPhoto(path);
-    cam->CamDisConnect();
 }
 
 void frmManRecord::CmdBarCode_Click()
@@ -1235,13 +1230,9 @@ void frmManRecord::CmdBarCode_Click()
     const QString b = inputText(u"YgBh"_qs);
     if (b.isEmpty())
         return;
-    BarCodeMaker maker(WorkFolder::path(), this);
-    maker.setWindowFlag(Qt::Window);
-    maker.setTag(b + u".BMP"_qs);
-    maker.show();
-    maker.BarCode()->setText(u'*' + b + u'*');
-    maker.hide();
-    m_dispMsg(maker.resultMessage(b), maker.fileSaved() ? u"提示"_qs : u"注意"_qs);
+    bool saved = false;
+    const QString message = WriteEmployeeBarcode(b, this, &saved);
+    m_dispMsg(message, saved ? u"提示"_qs : u"注意"_qs);
 }
 
 // --- History lists ------------------------------------------------------------------
@@ -1510,12 +1501,16 @@ void frmManRecord::ModWz_Click()
         return;
     FlexGrid &g = *grid(u"WzQd"_qs);
     const int row = g.Row();
-    if (hasEntries(g) && isEntryRow(g, row)) {
-        if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
-            != Prompt::Yes)
-            return;
-        writePanelRow(g, row, kMaterialInputs);
+    // Without a chosen entry nothing is changed: no log, and the typed
+    // entry stays in the boxes.
+    if (!hasEntries(g) || !isEntryRow(g, row)) {
+        message(RecordRules::kChooseMaterialRow, u"提示"_qs);
+        return;
     }
+    if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
+        != Prompt::Yes)
+        return;
+    writePanelRow(g, row, kMaterialInputs);
     materialTotals();
     AutoFitColumns(g, this);
     materialLog(u"修改员工领用物资结算信息"_qs);
@@ -1527,18 +1522,9 @@ void frmManRecord::ModWz_Click()
 
 void frmManRecord::YgxxQuery()
 {
-    static const QStringList order = {u"个人简历"_qs, u"培训简历"_qs, u"考勤时段"_qs, u"工作经历"_qs,
-                                      u"奖惩纪录"_qs, u"家庭情况"_qs, u"福利待遇"_qs, u"物资领用"_qs};
-    QList<EmployeeQuery::SubList> lists;
-    for (const QString &tag : order) {
-        const FlexGrid &g = *grid(FindList(tag)->grid);
-        QStringList fields;
-        for (int c = 1; c < g.Cols(); ++c)
-            fields.append(g.TextMatrix(0, c));
-        lists.append({tag, fields});
-    }
     WaitScope scope(this);
-    EmployeeQuery::RunCurrent(m_settings.YgxxPath + m_settings.Ygxx, m_settings.DeptMax, lists, this);
+    EmployeeQuery::RunCurrent(m_settings.YgxxPath + m_settings.Ygxx, m_settings.DeptMax, EmployeeQuery::RecordSubLists(),
+                              this);
 }
 
 void frmManRecord::YglsxxQuery()

@@ -1000,7 +1000,7 @@ void frmYgEdit::loadPosts()
     const QString file = setting(QStringLiteral("XtsjLj"), QStringLiteral("tessel\\")) +
                          setting(QStringLiteral("Flmcxx"), QStringLiteral("Flmcxx.qex"));
     const QString category = ApiReadRecord(file, QString(), QStringLiteral("岗位定义"));
-    if (category.isEmpty() || category.contains(u"ERROR"))
+    if (category.isEmpty() || category.contains(u"<ERROR>"))
         return;
     // The category's entries "记录01", "记录02" ... hold the posts in "内容".
     const auto fill = [&](QComboBox *box) {
@@ -1051,8 +1051,13 @@ QString frmYgEdit::shownText(const QString &name) const
         return e->text();
     if (auto *c = qobject_cast<QComboBox *>(w))
         return c->currentText();
-    if (auto *d = qobject_cast<QDateEdit *>(w))
+    if (auto *d = qobject_cast<QDateEdit *>(w)) {
+        // The picker cannot show "no date"; until a date is loaded or picked
+        // it holds none.
+        if (name == u"Cjgz" && !m_cjgzEntered)
+            return {};
         return d->date().toString(kDateFormat);
+    }
     return {};
 }
 
@@ -1075,6 +1080,8 @@ void frmYgEdit::setShownText(const QString &name, const QString &text)
         }
     } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
         const QDate value = QDate::fromString(text, kDateFormat);
+        if (name == u"Cjgz")
+            m_cjgzEntered = value.isValid();
         if (value.isValid())
             d->setDate(value);
     }
@@ -1468,6 +1475,10 @@ void frmYgEdit::LoadWzpbCells()
 
 void frmYgEdit::Wzpb_Change(int i)
 {
+    // Cells filled from the grid write nothing back: the fixed rows inserted
+    // here would shift the rows the next cells are read from.
+    if (m_loadingCells)
+        return;
     if (i == 0 && !m_loadingCells && m_wzpb[0]->hasFocus()) {
         m_wzpb0Typed = m_wzpb[0]->text();
         return;
@@ -1612,14 +1623,18 @@ void frmYgEdit::ModWz_Click()
         return;
     FlexGrid &g = *grid(QStringLiteral("WzQd"));
     const int row = g.Row();
-    if (g.Rows() > 1 && row >= 1 && row < g.Rows()) {
-        if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
-                         Prompt::Question, this) != Prompt::Yes)
-            return;
-        for (int c = 1; c <= 12; ++c)
-            g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
-        g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
+    // Without a chosen entry nothing is changed: no log, and the typed
+    // entry stays in the boxes.
+    if (g.Rows() <= 1 || row < 1 || row >= g.Rows()) {
+        Prompt::show(RecordRules::kChooseMaterialRow, QStringLiteral("提示"), Prompt::Ok, Prompt::Information, this);
+        return;
     }
+    if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
+                     Prompt::Question, this) != Prompt::Yes)
+        return;
+    for (int c = 1; c <= 12; ++c)
+        g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
+    g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
     setBalanceByValue();
     AutoFitColumns(g, this);
     saveLog(QStringLiteral("修改员工领用物资结算信息"), materialRemark());
@@ -1748,38 +1763,27 @@ void frmYgEdit::CmdBarCode_Click()
     const QString number = edit(QStringLiteral("YgBh"))->text();
     if (number.isEmpty())
         return;
-    if (!m_barCodeMaker) {
-        m_barCodeMaker = new BarCodeMaker(WorkFolder::path(), this);
-        m_barCodeMaker->setWindowFlag(Qt::Tool);
-    }
-    m_barCodeMaker->setTag(number + QStringLiteral(".BMP"));
-    m_barCodeMaker->show();
-    m_barCodeMaker->BarCode()->setText(u'*' + number + u'*');
-    m_barCodeMaker->hide();
-    Prompt::show(m_barCodeMaker->resultMessage(number),
-                 m_barCodeMaker->fileSaved() ? QStringLiteral("提示") : QStringLiteral("注意"), Prompt::Ok,
-                 Prompt::Warning, this);
+    bool saved = false;
+    const QString message = WriteEmployeeBarcode(number, this, &saved);
+    Prompt::show(message, saved ? QStringLiteral("提示") : QStringLiteral("注意"), Prompt::Ok, Prompt::Warning, this);
 }
 
 void frmYgEdit::CmdShX_Click()
 {
-    m_imgZp->clear();
+    // Without a camera or a still the record keeps the photo it has: "Nul"
+    // or nothing is no picture, and storing it would lose the stored one.
+    const QString path = AutoCam::TakeEmployeeStill(this);
+    if (path.isEmpty()) {
+        Prompt::show(QStringLiteral("没有拍摄到照片，员工照片没有改变！"), QStringLiteral("提示"), Prompt::Ok,
+                     Prompt::Information, this);
+        return;
+    }
     // Each still replaces the one taken before it by this window.
     if (!m_ownPhoto.isEmpty())
         QFile::remove(m_ownPhoto);
-    m_ownPhoto.clear();
-    AutoCam *cam = AutoCam::programInstance();
-    if (!cam)
-        return;
-    int dev = 1;
-    cam->CamConnect(this, dev, true);
-    const QString f = cam->TakePhoto();
-    const QString path = (f.isEmpty() || f == AutoCam::kNoStill) ? f : cam->stillPath(f);
-    if (path != f)
-        m_ownPhoto = path;
+    m_ownPhoto = path;
     m_controlTags[QStringLiteral("ImgZp")] = path;
     showPhoto(path);
-    cam->CamDisConnect();
 }
 
 void frmYgEdit::ImgZp_Click()
@@ -2108,6 +2112,8 @@ void frmYgEdit::DelPxjl_Click()
 
 void frmYgEdit::Cjgz_Change()
 {
+    if (!m_loadingRecord)
+        m_cjgzEntered = true;
     const QString years = RecordRules::ServiceYears(date(QStringLiteral("Cjgz"))->date(), Clock::today());
     if (!years.isNull())
         edit(QStringLiteral("Yggl"))->setText(years);

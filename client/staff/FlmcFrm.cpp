@@ -286,6 +286,8 @@ void FlmcFrm::FlxxQd_LeaveCell()
     fit();
 }
 
+// The labels reach the handlers too: the handler refuses a read-only
+// category itself, not only through its disabled button.
 void FlmcFrm::CmdAdd_Click()
 {
     // The labels under the buttons act too: a read-only category refuses
@@ -326,16 +328,35 @@ void FlmcFrm::CmdDel_Click()
 void FlmcFrm::CmdSave_Click()
 {
     const QString cat = m_FlmcQd->currentText();
-    if (m_FlxxQd->Tag().isEmpty() || cat.isEmpty())
+    if (m_FlxxQd->Tag().isEmpty() || cat.isEmpty() || IsReadOnlyCategory(shownCategory()))
         return;
     if (IsWaiting(this))
         return;
     const QString file = CategoryFile();
+    // Readers stop at the first missing entry, so an entry without 内容
+    // cannot stand between others: a row left wholly empty goes (from the
+    // screen too), a row with other cells but no 内容 stops the save.
+    for (int row = m_FlxxQd->Rows() - 1; row >= 1; --row) {
+        if (!m_FlxxQd->TextMatrix(row, 1).trimmed().isEmpty())
+            continue;
+        bool blank = true;
+        for (int col = 2; col < m_FlxxQd->Cols(); ++col)
+            blank = blank && m_FlxxQd->TextMatrix(row, col).trimmed().isEmpty();
+        if (!blank) {
+            m_FlxxQd->setRow(row);
+            m_FlxxQd->setCol(1);
+            Prompt::show(u"第"_qs + QString::number(row) + u"行的内容为空，请填写内容或删除该行后再保存！"_qs,
+                         u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+            return;
+        }
+        if (m_FlxxQd->Rows() > 2)
+            DeleteGridRow(*m_FlxxQd, row, 0);
+        else
+            m_FlxxQd->setRows(1);
+    }
     WaitScope scope(this);
     QString text;
     for (int row = 1; row < m_FlxxQd->Rows(); ++row) {
-        if (m_FlxxQd->TextMatrix(row, 1).isEmpty())
-            break;
         QString entry;
         for (int col = 1; col < m_FlxxQd->Cols(); ++col) {
             const QString cell = m_FlxxQd->TextMatrix(row, col);
@@ -350,10 +371,12 @@ void FlmcFrm::CmdSave_Click()
         rc = ApiModifyRecord(file, QString(), cat, text);
     if (text.isEmpty())
         rc = ApiCreateItem(file, cat, QString());
-    if (rc != 0)
+    if (rc != 0) {
+        // The entries stay on screen, still marked as changed, for another try.
         Prompt::show(u"记录修改失败"_qs, u"数据库错误"_qs, Prompt::Ok | Prompt::Cancel, Prompt::NoIcon, this);
-    else
-        Prompt::show(u"分类名称修改成功"_qs, u"操作正常"_qs, Prompt::Ok | Prompt::Cancel, Prompt::NoIcon, this);
+        return;
+    }
+    Prompt::show(u"分类名称修改成功"_qs, u"操作正常"_qs, Prompt::Ok | Prompt::Cancel, Prompt::NoIcon, this);
     m_FlxxQd->setTag(QString());
     StaffEnv::current().SaveLogRec(u"修改分类名称定义"_qs, cat);
 }

@@ -10,6 +10,7 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
+#include <RecordEdit.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
 #include <WaitScope.h>
@@ -37,6 +38,18 @@ namespace {
 constexpr int kButtonRefreshMs = 500;
 const QString kListCaption = u"员工信息清单"_qs;
 
+FrmYgxx::Query &CurrentStaffQuery()
+{
+    static FrmYgxx::Query query;
+    return query;
+}
+
+FrmYgxx::Query &DepartedStaffQuery()
+{
+    static FrmYgxx::Query query;
+    return query;
+}
+
 EditorFactory &Factory()
 {
     static EditorFactory factory;
@@ -50,7 +63,7 @@ QString Number3(int n)
 
 bool ReadFailed(const QString &text)
 {
-    return text.isEmpty() || text.contains(u"ERROR"_qs);
+    return text.isEmpty() || text.contains(u"<ERROR>"_qs);
 }
 
 const QStringList &FixedTitles()
@@ -92,6 +105,12 @@ QString PlainFileName(const QString &name)
 void FrmYgxx::setEditorFactory(EditorFactory factory)
 {
     Factory() = std::move(factory);
+}
+
+void FrmYgxx::setStaffQueries(Query current, Query former)
+{
+    CurrentStaffQuery() = std::move(current);
+    DepartedStaffQuery() = std::move(former);
 }
 
 void FrmYgxx::LoadBmToList(QComboBox *ComBm) { ::LoadBmToList(ComBm); }
@@ -440,7 +459,8 @@ void FrmYgxx::CmdDel_Click()
     m_CmdDel->setEnabled(m_mayEdit);
 }
 
-std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QString &tag, const QString &record)
+std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QString &tag, const QString &record,
+                                                    QString *baseline)
 {
     if (!Factory())
         return nullptr;
@@ -451,6 +471,10 @@ std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QStri
     editor->setTag(tag);
     if (!record.isEmpty())
         editor->SetYgxx(record);
+    // What the editor would write untouched: the save changes only what
+    // differs from it.
+    if (baseline)
+        *baseline = record.isEmpty() ? QString() : editor->GetYgxx();
     QEventLoop wait;
     bool finished = false;
     editor->setHiddenHandler([&] {
@@ -487,14 +511,18 @@ void FrmYgxx::editorHidden()
         b->setEnabled(m_mayEdit);
 }
 
-QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy)
+QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy, const QString &storedPhoto)
 {
     const QString local = ClientGetTagValue(record, u"照片"_qs);
     if (local.isEmpty() || !QFile::exists(local))
         return record;
     const QString stored = EmployeePhotoName(ClientGetTagValue(record, u"姓名"_qs), ClientGetTagValue(record, u"编号"_qs), local);
+    if (ApiUploadFile(local, StaffEnv::current().setting(u"YgZp"_qs) + stored) != 0) {
+        // The record names only a photo the server holds.
+        Prompt::show(u"员工照片上传失败，照片没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return ClientSetTagValue(record, u"照片"_qs, storedPhoto);
+    }
     record = ClientSetTagValue(record, u"照片"_qs, stored);
-    ApiUploadFile(local, StaffEnv::current().setting(u"YgZp"_qs) + stored);
     if (removeLocalCopy && local == stored)
         QFile::remove(local);
     return record;
@@ -512,14 +540,20 @@ void FrmYgxx::CmdAdd_Click()
             : u"卡片"_qs;
     const EditorMode mode = m_InputMode == u"卡片"_qs ? EditorMode::Card : EditorMode::Table;
     std::unique_ptr<EmployeeEditor> editor = openEditor(mode, u" "_qs, QString());
-    if (!editor)
+    if (!editor || editor->tag().isEmpty())
         return;
     WaitScope scope(this);
     QString R = editor->GetYgxx();
     const QString dept = TrimBlank(editor->Ygbm());
     QString num = TrimBlank(editor->YgBh());
-    const QString existing = ApiReadRecord(DetailFile(), dept, num);
-    if (num.isEmpty() || !(existing.isEmpty() || existing.contains(u"<ERROR>"_qs))) {
+    // A number names one employee in every department.
+    bool used = num.isEmpty();
+    for (const QString &d : ListDepartments()) {
+        if (used)
+            break;
+        used = !ReadFailed(ApiReadRecord(DetailFile(), d, num));
+    }
+    if (used) {
         const QString next = NextAutoNumber(GetMaxBh(ListDepartments()));
         if (Prompt::show(u"这个员工编号已经使用,不能增加,采用自动生成的号码:"_qs + next, u"请选择"_qs,
                          Prompt::Yes | Prompt::No, Prompt::Question, this)
@@ -531,11 +565,15 @@ void FrmYgxx::CmdAdd_Click()
             num.clear();
         }
     }
-    if (dept.isEmpty() || num.isEmpty())
+    if (dept.isEmpty() || num.isEmpty()) {
+        Prompt::show(u"没有所在部门或员工编号，新员工信息没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
-    R = uploadPhoto(R, false);
-    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0)
+    }
+    R = uploadPhoto(R, false, QString());
+    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0) {
+        Prompt::show(u"新员工信息保存失败！"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
+    }
     StaffEnv &env = StaffEnv::current();
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
     if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0) {
@@ -590,38 +628,55 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         Prompt::show(readFailure, u"错误提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
         return;
     }
-    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0);
+    QString baseline;
+    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0, &baseline);
     if (!editor || editor->tag().isEmpty())
         return;
-    QString R = editor->GetYgxx();
-    if (R == editor->tag())
+    const QString edited = editor->GetYgxx();
+    if (edited == baseline)
         return;
     WaitScope scope(this);
+    // The edit goes onto the record as the server holds it now, so a deposit
+    // posted or a material issued while the editor was open stays.
+    const QString now = ApiReadRecord(DetailFile(), oldDept, oldNum);
+    if (ReadFailed(now)) {
+        Prompt::show(u"员工信息读取错误,修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
+    QString R = ApplyRecordEdit(now, baseline, edited);
+    // As the editors build it: an empty 工号 takes the 编号.
+    if (ClientGetTagValue(R, u"工号"_qs).isEmpty())
+        R = ClientSetTagValue(R, u"工号"_qs, ClientGetTagValue(R, u"编号"_qs));
     StaffEnv &env = StaffEnv::current();
     const QString newDept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString newNum = ClientGetTagValue(R, u"编号"_qs);
     const bool numberChanged = newNum != oldNum;
     const bool departmentChanged = !numberChanged && newDept != oldDept;
-    if (numberChanged
+    const bool removeOldNumber =
+        numberChanged
         && Prompt::show(u"这个员工编号已经改变，是否删除原有的员工信息:"_qs + oldNum + u':' + oldDept, u"请选择"_qs,
                         Prompt::Yes | Prompt::No, Prompt::Question, this)
-            == Prompt::Yes) {
-        if (DelYgxx(oldDept, oldNum) && !scope.stale()) {
-            const int at = rowOfNumber(oldNum);
-            if (at > 0)
-                DeleteGridRow(*m_YgxxQd, at, 0);
-        }
-    }
-    R = uploadPhoto(R, true);
+            == Prompt::Yes;
+    R = uploadPhoto(R, true, ClientGetTagValue(now, u"照片"_qs));
     const QString dept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString num = ClientGetTagValue(R, u"编号"_qs);
-    // The new records are written before the old department's are removed,
-    // so a failed write never leaves the employee in neither department.
-    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0 && ApiModifyRecord(DetailFile(), dept, num, R) != 0)
+    // The new records are written before the old ones are removed (under
+    // the old number or in the old department), so a failed write never
+    // leaves the employee in neither place.
+    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0 && ApiModifyRecord(DetailFile(), dept, num, R) != 0) {
+        Prompt::show(u"员工详细信息保存失败，修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
+    }
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
     if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0)
         env.DispMsg(u"员工简明信息已经更新!"_qs, u"成功"_qs);
+    else
+        Prompt::show(u"员工简明信息保存失败!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+    if (removeOldNumber && DelYgxx(oldDept, oldNum)) {
+        const int at = rowOfNumber(oldNum);
+        if (at > 0)
+            DeleteGridRow(*m_YgxxQd, at, 0);
+    }
     if (departmentChanged) {
         const auto removeOld = [&](const QString &file, const QString &done, const QString &failed) {
             if (ApiDeleteRecord(file, oldDept, oldNum) == 0 || ApiDeleteRecord(file, oldDept, oldNum) == 0)
@@ -695,8 +750,8 @@ void FrmYgxx::Scancmd_Click()
     setEnabled(false);
     {
         WaitScope scope(this);
-        if (m_YgxxQuery)
-            m_YgxxQuery();
+        if (CurrentStaffQuery())
+            CurrentStaffQuery()(this);
     }
     setEnabled(true);
 }
@@ -706,8 +761,8 @@ void FrmYgxx::HistCmd_Click()
     setEnabled(false);
     {
         WaitScope scope(this);
-        if (m_YglsxxQuery)
-            m_YglsxxQuery();
+        if (DepartedStaffQuery())
+            DepartedStaffQuery()(this);
     }
     setEnabled(true);
 }

@@ -87,6 +87,20 @@ QString AutoCam::stillPath(const QString &name) const
     return QDir(m_stillFolder).filePath(name);
 }
 
+QString AutoCam::TakeEmployeeStill(QWidget *owner)
+{
+    AutoCam *cam = programInstance();
+    if (!cam)
+        return {};
+    int dev = 1;
+    cam->CamConnect(owner, dev, true);
+    const QString f = cam->TakePhoto();
+    cam->CamDisConnect();
+    if (f.isEmpty() || f == kNoStill)
+        return {};
+    return cam->stillPath(f);
+}
+
 void AutoCam::refit()
 {
     const QSize video = m_capture1->size();

@@ -33,6 +33,10 @@ public:
     // The program's camera window, made hidden at first use over the system's
     // capture devices.
     static AutoCam *programInstance();
+    // The record editors' camera button: connects the program's camera,
+    // waits for the operator's click, takes one still and disconnects.
+    // Returns the still's path, "" when there is no camera or no still.
+    static QString TakeEmployeeStill(QWidget *owner);
 
     // Where stills are written: the client's work folder, or the camera test
     // program's own folder.

@@ -44,6 +44,8 @@ public:
     static quint16 freePort();
 
 private:
+    int startOnce(int timeoutMs);
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QProcess m_process;
     quint16 m_port = 0;

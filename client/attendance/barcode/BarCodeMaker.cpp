@@ -107,3 +107,24 @@ void BarCodeMaker::SavePic(const QString &file)
     // ask fileSaved() first.
     m_fileSaved = m_picture1->pixmap().toImage().save(path, "BMP");
 }
+
+QString WriteEmployeeBarcode(const QString &number, QWidget *owner, bool *saved)
+{
+    const QString folder = QDir::currentPath();
+    const QString name = number + QStringLiteral(".BMP");
+    BarCodeMaker maker(folder, owner);
+    maker.setWindowFlag(Qt::Tool);
+    maker.setTag(name);
+    maker.show();
+    maker.BarCode()->setText(u'*' + number + u'*');
+    maker.hide();
+    if (saved)
+        *saved = maker.fileSaved();
+    if (!maker.refusal().isEmpty())
+        return maker.resultMessage(number);
+    if (!maker.fileSaved())
+        return QStringLiteral("条码文件") + name + QStringLiteral("无法写入文件夹") + QDir::toNativeSeparators(folder)
+            + QStringLiteral("！");
+    return QStringLiteral("已生成名为") + name + QStringLiteral("的条码文件（在文件夹")
+        + QDir::toNativeSeparators(folder) + QStringLiteral("中），请最好选用激光打印机打印！");
+}

@@ -53,3 +53,9 @@ private:
     bool m_fileSaved = false;
     QString m_refusal;
 };
+
+// The record editors' barcode button: writes the picture of "*number*" as
+// "number.BMP" into the current folder, where the operator is told to find
+// it for printing, and returns the message that names the file and the
+// folder, or says that it could not be written (`saved` tells which).
+QString WriteEmployeeBarcode(const QString &number, QWidget *owner, bool *saved = nullptr);

@@ -140,8 +140,12 @@ int AutoCheckPunches(FlexGrid &Kqqd, const std::function<void(int)> &markRow, co
     for (int i = 1; i <= last; ++i)
         if (Usable(Kqqd, i) && Cell(Kqqd, i, PunchCol::YgBh).isEmpty())
             mark(i);
+    // An off-duty punch never condemns a later on-duty punch, nor an on-duty
+    // punch an earlier off-duty one: a night shift's day holds the morning's
+    // off-duty punch before the evening's on-duty punch of the same shift,
+    // and both are right.
     for (int i = 1; i <= last; ++i) {
-        if (!Usable(Kqqd, i))
+        if (!Usable(Kqqd, i) || Cell(Kqqd, i, PunchCol::Kqgn) == kOff)
             continue;
         const QString e = Cell(Kqqd, i, PunchCol::YgBh), s = Cell(Kqqd, i, PunchCol::Bcmc);
         for (int j = i + 1; j <= last; ++j)
@@ -150,7 +154,7 @@ int AutoCheckPunches(FlexGrid &Kqqd, const std::function<void(int)> &markRow, co
                 mark(j);
     }
     for (int i = last; i >= 1; --i) {
-        if (!Usable(Kqqd, i))
+        if (!Usable(Kqqd, i) || Cell(Kqqd, i, PunchCol::Kqgn) == kOn)
             continue;
         const QString e = Cell(Kqqd, i, PunchCol::YgBh), s = Cell(Kqqd, i, PunchCol::Bcmc);
         for (int j = i - 1; j >= 1; --j)

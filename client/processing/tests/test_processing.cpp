@@ -92,6 +92,8 @@ private slots:
     void statisticsExport();
     void shiftGroupsStopGrowing();
     void punchQuery();
+    void absenceForTheFirstEmployee();
+    void aCorrectionTheServerDidNotTakeIsReverted();
 
 private:
     ServerFixture m_server;
@@ -690,6 +692,61 @@ void TestProcessing::punchQuery()
     q.modalDisplay().setDriver({});
     QCOMPARE(w.Kqqd()->Rows(), 2);
     QCOMPARE(m_log.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
+}
+
+// The first employee of the pickers has the day's shifts without being
+// picked again, and the pickers take typed numbers; an absence entered so is
+// stored in the day's file. Last: it adds to the day file.
+void TestProcessing::absenceForTheFirstEmployee()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    QCOMPARE(w.YgBh()->currentText(), u"001"_qs);
+    QCOMPARE(w.YgXm()->currentText(), u"张三"_qs);
+    QCOMPARE(w.Qqbc()->count(), 1);
+    QCOMPARE(w.Qqbc()->itemText(0), u"早班"_qs);
+
+    w.KqTab()->setCurrentIndex(1);
+    w.YgBh()->lineEdit()->selectAll();
+    QTest::keyClicks(w.YgBh(), u"002"_qs);
+    QCOMPARE(w.YgXm()->currentText(), u"李四"_qs);
+    QCOMPARE(w.Qqbc()->count(), 0);
+    w.YgBh()->lineEdit()->selectAll();
+    QTest::keyClicks(w.YgBh(), u"001"_qs);
+    QCOMPARE(w.YgXm()->currentText(), u"张三"_qs);
+    QCOMPARE(w.Qqbc()->count(), 1);
+    w.Qqbc()->setCurrentIndex(0);
+    w.Qqlb()->setCurrentIndex(w.Qqlb()->findText(u"病假"_qs));
+    w.Qqzs()->setText(u"1"_qs);
+    w.Qqsm()->setText(u"就医"_qs);
+    w.button(u"AddQq"_qs)->click();
+    FlexGrid *q = w.KqqqQd();
+    QCOMPARE(q->TextMatrix(q->Rows() - 1, 1), u"001"_qs);
+    QCOMPARE(q->TextMatrix(q->Rows() - 1, 3), u"早班"_qs);
+    const QString day = m_server.readText(u"kqxx/0603/060301.qex"_qs);
+    QVERIFY(day.contains(u"<缺勤说明>就医</缺勤说明>"_qs));
+}
+
+// A correction whose record is gone from the server says so and leaves the
+// grid as the server holds the punch. Last: it removes a punch.
+void TestProcessing::aCorrectionTheServerDidNotTakeIsReverted()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    FlexGrid *k = w.Kqqd();
+    int row = -1;
+    for (int r = 1; r < k->Rows(); ++r)
+        if (k->TextMatrix(r, 17) == u"060301080100"_qs)
+            row = r;
+    QVERIFY(row > 0);
+    const QString function = k->TextMatrix(row, 9);
+    const QString reviser = k->TextMatrix(row, 15);
+    QCOMPARE(ApiDeleteRecord(u"kqxx\\0603\\060301.qex"_qs, u"上班记录"_qs, u"060301080100"_qs), qint16(0));
+    Prompt::clearHistory();
+    w.SetKqCell(row, 9);
+    QCOMPARE(Prompt::last().text, u"记录修改失败!"_qs);
+    QCOMPARE(k->TextMatrix(row, 9), function);
+    QCOMPARE(k->TextMatrix(row, 15), reviser);
 }
 
 QTEST_MAIN(TestProcessing)

@@ -8,6 +8,7 @@
 #include <GateTable.h>
 #include <Numbers.h>
 #include <Prompt.h>
+#include <QueryText.h>
 #include <ServApiCommands.h>
 #include <WaitScope.h>
 #include <WindowEffects.h>
@@ -348,14 +349,26 @@ void Userfrm::QEXTrVw_Click()
 
 QString Userfrm::valueFromBoxes(QString value) const
 {
-    value = ClientSetTagValue(value, u"姓名"_qs, UserName->text());
-    value = ClientSetTagValue(value, u"部门"_qs, UserDept->currentText());
+    // Typed "<" and ">" would open or close an element of the record.
+    value = ClientSetTagValue(value, u"姓名"_qs, SafeConditionValue(UserName->text()));
+    value = ClientSetTagValue(value, u"部门"_qs, SafeConditionValue(UserDept->currentText()));
     if (!UserPass->text().isEmpty())
         value = ClientSetTagValue(value, u"密码"_qs, UserPass->text());
     value = ClientSetTagValue(value, u"岗位码"_qs, m_privListTag);
     value = ClientSetTagValue(value, u"IP地址"_qs, UserIP->text());
     value = ClientSetTagValue(value, u"MAC地址"_qs, UserMac->text());
     return value;
+}
+
+bool Userfrm::passwordRefused()
+{
+    // A password is compared as typed at the login, so it is refused rather
+    // than stored changed.
+    const QString pass = UserPass->text();
+    if (!pass.contains(u'<') && !pass.contains(u'>'))
+        return false;
+    message(this, u"密码中不能含有“<”或“>”！"_qs);
+    return true;
 }
 
 bool Userfrm::editable() const
@@ -382,6 +395,8 @@ void Userfrm::CmdAdd_Click()
         message(this, u"请输入用户部门"_qs);
         return;
     }
+    if (passwordRefused())
+        return;
     const QString item = QString::fromUtf16(kOperatorItem);
     const QString key = item + u' ' + id;
     if (NodeExists(*QEXTrVw, key)) {
@@ -416,6 +431,8 @@ void Userfrm::CmdModify_Click()
         message(this, u"如果要修改用户名，请删除重建！"_qs);
         return;
     }
+    if (passwordRefused())
+        return;
     TagTextToNodes(*QEXTrVw, key, valueFromBoxes(SubtreeToTagText(*QEXTrVw, key)), kFieldDepth);
     MarkRecordChanged(*QEXTrVw, u"Modify"_qs, key);
     message(this, u"用户信息已经修改！退出前请注意执行保存操作！"_qs, u"提示"_qs);
@@ -449,7 +466,12 @@ void Userfrm::CmdFile_Click()
     // way would leave the operator file part written.
     WaitScope scope(this);
     CmdFile->setEnabled(false);
-    SaveTree(m_file, *QEXTrVw);
+    if (SaveTree(m_file, *QEXTrVw) != 0) {
+        // What was not written stays marked in the tree for the next save.
+        CmdFile->setEnabled(true);
+        message(this, u"用户信息清单保存失败，请检查与服务器的连接后再保存！"_qs, u"错误"_qs);
+        return;
+    }
     QEXTrVw->setTreeTag(QString());
     message(this, u"用户信息清单已经保存成功！"_qs, u"提示"_qs);
 }

@@ -26,9 +26,9 @@
 
 namespace {
 
-// The most entries a load puts into the grid; a longer calendar on the
-// server is cut here, and the look-up still finds the rest.
-constexpr int kMaxLoadedEntries = 1000;
+// A bound on the entries a load reads, far above any calendar: a save
+// writes back what the grid holds, so the grid must hold every entry.
+constexpr int kMaxLoadedEntries = 100000;
 constexpr int kDescriptionCol = 0;
 constexpr int kDateCol = 1;
 constexpr int kWeekdayCol = 2;
@@ -291,24 +291,27 @@ void GzrFrame::SaveRq_Click()
     const QString file = calendarFile();
     const QString item = QString::fromUtf16(kWorkdayItem);
     // The calendar as the operator saved it, taken before the first wait.
-    QStringList values;
+    // The whole item is replaced in one write: a failure leaves the stored
+    // calendar as it was, never half deleted.
+    QString text;
     for (int i = 1; i < m_GzrDy->Rows(); ++i) {
         QString value;
         for (int c = 0; c < m_GzrDy->Cols(); ++c)
             value = ClientSetTagValue(value, m_GzrDy->TextMatrix(0, c), m_GzrDy->TextMatrix(i, c));
-        values << value;
+        text = ClientSetTagValue(text, WorkdayRecordName(i), value);
     }
     ApiCreateDatabase(file);
-    ApiDeleteItem(file, item);
-    ApiCreateItem(file, item, QString());
-    for (int i = 1; i <= values.size(); ++i) {
-        const QString &value = values.at(i - 1);
-        const QString name = WorkdayRecordName(i);
-        if (ApiModifyRecord(file, item, name, value) != 0 && ApiModifyRecord(file, item, name, value) != 0) {
-            Prompt::show(QStringLiteral("工作日定义信息保存失败？！"), QStringLiteral("意外错误"), Prompt::Ok,
-                         Prompt::NoIcon, this);
-            return;
-        }
+    int rc = ApiModifyRecord(file, QString(), item, text);
+    if (rc != 0)
+        rc = ApiModifyRecord(file, QString(), item, text);
+    // An empty value removes the item; it stands again, empty.
+    if (rc == 0 && text.isEmpty())
+        rc = ApiCreateItem(file, item, QString());
+    if (rc != 0) {
+        m_SaveRq->setEnabled(true);
+        Prompt::show(QStringLiteral("工作日定义信息保存失败？！"), QStringLiteral("意外错误"), Prompt::Ok,
+                     Prompt::NoIcon, this);
+        return;
     }
     if (m_saveLog)
         m_saveLog(QStringLiteral("修改工作日信息"), QString());

@@ -215,7 +215,8 @@ private slots:
         QCOMPARE(WorkdayRecordName(i), name);
     }
 
-    void loadReadsAtMostAThousandEntries()
+    // Every entry is loaded, so a save after deleting one keeps all others.
+    void loadReadsEveryEntryAndASaveKeepsThem()
     {
         QString text = u"<库说明>\r\n</库说明>\r\n<工作日定义>\r\n"_qs;
         const QDate first(2007, 1, 1);
@@ -226,9 +227,17 @@ private slots:
         QVERIFY(m_server.writeText(u"tessel/big.qex"_qs, text));
         m_para->setValue(u"GzrDB"_qs, u"big.qex"_qs);
         m_frame->Load_GzrDy();
+        QCOMPARE(m_frame->GzrDy()->Rows(), 1006);
+        QCOMPARE(m_frame->GzrDy()->TextMatrix(1005, 1), first.addDays(1005).toString(u"yyyy-MM-dd"_qs));
+        m_frame->GzrDy()->setRow(1);
+        m_frame->DelRq_Click();
+        m_frame->SaveRq_Click();
+        QVERIFY(!m_frame->SaveRq()->isEnabled());
+        const QString big = u"tessel\\big.qex"_qs;
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(big, u"工作日定义"_qs, u"1004"_qs), u"日期"_qs),
+                 first.addDays(1005).toString(u"yyyy-MM-dd"_qs));
+        QVERIFY(ApiReadRecord(big, u"工作日定义"_qs, u"1005"_qs).contains(u"<ERROR>"_qs));
         m_para->setValue(u"GzrDB"_qs, u"gzrdy.qex"_qs);
-        QCOMPARE(m_frame->GzrDy()->Rows(), 1001);
-        QCOMPARE(m_frame->GzrDy()->TextMatrix(1000, 1), first.addDays(1000).toString(u"yyyy-MM-dd"_qs));
     }
 
     void lookupWithoutACalendarFileAnswersNo()
