@@ -5,6 +5,7 @@
 #include <CardEditor.h>
 #include <ClientShell.h>
 #include <DevicesFeature.h>
+#include <EmployeeQuery.h>
 #include <FrmYgxx.h>
 #include <GateFeatures.h>
 #include <MainWindows.h>
@@ -28,6 +29,8 @@ ClientProgram::ClientProgram()
     // The employee list hands an employee to the card editor or the table
     // editor, as the operator chooses.
     FrmYgxx::setEditorFactory(CardEditorFactory(TableModeFactory({})));
+    // Its 查询 and 离职 run the record card's queries.
+    EmployeeQuery::InstallListQueries();
     RegisterGateWindows(windows.features());
     RegisterAccountWindows(windows.features());
 }
