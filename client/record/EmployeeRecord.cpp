@@ -79,35 +79,35 @@ QList<ListLayout> makeLists()
         {u"考勤时段"_qs, u"Kqsd"_qs,
          {u"序号"_qs, u"班次名称"_qs, u"缺勤折算"_qs, u"开始时间"_qs, u"可提前"_qs, u"结束时间"_qs, u"可延迟"_qs,
           u"考勤方式"_qs, u"星期设定"_qs},
-         kMaxListEntries, false},
+         kMaxListEntries},
         {u"工作经历"_qs, u"Gzjl"_qs,
          {u"序号"_qs, u"工作开始"_qs, u"工作单位"_qs, u"工作部门"_qs, u"当时职务"_qs, u"当时职称"_qs, u"经历说明"_qs,
           u"证明人"_qs, u"调入部门"_qs, u"调入岗位"_qs, u"录入员"_qs},
-         kMaxListEntries, false},
+         kMaxListEntries},
         {u"个人简历"_qs, u"Grjl"_qs,
          {u"序号"_qs, u"经历开始时间"_qs, u"经历结束时间"_qs, u"相关单位"_qs, u"地点"_qs, u"经历说明"_qs, u"证明人"_qs,
           u"录入员"_qs},
-         kMaxListEntries, true},
+         kMaxListEntries},
         {u"培训简历"_qs, u"Pxjl"_qs,
          {u"序号"_qs, u"培训时间"_qs, u"培训单位"_qs, u"证书证明"_qs, u"证书编号"_qs, u"培训状态"_qs, u"培训费用"_qs,
           u"培训时数"_qs, u"培训说明"_qs, u"录入员"_qs},
-         kMaxListEntries, false},
+         kMaxListEntries},
         {u"奖惩纪录"_qs, u"Jcjl"_qs,
          {u"序号"_qs, u"获得时间"_qs, u"奖惩名称"_qs, u"奖惩级别"_qs, u"奖惩单位"_qs, u"奖惩说明"_qs, u"证明人"_qs,
           u"录入员"_qs},
-         kMaxListEntries, false},
+         kMaxListEntries},
         {u"家庭情况"_qs, u"Jtqk"_qs,
          {u"序号"_qs, u"关系"_qs, u"亲属姓名"_qs, u"出生年月"_qs, u"亲属文化程度"_qs, u"亲属个人情况"_qs, u"录入员"_qs},
-         kMaxListEntries, true},
+         kMaxListEntries},
         {u"福利待遇"_qs, u"Flqd"_qs,
          {u"序号"_qs, u"福利种类"_qs, u"状态"_qs, u"办理日期"_qs, u"工资基数"_qs, u"单位比例"_qs, u"个人比例"_qs,
           u"单位负担"_qs, u"个人负担"_qs, u"合计金额"_qs, u"经办人"_qs, u"录入员"_qs},
-         kMaxListEntries, false},
+         kMaxListEntries},
         {u"物资领用"_qs, u"WzQd"_qs,
          {u"序号"_qs, u"物资品种"_qs, u"号码型号"_qs, u"领用日期"_qs, u"领用状态"_qs, u"合计金额"_qs, u"应收保证金"_qs,
           u"已收保证金"_qs, u"领用说明"_qs, u"领用经办"_qs, u"数量"_qs, u"单价"_qs, u"结算日期"_qs, u"结算金额"_qs,
           u"结算经办"_qs, u"录入员"_qs},
-         kMaxMaterialEntries, false},
+         kMaxMaterialEntries},
     };
 }
 
@@ -188,8 +188,6 @@ QString BuildList(const ListLayout &layout, const GridRows &rows)
     QString list;
     int n = 0;
     for (const QStringList &row : rows) {
-        if (layout.stopAtEmptyFirst && row.value(1).isEmpty())
-            break;
         QString entry;
         for (int c = 1; c < layout.headers.size(); ++c)
             append(entry, layout.headers[c], SafeValue(row.value(c)));

@@ -37,7 +37,6 @@ struct ListLayout
     QString grid;         // the card editor's grid
     QStringList headers;  // grid row 0, 序号 first
     int maxEntries;       // how many entries an editor loads
-    bool stopAtEmptyFirst; // rows end at the first row whose column 1 is empty
 };
 
 // The eight lists in the order they are written into the record.

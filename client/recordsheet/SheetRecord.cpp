@@ -132,32 +132,32 @@ const QList<ListSpec> &Lists()
         {QStringLiteral("考勤时段"), QStringLiteral("Kqsd"),
          headers({u"序号", u"班次名称", u"缺勤折算", u"开始时间", u"可提前", u"结束时间", u"可延迟", u"考勤方式",
                   u"星期设定"}),
-         1000, M::Ends, {}, false, false},
+         1000, M::Ends, {}, false},
         {QStringLiteral("工作经历"), QStringLiteral("Gzjl"),
          headers({u"序号", u"工作开始", u"工作单位", u"工作部门", u"当时职务", u"当时职称", u"经历说明", u"证明人",
                   u"调入部门", u"调入岗位", u"录入员"}),
-         1000, M::FirstEmpty, {}, false, false},
+         1000, M::FirstEmpty, {}, false},
         {QStringLiteral("个人简历"), QStringLiteral("Grjl"),
          headers({u"序号", u"经历开始", u"经历结束", u"相关单位", u"地点", u"经历说明", u"证明人", u"录入员"}),
-         1000, M::Ends, {}, true, true},
+         1000, M::Ends, {}, true},
         {QStringLiteral("培训简历"), QStringLiteral("Pxjl"),
          headers({u"序号", u"培训时间", u"培训单位", u"证书证明", u"证书编号", u"培训状态", u"培训费用", u"培训时数",
                   u"培训说明", u"录入员"}),
-         1000, M::Ends, {}, false, false},
+         1000, M::Ends, {}, false},
         {QStringLiteral("奖惩纪录"), QStringLiteral("Jcjl"),
          headers({u"序号", u"获得时间", u"奖惩名称", u"奖惩级别", u"奖惩单位", u"奖惩说明", u"证明人", u"录入员"}),
-         1000, M::Ends, {}, false, false},
+         1000, M::Ends, {}, false},
         {QStringLiteral("家庭情况"), QStringLiteral("Jtqk"),
          headers({u"序号", u"关系", u"亲属姓名", u"出生年月", u"亲属文化程度", u"亲属个人情况", u"录入员"}), 1000,
-         M::Ends, {}, true, true},
+         M::Ends, {}, true},
         {QStringLiteral("福利待遇"), QStringLiteral("Flqd"),
          headers({u"序号", u"福利种类", u"状态", u"办理日期", u"工资基数", u"单位比例", u"个人比例", u"单位负担",
                   u"个人负担", u"合计金额", u"经办人", u"录入员"}),
-         100, M::Seeded, headers({u"养老保险", u"失业保险", u"医疗保险"}), false, false},
+         100, M::Seeded, headers({u"养老保险", u"失业保险", u"医疗保险"}), false},
         {QStringLiteral("物资领用"), QStringLiteral("WzQd"),
          headers({u"序号", u"物资品种", u"号码型号", u"领用日期", u"领用状态", u"合计金额", u"领用说明", u"领用经办",
                   u"数量", u"单价", u"结算日期", u"结算金额", u"结算经办", u"录入员"}),
-         1000, M::Seeded, headers({u"手机领用", u"小灵通领用", u""}), false, false},
+         1000, M::Seeded, headers({u"手机领用", u"小灵通领用", u""}), false},
     };
     return lists;
 }
@@ -232,11 +232,12 @@ QString SafeValue(const QString &value)
 
 QString BuildList(const ListSpec &spec, const GridRows &rows)
 {
+    // Every row the operator filled is kept, also one whose first cell is
+    // empty; entries are numbered without gaps, since the card editor's
+    // reader ends a list at its first missing number.
     QString list;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList &row = rows.at(r);
-        if (spec.savesUpToBlankKey && row.value(1).isEmpty())
-            break;
+    int n = 0;
+    for (const QStringList &row : rows) {
         QString entry;
         for (int c = 1; c < spec.headers.size(); ++c) {
             const QString cell = row.value(c);
@@ -244,7 +245,7 @@ QString BuildList(const ListSpec &spec, const GridRows &rows)
                 entry = ClientSetTagValue(entry, spec.headers.at(c), SafeValue(cell));
         }
         if (!entry.isEmpty())
-            list = ClientSetTagValue(list, EntryName(r + 1), entry);
+            list = ClientSetTagValue(list, EntryName(++n), entry);
     }
     return list;
 }

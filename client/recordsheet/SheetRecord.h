@@ -62,7 +62,6 @@ struct ListSpec
     MissingEntry missing;
     QStringList seeds;     // column-1 texts of the seeded rows 1 to 3
     bool typingRow;        // a blank numbered row follows the entries
-    bool savesUpToBlankKey; // saving stops at the first row with an empty column 1
 };
 
 // The eight lists in the order they are loaded and written.

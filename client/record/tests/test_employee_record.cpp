@@ -74,14 +74,17 @@ private slots:
 
     void listsAndEntries()
     {
-        // Resume and family end at the first row without its first field;
-        // an all-empty row of another list closes up instead of leaving a gap.
+        // A row without its first field is the operator's too and is kept;
+        // an all-empty row closes up instead of leaving a gap.
         GridRows resume = {{u"01"_qs, u"2001-05-01"_qs, u"2002-01-01"_qs, u"甲"_qs},
                            {u"02"_qs, QString(), u"2003-01-01"_qs, u"乙"_qs},
                            {u"03"_qs, u"2004-01-01"_qs, u"2005-01-01"_qs, u"丙"_qs}};
         GridRows work = {{u"01"_qs, u"2001-01-01"_qs, u"厂"_qs}, {u"02"_qs}, {u"03"_qs, u"2003-01-01"_qs, u"所"_qs}};
         const QString text = Build(baseControls(), {{u"个人简历"_qs, resume}, {u"工作经历"_qs, work}});
-        QCOMPARE(ListEntries(text, u"个人简历"_qs, kMaxListEntries).size(), 1);
+        const QStringList r = ListEntries(text, u"个人简历"_qs, kMaxListEntries);
+        QCOMPARE(r.size(), 3);
+        QCOMPARE(EntryRows(FindList(u"个人简历"_qs)->headers, r).at(1).mid(1, 3),
+                 (QStringList{QString(), u"2003-01-01"_qs, u"乙"_qs}));
         const QStringList w = ListEntries(text, u"工作经历"_qs, kMaxListEntries);
         QCOMPARE(w.size(), 2);
         QCOMPARE(EntryRows(FindList(u"工作经历"_qs)->headers, w).at(1).mid(0, 3),

@@ -4,6 +4,7 @@
 #include <CommonSub.h>
 
 #include <ClientLogin.h>
+#include <ClientTagText.h>
 #include <Clock.h>
 #include <FlexGrid.h>
 #include <GbkCodec.h>
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <ClientTagText.h>
 #include <QTest>
 
 #include <memory>
@@ -748,7 +750,12 @@ void FrmYgEditTest::inCellEditing()
         w->SheetGrid_KeyPress(resume, 8);
     QString rec;
     w->GetYgxx(rec);
-    QVERIFY(!rec.contains(QStringLiteral("<家庭情况>")));
+    // The pasted row stays although the row above lost its first cell, and
+    // so does what is left of that row.
+    const QString family = ClientGetTagValue(rec, QStringLiteral("家庭情况"));
+    QCOMPARE(ClientGetTagValue(ClientGetTagValue(family, QStringLiteral("01")), QStringLiteral("关系")), QString());
+    QCOMPARE(ClientGetTagValue(ClientGetTagValue(family, QStringLiteral("02")), QStringLiteral("关系")),
+             QStringLiteral("父親"));
 }
 
 void FrmYgEditTest::materialPanel()

@@ -149,13 +149,15 @@ void SheetRecordTest::buildListsByPosition_data()
 
     QTest::newRow("renumbered from 01")
         << "Gzjl" << QList<QStringList>{{"01", "a"}, {"03", "b"}, {"04", "c"}} << QStringList{"01", "02", "03"};
+    // Numbered without gaps: the card editor reads a list up to its first
+    // missing number.
     QTest::newRow("empty first work-history row")
-        << "Gzjl" << QList<QStringList>{{"01", ""}, {"02", "b"}} << QStringList{"02"};
+        << "Gzjl" << QList<QStringList>{{"01", ""}, {"02", "b"}} << QStringList{"01"};
     QTest::newRow("empty seeded material row")
         << "WzQd" << QList<QStringList>{{"01", "手机领用"}, {"02", "小灵通领用"}, {"03", ""}, {"04", "工作服"}}
-        << QStringList{"01", "02", "04"};
-    QTest::newRow("resume stops at an empty key")
-        << "Grjl" << QList<QStringList>{{"01", "a"}, {"02", "", "x"}, {"03", "c"}} << QStringList{"01"};
+        << QStringList{"01", "02", "03"};
+    QTest::newRow("resume keeps a row without its first cell")
+        << "Grjl" << QList<QStringList>{{"01", "a"}, {"02", "", "x"}, {"03", "c"}} << QStringList{"01", "02", "03"};
     QTest::newRow("header only") << "Kqsd" << QList<QStringList>{} << QStringList{};
 }
 
