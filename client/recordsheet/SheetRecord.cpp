@@ -27,18 +27,23 @@ QStringList headers(std::initializer_list<const char16_t *> names)
     return list;
 }
 
-// Records the card editor wrote name the resume dates differently; reading
-// them keeps a card-mode resume from losing its dates in table mode.
+// The resume's date columns are titled shorter than the fields both editors
+// store them under; a column title is stored under the card editor's name.
+QString StoredField(const QString &listTag, const QString &header)
+{
+    if (listTag == u"个人简历" && header == u"经历开始")
+        return QStringLiteral("经历开始时间");
+    if (listTag == u"个人简历" && header == u"经历结束")
+        return QStringLiteral("经历结束时间");
+    return header;
+}
+
+// Records stored by earlier versions of this editor hold the resume dates
+// under the column titles; both names are read.
 QString EntryField(const QString &entry, const QString &listTag, const QString &header)
 {
-    QString value = ClientGetTagValue(entry, header);
-    if (value.isEmpty() && listTag == u"个人简历") {
-        if (header == u"经历开始")
-            value = ClientGetTagValue(entry, QStringLiteral("经历开始时间"));
-        else if (header == u"经历结束")
-            value = ClientGetTagValue(entry, QStringLiteral("经历结束时间"));
-    }
-    return value;
+    const QString value = ClientGetTagValue(entry, StoredField(listTag, header));
+    return value.isEmpty() ? ClientGetTagValue(entry, header) : value;
 }
 
 } // namespace
@@ -242,7 +247,7 @@ QString BuildList(const ListSpec &spec, const GridRows &rows)
         for (int c = 1; c < spec.headers.size(); ++c) {
             const QString cell = row.value(c);
             if (!cell.isEmpty())
-                entry = ClientSetTagValue(entry, spec.headers.at(c), SafeValue(cell));
+                entry = ClientSetTagValue(entry, StoredField(spec.tag, spec.headers.at(c)), SafeValue(cell));
         }
         if (!entry.isEmpty())
             list = ClientSetTagValue(list, EntryName(++n), entry);

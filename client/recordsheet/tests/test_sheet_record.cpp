@@ -97,7 +97,14 @@ void SheetRecordTest::resumeFromCardEditorKeepsDates()
     const GridRows rows = LoadRows(record, *FindList("个人简历"));
     QCOMPARE(rows.first().mid(0, 4), (QStringList{"01", "1990-09-01", "1994-07-01", "学校"}));
     QHash<QString, GridRows> lists{{"Grjl", rows}};
-    QVERIFY(Build({}, lists).contains(E("经历开始", "1990-09-01")));
+    // Stored back under the card editor's names, which it reads.
+    const QString built = Build({}, lists);
+    QVERIFY(built.contains(E("经历开始时间", "1990-09-01")));
+    QVERIFY(built.contains(E("经历结束时间", "1994-07-01")));
+    QVERIFY(!built.contains(QStringLiteral("<经历开始>")));
+    // A record this editor stored with the short names still loads.
+    const GridRows older = LoadRows(E("个人简历", E("01", E("经历开始", "1980-01-01"))), *FindList("个人简历"));
+    QCOMPARE(older.first().value(1), QStringLiteral("1980-01-01"));
 }
 
 void SheetRecordTest::buildConditions_data()
