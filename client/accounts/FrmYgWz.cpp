@@ -221,6 +221,20 @@ void FrmYgWz::WzxxQd_DblClick()
     m_WzFrm->OpenFor(dept, number, g.TextMatrix(r, FindColumn(g, QStringLiteral("姓名"))));
 }
 
+void FrmYgWz::closeEvent(QCloseEvent *event)
+{
+    // Changes in the open issue panel are asked about as its own exit asks;
+    // a cancel, or a save that failed, keeps the window open with them.
+    if (m_WzFrm->isVisibleTo(this) && !m_WzFrm->changeMark().isEmpty()) {
+        m_WzFrm->ExitCmd_Click();
+        if (m_WzFrm->isVisibleTo(this)) {
+            event->ignore();
+            return;
+        }
+    }
+    StaffWindow::closeEvent(event);
+}
+
 void FrmYgWz::CmdPrint_Click()
 {
     CmnGrd::instance().CmnGrdPrint(*m_WzxxQd, QStringLiteral("员工物资信息清单"));

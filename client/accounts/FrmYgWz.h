@@ -44,6 +44,9 @@ public:
     // Called after each employee's rows are appended (tests stop a build).
     void setEmployeeObserver(std::function<void()> observer) { m_employeeObserver = std::move(observer); }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildWindow();
     void Form_Load();

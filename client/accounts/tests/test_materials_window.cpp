@@ -269,6 +269,36 @@ private slots:
 
     // A save whose fresh read fails says so and keeps the panel open with
     // its changes; once the record is back, the save stores them.
+    // Closing the window over unsaved changes of the panel asks first.
+    void closingAsksForThePanelsChanges()
+    {
+        FrmYgWz w(m_env);
+        w.show();
+        choose(w, u"车间"_qs);
+        open(w, u"001"_qs);
+        IssuePanel &p = *w.WzFrm();
+        QVERIFY(p.isVisibleTo(&w));
+        const QString stored = ApiReadRecord(kDetail, u"车间"_qs, u"001"_qs);
+        const int entries = p.WzQd()->Rows();
+        p.Lywz()->setEditText(u"雨衣"_qs);
+        p.Lyxh()->setText(u"R1"_qs);
+        p.Lyzt()->setEditText(u"领用"_qs);
+        p.Lysl()->setText(u"1"_qs);
+        p.Lydj()->setText(u"10"_qs);
+        p.AddWz_Click();
+        QCOMPARE(p.WzQd()->Rows(), entries + 1);
+        Prompt::scriptAnswers({Prompt::Cancel});
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QVERIFY(p.isVisibleTo(&w));
+        QCOMPARE(p.WzQd()->Rows(), entries + 1);
+        // Declined: the window closes and nothing is stored.
+        Prompt::scriptAnswers({Prompt::No});
+        QVERIFY(w.close());
+        QCOMPARE(ApiReadRecord(kDetail, u"车间"_qs, u"001"_qs), stored);
+        Prompt::scriptAnswers({});
+    }
+
     void aFailedSaveKeepsThePanelAndItsChanges()
     {
         FrmYgWz w(m_env);
