@@ -38,11 +38,14 @@ struct FileCacheSlot
     CacheEntry entry;
     DiskFacts facts;
     double lastUse = 0;
+    // Built on first use for the entry's text as it was then.
+    std::shared_ptr<const TagIndex> tagIndex;
 
     void free()
     {
         filePath.clear();
         entry = CacheEntry{};
+        tagIndex.reset();
     }
 };
 
@@ -131,6 +134,7 @@ int loadSlot(const QString &path, bool &diskRead)
     FileCacheSlot &s = g_slots[slot];
     s.filePath = path;
     s.entry = std::move(entry);
+    s.tagIndex.reset();
     s.facts = facts;
     s.lastUse = secondsSinceMidnight();
     engine_detail::countRead(false);
@@ -161,6 +165,7 @@ QString ReadDbFile(const QString &path, int mode, const QString &text)
             return {};
         }
         s.entry.text = text;
+        s.tagIndex.reset();
         s.entry.bytes = bytes;
         s.entry.clean = engine_detail::gbkCarries(text, bytes);
         s.facts = facts;
@@ -270,6 +275,24 @@ void cacheEntryWritten(const QString &path)
     }
     s.facts = facts;
     s.lastUse = secondsSinceMidnight();
+}
+
+std::shared_ptr<const TagIndex> cachedTagIndex(const QString &path, const QString &text)
+{
+    const int slot = findSlot(path);
+    if (slot < 0)
+        return nullptr;
+    FileCacheSlot &s = g_slots[slot];
+    // The same characters in memory: an index holds a reference to its text,
+    // so a writer's change detaches the entry's text from it.
+    const auto same = [](const QString &a, const QString &b) {
+        return a.constData() == b.constData() && a.size() == b.size();
+    };
+    if (!same(s.entry.text, text))
+        return nullptr;
+    if (!s.tagIndex || !same(s.tagIndex->text(), text))
+        s.tagIndex = std::make_shared<const TagIndex>(s.entry.text);
+    return s.tagIndex;
 }
 
 QString removeOneCrLfAtEnds(const QString &s)

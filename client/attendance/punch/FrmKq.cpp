@@ -13,6 +13,7 @@
 #include <Numbers.h>
 #include <ParaFrm.h>
 #include <Prompt.h>
+#include <TagText.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
 #include <WorkFolder.h>
@@ -34,7 +35,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QSet>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -943,16 +947,22 @@ void FrmKq::LoadKqList()
     const QString items = ApiReadItemCached(file, kPunchItem, 60);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
     if (k >= 0 && !items.isEmpty() && !items.contains(QStringLiteral("<ERROR>"))) {
+        // The names the grid shows, so a reload after each punch costs a
+        // look-up per record rather than a walk over every row; the records
+        // not shown yet are read through an index of the item's tags.
+        QSet<QString> shown;
+        for (int row = 1; row < m_Kqqd->Rows(); ++row)
+            shown.insert(m_Kqqd->TextMatrix(row, k));
+        std::optional<TagIndex> index;
         for (int i = 1; i <= kMaxListRecords; ++i) {
             const QString name = ClientTagName(items, i);
             if (name.isEmpty() || name.contains(QStringLiteral("<ERROR>")))
                 break;
-            bool present = false;
-            for (int row = 1; row < m_Kqqd->Rows() && !present; ++row)
-                present = m_Kqqd->TextMatrix(row, k) == name;
-            if (present)
+            if (shown.contains(name))
                 continue;
-            const QString rec = ClientGetTagValue(items, name);
+            if (!index)
+                index.emplace(items);
+            const QString rec = index->value(name);
             const int row = m_Kqqd->Rows();
             m_Kqqd->setRows(row + 1);
             for (int c = 0; c < m_Kqqd->Cols(); ++c) {
@@ -963,6 +973,7 @@ void FrmKq::LoadKqList()
                 else
                     m_Kqqd->setTextMatrix(row, c, ClientGetTagValue(rec, m_Kqqd->TextMatrix(0, c)));
             }
+            shown.insert(name);
             if (m_Kqqd->Rows() > 10 && m_Kqqd->Rows() % 10 == 0) {
                 m_Kqqd->setTopRow(m_Kqqd->Rows() - 5);
                 ApiYieldIdle();
