@@ -553,6 +553,52 @@ private slots:
         QCOMPARE(Cell(g, rows, u"编号"_qs), u"015"_qs);
     }
 
+    void listMatchesTheFormerMergeCellByCell()
+    {
+        // Records another program or a hand edit may leave: a name twice, a
+        // record named like a field, a field's tag inside another record.
+        const QString date = ApiReadDate();
+        PunchDayFiles days;
+        const QString file = days.CreateQEX(u"kqxx\\"_qs, date);
+        const QString day = QDate::fromString(date, u"yyyy-MM-dd"_qs).toString(u"yyMMdd"_qs);
+        const QString raw = u"  <"_qs + day + u"235901>\r\n<编号>701</编号>\r\n<姓名>甲</姓名>\r\n  </"_qs + day
+                            + u"235901>\r\n  <"_qs + day + u"235901>\r\n<编号>702</编号>\r\n  </"_qs + day
+                            + u"235901>\r\n  <姓名>\r\n<编号>703</编号>\r\n  </姓名>\r\n  <"_qs + day
+                            + u"235902>\r\n<编号>704</编号>\r\n<备注><"_qs + day + u"235903>x</"_qs + day
+                            + u"235903></备注>\r\n  </"_qs + day + u"235902>\r\n  <"_qs + day
+                            + u"235903>\r\n<编号>705</编号>\r\n<地点>南门</地点>\r\n  </"_qs + day + u"235903>"_qs;
+        QCOMPARE(ApiCreateRecord(file, kPunchItem, QString(), raw), qint16(0));
+        ResetCommandCaches();
+        open();
+        const QString items = ApiReadItemCached(file, kPunchItem, 60);
+        FlexGrid *g = w->Kqqd();
+        const int k = FindColumn(*g, u"记录号"_qs);
+
+        // The merge as it was: every row walked for each name, each record
+        // searched from the item's start.
+        QList<QStringList> expected;
+        for (int i = 1; i <= kMaxListRecords; ++i) {
+            const QString name = ClientTagName(items, i);
+            if (name.isEmpty() || name.contains(u"<ERROR>"_qs))
+                break;
+            bool present = false;
+            for (const QStringList &row : expected)
+                present = present || row.at(k) == name;
+            if (present)
+                continue;
+            const QString rec = ClientGetTagValue(items, name);
+            QStringList row;
+            for (int c = 0; c < g->Cols(); ++c)
+                row << (c == 0 ? QString::number(i) : c == k ? name : ClientGetTagValue(rec, g->TextMatrix(0, c)));
+            expected << row;
+        }
+        QVERIFY(expected.size() >= 4);
+        QCOMPARE(g->Rows(), int(expected.size()) + 1);
+        for (int r = 1; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                QCOMPARE(g->TextMatrix(r, c), expected.at(r - 1).at(c));
+    }
+
     void timerJobs()
     {
         open();
