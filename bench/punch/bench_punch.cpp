@@ -134,8 +134,12 @@ Result Run(int n)
         return t.nsecsElapsed() / 1e6;
     };
     std::vector<double> warm, cold;
-    for (int i = 0; i < kPunches; ++i)
+    // A punch a second or so, as at a clock: the list's cache serves the
+    // reload after each one (the clock would wait the second out).
+    for (int i = 0; i < kPunches; ++i) {
+        Clock::setOffsetMs(Clock::offsetMs() + 1100);
         warm.push_back(punch((i * 397) % n));
+    }
     // With the list's cache gone, as after its 60 seconds.
     for (int i = 0; i < kPunches / 2; ++i) {
         ResetCommandCaches();
@@ -148,6 +152,7 @@ Result Run(int n)
                     shown + int(warm.size() + cold.size()));
     w->close();
     delete w;
+    Clock::setOffsetMs(0);
 
     // The floor: the day file's bytes decoded and its names listed once.
     std::vector<double> floors;

@@ -38,19 +38,25 @@ struct FileCacheSlot
     CacheEntry entry;
     DiskFacts facts;
     double lastUse = 0;
-    // Built on first use for the entry's text as it was then.
+    // Built for the entry's text as it was then, once that text is read
+    // again and again; the reads counted so far and the text they were of.
     std::shared_ptr<const TagIndex> tagIndex;
+    int tagReads = 0;
+    QString tagReadsOf;
 
     void free()
     {
         filePath.clear();
         entry = CacheEntry{};
         tagIndex.reset();
+        tagReads = 0;
+        tagReadsOf.clear();
     }
 };
 
 std::array<FileCacheSlot, kFileCacheSlots> g_slots;
 double g_lastYield = 0;
+constexpr int kTagIndexAfterReads = 16;
 
 double secondsSinceMidnight()
 {
@@ -135,6 +141,8 @@ int loadSlot(const QString &path, bool &diskRead)
     s.filePath = path;
     s.entry = std::move(entry);
     s.tagIndex.reset();
+    s.tagReads = 0;
+    s.tagReadsOf.clear();
     s.facts = facts;
     s.lastUse = secondsSinceMidnight();
     engine_detail::countRead(false);
@@ -166,6 +174,8 @@ QString ReadDbFile(const QString &path, int mode, const QString &text)
         }
         s.entry.text = text;
         s.tagIndex.reset();
+        s.tagReads = 0;
+        s.tagReadsOf.clear();
         s.entry.bytes = bytes;
         s.entry.clean = engine_detail::gbkCarries(text, bytes);
         s.facts = facts;
@@ -290,8 +300,20 @@ std::shared_ptr<const TagIndex> cachedTagIndex(const QString &path, const QStrin
     };
     if (!same(s.entry.text, text))
         return nullptr;
-    if (!s.tagIndex || !same(s.tagIndex->text(), text))
-        s.tagIndex = std::make_shared<const TagIndex>(s.entry.text);
+    if (s.tagIndex && same(s.tagIndex->text(), text))
+        return s.tagIndex;
+    // Building costs as much as some dozen flat searches over the text: a
+    // file written between every read or two (the day file at the punch
+    // clock) is searched flat, one read record by record gets its index.
+    s.tagIndex.reset();
+    if (!same(s.tagReadsOf, text)) {
+        s.tagReadsOf = s.entry.text;
+        s.tagReads = 0;
+    }
+    if (++s.tagReads < kTagIndexAfterReads)
+        return nullptr;
+    s.tagIndex = std::make_shared<const TagIndex>(s.entry.text);
+    s.tagReadsOf.clear();
     return s.tagIndex;
 }
 

@@ -89,13 +89,11 @@ int AutoFitRoom(const FlexGrid &grid)
     return cellPaddingTwips(grid) + kAutoFitMargin;
 }
 
-void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
+namespace {
+
+// The fit over rows [first, end) only; widenOnly as in AutoFitColumns.
+void FitColumnsOver(FlexGrid &grid, int first, int end, bool widenOnly)
 {
-    Q_UNUSED(measure);
-    // Above the row limit a refit costs more than it shows, so columns are
-    // only widened where a cell would be cut (a column fitted while the grid
-    // was still empty would otherwise hide its texts).
-    const bool widenOnly = grid.Rows() > kAutoFitMaxRows;
     const int room = AutoFitRoom(grid);
     const int top = grid.TopRow();
     QHash<QString, double> &known = knownWidths(grid.font());
@@ -103,7 +101,7 @@ void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
         const int width = grid.ColWidth(c);
         double widest = 0;
         bool any = false;
-        for (int r = 0; r < grid.Rows(); ++r) {
+        for (int r = first; r < end; ++r) {
             const QString text = grid.TextMatrix(r, c);
             if (text.isEmpty())
                 continue;
@@ -119,6 +117,22 @@ void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
     }
     if (grid.TopRow() != top)
         grid.setTopRow(top);
+}
+
+} // namespace
+
+void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
+{
+    Q_UNUSED(measure);
+    // Above the row limit a refit costs more than it shows, so columns are
+    // only widened where a cell would be cut (a column fitted while the grid
+    // was still empty would otherwise hide its texts).
+    FitColumnsOver(grid, 0, grid.Rows(), grid.Rows() > kAutoFitMaxRows);
+}
+
+void WidenColumnsToRows(FlexGrid &grid, int first, int end)
+{
+    FitColumnsOver(grid, std::max(first, 0), std::min(end, grid.Rows()), true);
 }
 
 void FitColumnsToCells(FlexGrid &grid, const QWidget *measure)

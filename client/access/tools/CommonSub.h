@@ -20,6 +20,10 @@ class QWidget;
 void AutoFitColumns(FlexGrid &grid, const QWidget *measure = nullptr);
 // The same fitting, under the name some lists call it by.
 void FitColumnsToCells(FlexGrid &grid, const QWidget *measure = nullptr);
+// Widens the columns whose cells in rows [first, end) would be cut. On a grid
+// past kAutoFitMaxRows whose other rows and widths are as its last fit left
+// them, this gives what AutoFitColumns gives, without reading every cell.
+void WidenColumnsToRows(FlexGrid &grid, int first, int end);
 // What the fitting adds to a text's width in this grid: the style's padding
 // and the margin, in twips.
 int AutoFitRoom(const FlexGrid &grid);

@@ -444,7 +444,30 @@ void FrmKq::setUpGrid()
         m_Kqqd->setTextMatrix(0, c, h.at(c));
     m_Kqqd->setColAlignment(0, Qt::AlignCenter);
     m_Kqqd->setColAlignment(2, Qt::AlignCenter);
-    FitColumnsToCells(*m_Kqqd, this);
+    m_fitFrom = -1;
+    fitColumns();
+}
+
+void FrmKq::fitColumns()
+{
+    // A list of thousands of punches is only ever widened (AutoFitColumns),
+    // so after a punch only the rows changed since the last fit can widen a
+    // column, as long as the widths are still the ones that fit left.
+    FlexGrid &g = *m_Kqqd;
+    bool since = m_fitFrom >= 0 && m_fitWidened && g.Rows() > kAutoFitMaxRows
+                 && int(m_fitWidths.size()) == g.Cols() && m_fitFont == g.font().key();
+    for (int c = 0; since && c < g.Cols(); ++c)
+        since = g.ColWidth(c) == m_fitWidths.at(c);
+    if (since)
+        WidenColumnsToRows(g, m_fitFrom, g.Rows());
+    else
+        FitColumnsToCells(g, this);
+    m_fitFrom = g.Rows();
+    m_fitWidened = g.Rows() > kAutoFitMaxRows;
+    m_fitFont = g.font().key();
+    m_fitWidths.resize(g.Cols());
+    for (int c = 0; c < g.Cols(); ++c)
+        m_fitWidths[c] = g.ColWidth(c);
 }
 
 void FrmKq::setBusy(bool on)
@@ -899,7 +922,7 @@ void FrmKq::SaveKq()
     } else {
         m_Kqqd->setTextMatrix(r, kPhotoCol, mem.LastPhotoName);
     }
-    FitColumnsToCells(*m_Kqqd, this);
+    fitColumns();
 }
 
 QString FrmKq::CreateQEX(const QString &Dqrq)
@@ -917,6 +940,8 @@ void FrmKq::SaveRec()
     const qint16 rc = StorePunch(mem.days, setting(QStringLiteral("KqxxPath")), this->text(QStringLiteral("Dqrq")),
                                  this->text(QStringLiteral("Dqsj")), text, key);
     m_Kqqd->setTextMatrix(r, k, key);
+    if (m_fitFrom > r)
+        m_fitFrom = r;
 
     if (m_KqBuf->count() > 0) {
         m_host.sound->beep();
@@ -980,7 +1005,7 @@ void FrmKq::LoadKqList()
             }
         }
     }
-    FitColumnsToCells(*m_Kqqd, this);
+    fitColumns();
     if (m_Kqqd->Rows() > 10)
         m_Kqqd->setTopRow(m_Kqqd->Rows() - 3);
     m_loadingList = false;
@@ -990,6 +1015,8 @@ void FrmKq::Kqqd_Click(int row, int col)
 {
     const WaitingOnServer waiting(this);
     if (row == 0) {
+        // The rows change places: the next fit reads them all.
+        m_fitFrom = -1;
         SortByClickedHeader(*m_Kqqd);
         return;
     }

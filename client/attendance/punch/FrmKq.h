@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class FlexGrid;
 class QLabel;
@@ -130,6 +131,7 @@ protected:
 private:
     void buildWindow();
     void setUpGrid();
+    void fitColumns();
     void setBusy(bool on);
     void MatchShift();
     void clearState();
@@ -150,6 +152,13 @@ private:
     int m_waiting = 0;
     // The row SaveKq added, which SaveRec stores.
     int m_punchRow = -1;
+    // What the last column fit left: the rows from m_fitFrom on are new or
+    // changed since (-1: all are), the widths, whether it only widened, and
+    // the font it measured with.
+    int m_fitFrom = -1;
+    bool m_fitWidened = false;
+    std::vector<int> m_fitWidths;
+    QString m_fitFont;
     friend struct WaitingOnServer;
     QString m_timerTag;
     std::function<double()> m_random;

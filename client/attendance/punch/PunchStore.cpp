@@ -78,9 +78,21 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
     // A listed name is taken; one not listed is still asked for, since
     // another station may have stored it after the list was read.
     const QSet<QString> listed = ListedPunchKeys(file);
-    QString key = PunchKey(Dqrq, Dqsj, plus);
+    // Thousands of names may be passed over: the date and time are read once.
+    const QTime time = QTime::fromString(Dqsj, QStringLiteral("HH:mm:ss"));
+    const QDate date = QDate::fromString(Dqrq, QStringLiteral("yyyy-MM-dd"));
+    const QString day = date.toString(QStringLiteral("yyMMdd"));
+    const auto keyAt = [&](int p) {
+        if (!time.isValid() || !date.isValid())
+            return PunchKey(Dqrq, Dqsj, p);
+        const int s = (time.msecsSinceStartOfDay() / 1000 + p % 86400) % 86400;
+        return day + QStringLiteral("%1%2%3").arg(s / 3600, 2, 10, QLatin1Char('0'))
+                         .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                         .arg(s % 60, 2, 10, QLatin1Char('0'));
+    };
+    QString key = keyAt(plus);
     for (int n = 0; n < 86400 && (listed.contains(key) || RecordExists(file, key)); ++n)
-        key = PunchKey(Dqrq, Dqsj, ++plus);
+        key = keyAt(++plus);
     if (used)
         *used = plus;
     return key;

@@ -131,7 +131,8 @@ void TestTagIndex::recordReadsMatchFlatReads()
             names << needle.mid(1, needle.size() - 2);
     for (const QString &item : {QString(), QStringLiteral("项目"), QStringLiteral("a")})
         for (const QString &record : names)
-            QCOMPARE(ReadRecord(file, item, record), flatReadRecord(text, item, record));
+            for (int i = 0; i < 17; ++i)
+                QCOMPARE(ReadRecord(file, item, record), flatReadRecord(text, item, record));
 }
 
 void TestTagIndex::indexIsDroppedWithTheText()
@@ -140,15 +141,19 @@ void TestTagIndex::indexIsDroppedWithTheText()
     SetMarginStepSource([] { return QStringLiteral("2"); });
     const QString file = QStringLiteral("db.qex");
     QVERIFY(dir.write(file, crlf("<库说明>|</库说明>|<项目>|  <r1>one</r1>|  <r2>two</r2>|</项目>|")));
-    QVERIFY(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r2")).contains(QStringLiteral("two")));
+    // Read often enough for the cache to index the text.
+    for (int i = 0; i < 17; ++i)
+        QVERIFY(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r2")).contains(QStringLiteral("two")));
     // A write in place of the same length, then one that moves r2.
     QCOMPARE(SetRecord(file, QStringLiteral("项目"), QStringLiteral("r1"), QStringLiteral("uno")), 0);
     QCOMPARE(SetRecord(file, QStringLiteral("项目"), QStringLiteral("r1"), QStringLiteral("a longer one")), 0);
     const QString text = ReadDbFile(file);
-    QCOMPARE(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r2")),
-             flatReadRecord(text, QStringLiteral("项目"), QStringLiteral("r2")));
-    QCOMPARE(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r1")),
-             flatReadRecord(text, QStringLiteral("项目"), QStringLiteral("r1")));
+    for (int i = 0; i < 17; ++i) {
+        QCOMPARE(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r2")),
+                 flatReadRecord(text, QStringLiteral("项目"), QStringLiteral("r2")));
+        QCOMPARE(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r1")),
+                 flatReadRecord(text, QStringLiteral("项目"), QStringLiteral("r1")));
+    }
     QVERIFY(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r1")).contains(QStringLiteral("a longer one")));
     SetMarginStepSource({});
 }
