@@ -14,6 +14,7 @@
 #include <PunchRules.h>
 #include <PunchStore.h>
 #include <ServApiCommands.h>
+#include <TagText.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -454,11 +455,14 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
     if (Failed(reply))
         return;
     const int last = grid.Cols() - 1;
+    // Each record looked up in the item's tag index rather than searched for
+    // from the start of the item again.
+    const TagIndex index(reply);
     for (int n = 1; n <= kMaxDayRecords; ++n) {
         const QString name = ClientTagName(reply, n);
         if (name.isEmpty())
             break;
-        const QString rec = ClientGetTagValue(reply, name);
+        const QString rec = index.value(name);
         grid.setRows(n + 1);
         grid.setTextMatrix(n, 0, QString::number(n));
         if (punches) {
