@@ -458,6 +458,7 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
     // Each record looked up in the item's tag index rather than searched for
     // from the start of the item again.
     const TagIndex index(reply);
+    GridPaintHold hold(grid, kGridProgressPaintMs);
     for (int n = 1; n <= kMaxDayRecords; ++n) {
         const QString name = ClientTagName(reply, n);
         if (name.isEmpty())
@@ -470,6 +471,7 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
             for (int c = 1; c < last; ++c)
                 grid.setTextMatrix(n, c, ClientGetTagValue(rec, grid.TextMatrix(0, c)));
             if (n % kPunchRowsPerYield == 0) {
+                hold.progress();
                 QCoreApplication::processEvents();
                 if (grid.Rows() >= 2)
                     grid.setTopRow(grid.Rows() - 1);

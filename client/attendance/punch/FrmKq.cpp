@@ -968,6 +968,7 @@ void FrmKq::LoadKqList()
     if (m_loadingList)
         return;
     m_loadingList = true;
+    GridPaintHold hold(*m_Kqqd, kGridProgressPaintMs);
     const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
     const QString items = ApiReadItemCached(file, kPunchItem, 60);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
@@ -1001,6 +1002,7 @@ void FrmKq::LoadKqList()
             shown.insert(name);
             if (m_Kqqd->Rows() > 10 && m_Kqqd->Rows() % 10 == 0) {
                 m_Kqqd->setTopRow(m_Kqqd->Rows() - 5);
+                hold.progress();
                 ApiYieldIdle();
             }
         }
