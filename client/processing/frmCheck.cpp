@@ -459,6 +459,9 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
     // from the start of the item again.
     const TagIndex index(reply);
     GridPaintHold hold(grid, kGridProgressPaintMs);
+    // The columns are refitted as rows come in; each refit measures only the
+    // rows added since the last.
+    RunningColumnFit columns(grid);
     for (int n = 1; n <= kMaxDayRecords; ++n) {
         const QString name = ClientTagName(reply, n);
         if (name.isEmpty())
@@ -475,7 +478,7 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
                 QCoreApplication::processEvents();
                 if (grid.Rows() >= 2)
                     grid.setTopRow(grid.Rows() - 1);
-                FitColumnsToCells(grid, this);
+                columns.fit();
             }
         } else {
             for (int c = 1; c <= last; ++c)
