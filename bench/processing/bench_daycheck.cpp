@@ -52,20 +52,20 @@ Figures Run(int n)
     for (int i = 0; i < n; ++i)
         staff.append({QStringLiteral("部门%1").arg(i / kPerDepartment + 1), QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')),
                       QStringLiteral("员工%1").arg(i + 1), {}, u"职员"_qs,
-                      PeriodEntry(u"01"_qs, u"早班"_qs, u"08:00:00"_qs, u"17:00:00"_qs), {}});
+                      PeriodEntry(u"01"_qs, u"早班"_qs, u"08:00:00"_qs, u"17:00:00"_qs, u"1111111"_qs, u"60"_qs, u"60"_qs), {}});
     // Nearly everyone punches twice; every fiftieth is missing the evening.
     QString items;
-    int second = 0;
+    // One record name a second, as the clock writes them.
     for (int i = 0; i < n; ++i) {
         const QString bh = staff.at(i).bh;
-        const QTime in = QTime(7, 30).addSecs(second++ % 1800);
-        const QString k1 = u"060301"_qs + in.toString(u"HHmmss"_qs) + QString::number(i % 10);
+        const QTime in = QTime(7, 0).addSecs(i);
+        const QString k1 = u"060301"_qs + in.toString(u"HHmmss"_qs);
         items += u"  <"_qs + k1 + u">\r\n"_qs + Punch(bh, in.toString(u"HH:mm:ss"_qs), u"上班"_qs) + u"  </"_qs + k1 + u">\r\n"_qs;
         ++f.punches;
         if (i % 50 == 49)
             continue;
-        const QTime out = QTime(17, 0).addSecs(second % 1800);
-        const QString k2 = u"060301"_qs + out.toString(u"HHmmss"_qs) + QString::number(i % 10);
+        const QTime out = QTime(17, 0).addSecs(i);
+        const QString k2 = u"060301"_qs + out.toString(u"HHmmss"_qs);
         items += u"  <"_qs + k2 + u">\r\n"_qs + Punch(bh, out.toString(u"HH:mm:ss"_qs), u"下班"_qs) + u"  </"_qs + k2 + u">\r\n"_qs;
         ++f.punches;
     }
