@@ -9,7 +9,6 @@
 #include "FileCache.h"
 #include "GbkCodec.h"
 #include "ServerPath.h"
-#include "TagText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,9 +48,10 @@ int main(int argc, char **argv)
                     got += ReadRecord(QStringLiteral("day.qex"), QStringLiteral("上班记录"), name).size();
             },
             [&] {
+                // Decoded and every tag visited once.
                 const QString decoded = GbkCodec::decode(bytes);
-                const TagIndex index(decoded);
-                got += index.find(QStringLiteral("</上班记录>"));
+                for (qsizetype p = decoded.indexOf(u'<'); p >= 0; p = decoded.indexOf(u'<', p + 1))
+                    got += decoded.indexOf(u'>', p) - p;
             });
         std::printf("  %5d records: %8.1f ms, floor %6.1f ms, ratio %6.1fx", n, t.work / 1000, t.baseline / 1000,
                     t.work / t.baseline);
