@@ -108,19 +108,18 @@ Figures Run(int n)
         QElapsedTimer t;
         t.start();
         const QString text = GbkCodec::decode(bytes);
-        const TagIndex index(text);
-        const TagIndex item(index.value(u"上班记录"_qs));
+        const QString item = TagValueOfAnyLength(text, u"上班记录"_qs);
         qsizetype chars = 0;
-        for (qsizetype p = item.text().indexOf(u'<'); p >= 0;) {
-            const qsizetype gt = item.text().indexOf(u'>', p);
-            const QString name = item.text().mid(p + 1, gt - p - 1);
-            const QString rec = item.value(name);
-            const TagIndex fields(rec);
+        for (qsizetype p = item.indexOf(u'<'); p >= 0;) {
+            const qsizetype gt = item.indexOf(u'>', p);
+            const QString close = u"</"_qs + item.mid(p + 1, gt - p - 1) + u'>';
+            const qsizetype end = item.indexOf(close, gt);
+            if (gt < 0 || end < 0)
+                break;
+            const QString rec = item.mid(gt + 1, end - gt - 1);
             for (const char16_t *field : {u"编号", u"姓名", u"实到时间", u"状态", u"班次名称", u"考勤方式", u"考勤功能", u"日期", u"地点"})
-                chars += fields.value(QString::fromUtf16(field)).size();
-            p = item.text().indexOf(u'<', item.text().indexOf(u"</"_qs + name + u'>', gt) + 1);
-            if (p >= 0 && item.text().at(p + 1) == u'/')
-                p = item.text().indexOf(u'<', p + 1);
+                chars += TagValueOfAnyLength(rec, QString::fromUtf16(field)).size();
+            p = item.indexOf(u'<', end + close.size());
         }
         floors.push_back(t.nsecsElapsed() / 1e6);
         if (chars == 0)
