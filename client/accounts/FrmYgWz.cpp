@@ -15,6 +15,7 @@
 #include <Prompt.h>
 #include <QueryText.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 
 #include <QCheckBox>
@@ -127,6 +128,10 @@ void FrmYgWz::Form_Load()
 void FrmYgWz::ComBm_Click()
 {
     const QString d = m_ComBm->currentText();
+    // The grid now belongs to this department: a load of another one still
+    // running stops at its next reply.
+    MarkContentChanged(this);
+    WaitScope scope(this);
     if (!d.isEmpty()) {
         beginLoad();
         m_YgqdFrm->setTitle(d + QStringLiteral("员工领用物资信息清单"));
@@ -145,20 +150,25 @@ void FrmYgWz::ComBm_Click()
         walk.partTime = m_JzFlag->isChecked();
         walk.emplMax = EmplMaxOf(m_env);
         const QString detail = DetailEmployeeFile(m_env);
-        walk.addEmployee = [this, &detail](const QString &dept, const QString &number) {
-            AddYgWzRows(detail, dept, number);
+        walk.addEmployee = [this, &detail, &scope](const QString &dept, const QString &number) {
+            const QString record = ApiReadRecord(detail, dept, number);
+            if (scope.stale())
+                return;
+            AddYgWzRows(record);
             AutoFitColumns(*m_WzxxQd, this);
             if (m_employeeObserver)
                 m_employeeObserver();
         };
-        walk.stopped = [this] { return stopRequested(); };
+        walk.stopped = [this, &scope] { return scope.stale() || stopRequested(); };
         WalkStaff(walk);
     }
+    if (scope.stale())
+        return;
     m_ComBm->setProperty("Tag", d);
     endLoad();
 }
 
-void FrmYgWz::AddYgWzRows(const QString &file, const QString &department, const QString &number)
+void FrmYgWz::AddYgWzRows(const QString &record)
 {
     FlexGrid &g = *m_WzxxQd;
     const auto newRow = [&g] {
@@ -168,7 +178,6 @@ void FrmYgWz::AddYgWzRows(const QString &file, const QString &department, const 
         return r;
     };
     const int first = newRow();
-    const QString record = ApiReadRecord(file, department, number);
     for (int c = 1; c < g.Cols(); ++c)
         if (c < kFirstEntryCol || c > kLastEntryCol)
             g.setTextMatrix(first, c, TrimText(TopLevelField(record, g.TextMatrix(0, c))));
@@ -204,6 +213,7 @@ void FrmYgWz::WzxxQd_DblClick()
         return;
     const int deptCol = FindColumn(g, QStringLiteral("所在部门"));
     const int numberCol = FindColumn(g, QStringLiteral("编号"));
+    WaitScope scope(this);
     const QString dept = g.TextMatrix(r, deptCol);
     const QString number = g.TextMatrix(r, numberCol);
     if (dept.isEmpty() || number.isEmpty())
@@ -221,6 +231,7 @@ void FrmYgWz::CmdPrint_Click()
 
 void FrmYgWz::Scancmd_Click()
 {
+    WaitScope scope(this);
     const QString M = askConditions(false, QStringLiteral("请输入员工信息查询组合条件"),
                                     {QStringLiteral("编号"), QStringLiteral("工号"), QStringLiteral("姓名"),
                                      QStringLiteral("职务"), QStringLiteral("所在部门"), QStringLiteral("联系电话"),
@@ -243,15 +254,15 @@ void FrmYgWz::Scancmd_Click()
     const int deptMax = DeptMaxOf(m_env);
     for (int i = 1; i <= deptMax; ++i) {
         const QString item = ApiListItems(file, i);
-        if (item.isEmpty())
+        if (item.isEmpty() || scope.stale())
             break;
         if (item == QStringLiteral("库说明"))
             continue;
         sub.CmnSearchSub(file, item, M, 0, Cflg, mSub, SubCol);
-        if (Cflg != 0)
+        if (Cflg != 0 || scope.stale())
             break;
         QCoreApplication::processEvents();
     }
-    presentResults(Cflg);
+    presentResults(scope.stale() ? qint16(1) : Cflg);
     CmnQuery::instance().Unload();
 }

@@ -47,7 +47,8 @@ public:
 private:
     void buildWindow();
     void Form_Load();
-    void AddYgWzRows(const QString &file, const QString &department, const QString &number);
+    // The rows of one employee's detail record.
+    void AddYgWzRows(const QString &record);
 
     QCheckBox *m_JzFlag = nullptr;
     QGroupBox *m_YgqdFrm = nullptr;

@@ -15,6 +15,7 @@
 #include <QueryText.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 
 #include <Clock.h>
@@ -184,9 +185,21 @@ void FrmYgZm::ComBm_Click()
     const QString d = m_ComBm->currentText();
     if (d.isEmpty()) {
         m_ComBm->setEnabled(true);
-        setBusy(false);
         return;
     }
+    // Deductions typed but not posted would go with the list.
+    if (d != m_listedDept && hasUnpostedDeductions()
+        && Prompt::show(QStringLiteral("还有没有登账的扣款，要放弃这些扣款吗？"), QStringLiteral("请确认"),
+                        Prompt::Yes | Prompt::No, Prompt::Question, this)
+            != Prompt::Yes) {
+        m_ComBm->setCurrentIndex(m_ComBm->findText(m_listedDept));
+        return;
+    }
+    m_listedDept = d;
+    // The grid now belongs to this department: a load of another one still
+    // running stops at its next reply.
+    MarkContentChanged(this);
+    WaitScope scope(this);
     beginLoad();
     m_YgqdFrm->setTitle(d + QStringLiteral("员工信息清单"));
     m_ZmxxQd->setTag(QString());
@@ -200,20 +213,48 @@ void FrmYgZm::ComBm_Click()
     walk.partTimeCondition = PartTimeConditionLines(d);
     walk.emplMax = EmplMaxOf(m_env);
     const QString detail = DetailEmployeeFile(m_env);
-    walk.addEmployee = [this, &detail](const QString &dept, const QString &number) {
-        appendAccountRow(ApiReadRecordBuffered(detail, dept, number));
+    walk.addEmployee = [this, &detail, &scope](const QString &dept, const QString &number) {
+        const QString record = ApiReadRecordBuffered(detail, dept, number);
+        if (!scope.stale())
+            appendAccountRow(record, dept, number);
     };
-    walk.stopped = [this] { return stopRequested(); };
+    walk.stopped = [this, &scope] { return scope.stale() || stopRequested(); };
     WalkStaff(walk);
-    endLoad();
+    if (!scope.stale())
+        endLoad();
 }
 
-void FrmYgZm::appendAccountRow(const QString &record)
+bool FrmYgZm::hasUnpostedDeductions() const
+{
+    const FlexGrid &g = *m_ZmxxQd;
+    if (g.Tag().isEmpty())
+        return false;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, AccountCol::Pzh).isEmpty()
+            && (!g.TextMatrix(r, AccountCol::Kk).trimmed().isEmpty()
+                || !g.TextMatrix(r, AccountCol::Lzkk).trimmed().isEmpty()))
+            return true;
+    return false;
+}
+
+void FrmYgZm::appendAccountRow(const QString &record, const QString &dept, const QString &number)
 {
     FlexGrid &g = *m_ZmxxQd;
     const int r = g.Rows();
     g.setRows(r + 1);
     g.setTextMatrix(r, 0, QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0')));
+    if (ReadFailed(record)) {
+        // No balance to deduct from: the row names the employee and is
+        // spent like a booked one, so it can never be posted.
+        g.setTextMatrix(r, AccountCol::Bh, number);
+        g.setTextMatrix(r, AccountCol::Bm, dept);
+        g.setTextMatrix(r, AccountCol::Sm, QStringLiteral("记录无法读取"));
+        g.setTextMatrix(r, AccountCol::Pzh, QStringLiteral("-"));
+        AutoFitColumns(g, this);
+        if (m_rowObserver)
+            m_rowObserver(r);
+        return;
+    }
     for (int c = 1; c < AccountCol::Count; ++c)
         g.setTextMatrix(r, c, TrimText(TopLevelField(record, g.TextMatrix(0, c))));
     for (int c : {AccountCol::Kk, AccountCol::Sm, AccountCol::Lzkk})
@@ -311,11 +352,38 @@ QString FrmYgZm::NewPzh()
 
 void FrmYgZm::CmdModify_Click()
 {
+    // A posting (or a load) of this window is waiting for the server: a
+    // second run would book the same rows again.
+    if (IsWaiting(this))
+        return;
+    WaitScope scope(this);
     FlexGrid &g = *m_ZmxxQd;
     if (g.Tag().isEmpty()) {
         Prompt::show(QStringLiteral("没有设定扣款、或调整的金额，不需要确定记账！"), QStringLiteral("提示"),
                      Prompt::Ok, Prompt::Information, this);
         return;
+    }
+    // Every deduction is booked at the value its cell shows: a cell that
+    // does not evaluate to an amount within the range stops the whole
+    // posting before anything is booked, and a cell not yet left is
+    // evaluated here as leaving it would.
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (!g.TextMatrix(r, AccountCol::Pzh).isEmpty())
+            continue;
+        for (int c : {int(AccountCol::Kk), int(AccountCol::Lzkk)}) {
+            qint64 cents = 0;
+            const QString cell = g.TextMatrix(r, c);
+            if (!BookableAmount(cell, cents)) {
+                Prompt::show(QStringLiteral("员工：") + g.TextMatrix(r, AccountCol::Xm) + QStringLiteral(" 的")
+                                 + AccountColumns().at(c) + QStringLiteral("“") + cell
+                                 + QStringLiteral("”不是有效的金额，没有登账！"),
+                             QStringLiteral("错误提示"), Prompt::Ok, Prompt::Warning, this);
+                g.setRow(r);
+                g.setCol(c);
+                return;
+            }
+            g.setTextMatrix(r, c, cents == 0 ? QString() : FormatCents(cents));
+        }
     }
     int first = -1;
     for (int r = 1; r < g.Rows() && first < 0; ++r)
@@ -325,15 +393,17 @@ void FrmYgZm::CmdModify_Click()
         && Prompt::show(QStringLiteral("确实要对这些金额进行登账处理？"), QStringLiteral("请确认"),
                         Prompt::Yes | Prompt::No, Prompt::Question, this)
             == Prompt::Yes) {
-        for (int r = first; r < g.Rows(); ++r)
+        for (int r = first; r < g.Rows() && !scope.stale(); ++r)
             if (RowQualifies(RowCells(g, r)))
-                bookRow(r);
+                bookRow(r, scope);
+        if (scope.stale())
+            return;
         AutoFitColumns(g, this);
     }
     g.setTag(QString());
 }
 
-void FrmYgZm::bookRow(int r)
+void FrmYgZm::bookRow(int r, const WaitScope &scope)
 {
     FlexGrid &g = *m_ZmxxQd;
     const QString detail = DetailEmployeeFile(m_env);
@@ -345,13 +415,18 @@ void FrmYgZm::bookRow(int r)
     // another window or client) would be overwritten by it. The deduction
     // applies to the balance the server holds now.
     const QString current = ApiReadRecord(detail, dept, number);
-    if (!ReadFailed(current)) {
-        g.setTextMatrix(r, AccountCol::Ye, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ye))));
-        g.setTextMatrix(r, AccountCol::Ysbzj,
-                        TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ysbzj))));
-        g.setTextMatrix(r, AccountCol::Yjbzj,
-                        TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Yjbzj))));
+    if (scope.stale())
+        return;
+    if (ReadFailed(current)) {
+        // Without the balance the server holds now nothing is booked: a
+        // voucher on the loaded balance could undo a posting made since.
+        Prompt::show(QStringLiteral("员工：") + name + QStringLiteral(" 的记录无法读取，没有登账！"),
+                     QStringLiteral("错误提示"), Prompt::Ok, Prompt::Critical, this);
+        return;
     }
+    g.setTextMatrix(r, AccountCol::Ye, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ye))));
+    g.setTextMatrix(r, AccountCol::Ysbzj, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Ysbzj))));
+    g.setTextMatrix(r, AccountCol::Yjbzj, TrimText(TopLevelField(current, AccountColumns().at(AccountCol::Yjbzj))));
 
     g.setTextMatrix(r, AccountCol::Jbr, m_env.operatorName());
     g.setTextMatrix(r, AccountCol::Rq, Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
@@ -362,13 +437,21 @@ void FrmYgZm::bookRow(int r)
                         && !ReadFailed(ApiReadRecord(PzZmDB(pzh), kVoucherItem, pzh));
          ++tries)
         pzh = NewPzh();
+    if (scope.stale())
+        return;
     g.setTextMatrix(r, AccountCol::Pzh, pzh);
     QStringList cells = RowCells(g, r);
     ComputePosting(cells);
     for (int c = 0; c < cells.size(); ++c)
         g.setTextMatrix(r, c, cells.at(c));
 
+    // What the employee's record gets once the voucher is stored, taken
+    // before the store waits: the grid may hold other rows after it.
+    const QString balance = g.TextMatrix(r, AccountCol::Ye);
+    const QString received = g.TextMatrix(r, AccountCol::Yjbzj);
     if (pzh.isEmpty() || SaveGridRow(PzZmDB(pzh), kVoucherItem, pzh, -1, g, r) != 0) {
+        if (scope.stale())
+            return;
         Prompt::show(QStringLiteral("保存员工：") + name + QStringLiteral(" 的账目记录失败！"),
                      QStringLiteral("错误提示"), Prompt::Ok, Prompt::Critical, this);
         // Its cells already hold the computed balance: a second posting of
@@ -381,22 +464,31 @@ void FrmYgZm::bookRow(int r)
     m_env.DispMsg(QStringLiteral("成功保存员工：") + name + QStringLiteral(" 的账目记录！"), QStringLiteral("提示"));
     m_env.SaveLogRec(QStringLiteral("员工保证金账目修改成功"), QStringLiteral("员工:") + name);
 
+    // The voucher is stored: the employee's balance follows it even when
+    // the window has moved on meanwhile, or the two would disagree.
     QString record = ApiReadRecord(detail, dept, number);
     if (!ReadFailed(record)) {
-        record = SetTopLevelField(record, AccountColumns().at(AccountCol::Ye), g.TextMatrix(r, AccountCol::Ye));
-        record = SetTopLevelField(record, AccountColumns().at(AccountCol::Yjbzj), g.TextMatrix(r, AccountCol::Yjbzj));
-        if (ApiModifyRecord(detail, dept, number, record) != 0)
+        record = SetTopLevelField(record, AccountColumns().at(AccountCol::Ye), balance);
+        record = SetTopLevelField(record, AccountColumns().at(AccountCol::Yjbzj), received);
+        const qint16 stored = ApiModifyRecord(detail, dept, number, record);
+        if (scope.stale())
+            return;
+        if (stored != 0)
             Prompt::show(QStringLiteral("保存员工：") + name + QStringLiteral(" 的应收保证金余额记录失败！"),
                          QStringLiteral("错误提示"), Prompt::Ok, Prompt::Critical, this);
         else
             m_env.DispMsg(QStringLiteral("成功修改员工：") + name + QStringLiteral(" 的应收保证金余额记录！"),
                           QStringLiteral("提示"));
+    } else {
+        Prompt::show(QStringLiteral("员工：") + name + QStringLiteral(" 的记录无法读取，应收保证金余额记录没有修改！"),
+                     QStringLiteral("错误提示"), Prompt::Ok, Prompt::Critical, this);
     }
     g.setEnabled(false);
 }
 
 void FrmYgZm::Scancmd_Click()
 {
+    WaitScope scope(this);
     const QString M = askConditions(true, QStringLiteral("请输入员工账目凭证信息查询组合条件"), AccountColumns(),
                                     QStringLiteral("凭证号"));
     CmnQuery &q = CmnQuery::instance();
@@ -406,8 +498,9 @@ void FrmYgZm::Scancmd_Click()
         qint16 Cflg = 0;
         for (const QString &file : VoucherFilesOfPeriod(m_env.setting(QStringLiteral("YgxxPath")),
                                                         q.StDay()->date(), q.EndDay()->date()))
-            q.CmnSearch(file, kVoucherItem, M, 0, Cflg);
-        presentResults(Cflg);
+            if (!scope.stale())
+                q.CmnSearch(file, kVoucherItem, M, 0, Cflg);
+        presentResults(scope.stale() ? qint16(1) : Cflg);
     }
     q.Unload();
     m_env.SaveLogRec(QStringLiteral("查询员工账目凭证信息记录"), QStringLiteral("查询员工账目凭证信息处理纪录"));
@@ -433,6 +526,7 @@ void FrmYgZm::Tj_cmd_Click()
 
 void FrmYgZm::TjCmd_Click()
 {
+    WaitScope scope(this);
     qint16 n = 0;
     QString sql;
     sql = AddSQL(sql, n, QStringLiteral("或者"), QStringLiteral("日期"), QStringLiteral("不小于"),
@@ -446,8 +540,11 @@ void FrmYgZm::TjCmd_Click()
 
     m_TjxxQd->setRows(1);
     for (const QString &file :
-         VoucherFilesOfPeriod(m_env.setting(QStringLiteral("YgxxPath")), m_CxStDate->date(), m_CxEndDate->date()))
+         VoucherFilesOfPeriod(m_env.setting(QStringLiteral("YgxxPath")), m_CxStDate->date(), m_CxEndDate->date())) {
         FillGridByQuery(conditions, file, kVoucherItem, *m_TjxxQd, this, 0);
+        if (scope.stale())
+            return;
+    }
     if (m_TjxxQd->Rows() <= 1) {
         Prompt::show(QStringLiteral("没有找到满足条件的信息！"), QStringLiteral("重新查询"), Prompt::Ok,
                      Prompt::Information, this);

@@ -13,6 +13,7 @@ class QLabel;
 class QListWidget;
 class QTimer;
 class QToolButton;
+class WaitScope;
 
 // The deposit account window "员工个人账目管理": a department's staff (and
 // the staff of other departments holding a part-time post in it) with their
@@ -60,8 +61,9 @@ public:
 private:
     void buildWindow();
     void Form_Load();
-    void appendAccountRow(const QString &record);
-    void bookRow(int r);
+    // `dept` and `number` name the employee when the record could not be read.
+    void appendAccountRow(const QString &record, const QString &dept, const QString &number);
+    void bookRow(int r, const WaitScope &scope);
     QString NewPzh();
     void scrollToCurrent();
 
@@ -78,6 +80,8 @@ private:
     QToolButton *m_Scancmd = nullptr;
     QToolButton *m_Tj_cmd = nullptr;
     bool m_periodSet = false;
+    QString m_listedDept; // the department the grid lists
+    bool hasUnpostedDeductions() const;
     QString m_lastPzh;
     QSet<QString> m_drawnPzh;
     std::function<void(int)> m_rowObserver;

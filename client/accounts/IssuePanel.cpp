@@ -12,6 +12,7 @@
 #include <Prompt.h>
 #include <QueryText.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -268,8 +269,11 @@ bool IssuePanel::OpenFor(const QString &department, const QString &number, const
 {
     if (department.isEmpty() || number.isEmpty())
         return false;
+    WaitScope scope(this);
     const QString record = ApiReadRecord(DetailEmployeeFile(m_env), department, number);
-    if (record.isEmpty() || record.contains(QStringLiteral("ERROR")))
+    if (scope.stale())
+        return false;
+    if (record.isEmpty() || record.contains(QStringLiteral("<ERROR>")))
         return false;
     show();
     m_Ygbm->setText(department);
@@ -415,21 +419,30 @@ void IssuePanel::ExitCmd_Click()
     if (answer == Prompt::Cancel)
         return;
     if (answer == Prompt::Yes) {
+        // The window that holds the panel must outlive the save, and the
+        // list saved is the one the operator confirmed.
+        WaitScope scope(this);
         const QString department = m_Ygbm->text();
         const QString number = m_YgBh->text();
+        const QString list = IssueListText(*m_WzQd, m_kept);
         const QString file = DetailEmployeeFile(m_env);
         if (!department.isEmpty() && !number.isEmpty()) {
+            // A failed read or write keeps the panel open with its changes,
+            // so the operator can try again or decline.
             QString record = ApiReadRecord(file, department, number);
-            if (!record.isEmpty() && !record.contains(QStringLiteral("ERROR"))) {
-                record = SetTopLevelField(record, kIssueListField, IssueListText(*m_WzQd, m_kept));
-                if (ApiModifyRecord(file, department, number, record) != 0) {
-                    Prompt::show(QStringLiteral("领用物资信息保存失败！"), QStringLiteral("请注意"), Prompt::Ok,
-                                 Prompt::Warning, this);
-                } else {
-                    m_env.DispMsg(QStringLiteral("领用物资信息保存成功！"), QStringLiteral("成功"));
-                    m_env.SaveLogRec(QStringLiteral("员工领用物资修改成功"), QStringLiteral("员工:") + number);
-                }
+            if (record.isEmpty() || record.contains(QStringLiteral("<ERROR>"))) {
+                Prompt::show(QStringLiteral("员工记录无法读取，领用物资信息没有保存！"), QStringLiteral("请注意"),
+                             Prompt::Ok, Prompt::Warning, this);
+                return;
             }
+            record = SetTopLevelField(record, kIssueListField, list);
+            if (ApiModifyRecord(file, department, number, record) != 0) {
+                Prompt::show(QStringLiteral("领用物资信息保存失败！"), QStringLiteral("请注意"), Prompt::Ok,
+                             Prompt::Warning, this);
+                return;
+            }
+            m_env.DispMsg(QStringLiteral("领用物资信息保存成功！"), QStringLiteral("成功"));
+            m_env.SaveLogRec(QStringLiteral("员工领用物资修改成功"), QStringLiteral("员工:") + number);
         }
     }
     hidePanel();

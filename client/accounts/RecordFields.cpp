@@ -74,10 +74,18 @@ QString SetTopLevelField(const QString &record, const QString &tag, const QStrin
     return record.left(last + 1) + QStringLiteral("\r\n") + element;
 }
 
+bool AmountInRange(double value)
+{
+    return std::isfinite(value) && std::fabs(value) * 100.0 <= double(kMaxAmountCents) + 0.5;
+}
+
 qint64 CentsOf(double value)
 {
-    if (!std::isfinite(value))
+    if (std::isnan(value))
         return 0;
+    // Beyond the range the conversion to whole numbers would wrap.
+    if (!AmountInRange(value))
+        return value < 0 ? -kMaxAmountCents : kMaxAmountCents;
     // Through ten-thousandths first, so 1.005 typed is not 1.00499999 cents.
     const double tenThousandths = std::round(value * 10000.0);
     const qint64 t = qint64(tenThousandths);

@@ -19,6 +19,11 @@ QString SetTopLevelField(const QString &record, const QString &tag, const QStrin
 // Amounts as the windows keep them: text "#0.00". A text's amount is the
 // number at its start (0 when it has none), taken to the hundredth.
 qint64 AmountCents(const QString &text);
+// The largest amount a window books, in cents (9,999,999,999.99): far above
+// any deposit, far below where a double stops holding whole cents.
+constexpr qint64 kMaxAmountCents = 999999999999;
+bool AmountInRange(double value);
+// Values outside the range give the nearest end of it.
 qint64 CentsOf(double value);
 QString FormatCents(qint64 cents);
 // fmt(x): the number formatted "#0.00", halves away from zero.

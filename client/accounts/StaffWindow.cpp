@@ -8,6 +8,7 @@
 #include <CommonSub.h>
 #include <Prompt.h>
 #include <FlexGrid.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 
 #include <QCloseEvent>
@@ -33,6 +34,7 @@ StaffWindow::StaffWindow(AccountsEnv &env, QWidget *parent)
     m_CmdStop = ImageButton(this, QStyle::SP_BrowserStop, QStringLiteral("中止"), QStringLiteral("中止统计工作"));
     m_CmdStop->setEnabled(false);
     m_CmdStop->hide();
+    KeepLiveWhileWaiting(m_CmdStop);
     m_Timer1 = new QTimer(this);
 
     connect(m_CmdStop, &QToolButton::clicked, this, [this] { CmdStop_Click(); });
@@ -50,20 +52,16 @@ QToolButton *StaffWindow::ImageButton(QWidget *parent, int standardPixmap, const
     return b;
 }
 
-void StaffWindow::setBusy(bool busy)
+bool StaffWindow::busy() const
 {
-    m_busy = busy;
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    return IsWaiting(this);
 }
 
 void StaffWindow::openWindow(FlexGrid &listGrid)
 {
     m_listGrid = &listGrid;
     CorrectListLimits(m_env);
-    setBusy(true);
+    WaitScope scope(this);
     LoadDepartmentsToList(m_env, m_ComBm);
     m_ComBm->addItem(QString::fromUtf16(kAllDepartments));
     m_ComBm->setCurrentIndex(-1);
@@ -71,7 +69,6 @@ void StaffWindow::openWindow(FlexGrid &listGrid)
     KeepFixedColumnsInView(listGrid);
     m_Timer1->start(500);
     FillOrderLists(m_env, m_ComBm, m_Bmtmp, m_Zwtmp);
-    setBusy(false);
     SetComboDropHeight(m_ComBm);
 }
 
@@ -85,14 +82,12 @@ void StaffWindow::beginLoad()
     m_CmdStop->setEnabled(true);
     m_CmdStop->show();
     m_ComBm->setEnabled(false);
-    setBusy(true);
 }
 
 void StaffWindow::endLoad()
 {
     m_CmdStop->setEnabled(false);
     m_CmdStop->hide();
-    setBusy(false);
     m_ComBm->setEnabled(true);
 }
 
@@ -109,15 +104,6 @@ void StaffWindow::CmdStop_Click()
 void StaffWindow::Timer1_Timer()
 {
     m_CmdPrint->setEnabled(m_listGrid && m_listGrid->Rows() >= 1);
-}
-
-void StaffWindow::closeEvent(QCloseEvent *event)
-{
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 QString StaffWindow::askConditions(bool withPeriod, const QString &caption, const QStringList &fields,

@@ -12,15 +12,16 @@ class QToolButton;
 // What the deposit account window and the materials window share: the
 // department combo with "所有部门" last, the hidden department and post
 // order lists of the header click, the stop button of a department load,
-// the print button kept enabled by a 500 ms timer, and the busy state in
-// which the window refuses to close.
+// the print button kept enabled by a 500 ms timer. While a handler waits for
+// the server the window holds a WaitScope: closing is put off until it ends.
 class StaffWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // A department load or the opening is running.
-    bool busy() const { return m_busy; }
+    // A handler of the window (a department load, the opening, a posting)
+    // waits for the server.
+    bool busy() const;
 
     void CmdStop_Click();
     void Timer1_Timer();
@@ -42,11 +43,11 @@ protected:
     void openWindow(FlexGrid &listGrid);
     // The header click on the staff grid.
     void orderRows();
-    // The busy state of a department load, entered and left.
+    // The stop button of a department load, shown and hidden; the load's
+    // WaitScope keeps the button live.
     void beginLoad();
     void endLoad();
     bool stopRequested() const;
-    void setBusy(bool busy);
 
     // The condition window of a query: period this month up to today (its
     // frame shown or not), this window's icon, the caption, "记录名" and the
@@ -62,8 +63,6 @@ protected:
 
     static QToolButton *ImageButton(QWidget *parent, int standardPixmap, const QString &text, const QString &tip);
 
-    void closeEvent(QCloseEvent *event) override;
-
     AccountsEnv &m_env;
     QComboBox *m_ComBm = nullptr;
     QListWidget *m_Bmtmp = nullptr;
@@ -74,5 +73,4 @@ protected:
 
 private:
     FlexGrid *m_listGrid = nullptr;
-    bool m_busy = false;
 };

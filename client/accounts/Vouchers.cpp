@@ -112,15 +112,30 @@ void NextDeductionCell(int rows, int &row, int &col)
     }
 }
 
+bool BookableAmount(const QString &text, qint64 &cents)
+{
+    cents = 0;
+    if (text.trimmed().isEmpty())
+        return true;
+    double value = 0;
+    try {
+        value = EvalExpression(text.trimmed());
+    } catch (const ExpressionError &) {
+        return false;
+    }
+    if (!AmountInRange(value))
+        return false;
+    cents = CentsOf(value);
+    return true;
+}
+
 QString LeftAmountCell(const QString &text)
 {
-    QString out = text;
-    try {
-        out = FormatAmount(EvalExpression(text.trimmed()));
-    } catch (const ExpressionError &) {
+    qint64 cents = 0;
+    // A text that is no amount stays as typed; the posting refuses it.
+    if (!BookableAmount(text, cents))
         return text;
-    }
-    return out == QStringLiteral("0.00") ? QString() : out;
+    return cents == 0 ? QString() : FormatCents(cents);
 }
 
 bool RowQualifies(const QStringList &cells)
@@ -133,9 +148,14 @@ void ComputePosting(QStringList &cells)
 {
     const auto value = [&cells](int c) { return AmountCents(cells.value(c)); };
     if (value(AccountCol::Kk) != 0) {
+        // A record without 应收保证金 still owes what it received plus its
+        // balance; taken as 0 it would turn 已收 negative.
+        const qint64 due = cells.value(AccountCol::Ysbzj).trimmed().isEmpty()
+            ? value(AccountCol::Yjbzj) + value(AccountCol::Ye)
+            : value(AccountCol::Ysbzj);
         cells[AccountCol::Kk] = FormatCents(value(AccountCol::Kk));
         cells[AccountCol::Ye] = FormatCents(value(AccountCol::Ye) - value(AccountCol::Kk));
-        cells[AccountCol::Yjbzj] = FormatCents(value(AccountCol::Ysbzj) - value(AccountCol::Ye));
+        cells[AccountCol::Yjbzj] = FormatCents(due - value(AccountCol::Ye));
     }
     if (value(AccountCol::Lzkk) != 0) {
         cells[AccountCol::Lzkk] = FormatCents(value(AccountCol::Lzkk));

@@ -1,19 +1,7 @@
+#include "ClientProgram.h"
 #include "DesktopProbe.h"
 
-#include <AccountWindows.h>
-#include <AdminFeatures.h>
-#include <CardEditor.h>
-#include <ClientShell.h>
-#include <DevicesFeature.h>
-#include <FrmYgxx.h>
-#include <GateFeatures.h>
-#include <MainWindows.h>
-#include <MDIFrm.h>
-#include <ProcessingFeatures.h>
-#include <PunchClockFeature.h>
-#include <StaffFeature.h>
 #include <QtTranslations.h>
-#include <TableModeEditor.h>
 
 #include <QApplication>
 
@@ -26,19 +14,8 @@ int main(int argc, char *argv[])
     // window's exit.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    ClientShell shell;
-    MainWindows windows(shell.login(), shell.para(), shell.server());
-    InstallAdminFeatures(shell.para(), shell.login(), windows.features());
-    RegisterPunchClock(windows.features());
-    RegisterDevices(windows.features(), shell, &windows.main());
-    RegisterProcessing(windows.features());
-    RegisterStaffWindows(windows.features());
-    // The employee list hands an employee to the card editor or the table
-    // editor, as the operator chooses.
-    FrmYgxx::setEditorFactory(CardEditorFactory(TableModeFactory({})));
-    RegisterGateWindows(windows.features());
-    RegisterAccountWindows(windows.features());
-    shell.start(QApplication::arguments().mid(1));
-    StartDesktopProbe(shell, windows);
+    ClientProgram program;
+    program.start(QApplication::arguments().mid(1));
+    StartDesktopProbe(program.shell(), program.windows());
     return app.exec();
 }

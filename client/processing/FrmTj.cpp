@@ -10,8 +10,8 @@
 #include <Numbers.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHash>
 #include <QDateEdit>
@@ -131,6 +131,8 @@ void FrmTj::buildWindow()
     m_JsDate->setToolTip(u"统计到这一天结束（包括这一天）！"_qs);
     m_CmdTj = PictureButton(u"CmdTj"_qs, u"统计"_qs, u"开始对选中的对象清单和时间段进行统计处理"_qs);
     m_CmdStop = PictureButton(u"CmdStop"_qs, u"中止"_qs, u"中止统计工作"_qs);
+    // The stop button is what the operator presses while a run waits.
+    KeepLiveWhileWaiting(m_CmdStop);
     m_CmdFile = PictureButton(u"CmdFile"_qs, u"存盘"_qs, u"将清单保存为文本文件，供其它软件引用或导入．"_qs);
     m_CmdPrint = PictureButton(u"CmdPrint"_qs, u"打印"_qs, u"将清单打印输出"_qs);
     top->addWidget(bmLabel);
@@ -165,14 +167,9 @@ void FrmTj::buildWindow()
     });
 }
 
-void FrmTj::closeEvent(QCloseEvent *event)
+bool FrmTj::busy() const
 {
-    // A run or a department load yields during every request; closing under
-    // it would pull the grids from under the loop.
-    if (busy())
-        event->ignore();
-    else
-        event->accept();
+    return IsWaiting(this);
 }
 
 void FrmTj::resetShiftGrid()
@@ -194,6 +191,7 @@ void FrmTj::Form_Load()
     LimitSetting(m_host, u"EmplMax"_qs, 1000);
     const int deptMax = LimitSetting(m_host, u"DeptMax"_qs, 100);
     const QString brief = m_host.setting(u"YgxxPath"_qs) + m_host.setting(u"YgJmxx"_qs);
+    WaitScope scope(this);
     m_ComBm->clear();
     for (int i = 1; i <= deptMax; ++i) {
         const QString name = ApiListItems(brief, i);
@@ -231,7 +229,7 @@ void FrmTj::Form_Load()
     m_CmdPrint->setEnabled(false);
 }
 
-void FrmTj::loadDepartment(const QString &dept, int &number)
+bool FrmTj::loadDepartment(const QString &dept, int &number, const WaitScope &scope)
 {
     const QString brief = m_host.setting(u"YgxxPath"_qs) + m_host.setting(u"YgJmxx"_qs);
     const int emplMax = LimitSetting(m_host, u"EmplMax"_qs, 1000);
@@ -240,6 +238,8 @@ void FrmTj::loadDepartment(const QString &dept, int &number)
         if (name.isEmpty())
             break;
         const QString rec = ApiReadRecordBuffered(brief, dept, name);
+        if (scope.stale())
+            return false;
         ++number;
         for (FlexGrid *g : {m_KqtjQd, m_BctjQd}) {
             const int r = g->Rows();
@@ -250,6 +250,7 @@ void FrmTj::loadDepartment(const QString &dept, int &number)
         }
     }
     fitGrids();
+    return true;
 }
 
 void FrmTj::ComBm_Click()
@@ -261,19 +262,24 @@ void FrmTj::ComBm_Click()
     m_CmdFile->setEnabled(false);
     m_CmdTj->setEnabled(false);
     {
-        BusyPointer hourglass(this, m_busy);
+        // The rows of another department replace the list: a run that
+        // waits somewhere on the old rows must not go on with them.
+        MarkContentChanged(this);
+        WaitScope scope(this);
         m_KqtjQd->setRows(1);
         m_BctjQd->setRows(1);
         resetShiftGrid();
         int number = 0;
+        bool whole = true;
         if (chosen == kAllDepartments) {
-            for (int i = 0; i < m_ComBm->count(); ++i)
+            for (int i = 0; i < m_ComBm->count() && whole; ++i)
                 if (m_ComBm->itemText(i) != chosen)
-                    loadDepartment(m_ComBm->itemText(i), number);
+                    whole = loadDepartment(m_ComBm->itemText(i), number, scope);
         } else {
-            loadDepartment(chosen, number);
+            whole = loadDepartment(chosen, number, scope);
         }
-        m_comBmTag = chosen;
+        if (whole)
+            m_comBmTag = chosen;
     }
     m_CmdTj->setEnabled(true);
 }
@@ -399,7 +405,10 @@ void FrmTj::CmdTj_Click()
     m_CmdTj->setEnabled(false);
     m_ComBm->setEnabled(false);
     {
-        BusyPointer hourglass(this, m_busy);
+        WaitScope scope(this);
+        // The range as it was when the run began: the date boxes are the
+        // operator's to change for the next run.
+        const QDate first = m_KsDate->date(), last = m_JsDate->date();
         m_CmdStop->setEnabled(true);
         const int lastStat = m_KqtjQd->Cols() - 3;
         for (int r = 1; r < m_KqtjQd->Rows(); ++r)
@@ -409,10 +418,12 @@ void FrmTj::CmdTj_Click()
         for (int r = 1; r < m_BctjQd->Rows(); ++r)
             for (int c = 3; c <= 6; ++c)
                 m_BctjQd->setTextMatrix(r, c, QString());
-        for (QDate d = m_KsDate->date(); d <= m_JsDate->date(); d = d.addDays(1)) {
+        for (QDate d = first; d <= last; d = d.addDays(1)) {
             const QString day = d.toString(u"yyyy-MM-dd"_qs);
             AddDayTj(day);
             AddDayBc(day);
+            if (scope.stale())
+                break;
             fitGrids();
             if (m_dayHook)
                 m_dayHook(day);
@@ -445,7 +456,13 @@ void FrmTj::CmdFile_Click()
     const QString answer = m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, name);
     if (answer.isEmpty())
         return;
-    PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
+    const QString path = QDir::current().absoluteFilePath(answer);
+    // Only a list that reached its file is logged as written.
+    if (!PaddedTextExport(*grid, path)) {
+        Prompt::show(u"文件"_qs + QDir::toNativeSeparators(path) + u"写入失败，清单没有保存！"_qs, u"提示"_qs,
+                     Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
     m_host.log(content, u"文件:"_qs + answer + u",共有:"_qs + QString::number(grid->Rows()) + u"条信息输出"_qs);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class WaitScope;
+
 class FlexGrid;
 class QComboBox;
 class QDateEdit;
@@ -34,7 +36,8 @@ public:
     // Called after each day of a run (tests stop a run from here).
     void setDayHook(std::function<void(const QString &day)> hook) { m_dayHook = std::move(hook); }
 
-    bool busy() const { return m_busy > 0; }
+    // A run or a department load waits for the server.
+    bool busy() const;
     QComboBox *ComBm() const { return m_ComBm; }
     QDateEdit *KsDate() const { return m_KsDate; }
     QDateEdit *JsDate() const { return m_JsDate; }
@@ -48,17 +51,16 @@ public:
     QString ComBmTag() const { return m_comBmTag; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildWindow();
     void resetShiftGrid();
-    void loadDepartment(const QString &dept, int &number);
+    // False when the window was switched to other content meanwhile.
+    bool loadDepartment(const QString &dept, int &number, const WaitScope &scope);
     void finalPass();
     void fitGrids();
 
     ProcessingHost m_host;
-    int m_busy = 0;
     QComboBox *m_ComBm = nullptr;
     QDateEdit *m_KsDate = nullptr, *m_JsDate = nullptr;
     QTabWidget *m_SSTab1 = nullptr;

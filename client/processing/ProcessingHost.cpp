@@ -29,6 +29,7 @@ ProcessingHost ProcessingHost::fromShell()
         host.settings = &shell->para();
         host.operatorName = [shell] { return shell->login().operatorName(); };
         host.saveLog = [shell](const QString &c, const QString &r) { shell->login().SaveLogRec(c, r); };
+        host.mayRevise = [shell] { return shell->login().hasPrivilege(u"考勤修订"_qs); };
     }
     return host;
 }
@@ -112,16 +113,4 @@ QString FieldSafeText(const QString &text)
     out.replace(u'<', QChar(0xFF1C));
     out.replace(u'>', QChar(0xFF1E));
     return out;
-}
-
-BusyPointer::BusyPointer(QWidget *window, int &depth) : m_window(window), m_depth(depth)
-{
-    if (m_depth++ == 0 && m_window)
-        m_window->setCursor(Qt::WaitCursor);
-}
-
-BusyPointer::~BusyPointer()
-{
-    if (--m_depth == 0 && m_window)
-        m_window->unsetCursor();
 }

@@ -21,6 +21,9 @@ struct ProcessingHost
     std::function<void(const QString &content, const QString &remark)> saveLog;
     // (owner, prompt, title, proposed answer) -> the answer, "" for a cancel.
     std::function<QString(QWidget *, const QString &, const QString &, const QString &)> inputBox;
+    // Whether the operator may correct punches and absences (the window also
+    // opens for those who only check); without it the host allows it.
+    std::function<bool()> mayRevise;
 
     static ProcessingHost fromShell();
 
@@ -56,17 +59,3 @@ void ShowInResultGrid(const FlexGrid &grid, const QString &caption, QWidget *own
 // Operator-typed text that becomes a field value: angle brackets would end
 // the field early, so they turn into their full-width forms.
 QString FieldSafeText(const QString &text);
-
-// The hourglass on a window for the lifetime of the object; nests.
-class BusyPointer
-{
-public:
-    explicit BusyPointer(QWidget *window, int &depth);
-    ~BusyPointer();
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    QWidget *m_window;
-    int &m_depth;
-};

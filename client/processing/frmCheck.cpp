@@ -15,9 +15,9 @@
 #include <PunchStore.h>
 #include <ServApiCommands.h>
 #include <TagText.h>
+#include <WaitScope.h>
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -116,12 +117,43 @@ QLineEdit *Edit(const QString &text, const QString &tip = QString())
 
 } // namespace
 
+// A handler's hold on the window's wait. A date picked while it waits is
+// loaded after the wait: the grids must stay the day the handler works on.
+class frmCheck::Wait
+{
+public:
+    explicit Wait(frmCheck *w) : m_window(w), m_scope(w) {}
+    ~Wait()
+    {
+        if (m_window)
+            m_window->showDatePickedDuringWait();
+    }
+    Wait(const Wait &) = delete;
+    Wait &operator=(const Wait &) = delete;
+    bool stale() const { return m_scope.stale(); }
+
+private:
+    QPointer<frmCheck> m_window;
+    WaitScope m_scope;
+};
+
 frmCheck::frmCheck(ProcessingHost host, QWidget *parent) : QWidget(parent), m_host(std::move(host))
 {
     setObjectName(u"frmCheck"_qs);
     setWindowTitle(u"员工考勤纪录检查处理"_qs);
     buildWindow();
     attachDayProcessing();
+    // 增加 is the window's edit switch: an operator who only checks the
+    // records sees them but changes nothing, not even through the automatic
+    // check or the absence generation, which store marks and absences.
+    if (!mayRevise())
+        for (const QString &name : {u"AddQq"_qs, u"DelQq"_qs, u"AutoChk"_qs, u"MakeQq"_qs})
+            button(name)->setEnabled(false);
+}
+
+bool frmCheck::mayRevise() const
+{
+    return !m_host.mayRevise || m_host.mayRevise();
 }
 
 // The automatic check, the absences and the day statistics work on this
@@ -143,13 +175,8 @@ void frmCheck::attachDayProcessing()
     c.saveLog = [this](const QString &content, const QString &remark) { m_host.log(content, remark); };
     c.setting = [this](const QString &name) { return m_host.setting(name); };
     c.fitColumns = [this](FlexGrid &grid) { FitColumnsToCells(grid, this); };
-    // A run waits for the server; the window must not close under it.
-    c.setBusy = [this](bool on) {
-        if (on && m_busy++ == 0)
-            setCursor(Qt::WaitCursor);
-        else if (!on && --m_busy == 0)
-            unsetCursor();
-    };
+    c.runEnded = [this] { showDatePickedDuringWait(); };
+    c.mayRevise = [this] { return mayRevise(); };
     m_day = new DayProcessing(c, this);
     m_day->bind();
 }
@@ -242,8 +269,9 @@ void frmCheck::buildWindow()
         m_QsLb = Combo(defaults,
                        u"显示在缺少考勤记录的时候选用的考勤类别，如事假、旷工、迟到、早退、加班、事假、病假、特许、公务等等"_qs);
         m_Qqbc = Combo({}, u"显示该员工当天可以选择的班次，用以决定缺勤的时段。"_qs);
-        m_YgBh = Combo({}, u"显示可以选择的编号"_qs);
-        m_YgXm = Combo({}, u"显示可以选择的姓名"_qs);
+        // The operator may type a number or a name; the other box follows.
+        m_YgBh = Combo({}, u"显示可以选择的编号"_qs, true);
+        m_YgXm = Combo({}, u"显示可以选择的姓名"_qs, true);
         m_Qqlb = Combo(categories,
                        u"显示可以选用或修改的缺勤勤类别，如事假、病假、旷工、迟到、早退、加班、事假、病假、特许、公务等等，点击状态列，设定或确认即生效．公务特许通常用于解决迟到；出差换休还有增加出勤次数的功能．"_qs);
         m_Qqzs = Edit(u"0"_qs, u"根据不同的缺勤情况进行折算，对于迟到早退类安分钟记，请假、旷工类按天为单位。"_qs);
@@ -368,12 +396,25 @@ bool frmCheck::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmCheck::closeEvent(QCloseEvent *event)
+bool frmCheck::busy() const
 {
-    if (busy())
-        event->ignore();
-    else
-        event->accept();
+    return IsWaiting(this);
+}
+
+void frmCheck::showDatePickedDuringWait()
+{
+    if (!m_datePending)
+        return;
+    // Queued: the handler that ends now still holds the window.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_datePending || IsWaiting(this))
+                return;
+            m_datePending = false;
+            ChkDate_Change();
+        },
+        Qt::QueuedConnection);
 }
 
 void frmCheck::setStatus(const QString &text)
@@ -397,7 +438,7 @@ void frmCheck::Form_Load()
     SetUpGrid(*m_KqsdQd, kKqsdTitles, 1, 3, 0, 1);
     FitColumnsToCells(*m_KqsdQd, this);
     {
-        BusyPointer hourglass(this, m_busy);
+        Wait wait(this);
         show();
         m_KqTab->setEnabled(false);
         LoadKqsdQd(*m_KqsdQd);
@@ -442,6 +483,13 @@ void frmCheck::Form_Load()
 
 void frmCheck::ChkDate_Change()
 {
+    // A handler that waits works on the loaded day's rows and its date
+    // boxes; the new day comes when it has finished. A load in progress
+    // takes the new date itself.
+    if (IsWaiting(this) && !m_loading) {
+        m_datePending = true;
+        return;
+    }
     m_Dqrq->setText(m_ChkDate->date().toString(u"yyyy-MM-dd"_qs));
     m_Qqrq->setText(m_Dqrq->text());
     LoadDayLists();
@@ -501,11 +549,13 @@ void frmCheck::LoadDayLists()
         const QString d = m_ChkDate->date().toString(u"yyyy-MM-dd"_qs);
         if (m_Kqqd->Tag() == d)
             break;
-        BusyPointer hourglass(this, m_busy);
+        Wait wait(this);
+        MarkContentChanged(this);
         setStatus(u"加载考勤记录..."_qs);
         m_LstLb->setText(d + u" 考勤纪录清单"_qs);
         m_Kqqd->setTag(d);
-        const QString file = ProcessingDayFiles().CreateQEX(m_host.setting(u"KqxxPath"_qs), d);
+        // Showing a day reads its file; only a writer makes one.
+        const QString file = DayFileName(m_host.setting(u"KqxxPath"_qs), d);
         QCoreApplication::processEvents();
         loadItemInto(*m_Kqqd, file, kPunchItem, true);
         FitColumnsToCells(*m_Kqqd, this);
@@ -571,11 +621,14 @@ void frmCheck::Dqrq_Change()
     const QString d = m_Dqrq->text();
     if (d.size() != 10)
         return;
+    Wait wait(this);
     int w = 0;
     m_Xqt->setText(SetWeek(d, w));
     m_xqtTag = QString::number(w);
     QString x;
     const bool found = CheckGzr(m_host.setting(u"XtsjLj"_qs) + m_host.setting(u"GzrDB"_qs), d, x);
+    if (wait.stale() || m_Dqrq->text() != d)
+        return;
     m_TsGzr->setChecked(found);
     if (x.isEmpty())
         x = m_Xqt->text();
@@ -587,6 +640,10 @@ void frmCheck::Dqrq_Change()
         const bool valid = mask.size() >= pos && mask.at(pos - 1) == u'1';
         m_KqsdQd->setTextMatrix(r, 10, valid ? u"有效"_qs : QString());
     }
+    // The chosen employee's shifts of the day follow the new marks; the
+    // first employee is chosen before any mark is set.
+    if (m_day)
+        m_day->LoadQqbc();
 }
 
 void frmCheck::Limit_LostFocus(QLineEdit *box)
@@ -597,7 +654,7 @@ void frmCheck::Limit_LostFocus(QLineEdit *box)
 void frmCheck::Kqqd_Click(int row, int col)
 {
     QPushButton *edit = button(u"AddQq"_qs);
-    if (edit && edit->isEnabled())
+    if (edit && edit->isEnabled() && mayRevise())
         SetKqCell(row, col);
     if (m_Kqqd->TopRow() < m_Kqqd->Rows() - 1)
         m_Kqqd->setTopRow(m_Kqqd->TopRow() + 1);
@@ -608,25 +665,33 @@ void frmCheck::Kqqd_DblClick(int row, int col)
     if (row == 0)
         SortByClickedHeader(*m_Kqqd);
     else if (col == 11)
-        showRowPhoto(row, true);
+        showRowPhoto(row);
 }
 
-void frmCheck::showRowPhoto(int row, bool removeAfter)
+void frmCheck::showRowPhoto(int row)
 {
+    Wait wait(this);
     const QString local = DownZhaop(m_host.setting(u"KqzpPath"_qs), m_Kqqd->TextMatrix(row, 11));
     if (local.isEmpty() || !QFile::exists(local))
         return;
     PicForm::programInstance()->PicName()->setText(local);
-    if (removeAfter)
-        QFile::remove(local);
+    // The pop-up has read the picture; a copy left behind would pile up in
+    // the work folder with every click.
+    QFile::remove(local);
 }
 
 void frmCheck::SetKqCell(int row, int column)
 {
-    BusyPointer hourglass(this, m_busy);
+    Wait wait(this);
     setStatus(u"分析处理考勤记录..."_qs);
     if (row > 0 && row < m_Kqqd->Rows()) {
         const QString cell = m_Kqqd->TextMatrix(row, column);
+        // The row as it was, to take back a correction the server did not
+        // take; the punch's key finds the row again after the wait.
+        const QString key = m_Kqqd->TextMatrix(row, m_Kqqd->Cols() - 1);
+        QString before[std::size(kCorrectedCols)];
+        for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
+            before[c] = m_Kqqd->TextMatrix(row, kCorrectedCols[c]);
         bool changed = false;
         auto refuse = [](const QString &text) {
             Prompt::show(text, u"操作无效"_qs, Prompt::Ok, Prompt::NoIcon);
@@ -663,40 +728,57 @@ void frmCheck::SetKqCell(int row, int column)
                        u"请先输入考勤说明信息，再执行点击修改说明功能，将输入的说明信息填入记录单元中"_qs);
             break;
         default:
-            showRowPhoto(row, false);
+            showRowPhoto(row);
             break;
         }
         if (changed) {
+            const QString reviser = m_Kqqd->TextMatrix(row, 15), revised = m_Kqqd->TextMatrix(row, 16);
             m_Kqqd->setTextMatrix(row, 15, m_host.operatorFullName());
             m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
-            SaveKqRec(row);
-            if (column == 1 || column == 6 || column == 7)
+            // A correction the server did not take goes from the screen too:
+            // the grid shows what the day file holds.
+            if (!SaveKqRec(row))
+                for (int r = 1; r < m_Kqqd->Rows(); ++r) {
+                    if (m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1) != key)
+                        continue;
+                    for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
+                        m_Kqqd->setTextMatrix(r, kCorrectedCols[c], before[c]);
+                    break;
+                }
+            if (!wait.stale() && (column == 1 || column == 6 || column == 7))
                 FitColumnsToCells(*m_Kqqd, this);
         }
     }
     setStatus(QString());
 }
 
-void frmCheck::SaveKqRec(int row)
+bool frmCheck::SaveKqRec(int row)
 {
     const int r = row < 0 ? m_Kqqd->Row() : row;
     if (r <= 0)
-        return;
+        return true;
     const QString key = m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1);
     // The key names the day file written to: only the digits of a punch's
     // date and time may, so a stored name cannot steer the write elsewhere.
     if (key.size() != kRecordKeyLength || DigitsOnly(key) != key)
-        return;
+        return true;
     const QString file = m_host.setting(u"KqxxPath"_qs) + key.left(4) + u'\\' + key.left(6) + u".qex"_qs;
-    QString rec = ApiReadRecord(file, kPunchItem, key);
-    if (Failed(rec))
-        return;
+    // The row's cells are taken with its key, before the read waits: the
+    // correction goes into this punch's record even if the grid is sorted
+    // or refilled meanwhile, and no other row can land in it.
+    QList<QPair<QString, QString>> fields;
     for (int c : kCorrectedCols)
-        rec = ClientSetTagValue(rec, m_Kqqd->TextMatrix(0, c), m_Kqqd->TextMatrix(r, c));
-    if (ApiModifyRecord(file, kPunchItem, key, rec) == 0)
-        return;
-    if (ApiModifyRecord(file, kPunchItem, key, rec) != 0)
-        Prompt::show(u"记录修改失败!"_qs, u"错误"_qs, Prompt::Ok, Prompt::NoIcon);
+        fields.append({m_Kqqd->TextMatrix(0, c), m_Kqqd->TextMatrix(r, c)});
+    Wait wait(this);
+    QString rec = ApiReadRecord(file, kPunchItem, key);
+    // A record that cannot be read cannot take the correction either.
+    const bool read = !Failed(rec);
+    for (const auto &[tag, value] : fields)
+        rec = ClientSetTagValue(rec, tag, value);
+    if (read && (ApiModifyRecord(file, kPunchItem, key, rec) == 0 || ApiModifyRecord(file, kPunchItem, key, rec) == 0))
+        return true;
+    Prompt::show(u"记录修改失败!"_qs, u"错误"_qs, Prompt::Ok, Prompt::NoIcon);
+    return false;
 }
 
 QString frmCheck::ListTitle(const FlexGrid *grid) const
@@ -727,7 +809,7 @@ void frmCheck::FileButton_Click(FlexGrid *grid)
         m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, ExportName(title));
     if (answer.isEmpty())
         return;
-    BusyPointer hourglass(this, m_busy);
+    Wait wait(this);
     setStatus(u"保存查询结果文本文件..."_qs);
     PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
     setStatus(QString());

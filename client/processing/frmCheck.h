@@ -41,9 +41,12 @@ public:
     // Empties the grid down to its title row and adds one row per
     // attendance period of every employee of the detailed employee file.
     void LoadKqsdQd(FlexGrid &Grd);
-    // One click on a punch cell; SaveKqRec writes the row back.
+    // One click on a punch cell; SaveKqRec writes the row back. A
+    // correction the server did not take is told and taken off the row.
     void SetKqCell(int row, int column);
-    void SaveKqRec(int row = -1);
+    // False (after a message) when the punch's record could not be read or
+    // written; a row that names no punch has nothing to write.
+    bool SaveKqRec(int row = -1);
 
     // Handlers (the controls call them; tests may too).
     void ChkDate_Change();
@@ -58,7 +61,8 @@ public:
     // The default file name of an export: title, today "yyMMdd", ".txt".
     static QString ExportName(const QString &title);
 
-    bool busy() const { return m_busy > 0; }
+    // A handler of the window waits for the server or yields.
+    bool busy() const;
     DayProcessing *dayProcessing() const { return m_day; }
 
     QTabWidget *KqTab() const { return m_KqTab; }
@@ -97,21 +101,24 @@ public:
     QPushButton *button(const QString &name) const;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class Wait;
     void buildWindow();
+    // Loads the date picked while a handler waited, once none waits.
+    void showDatePickedDuringWait();
     void attachDayProcessing();
     QPushButton *pictureButton(const QString &name, const QString &caption, const QString &tip);
-    void showRowPhoto(int row, bool removeAfter);
+    void showRowPhoto(int row);
+    bool mayRevise() const;
     void setStatus(const QString &text);
     void loadItemInto(FlexGrid &grid, const QString &file, const QString &item, bool keepName);
 
     ProcessingHost m_host;
     DayProcessing *m_day = nullptr;
-    int m_busy = 0;
     bool m_loading = false;
+    bool m_datePending = false;
     bool m_loadAgain = false;
     QTabWidget *m_KqTab = nullptr;
     QStatusBar *m_StatusBar1 = nullptr;

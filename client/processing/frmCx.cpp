@@ -10,8 +10,8 @@
 #include <PunchRules.h>
 #include <PunchStore.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -49,6 +49,8 @@ void frmCx::buildWindow()
     auto *top = new QHBoxLayout;
     m_Scancmd = PictureButton(u"Scancmd"_qs, u"查询"_qs, u"执行新的查询操作"_qs);
     m_CmdStop = PictureButton(u"CmdStop"_qs, u"中止"_qs, u"中止统计工作"_qs);
+    // The stop button is what the operator presses while a query waits.
+    KeepLiveWhileWaiting(m_CmdStop);
     m_CmdPrint = PictureButton(u"CmdPrint"_qs, u"打印"_qs, u"将清单打印输出"_qs);
     m_LstLb = new QLabel(u"考勤纪录清单"_qs);
     top->addWidget(m_LstLb, 1);
@@ -67,14 +69,9 @@ void frmCx::buildWindow()
     connect(m_Kqqd, &FlexGrid::clicked, this, &frmCx::Kqqd_Click);
 }
 
-void frmCx::closeEvent(QCloseEvent *event)
+bool frmCx::busy() const
 {
-    // A query yields during every request; closing under it would take the
-    // list away from the loop that fills it.
-    if (busy())
-        event->ignore();
-    else
-        event->accept();
+    return IsWaiting(this);
 }
 
 QString frmCx::DownZhaop(const QString &picf) const
@@ -95,7 +92,7 @@ qint16 frmCx::CompuMin(const QString &t)
 void frmCx::Form_Load()
 {
     {
-        BusyPointer hourglass(this, m_busy);
+        WaitScope scope(this);
         m_Kqqd->Clear();
         m_Kqqd->setCols(kTitles.size());
         m_Kqqd->setRows(1);
@@ -136,7 +133,7 @@ void frmCx::Scancmd_Click()
     // A second query started while this one yields would fill the same list.
     m_Scancmd->setEnabled(false);
     {
-        BusyPointer hourglass(this, m_busy);
+        WaitScope scope(this);
         m_CmdStop->setEnabled(true);
         const QString T = q.Tag();
         const QString must = ClientGetTagValue(T, u"必选条件"_qs);
@@ -150,13 +147,16 @@ void frmCx::Scancmd_Click()
                              + u" 考勤纪录清单"_qs);
             const bool keywords = !must.isEmpty() || !any.isEmpty() || !excl.isEmpty();
             for (QDate d = first; d <= last && m_CmdStop->isEnabled(); d = d.addDays(1)) {
-                const QString file = CreateQEX(d.toString(u"yyyy-MM-dd"_qs));
+                // The query reads each day's file and makes none.
+                const QString file = DayFileName(m_host.setting(u"KqxxPath"_qs), d.toString(u"yyyy-MM-dd"_qs));
                 for (int i = 1; i <= kMaxDayHits; ++i) {
                     const QString name = keywords ? ApiFindRecords(file, kPunchItem, must, any, excl, i)
                                                   : ApiQueryRecords(file, kPunchItem, T, i);
                     if (name.isEmpty() || name.contains(u"<ERROR>"_qs))
                         break;
                     const QString rec = ApiReadRecord(file, kPunchItem, name);
+                    if (scope.stale())
+                        break;
                     const int r = m_Kqqd->Rows();
                     m_Kqqd->setRows(r + 1);
                     m_Kqqd->setTextMatrix(r, 0, QString::number(r));
@@ -184,6 +184,7 @@ void frmCx::Kqqd_Click(int row, int col)
     if (row >= m_Kqqd->Rows())
         return;
     if (col == kPhotoCol) {
+        WaitScope scope(this);
         const QString local = DownZhaop(m_Kqqd->TextMatrix(row, kPhotoCol));
         if (!local.isEmpty() && QFile::exists(local)) {
             PicForm::programInstance()->PicName()->setText(local);

@@ -31,7 +31,8 @@ public:
     QString CreateQEX(const QString &Dqrq);
     static qint16 CompuMin(const QString &t);
 
-    bool busy() const { return m_busy > 0; }
+    // A query waits for the server.
+    bool busy() const;
     FlexGrid *Kqqd() const { return m_Kqqd; }
     QLabel *LstLb() const { return m_LstLb; }
     QPushButton *Scancmd() const { return m_Scancmd; }
@@ -39,13 +40,11 @@ public:
     QPushButton *CmdPrint() const { return m_CmdPrint; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildWindow();
 
     ProcessingHost m_host;
-    int m_busy = 0;
     FlexGrid *m_Kqqd = nullptr;
     QLabel *m_LstLb = nullptr;
     QPushButton *m_Scancmd = nullptr, *m_CmdStop = nullptr, *m_CmdPrint = nullptr;

@@ -1,11 +1,15 @@
 #include "EmployeeQuery.h"
 
+#include "EmployeeRecord.h"
+
 #include <CmnGrd.h>
 #include <CmnQuery.h>
 #include <CmnSubQuery.h>
 #include <FlexGrid.h>
+#include <FrmYgxx.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
+#include <StaffData.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -162,6 +166,23 @@ void RunDeparted(const QString &departedFile, QWidget *owner)
     CmnQuery::instance().CmnSearch(departedFile, u"删除资料"_qs, M, -1, Cflg);
     QCoreApplication::processEvents();
     showResult(Cflg, owner);
+}
+
+QList<SubList> RecordSubLists()
+{
+    static const QStringList order = {u"个人简历"_qs, u"培训简历"_qs, u"考勤时段"_qs, u"工作经历"_qs,
+                                      u"奖惩纪录"_qs, u"家庭情况"_qs, u"福利待遇"_qs, u"物资领用"_qs};
+    QList<SubList> lists;
+    for (const QString &tag : order)
+        lists.append({tag, EmployeeRecord::FindList(tag)->headers.mid(1)});
+    return lists;
+}
+
+void InstallListQueries()
+{
+    FrmYgxx::setStaffQueries(
+        [](QWidget *owner) { RunCurrent(DetailFile(), DeptMaxValue(), RecordSubLists(), owner); },
+        [](QWidget *owner) { RunDeparted(DetailHistoryFile(), owner); });
 }
 
 } // namespace EmployeeQuery

@@ -27,6 +27,14 @@ void RunCurrent(const QString &employeeFile, int deptMax, const QList<SubList> &
 // Former staff in the departed-staff file's item "删除资料".
 void RunDeparted(const QString &departedFile, QWidget *owner);
 
+// The record's eight lists with the fields of their entries, in the order
+// the sub-record window offers them.
+QList<SubList> RecordSubLists();
+
+// Makes the employee list's buttons 查询 and 离职 run these two queries over
+// the list's files.
+void InstallListQueries();
+
 inline const QString kNothingFound = QStringLiteral("没有找到满足条件的信息！");
 inline const QString kNothingFoundTitle = QStringLiteral("重新查询");
 

@@ -10,6 +10,9 @@
 
 namespace RecordRules {
 
+// Told when a material change is asked for without a chosen entry.
+inline const QString kChooseMaterialRow = QStringLiteral("请先在清单中选择要修改的物资！");
+
 // A number as "#0.00" / "#0.0" / "#000": halves round away from zero.
 QString Fixed2(double value);
 QString Fixed1(double value);

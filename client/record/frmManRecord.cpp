@@ -15,12 +15,14 @@
 #include <FlexGrid.h>
 #include <ParaFrm.h>
 #include <PrintFormat.h>
+#include <PrintFormatFile.h>
 #include <PrintJob.h>
 #include <PrtPrev.h>
 #include <Prompt.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
 #include <WaitFrm.h>
+#include <WaitScope.h>
 #include <WorkFolder.h>
 #include <loginfrm.h>
 
@@ -781,9 +783,10 @@ QWidget *frmManRecord::buildMaterialsTab()
 
 void frmManRecord::Form_Load()
 {
+    WaitScope scope(this);
     const QString categoryFile = m_settings.XtsjLj + m_settings.Flmcxx;
     const QString posts = ApiReadRecord(categoryFile, QString(), u"岗位定义"_qs);
-    if (!posts.isEmpty() && !posts.contains(u"ERROR"_qs)) {
+    if (!posts.isEmpty() && !posts.contains(u"<ERROR>"_qs)) {
         QStringList items;
         for (int n = 1; n <= 2000; ++n) {
             const QString entry = ClientGetTagValue(posts, u"记录"_qs + EntryName(n));
@@ -830,11 +833,17 @@ void frmManRecord::Form_Load()
     ctl<QComboBox>(u"Cobzc"_qs)->setEditText(u"工程师"_qs);
 }
 
+bool frmManRecord::busy() const
+{
+    return IsWaiting(this);
+}
+
+// A close while an operation waits (a switch to another employee, a photo
+// download) reaches here only after it has finished, so the answer applies
+// to the record the window holds then.
 void frmManRecord::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    if (m_busy)
-        return;
     Prompt::Button answer;
     if (m_tag == u" ")
         answer = Prompt::show(u"保存当前新员工记录吗？"_qs, u"确认"_qs, Prompt::Yes | Prompt::No, Prompt::NoIcon, this);
@@ -857,6 +866,10 @@ void frmManRecord::SetYgxx(const QString &Rec)
 {
     if (Rec.isEmpty())
         return;
+    // Another employee: an operation still waiting on the one shown before
+    // must not go on with it.
+    MarkContentChanged(this);
+    WaitScope scope(this);
     // A stored record keeps its contract dates as they are, even out of order.
     const QScopedValueRollback loading(m_loading, true);
     const QString top = TopLevelText(Rec);
@@ -902,7 +915,13 @@ void frmManRecord::SetYgxx(const QString &Rec)
                           m_photoBox.height());
     if (!m_photoTag.isEmpty()) {
         const QString local = WorkFolder::fileFor(QString(m_photoTag).replace(u'\\', u'/').section(u'/', -1));
-        if (ApiDownloadFile(m_settings.YgZp + m_photoTag, local) == 0) {
+        const bool downloaded = ApiDownloadFile(m_settings.YgZp + m_photoTag, local) == 0;
+        // A newer hand-over fills the window itself.
+        if (scope.stale()) {
+            QFile::remove(local);
+            return;
+        }
+        if (downloaded) {
             showPhoto(local);
             QFile::remove(local);
         }
@@ -986,15 +1005,24 @@ void frmManRecord::YgBh_GotFocus()
 {
     if (!inputText(u"YgBh"_qs).isEmpty())
         return;
-    setInputText(u"YgBh"_qs, RecordRules::ProposeNumber(GetMaxBh()));
+    WaitScope scope(this);
+    const QString proposed = RecordRules::ProposeNumber(GetMaxBh());
+    // A number proposed for the record shown when the search began.
+    if (scope.stale() || !inputText(u"YgBh"_qs).isEmpty())
+        return;
+    setInputText(u"YgBh"_qs, proposed);
     if (inputText(u"YgGh"_qs).isEmpty())
         setInputText(u"YgGh"_qs, inputText(u"YgBh"_qs));
 }
 
 void frmManRecord::YgXm_GotFocus()
 {
-    if (inputText(u"YgBh"_qs).isEmpty())
-        setInputText(u"YgBh"_qs, RecordRules::ProposeNumber(GetMaxBh()));
+    if (!inputText(u"YgBh"_qs).isEmpty())
+        return;
+    WaitScope scope(this);
+    const QString proposed = RecordRules::ProposeNumber(GetMaxBh());
+    if (!scope.stale() && inputText(u"YgBh"_qs).isEmpty())
+        setInputText(u"YgBh"_qs, proposed);
 }
 
 void frmManRecord::YgBh_LostFocus()
@@ -1002,11 +1030,15 @@ void frmManRecord::YgBh_LostFocus()
     const QString b = inputText(u"YgBh"_qs);
     if (b.isEmpty())
         return;
+    WaitScope scope(this);
+    // Each wait ends with the question whether the window still shows the
+    // record and the number the switch began with.
+    auto changed = [&] { return scope.stale() || inputText(u"YgBh"_qs) != b; };
     const QString d = BhGetBm(b);
-    if (d.isEmpty())
+    if (d.isEmpty() || changed())
         return;
     const QString rec = ApiReadRecord(m_settings.YgxxPath + m_settings.Ygxx, d, b);
-    if (rec.isEmpty() || rec.contains(u"ERROR"_qs) || rec == m_tag)
+    if (rec.isEmpty() || rec.contains(u"<ERROR>"_qs) || rec == m_tag || changed())
         return;
     m_tag = rec;
     SetYgxx(rec);
@@ -1019,8 +1051,13 @@ void frmManRecord::CmdKaH_Click()
     if (c1.isEmpty() || c1 == old)
         return;
     RecordRules::CardUser user;
-    if (RecordRules::FindCardUser(m_settings.YgxxPath + m_settings.YgJmxx, departments(), m_settings.EmplMax, c1,
-                                  user)) {
+    WaitScope scope(this);
+    const bool inUse = RecordRules::FindCardUser(m_settings.YgxxPath + m_settings.YgJmxx, departments(),
+                                                 m_settings.EmplMax, c1, user);
+    // The card was asked for the employee shown when the search began.
+    if (scope.stale())
+        return;
+    if (inUse) {
         message(RecordRules::CardInUseMessage(user), u"重复定义"_qs);
         return;
     }
@@ -1174,23 +1211,18 @@ void frmManRecord::ImgZp_Click()
 
 void frmManRecord::CmdShX_Click()
 {
-    AutoCam *cam = AutoCam::programInstance();
-    showPhoto(QString());
-    if (!m_lastCameraPicture.isEmpty() && isOwnTemporaryFile(m_lastCameraPicture))
-        QFile::remove(m_lastCameraPicture);
-    if (!cam) {
-        m_lastCameraPicture.clear();
-        m_photoTag.clear();
+    // Without a camera or a still the card keeps the photo it has: "Nul" or
+    // nothing is no picture, and storing it would lose the stored one.
+    const QString path = AutoCam::TakeEmployeeStill(this);
+    if (path.isEmpty()) {
+        message(u"没有拍摄到照片，员工照片没有改变！"_qs, u"提示"_qs);
         return;
     }
-    int dev = 1;
-    cam->CamConnect(this, dev, true);
-    const QString f = cam->TakePhoto();
-    const QString path = (f.isEmpty() || f == AutoCam::kNoStill) ? f : QDir(cam->stillFolder()).filePath(f);
+    if (!m_lastCameraPicture.isEmpty() && isOwnTemporaryFile(m_lastCameraPicture))
+        QFile::remove(m_lastCameraPicture);
     m_lastCameraPicture = path;
     m_photoTag = path;
     showPhoto(path);
-    cam->CamDisConnect();
 }
 
 void frmManRecord::CmdBarCode_Click()
@@ -1198,13 +1230,9 @@ void frmManRecord::CmdBarCode_Click()
     const QString b = inputText(u"YgBh"_qs);
     if (b.isEmpty())
         return;
-    BarCodeMaker maker(WorkFolder::path(), this);
-    maker.setWindowFlag(Qt::Window);
-    maker.setTag(b + u".BMP"_qs);
-    maker.show();
-    maker.BarCode()->setText(u'*' + b + u'*');
-    maker.hide();
-    m_dispMsg(u"已生成名为"_qs + b + u".BMP"_qs + u"的条码文件"_qs + u"，请最好选用激光打印机打印！"_qs, u"提示"_qs);
+    bool saved = false;
+    const QString message = WriteEmployeeBarcode(b, this, &saved);
+    m_dispMsg(message, saved ? u"提示"_qs : u"注意"_qs);
 }
 
 // --- History lists ------------------------------------------------------------------
@@ -1473,12 +1501,16 @@ void frmManRecord::ModWz_Click()
         return;
     FlexGrid &g = *grid(u"WzQd"_qs);
     const int row = g.Row();
-    if (hasEntries(g) && isEntryRow(g, row)) {
-        if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
-            != Prompt::Yes)
-            return;
-        writePanelRow(g, row, kMaterialInputs);
+    // Without a chosen entry nothing is changed: no log, and the typed
+    // entry stays in the boxes.
+    if (!hasEntries(g) || !isEntryRow(g, row)) {
+        message(RecordRules::kChooseMaterialRow, u"提示"_qs);
+        return;
     }
+    if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
+        != Prompt::Yes)
+        return;
+    writePanelRow(g, row, kMaterialInputs);
     materialTotals();
     AutoFitColumns(g, this);
     materialLog(u"修改员工领用物资结算信息"_qs);
@@ -1490,21 +1522,14 @@ void frmManRecord::ModWz_Click()
 
 void frmManRecord::YgxxQuery()
 {
-    static const QStringList order = {u"个人简历"_qs, u"培训简历"_qs, u"考勤时段"_qs, u"工作经历"_qs,
-                                      u"奖惩纪录"_qs, u"家庭情况"_qs, u"福利待遇"_qs, u"物资领用"_qs};
-    QList<EmployeeQuery::SubList> lists;
-    for (const QString &tag : order) {
-        const FlexGrid &g = *grid(FindList(tag)->grid);
-        QStringList fields;
-        for (int c = 1; c < g.Cols(); ++c)
-            fields.append(g.TextMatrix(0, c));
-        lists.append({tag, fields});
-    }
-    EmployeeQuery::RunCurrent(m_settings.YgxxPath + m_settings.Ygxx, m_settings.DeptMax, lists, this);
+    WaitScope scope(this);
+    EmployeeQuery::RunCurrent(m_settings.YgxxPath + m_settings.Ygxx, m_settings.DeptMax, EmployeeQuery::RecordSubLists(),
+                              this);
 }
 
 void frmManRecord::YglsxxQuery()
 {
+    WaitScope scope(this);
     EmployeeQuery::RunDeparted(m_settings.YgxxPath + m_settings.YgxxLs, this);
 }
 
@@ -1512,18 +1537,17 @@ void frmManRecord::cmdSinglePrint_Click()
 {
     QComboBox *chooser = ctl<QComboBox>(u"DygsQd"_qs);
     QWidget *label = control(u"DygsXz"_qs);
-    const QString file = m_settings.XtgsLj + u"员工信息打印格式.qex"_qs;
+    const QString file = m_settings.XtgsLj + QString::fromUtf16(kPrintFormatFileName);
+    WaitScope scope(this);
     if (chooser->isHidden()) {
         if (chooser->count() == 0) {
-            for (int i = 1; i <= 100; ++i) {
-                const QString name = ApiListItems(file, i);
-                if (name.isEmpty())
-                    break;
-                if (name != u"库说明" && name != u"纸张")
-                    chooser->addItem(name);
-            }
+            chooser->addItems(PrintFormatNames(file));
             if (chooser->count() > 0)
                 chooser->setCurrentIndex(0);
+        }
+        if (chooser->count() == 0) {
+            TellNoPrintFormat(file, this);
+            return;
         }
         chooser->show();
         label->show();
@@ -1534,10 +1558,13 @@ void frmManRecord::cmdSinglePrint_Click()
     const QString chosen = chooser->currentText();
     if (chosen.isEmpty())
         return;
-    const QString format = ApiReadRecord(file, QString(), chosen);
-    if (format.isEmpty() || format.contains(u"<ERROR>"_qs))
+    const QString format = ReadPrintFormat(file, chosen, this);
+    if (format.isEmpty())
         return;
     const QString paper = ApiReadRecord(file, QString(), u"纸张"_qs);
+    // The card printed is the one shown when the print was asked for.
+    if (scope.stale())
+        return;
     float w = 0, h = 0, l = 0, r = 0, t = 0, b = 0;
     FmtPaper(paper.contains(u"<ERROR>"_qs) ? QString() : paper, w, h, l, r, t, b);
     PrintInit(w, h);

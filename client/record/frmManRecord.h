@@ -58,8 +58,9 @@ public:
     // The hand-over value: " " new employee, the record text, "" discarded.
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
-    // True while one of the window's own operations runs; closing waits.
-    void setBusy(bool busy) { m_busy = busy; }
+    // True while one of the window's own operations waits for the server;
+    // a close asked for meanwhile is carried out when it has finished.
+    bool busy() const;
 
     // A control by its name (text boxes, combo boxes, pickers, grids ...).
     QWidget *control(const QString &name) const { return m_controls.value(name); }
@@ -206,7 +207,6 @@ private:
     QString m_statusTag;
     QString m_lastCameraPicture;
     EmployeeRecord::ExtraFields m_extraFields;
-    bool m_busy = false;
     bool m_loading = false;
     InputBox m_inputBox;
     std::function<void(const QString &, const QString &)> m_log;

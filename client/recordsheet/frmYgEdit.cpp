@@ -13,6 +13,7 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <PrintFormat.h>
+#include <PrintFormatFile.h>
 #include <PrintJob.h>
 #include <PrtPrev.h>
 #include <Numbers.h>
@@ -21,6 +22,7 @@
 #include <Prompt.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WorkFolder.h>
 #include <loginfrm.h>
 
@@ -816,8 +818,11 @@ void frmYgEdit::setCaller(QWidget *list, QWidget *cmdAdd, QWidget *cmdModify)
 
 void frmYgEdit::Form_Load()
 {
-    loadDepartments();
-    loadPosts();
+    {
+        WaitScope scope(this);
+        loadDepartments();
+        loadPosts();
+    }
     setUpGrids();
     m_photoFrame = m_imgZp->geometry();
 
@@ -995,7 +1000,7 @@ void frmYgEdit::loadPosts()
     const QString file = setting(QStringLiteral("XtsjLj"), QStringLiteral("tessel\\")) +
                          setting(QStringLiteral("Flmcxx"), QStringLiteral("Flmcxx.qex"));
     const QString category = ApiReadRecord(file, QString(), QStringLiteral("岗位定义"));
-    if (category.isEmpty() || category.contains(u"ERROR"))
+    if (category.isEmpty() || category.contains(u"<ERROR>"))
         return;
     // The category's entries "记录01", "记录02" ... hold the posts in "内容".
     const auto fill = [&](QComboBox *box) {
@@ -1046,8 +1051,13 @@ QString frmYgEdit::shownText(const QString &name) const
         return e->text();
     if (auto *c = qobject_cast<QComboBox *>(w))
         return c->currentText();
-    if (auto *d = qobject_cast<QDateEdit *>(w))
+    if (auto *d = qobject_cast<QDateEdit *>(w)) {
+        // The picker cannot show "no date"; until a date is loaded or picked
+        // it holds none.
+        if (name == u"Cjgz" && !m_cjgzEntered)
+            return {};
         return d->date().toString(kDateFormat);
+    }
     return {};
 }
 
@@ -1070,6 +1080,8 @@ void frmYgEdit::setShownText(const QString &name, const QString &text)
         }
     } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
         const QDate value = QDate::fromString(text, kDateFormat);
+        if (name == u"Cjgz")
+            m_cjgzEntered = value.isValid();
         if (value.isValid())
             d->setDate(value);
     }
@@ -1082,6 +1094,10 @@ void frmYgEdit::SetYgxx(const QString &Rec)
 {
     if (Rec.isEmpty())
         return;
+    // Another employee: an operation still waiting on the one shown before
+    // must not go on with it.
+    MarkContentChanged(this);
+    WaitScope scope(this);
     // A stored record keeps its contract dates as they are, even out of order.
     const QScopedValueRollback loading(m_loadingRecord, true);
     const QString top = TopLevelText(Rec);
@@ -1103,7 +1119,14 @@ void frmYgEdit::SetYgxx(const QString &Rec)
         // The copy goes into the program's work folder under the plain file
         // name, whatever folders the stored name holds.
         const QString local = WorkFolder::fileFor(photo);
-        if (ApiDownloadFile(setting(QStringLiteral("YgZp"), QStringLiteral("Ygzp\\")) + photo, local) == 0) {
+        const bool downloaded =
+            ApiDownloadFile(setting(QStringLiteral("YgZp"), QStringLiteral("Ygzp\\")) + photo, local) == 0;
+        // A newer hand-over fills the sheet itself.
+        if (scope.stale()) {
+            QFile::remove(local);
+            return;
+        }
+        if (downloaded) {
             showPhoto(local);
             QFile::remove(local);
         }
@@ -1452,6 +1475,10 @@ void frmYgEdit::LoadWzpbCells()
 
 void frmYgEdit::Wzpb_Change(int i)
 {
+    // Cells filled from the grid write nothing back: the fixed rows inserted
+    // here would shift the rows the next cells are read from.
+    if (m_loadingCells)
+        return;
     if (i == 0 && !m_loadingCells && m_wzpb[0]->hasFocus()) {
         m_wzpb0Typed = m_wzpb[0]->text();
         return;
@@ -1596,14 +1623,18 @@ void frmYgEdit::ModWz_Click()
         return;
     FlexGrid &g = *grid(QStringLiteral("WzQd"));
     const int row = g.Row();
-    if (g.Rows() > 1 && row >= 1 && row < g.Rows()) {
-        if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
-                         Prompt::Question, this) != Prompt::Yes)
-            return;
-        for (int c = 1; c <= 12; ++c)
-            g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
-        g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
+    // Without a chosen entry nothing is changed: no log, and the typed
+    // entry stays in the boxes.
+    if (g.Rows() <= 1 || row < 1 || row >= g.Rows()) {
+        Prompt::show(RecordRules::kChooseMaterialRow, QStringLiteral("提示"), Prompt::Ok, Prompt::Information, this);
+        return;
     }
+    if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
+                     Prompt::Question, this) != Prompt::Yes)
+        return;
+    for (int c = 1; c <= 12; ++c)
+        g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
+    g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
     setBalanceByValue();
     AutoFitColumns(g, this);
     saveLog(QStringLiteral("修改员工领用物资结算信息"), materialRemark());
@@ -1654,7 +1685,11 @@ void frmYgEdit::YgXm_GotFocus()
         departments << bm->itemText(i);
     const QString briefFile = setting(QStringLiteral("YgxxPath"), QStringLiteral("Ygxx\\")) +
                               setting(QStringLiteral("YgJmxx"), QStringLiteral("YgJmxx.QEX"));
-    bh->setText(RecordRules::ProposeNumber(RecordRules::GetMaxBh(briefFile, departments)));
+    WaitScope scope(this);
+    const QString proposed = RecordRules::ProposeNumber(RecordRules::GetMaxBh(briefFile, departments));
+    // A number proposed for the record shown when the search began.
+    if (!scope.stale() && bh->text().isEmpty())
+        bh->setText(proposed);
 }
 
 bool frmYgEdit::CheckCardInUse(const QString &card)
@@ -1689,8 +1724,12 @@ void frmYgEdit::CmdKaH_Click()
                                       QStringLiteral("确定新的考勤用卡"), old));
     if (s1.isEmpty() || s1 == old)
         return;
-    if (CheckCardInUse(s1))
-        return;
+    {
+        WaitScope scope(this);
+        // The card was asked for the employee shown when the search began.
+        if (CheckCardInUse(s1) || scope.stale())
+            return;
+    }
     const QString s2 = DigitsOnly(ask(QStringLiteral("请用今后用于考勤的磁卡再刷卡一次..."),
                                       QStringLiteral("确认新的考勤用卡"), s1));
     if (s2.isEmpty())
@@ -1724,38 +1763,27 @@ void frmYgEdit::CmdBarCode_Click()
     const QString number = edit(QStringLiteral("YgBh"))->text();
     if (number.isEmpty())
         return;
-    if (!m_barCodeMaker) {
-        m_barCodeMaker = new BarCodeMaker(WorkFolder::path(), this);
-        m_barCodeMaker->setWindowFlag(Qt::Tool);
-    }
-    m_barCodeMaker->setTag(number + QStringLiteral(".BMP"));
-    m_barCodeMaker->show();
-    m_barCodeMaker->BarCode()->setText(u'*' + number + u'*');
-    m_barCodeMaker->hide();
-    Prompt::show(QStringLiteral("已生成名为") + number + QStringLiteral(".BMP") + QStringLiteral("的条码文件") +
-                     QStringLiteral("，请最好选用激光打印机打印！"),
-                 QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
+    bool saved = false;
+    const QString message = WriteEmployeeBarcode(number, this, &saved);
+    Prompt::show(message, saved ? QStringLiteral("提示") : QStringLiteral("注意"), Prompt::Ok, Prompt::Warning, this);
 }
 
 void frmYgEdit::CmdShX_Click()
 {
-    m_imgZp->clear();
+    // Without a camera or a still the record keeps the photo it has: "Nul"
+    // or nothing is no picture, and storing it would lose the stored one.
+    const QString path = AutoCam::TakeEmployeeStill(this);
+    if (path.isEmpty()) {
+        Prompt::show(QStringLiteral("没有拍摄到照片，员工照片没有改变！"), QStringLiteral("提示"), Prompt::Ok,
+                     Prompt::Information, this);
+        return;
+    }
     // Each still replaces the one taken before it by this window.
     if (!m_ownPhoto.isEmpty())
         QFile::remove(m_ownPhoto);
-    m_ownPhoto.clear();
-    AutoCam *cam = AutoCam::programInstance();
-    if (!cam)
-        return;
-    int dev = 1;
-    cam->CamConnect(this, dev, true);
-    const QString f = cam->TakePhoto();
-    const QString path = (f.isEmpty() || f == AutoCam::kNoStill) ? f : cam->stillPath(f);
-    if (path != f)
-        m_ownPhoto = path;
+    m_ownPhoto = path;
     m_controlTags[QStringLiteral("ImgZp")] = path;
     showPhoto(path);
-    cam->CamDisConnect();
 }
 
 void frmYgEdit::ImgZp_Click()
@@ -2084,6 +2112,8 @@ void frmYgEdit::DelPxjl_Click()
 
 void frmYgEdit::Cjgz_Change()
 {
+    if (!m_loadingRecord)
+        m_cjgzEntered = true;
     const QString years = RecordRules::ServiceYears(date(QStringLiteral("Cjgz"))->date(), Clock::today());
     if (!years.isNull())
         edit(QStringLiteral("Yggl"))->setText(years);
@@ -2281,18 +2311,17 @@ void frmYgEdit::cmdSinglePrint_Click()
 {
     QComboBox *formats = combo(QStringLiteral("DygsQd"));
     const QString file = setting(QStringLiteral("XtgsLj"), QStringLiteral("format\\")) +
-                         QStringLiteral("员工信息打印格式.qex");
+                         QString::fromUtf16(kPrintFormatFileName);
+    WaitScope scope(this);
     if (m_dygsXz->isHidden()) {
         if (formats->count() == 0) {
-            for (int n = 1; n <= 100; ++n) {
-                const QString name = ApiListItems(file, n);
-                if (name.isEmpty())
-                    break;
-                if (name != u"纸张" && name != u"库说明")
-                    formats->addItem(name);
-            }
+            formats->addItems(PrintFormatNames(file));
             if (formats->count() > 0)
                 formats->setCurrentIndex(0);
+        }
+        if (formats->count() == 0) {
+            TellNoPrintFormat(file, this);
+            return;
         }
         m_dygsXz->show();
         return;
@@ -2301,10 +2330,13 @@ void frmYgEdit::cmdSinglePrint_Click()
     const QString chosen = formats->currentText();
     if (chosen.isEmpty())
         return;
-    const QString format = ApiReadRecord(file, QString(), chosen);
-    if (format.isEmpty() || format.contains(u"<ERROR>"))
+    const QString format = ReadPrintFormat(file, chosen, this);
+    if (format.isEmpty())
         return;
     const PaperSetting paper = FmtPaper(ApiReadRecord(file, QString(), QStringLiteral("纸张")));
+    // The sheet printed is the one shown when the print was asked for.
+    if (scope.stale())
+        return;
     PrintInit(paper.width, paper.height);
     PrintMargin(paper.left, paper.right, paper.top, paper.bottom);
     PrintPageHead(QStringLiteral(" "), QStringLiteral(" "));

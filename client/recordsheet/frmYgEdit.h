@@ -224,7 +224,6 @@ private:
     QPointer<QWidget> m_callerWindow;
     QPointer<QWidget> m_callerAdd;
     QPointer<QWidget> m_callerModify;
-    QPointer<BarCodeMaker> m_barCodeMaker;
     InputBox m_inputBox;
     std::function<QString()> m_chooseFile;
     std::function<void()> m_preview;
@@ -232,6 +231,7 @@ private:
     LogWriter m_log;
     bool m_loadingCells = false;
     bool m_loadingRecord = false;
+    bool m_cjgzEntered = false; // 参加工作 loaded or picked, not the picker's start
     QHash<QObject *, std::function<void()>> m_focusIn;
     QHash<QObject *, std::function<void()>> m_focusOut;
     QString m_wzpb0Typed; // the material name typed into the sheet, applied when the cell is left

@@ -175,7 +175,8 @@ QStringList DeviceGridHeaders()
 {
     return {u"序号"_qs,     u"位置"_qs,     u"状态"_qs,      u"接受数据"_qs, u"发送数据"_qs,
             u"端口"_qs,     u"参数"_qs,     u"功能说明"_qs,  u"控制门锁"_qs, u"输出设备1"_qs,
-            u"控制方式1"_qs, u"开锁延时1"_qs, u"输出设备2"_qs, u"控制方式2"_qs, u"开锁延时2"_qs};
+            u"控制方式1"_qs, u"开锁延时1"_qs, u"输出设备2"_qs, u"控制方式2"_qs, u"开锁延时2"_qs,
+            u"设备路径"_qs};
 }
 
 bool IsDeviceStateColumn(int col)
@@ -227,15 +228,13 @@ DebugSwitches ReadConfigText(SettingsAccess &store, const QString &joined)
         if (!found.isEmpty())
             store.setValue(d.control, readValue(d, found, store.value(d.control)));
     }
-    for (int row = 1; row < kDeviceRows; ++row) {
+    // Every row the file holds: a row whose place was cleared keeps the rows
+    // below it, which the save wrote beside it.
+    for (int row = 1; row < kDeviceRows; ++row)
         for (int col = 1; col < kDeviceCols; ++col)
             store.setDeviceCell(row, col,
                                 IsDeviceStateColumn(col) ? QString()
                                                          : ClientGetTagValue(joined, DeviceCellKey(row, col)));
-        // A row without a place ends the table: rows below it stay empty.
-        if (store.deviceCell(row, 1).isEmpty())
-            break;
-    }
     ApplyLowerLimits(store);
     DebugSwitches sw;
     sw.debugMode = debugValue(joined, u"调试方式"_qs).toInt();

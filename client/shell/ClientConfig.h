@@ -41,7 +41,7 @@ struct SettingDef
 inline constexpr int kDefaultServerPort = 6801;
 
 inline constexpr int kDeviceRows = 11; // row 0 holds the headers
-inline constexpr int kDeviceCols = 15; // column 0 holds the device numbers
+inline constexpr int kDeviceCols = 16; // column 0 holds the device numbers
 
 // Every setting in the order the writer emits them (the device grid goes
 // between `Yhdwmc` and `LockDly`), then the settings without a key.

@@ -46,6 +46,22 @@ void NetShellServer::startConnection(const QString &ip, quint16 port, const QStr
     }
 }
 
+bool NetShellServer::serverAway() const
+{
+    return ServerAway();
+}
+
+void NetShellServer::keepConnecting()
+{
+    ApiRequestConnection();
+}
+
+QString NetShellServer::serverAddress() const
+{
+    const Wck_comm *w = Wck_comm::instance();
+    return w->IPaddr->text().trimmed() + u':' + QString::number(quint16(NumberValue(w->Port->text())));
+}
+
 void NetShellServer::setConnectionWindowVisible(bool visible)
 {
     Wck_comm::instance()->setVisible(visible);

@@ -27,6 +27,9 @@ class NetShellServer : public ShellServer
 public:
     bool connected() const override;
     void startConnection(const QString &ip, quint16 port, const QString &prodId) override;
+    bool serverAway() const override;
+    void keepConnecting() override;
+    QString serverAddress() const override;
     void setConnectionWindowVisible(bool visible) override;
     void setTrace(bool on) override;
     QString localIP() const override;

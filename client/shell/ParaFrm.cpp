@@ -1,5 +1,7 @@
 #include "ParaFrm.h"
 
+#include "WaitScope.h"
+
 #include "WaitFrm.h"
 
 #include <QApplication>
@@ -328,11 +330,14 @@ void ParaFrm::onCmdFile()
 
 void ParaFrm::onTimer1()
 {
-    if (!m_hooks.connected || !m_hooks.connected())
-        return;
-    if (m_hooks.loginVisible && m_hooks.loginVisible())
-        return;
-    if (m_gzrDyTag == u"Load") {
+    // The calendar needs the server and an operator; the lock countdowns
+    // need neither, and a door open when the connection drops or the login
+    // window shows must still close on time. A tick while the calendar's
+    // load or save waits would run it again in its middle: a later tick
+    // loads; the devices guard their own ticks.
+    const bool connected = m_hooks.connected && m_hooks.connected();
+    const bool loggedIn = !(m_hooks.loginVisible && m_hooks.loginVisible());
+    if (connected && loggedIn && m_gzrDyTag == u"Load" && !IsWaiting(this)) {
         if (m_hooks.loadCalendar) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_hooks.loadCalendar();

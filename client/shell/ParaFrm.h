@@ -83,8 +83,10 @@ public:
     QString gzrDyTag() const { return m_gzrDyTag; }
     void setGzrDyTag(const QString &tag) { m_gzrDyTag = tag; }
 
-    // What the 500-ms timer needs of other windows and does for them: it runs
-    // only while `connected` holds and `loginVisible` does not.
+    // What the 500-ms timer needs of other windows and does for them: the
+    // calendar loads only while `connected` holds and `loginVisible` does
+    // not, and that tick does nothing else; the device work runs on every
+    // other tick, whatever the connection and the login.
     struct TimerHooks
     {
         std::function<bool()> connected;

@@ -16,6 +16,14 @@ public:
     // The product identifier into the connection, then the connection to the
     // server started (it goes on in the background).
     virtual void startConnection(const QString &ip, quint16 port, const QString &prodId) = 0;
+    // The last attempt to reach the server failed; the connection keeps
+    // trying in the background.
+    virtual bool serverAway() const { return false; }
+    // Asks for a connection in the background when none stands (at most as
+    // often as the connection allows); the caller does not wait for it.
+    virtual void keepConnecting() {}
+    // The server the connection is pointed at, as "address:port".
+    virtual QString serverAddress() const { return {}; }
     virtual void setConnectionWindowVisible(bool visible) = 0;
     virtual void setTrace(bool on) = 0;
     // The local address and the product identifier the connection holds.

@@ -34,6 +34,7 @@ public:
     quint64 generation = 0;
     bool closePending = false;
     bool deletePending = false;
+    bool refuseClose = false;
 
     void leave()
     {
@@ -43,15 +44,33 @@ public:
         if (deletePending) {
             deletePending = false;
             closePending = false;
-            m_window->deleteLater();
+            // A deferred delete posted again straight from here, outside
+            // any event loop, was seen never to be delivered (a window
+            // deleted through the feature registry while it waited stayed
+            // alive): a queued call asks for it afresh, and should the
+            // window wait again by then, the delete is held once more.
+            QPointer<QWidget> w = m_window;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [w] {
+                    if (w)
+                        w->deleteLater();
+                },
+                Qt::QueuedConnection);
         } else if (closePending) {
             closePending = false;
             // After the handler has returned, not inside its stack frame.
             QPointer<QWidget> w = m_window;
+            QPointer<WaitState> self(this);
             QMetaObject::invokeMethod(
                 m_window,
-                [w] {
-                    if (w && !IsWaiting(w))
+                [w, self] {
+                    if (!w)
+                        return;
+                    // A handler that began meanwhile holds the close again.
+                    if (self && self->depth > 0)
+                        self->closePending = true;
+                    else
                         w->close();
                 },
                 Qt::QueuedConnection);
@@ -65,7 +84,7 @@ protected:
             return false;
         if (event->type() == QEvent::Close) {
             event->ignore();
-            closePending = true;
+            closePending = !refuseClose;
             return true;
         }
         if (event->type() == QEvent::DeferredDelete) {
@@ -218,4 +237,10 @@ void MarkContentChanged(QWidget *w)
 {
     if (WaitState *state = StateOf(w, true))
         ++state->generation;
+}
+
+void RefuseCloseWhileWaiting(QWidget *window)
+{
+    if (WaitState *state = StateOf(window, true))
+        state->refuseClose = true;
 }

@@ -53,3 +53,8 @@ void KeepLiveWhileWaiting(QWidget *control);
 // The window now shows other content (another employee, date, department):
 // scopes begun before report stale().
 void MarkContentChanged(QWidget *w);
+
+// For a window whose own rule is to refuse a close while it is busy (the
+// operator closes it again later): a close asked for during a wait is
+// refused and forgotten instead of carried out afterwards.
+void RefuseCloseWhileWaiting(QWidget *window);

@@ -44,7 +44,10 @@ loginfrm::loginfrm(ParaFrm &para, ShellServer &server, QWidget *parent)
     m_log = std::make_unique<OperationLog>(
         server, [this] { return m_para.Syslog(); }, [this] { return m_UserName->text(); });
     buildWindow();
-    m_exitProgram = [] { QCoreApplication::quit(); };
+    // Ends the run at once: quit() would first ask every window to close, and
+    // the settings window, which only hides, or a window still waiting for the
+    // server would refuse and leave the program running without windows.
+    m_exitProgram = [] { QCoreApplication::exit(0); };
 }
 
 loginfrm::~loginfrm() = default;
@@ -116,10 +119,7 @@ void loginfrm::buildWindow()
     box->setContentsMargins(24, 16, 24, 16);
 
     m_Timer1 = new QTimer(this);
-    connect(m_Timer1, &QTimer::timeout, this, [this] {
-        if (m_server.connected())
-            FillUserCombo();
-    });
+    connect(m_Timer1, &QTimer::timeout, this, &loginfrm::pollConnection);
     connect(m_UserCmb, &QComboBox::activated, this, [this] { m_txtPS->setFocus(); });
     m_UserCmb->installEventFilter(this);
     connect(m_txtPS, &QLineEdit::returnPressed, this, &loginfrm::Logincmd_Click);
@@ -154,6 +154,45 @@ void loginfrm::Form_Load(const QStringList &args)
     show();
     activateWindow();
     m_UserCmb->setFocus();
+}
+
+void loginfrm::pollConnection()
+{
+    if (m_server.connected()) {
+        // A notice that the server is away is out of date now.
+        if (m_awayTold) {
+            m_awayTold = false;
+            WaitFrm &frm = WaitFrm::instance();
+            if (frm.isVisible() && frm.messageText() == unreachableText())
+                frm.hide();
+        }
+        FillUserCombo();
+        return;
+    }
+    if (!isVisible())
+        return;
+    // A server that went away is looked for while the operator may want to
+    // log in, so the window can say whether it is there.
+    m_server.keepConnecting();
+    // Once an outage; a login click tells it again.
+    if (!m_awayTold && m_server.serverAway())
+        tellUnreachable();
+}
+
+QString loginfrm::unreachableText() const
+{
+    return QStringLiteral("无法连接服务器 ") + m_server.serverAddress()
+           + QStringLiteral("，系统正在重新尝试连接，请检查服务器是否已经运行。");
+}
+
+void loginfrm::tellUnreachable()
+{
+    m_awayTold = true;
+    // Not twice at once: the poll may have told it while the login waited.
+    WaitFrm &frm = WaitFrm::instance();
+    if (frm.isVisible() && frm.messageText() == unreachableText())
+        return;
+    frm.DispMsg(unreachableText(), 0, QStringLiteral("无法连接服务器"));
 }
 
 void loginfrm::FillUserCombo()
@@ -212,6 +251,7 @@ void loginfrm::Logincmd_Click()
                      Prompt::Warning, this);
         break;
     case 2:
+        tellUnreachable();
         break;
     default:
         Prompt::show(QStringLiteral("对不起，你输入的密码错误!"), QStringLiteral("提示"), Prompt::Ok,
@@ -266,6 +306,9 @@ bool loginfrm::hasPrivilege(const QString &name) const
 
 void loginfrm::Exit()
 {
+    // One exit a run: the log waits let a second click or a close of the
+    // window in, and the event loop may still run a moment after the end was
+    // asked for.
     if (m_exiting)
         return;
     m_exiting = true;
@@ -274,7 +317,6 @@ void loginfrm::Exit()
     WorkFolder::removeTemporaryPhotos();
     if (m_exitProgram)
         m_exitProgram();
-    m_exiting = false;
 }
 
 void loginfrm::closeEvent(QCloseEvent *event)

@@ -74,6 +74,11 @@ protected:
 
 private:
     void buildWindow();
+    // The 500-ms poll: the operator list once connected, a notice while the
+    // server cannot be reached.
+    void pollConnection();
+    QString unreachableText() const;
+    void tellUnreachable();
     void delayMs(int ms);
 
     ParaFrm &m_para;
@@ -92,6 +97,7 @@ private:
     int m_noPasswordPauseMs = 2000;
     bool m_loginRunning = false;
     bool m_exiting = false;
+    bool m_awayTold = false;
 };
 
 // The program's title, shown as the login window's caption.

@@ -12,6 +12,7 @@
 #include <Prompt.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 
 #include <QCloseEvent>
@@ -127,7 +128,7 @@ FlmcFrm::FlmcFrm(QWidget *parent)
     };
 
     {
-        BusyGuard busy(this);
+        WaitScope scope(this);
         for (const QString &name : ListItemNames(CategoryFile(), kMostCategories))
             AddUniqueItem(m_FlmcQd, name);
         m_FlmcQd->setCurrentIndex(-1);
@@ -167,20 +168,22 @@ void FlmcFrm::FlmcQd_Click()
 {
     const QString file = CategoryFile();
     const QString cat = m_FlmcQd->currentText();
-    if (cat.isEmpty() || m_loading)
+    // One load at a time: while it waits the window takes no input, and the
+    // button refresh leaves the chooser disabled.
+    if (cat.isEmpty() || IsWaiting(this))
         return;
     m_FlmcQd->setEnabled(false);
     if (shownCategory() != cat) {
-        // One load at a time: the button refresh leaves the chooser
-        // disabled until this flag drops.
-        m_loading = true;
-        BusyGuard busy(this);
+        MarkContentChanged(this);
+        WaitScope scope(this);
         m_FlxxQd->setRows(1);
         m_FlxxQd->setFixedCols(0);
         m_FlxxQd->setCols(1);
         m_FlxxQd->setTextMatrix(0, 0, u"编号"_qs);
         m_FlxxQd->setColAlignment(0, Qt::AlignCenter);
         const QString text = ApiReadRecord(file, QString(), cat);
+        if (scope.stale())
+            return;
         for (int i = 1; i <= kMostEntries; ++i) {
             const QString name = ClientTagName(text, i);
             if (name.isEmpty())
@@ -204,6 +207,8 @@ void FlmcFrm::FlmcQd_Click()
             if (i % kFitEvery == 0) {
                 fit();
                 QCoreApplication::processEvents();
+                if (scope.stale())
+                    return;
             }
         }
         if (m_FlxxQd->Cols() == 1) {
@@ -217,7 +222,6 @@ void FlmcFrm::FlmcQd_Click()
         m_CmdDel->setEnabled(editable);
         m_FlxxQd->setEnabled(editable);
         m_FlxxQd->setTag(QString());
-        m_loading = false;
     }
     fit();
     m_FlmcQd->setProperty("Tag", cat);
@@ -282,8 +286,14 @@ void FlmcFrm::FlxxQd_LeaveCell()
     fit();
 }
 
+// The labels reach the handlers too: the handler refuses a read-only
+// category itself, not only through its disabled button.
 void FlmcFrm::CmdAdd_Click()
 {
+    // The labels under the buttons act too: a read-only category refuses
+    // the action itself, not only its disabled button.
+    if (IsReadOnlyCategory(shownCategory()))
+        return;
     const int last = m_FlxxQd->Rows() - 1;
     if (!m_FlxxQd->TextMatrix(last, 1).isEmpty()) {
         m_FlxxQd->setRows(last + 2);
@@ -297,6 +307,8 @@ void FlmcFrm::CmdAdd_Click()
 
 void FlmcFrm::CmdDel_Click()
 {
+    if (IsReadOnlyCategory(shownCategory()))
+        return;
     const int row = m_FlxxQd->Row();
     if (row < 1)
         return;
@@ -316,14 +328,35 @@ void FlmcFrm::CmdDel_Click()
 void FlmcFrm::CmdSave_Click()
 {
     const QString cat = m_FlmcQd->currentText();
-    if (m_FlxxQd->Tag().isEmpty() || cat.isEmpty())
+    if (m_FlxxQd->Tag().isEmpty() || cat.isEmpty() || IsReadOnlyCategory(shownCategory()))
+        return;
+    if (IsWaiting(this))
         return;
     const QString file = CategoryFile();
-    BusyGuard busy(this);
+    // Readers stop at the first missing entry, so an entry without 内容
+    // cannot stand between others: a row left wholly empty goes (from the
+    // screen too), a row with other cells but no 内容 stops the save.
+    for (int row = m_FlxxQd->Rows() - 1; row >= 1; --row) {
+        if (!m_FlxxQd->TextMatrix(row, 1).trimmed().isEmpty())
+            continue;
+        bool blank = true;
+        for (int col = 2; col < m_FlxxQd->Cols(); ++col)
+            blank = blank && m_FlxxQd->TextMatrix(row, col).trimmed().isEmpty();
+        if (!blank) {
+            m_FlxxQd->setRow(row);
+            m_FlxxQd->setCol(1);
+            Prompt::show(u"第"_qs + QString::number(row) + u"行的内容为空，请填写内容或删除该行后再保存！"_qs,
+                         u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+            return;
+        }
+        if (m_FlxxQd->Rows() > 2)
+            DeleteGridRow(*m_FlxxQd, row, 0);
+        else
+            m_FlxxQd->setRows(1);
+    }
+    WaitScope scope(this);
     QString text;
     for (int row = 1; row < m_FlxxQd->Rows(); ++row) {
-        if (m_FlxxQd->TextMatrix(row, 1).isEmpty())
-            break;
         QString entry;
         for (int col = 1; col < m_FlxxQd->Cols(); ++col) {
             const QString cell = m_FlxxQd->TextMatrix(row, col);
@@ -338,10 +371,12 @@ void FlmcFrm::CmdSave_Click()
         rc = ApiModifyRecord(file, QString(), cat, text);
     if (text.isEmpty())
         rc = ApiCreateItem(file, cat, QString());
-    if (rc != 0)
+    if (rc != 0) {
+        // The entries stay on screen, still marked as changed, for another try.
         Prompt::show(u"记录修改失败"_qs, u"数据库错误"_qs, Prompt::Ok | Prompt::Cancel, Prompt::NoIcon, this);
-    else
-        Prompt::show(u"分类名称修改成功"_qs, u"操作正常"_qs, Prompt::Ok | Prompt::Cancel, Prompt::NoIcon, this);
+        return;
+    }
+    Prompt::show(u"分类名称修改成功"_qs, u"操作正常"_qs, Prompt::Ok | Prompt::Cancel, Prompt::NoIcon, this);
     m_FlxxQd->setTag(QString());
     StaffEnv::current().SaveLogRec(u"修改分类名称定义"_qs, cat);
 }
@@ -373,11 +408,12 @@ void FlmcFrm::Timer1_Timer()
     m_CmdPrint->setEnabled(rows);
     const bool modified = !m_FlxxQd->Tag().isEmpty();
     m_CmdSave->setEnabled(modified);
-    m_FlmcQd->setEnabled(!modified && !m_loading);
+    m_FlmcQd->setEnabled(!modified && !IsWaiting(this));
 }
 
 void FlmcFrm::closeEvent(QCloseEvent *event)
 {
-    if (RefuseCloseWhileBusy(this, event))
-        m_Timer1->stop();
+    // A close asked for while a handler waits reaches this only after it.
+    m_Timer1->stop();
+    event->accept();
 }

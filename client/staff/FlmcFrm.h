@@ -70,7 +70,6 @@ private:
     ClickLabel *m_LbSave = nullptr;
     QTimer *m_Timer1 = nullptr;
     QString m_copyBuffer;
-    bool m_loading = false;
     FileNameAsker m_askFileName;
     GridPrinter m_printGrid;
 };

@@ -10,8 +10,10 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
+#include <RecordEdit.h>
 #include <RecordGrid.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 
 #include <QCloseEvent>
@@ -36,6 +38,18 @@ namespace {
 constexpr int kButtonRefreshMs = 500;
 const QString kListCaption = u"员工信息清单"_qs;
 
+FrmYgxx::Query &CurrentStaffQuery()
+{
+    static FrmYgxx::Query query;
+    return query;
+}
+
+FrmYgxx::Query &DepartedStaffQuery()
+{
+    static FrmYgxx::Query query;
+    return query;
+}
+
 EditorFactory &Factory()
 {
     static EditorFactory factory;
@@ -49,7 +63,7 @@ QString Number3(int n)
 
 bool ReadFailed(const QString &text)
 {
-    return text.isEmpty() || text.contains(u"ERROR"_qs);
+    return text.isEmpty() || text.contains(u"<ERROR>"_qs);
 }
 
 const QStringList &FixedTitles()
@@ -91,6 +105,12 @@ QString PlainFileName(const QString &name)
 void FrmYgxx::setEditorFactory(EditorFactory factory)
 {
     Factory() = std::move(factory);
+}
+
+void FrmYgxx::setStaffQueries(Query current, Query former)
+{
+    CurrentStaffQuery() = std::move(current);
+    DepartedStaffQuery() = std::move(former);
 }
 
 void FrmYgxx::LoadBmToList(QComboBox *ComBm) { ::LoadBmToList(ComBm); }
@@ -169,7 +189,7 @@ FrmYgxx::FrmYgxx(QWidget *parent)
     DeptMaxValue();
     EmplMaxValue();
     {
-        BusyGuard busy(this);
+        WaitScope scope(this);
         const QString categories = CategoryFile();
         m_BtTmp->clear();
         load_ParaList(m_BtTmp, categories, u"员工清单标题定义"_qs);
@@ -239,8 +259,11 @@ void FrmYgxx::ComBm_Click()
 {
     m_ComBm->setEnabled(false);
     const QString d = m_ComBm->currentText();
+    // The grid now belongs to this choice: a listing of another department
+    // still running stops at its next reply instead of adding its rows.
+    MarkContentChanged(this);
+    WaitScope scope(this);
     if (!d.isEmpty()) {
-        BusyGuard busy(this);
         m_YgqdFrm->setTitle(d + kListCaption);
         m_YgxxQd->setRows(1);
         m_TxtBh->clear();
@@ -258,9 +281,14 @@ void FrmYgxx::ComBm_Click()
         for (const QString &department : departments) {
             for (int i = 1; i <= most; ++i) {
                 const QString n = ApiListRecords(brief, department, i);
+                if (scope.stale())
+                    return;
                 if (n.isEmpty())
                     break;
-                appendRecordRow(ApiReadRecordBuffered(detail, department, n));
+                const QString record = ApiReadRecordBuffered(detail, department, n);
+                if (scope.stale())
+                    return;
+                appendRecordRow(record);
             }
         }
         if (d != QString::fromUtf16(kAllDepartments)) {
@@ -271,9 +299,14 @@ void FrmYgxx::ComBm_Click()
                     continue;
                 for (int i = 1; i <= most; ++i) {
                     const QString n = ApiQueryRecords(brief, dk, conditions, i);
+                    if (scope.stale())
+                        return;
                     if (n.isEmpty())
                         break;
-                    appendRecordRow(ClientSetTagValue(ApiReadRecordBuffered(brief, dk, n), u"所在部门"_qs, dk));
+                    const QString record = ApiReadRecordBuffered(brief, dk, n);
+                    if (scope.stale())
+                        return;
+                    appendRecordRow(ClientSetTagValue(record, u"所在部门"_qs, dk));
                 }
             }
         }
@@ -353,12 +386,19 @@ void FrmYgxx::YgxxQd_Click(int row, int col)
 
 void FrmYgxx::showPhoto(const QString &cell)
 {
-    BusyGuard busy(this);
+    WaitScope scope(this);
     if (cell.isEmpty())
         return;
     const QString plain = PlainFileName(cell);
     const QString local = plain.isEmpty() ? QString() : QDir(StaffEnv::current().workFolder()).filePath(plain);
-    if (local.isEmpty() || ApiDownloadFile(StaffEnv::current().setting(u"YgZp"_qs) + cell, local) != 0) {
+    const bool fetched = !local.isEmpty() && ApiDownloadFile(StaffEnv::current().setting(u"YgZp"_qs) + cell, local) == 0;
+    if (scope.stale()) {
+        // Another list came meanwhile: the photo is no longer the row's.
+        if (fetched)
+            QFile::remove(local);
+        return;
+    }
+    if (!fetched) {
         Prompt::show(u"照片文件读取失败，若需要查看，请再次点击本行！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
     }
@@ -395,13 +435,19 @@ void FrmYgxx::CmdDel_Click()
         return;
     }
     m_CmdDel->setEnabled(false);
+    WaitScope scope(this);
     const QString brief = ApiReadRecord(BriefFile(), rowDepartment, number);
+    if (scope.stale()) {
+        // The list shows other rows now: the employee picked is not in view.
+        m_CmdDel->setEnabled(m_mayEdit);
+        return;
+    }
     if (!brief.isEmpty()) {
         const QString name = ClientGetTagValue(brief, u"姓名"_qs);
         if (Prompt::show(u"确认要删除员工:"_qs + name + u" 的所有信息吗？"_qs, u"注意"_qs, Prompt::Ok | Prompt::Cancel,
                          Prompt::Warning, this)
             == Prompt::Ok) {
-            if (DelYgxx(department, number)) {
+            if (DelYgxx(department, number) && !scope.stale()) {
                 const int at = rowOfNumber(number);
                 if (at > 0)
                     DeleteGridRow(*m_YgxxQd, at, 0);
@@ -413,7 +459,8 @@ void FrmYgxx::CmdDel_Click()
     m_CmdDel->setEnabled(m_mayEdit);
 }
 
-std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QString &tag, const QString &record)
+std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QString &tag, const QString &record,
+                                                    QString *baseline)
 {
     if (!Factory())
         return nullptr;
@@ -424,6 +471,10 @@ std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QStri
     editor->setTag(tag);
     if (!record.isEmpty())
         editor->SetYgxx(record);
+    // What the editor would write untouched: the save changes only what
+    // differs from it.
+    if (baseline)
+        *baseline = record.isEmpty() ? QString() : editor->GetYgxx();
     QEventLoop wait;
     bool finished = false;
     editor->setHiddenHandler([&] {
@@ -460,14 +511,18 @@ void FrmYgxx::editorHidden()
         b->setEnabled(m_mayEdit);
 }
 
-QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy)
+QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy, const QString &storedPhoto)
 {
     const QString local = ClientGetTagValue(record, u"照片"_qs);
     if (local.isEmpty() || !QFile::exists(local))
         return record;
     const QString stored = EmployeePhotoName(ClientGetTagValue(record, u"姓名"_qs), ClientGetTagValue(record, u"编号"_qs), local);
+    if (ApiUploadFile(local, StaffEnv::current().setting(u"YgZp"_qs) + stored) != 0) {
+        // The record names only a photo the server holds.
+        Prompt::show(u"员工照片上传失败，照片没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return ClientSetTagValue(record, u"照片"_qs, storedPhoto);
+    }
     record = ClientSetTagValue(record, u"照片"_qs, stored);
-    ApiUploadFile(local, StaffEnv::current().setting(u"YgZp"_qs) + stored);
     if (removeLocalCopy && local == stored)
         QFile::remove(local);
     return record;
@@ -485,13 +540,20 @@ void FrmYgxx::CmdAdd_Click()
             : u"卡片"_qs;
     const EditorMode mode = m_InputMode == u"卡片"_qs ? EditorMode::Card : EditorMode::Table;
     std::unique_ptr<EmployeeEditor> editor = openEditor(mode, u" "_qs, QString());
-    if (!editor)
+    if (!editor || editor->tag().isEmpty())
         return;
+    WaitScope scope(this);
     QString R = editor->GetYgxx();
     const QString dept = TrimBlank(editor->Ygbm());
     QString num = TrimBlank(editor->YgBh());
-    const QString existing = ApiReadRecord(DetailFile(), dept, num);
-    if (num.isEmpty() || !(existing.isEmpty() || existing.contains(u"<ERROR>"_qs))) {
+    // A number names one employee in every department.
+    bool used = num.isEmpty();
+    for (const QString &d : ListDepartments()) {
+        if (used)
+            break;
+        used = !ReadFailed(ApiReadRecord(DetailFile(), d, num));
+    }
+    if (used) {
         const QString next = NextAutoNumber(GetMaxBh(ListDepartments()));
         if (Prompt::show(u"这个员工编号已经使用,不能增加,采用自动生成的号码:"_qs + next, u"请选择"_qs,
                          Prompt::Yes | Prompt::No, Prompt::Question, this)
@@ -503,11 +565,15 @@ void FrmYgxx::CmdAdd_Click()
             num.clear();
         }
     }
-    if (dept.isEmpty() || num.isEmpty())
+    if (dept.isEmpty() || num.isEmpty()) {
+        Prompt::show(u"没有所在部门或员工编号，新员工信息没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
-    R = uploadPhoto(R, false);
-    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0)
+    }
+    R = uploadPhoto(R, false, QString());
+    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0) {
+        Prompt::show(u"新员工信息保存失败！"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
+    }
     StaffEnv &env = StaffEnv::current();
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
     if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0) {
@@ -516,7 +582,9 @@ void FrmYgxx::CmdAdd_Click()
         else
             Prompt::show(u"员工简明信息已经更新!"_qs, u"成功"_qs, Prompt::Ok, Prompt::NoIcon, this);
     }
-    if (listedDepartment() == dept) {
+    if (scope.stale()) {
+        // The list changed meanwhile and is no longer the one to add to.
+    } else if (listedDepartment() == dept) {
         UpdateRecordRow(R, *m_YgxxQd, QString(), -1);
         m_YgxxQd->setTextMatrix(m_YgxxQd->Rows() - 1, 0, Number3(m_YgxxQd->Rows() - 1));
     } else {
@@ -549,42 +617,66 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         Prompt::show(u"请选择要修改的记录,再执行本功能！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
     }
-    const QString R0 = ApiReadRecord(DetailFile(), oldDept, oldNum);
+    QString R0;
+    {
+        WaitScope scope(this);
+        R0 = ApiReadRecord(DetailFile(), oldDept, oldNum);
+        if (scope.stale())
+            return;
+    }
     if (ReadFailed(R0)) {
         Prompt::show(readFailure, u"错误提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
         return;
     }
-    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0);
+    QString baseline;
+    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0, &baseline);
     if (!editor || editor->tag().isEmpty())
         return;
-    QString R = editor->GetYgxx();
-    if (R == editor->tag())
+    const QString edited = editor->GetYgxx();
+    if (edited == baseline)
         return;
+    WaitScope scope(this);
+    // The edit goes onto the record as the server holds it now, so a deposit
+    // posted or a material issued while the editor was open stays.
+    const QString now = ApiReadRecord(DetailFile(), oldDept, oldNum);
+    if (ReadFailed(now)) {
+        Prompt::show(u"员工信息读取错误,修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
+    QString R = ApplyRecordEdit(now, baseline, edited);
+    // As the editors build it: an empty 工号 takes the 编号.
+    if (ClientGetTagValue(R, u"工号"_qs).isEmpty())
+        R = ClientSetTagValue(R, u"工号"_qs, ClientGetTagValue(R, u"编号"_qs));
     StaffEnv &env = StaffEnv::current();
     const QString newDept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString newNum = ClientGetTagValue(R, u"编号"_qs);
     const bool numberChanged = newNum != oldNum;
     const bool departmentChanged = !numberChanged && newDept != oldDept;
-    if (numberChanged
+    const bool removeOldNumber =
+        numberChanged
         && Prompt::show(u"这个员工编号已经改变，是否删除原有的员工信息:"_qs + oldNum + u':' + oldDept, u"请选择"_qs,
                         Prompt::Yes | Prompt::No, Prompt::Question, this)
-            == Prompt::Yes) {
-        if (DelYgxx(oldDept, oldNum)) {
-            const int at = rowOfNumber(oldNum);
-            if (at > 0)
-                DeleteGridRow(*m_YgxxQd, at, 0);
-        }
-    }
-    R = uploadPhoto(R, true);
+            == Prompt::Yes;
+    R = uploadPhoto(R, true, ClientGetTagValue(now, u"照片"_qs));
     const QString dept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString num = ClientGetTagValue(R, u"编号"_qs);
-    // The new records are written before the old department's are removed,
-    // so a failed write never leaves the employee in neither department.
-    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0 && ApiModifyRecord(DetailFile(), dept, num, R) != 0)
+    // The new records are written before the old ones are removed (under
+    // the old number or in the old department), so a failed write never
+    // leaves the employee in neither place.
+    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0 && ApiModifyRecord(DetailFile(), dept, num, R) != 0) {
+        Prompt::show(u"员工详细信息保存失败，修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
+    }
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
     if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0)
         env.DispMsg(u"员工简明信息已经更新!"_qs, u"成功"_qs);
+    else
+        Prompt::show(u"员工简明信息保存失败!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+    if (removeOldNumber && DelYgxx(oldDept, oldNum)) {
+        const int at = rowOfNumber(oldNum);
+        if (at > 0)
+            DeleteGridRow(*m_YgxxQd, at, 0);
+    }
     if (departmentChanged) {
         const auto removeOld = [&](const QString &file, const QString &done, const QString &failed) {
             if (ApiDeleteRecord(file, oldDept, oldNum) == 0 || ApiDeleteRecord(file, oldDept, oldNum) == 0)
@@ -594,9 +686,12 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         };
         removeOld(BriefFile(), u"员工原有简明信息删除成功!"_qs, u"员工原有简明信息无法删除!"_qs);
         removeOld(DetailFile(), u"员工原有详细信息删除成功!"_qs, u"员工原有详细信息无法删除!"_qs);
-        selectDepartment(newDept);
+        if (!scope.stale())
+            selectDepartment(newDept);
     }
-    if (listedDepartment() != dept) {
+    if (scope.stale()) {
+        // The list changed meanwhile and is no longer the one to update.
+    } else if (listedDepartment() != dept) {
         selectDepartment(dept);
         ComBm_Click();
     } else {
@@ -612,9 +707,12 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
 
 void FrmYgxx::Tj_cmd_Click()
 {
+    if (IsWaiting(this))
+        return;
     m_ComBm->setCurrentIndex(-1);
+    MarkContentChanged(this);
+    WaitScope scope(this);
     QCoreApplication::processEvents();
-    BusyGuard busy(this);
     m_YgqdFrm->setTitle(kListCaption);
     m_YgxxQd->setRows(1);
     m_TxtBh->clear();
@@ -624,16 +722,23 @@ void FrmYgxx::Tj_cmd_Click()
         departments << m_ComBm->itemText(i);
     FlexGrid table;
     FillStaffingTable(table, departments, Entries(m_Zwtmp), EmplMaxValue());
+    if (scope.stale())
+        return;
     if (m_showTable)
         m_showTable(table, Clock::today().toString(u"yyyy年MM月份"_qs) + u"员工编制表"_qs);
 }
 
 void FrmYgxx::CmdPrint_Click()
 {
-    if (m_YgxxQd->Rows() <= 1)
+    if (m_YgxxQd->Rows() <= 1 || IsWaiting(this))
         return;
+    // The roster reads the list as it fills: the list must stay the one it
+    // started from, or the roster mixes two departments.
+    WaitScope scope(this);
     FlexGrid roster;
-    FillRoster(roster, *m_YgxxQd);
+    FillRoster(roster, *m_YgxxQd, [&scope] { return scope.stale(); });
+    if (scope.stale())
+        return;
     if (m_showTable)
         m_showTable(roster, m_ComBm->currentText() + u"员工花名册"_qs);
     StaffEnv::current().SaveLogRec(u"执行员工名册打印功能"_qs,
@@ -644,9 +749,9 @@ void FrmYgxx::Scancmd_Click()
 {
     setEnabled(false);
     {
-        BusyGuard busy(this);
-        if (m_YgxxQuery)
-            m_YgxxQuery();
+        WaitScope scope(this);
+        if (CurrentStaffQuery())
+            CurrentStaffQuery()(this);
     }
     setEnabled(true);
 }
@@ -655,9 +760,9 @@ void FrmYgxx::HistCmd_Click()
 {
     setEnabled(false);
     {
-        BusyGuard busy(this);
-        if (m_YglsxxQuery)
-            m_YglsxxQuery();
+        WaitScope scope(this);
+        if (DepartedStaffQuery())
+            DepartedStaffQuery()(this);
     }
     setEnabled(true);
 }
@@ -690,7 +795,8 @@ void FrmYgxx::LoadYglstByBm(const QString &bm, QComboBox *ComBm, QListWidget *Yg
 
 void FrmYgxx::closeEvent(QCloseEvent *event)
 {
-    if (IsBusy(this) || m_editorOpen) {
+    // A close asked for while a handler waits reaches this only after it.
+    if (m_editorOpen) {
         event->ignore();
         return;
     }
@@ -774,7 +880,7 @@ const QStringList &RosterTitles()
     return titles;
 }
 
-void FillRoster(FlexGrid &roster, const FlexGrid &list)
+void FillRoster(FlexGrid &roster, const FlexGrid &list, const std::function<bool()> &stopped)
 {
     const QStringList &titles = RosterTitles();
     roster.Clear();
@@ -792,6 +898,8 @@ void FillRoster(FlexGrid &roster, const FlexGrid &list)
         for (int c = 0; c < kListColumns; ++c)
             roster.setTextMatrix(r, c, list.TextMatrix(r, c));
         const QString record = ApiReadRecordBuffered(detail, list.TextMatrix(r, deptCol), list.TextMatrix(r, numberCol));
+        if (stopped && stopped())
+            return;
         for (int c = kListColumns; c < titles.size(); ++c)
             roster.setTextMatrix(r, c, ClientGetTagValue(record, titles[c]));
     }

@@ -50,13 +50,11 @@ public:
     // Shows a finished table modal in the result-grid window.
     using TableShower = std::function<void(FlexGrid &table, const QString &caption)>;
     void setTableShower(TableShower shower) { m_showTable = std::move(shower); }
-    // The record card's employee queries over current and former staff.
-    using Query = std::function<void()>;
-    void setQueries(Query current, Query former)
-    {
-        m_YgxxQuery = std::move(current);
-        m_YglsxxQuery = std::move(former);
-    }
+    // The record card's employee queries over current and former staff,
+    // which the buttons 查询 and 离职 run (owner: this window). The program
+    // installs them once for every list window.
+    using Query = std::function<void(QWidget *owner)>;
+    static void setStaffQueries(Query current, Query former);
 
     // Runs when the window closes (the camera is let go there).
     void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
@@ -89,13 +87,17 @@ private:
     void orderRowsBy(int col, const QStringList &order);
     void showPhoto(const QString &cell);
     void modify(EditorMode mode, const QString &readFailure);
-    std::unique_ptr<EmployeeEditor> openEditor(EditorMode mode, const QString &tag, const QString &record);
+    // `baseline`, when given, receives what the editor builds right after
+    // loading `record`.
+    std::unique_ptr<EmployeeEditor> openEditor(EditorMode mode, const QString &tag, const QString &record,
+                                               QString *baseline = nullptr);
     void editorHidden();
     void ShowOwnedEditor(QWidget *editor);
     int rowOfNumber(const QString &number) const;
     // The photo named in the record uploaded under its server name; the
     // record's 照片 then names that file.
-    QString uploadPhoto(QString record, bool removeLocalCopy);
+    // A failed upload keeps `storedPhoto` as the record's photo.
+    QString uploadPhoto(QString record, bool removeLocalCopy, const QString &storedPhoto);
 
     QComboBox *m_ComBm = nullptr;
     QLineEdit *m_TxtBh = nullptr;
@@ -119,8 +121,6 @@ private:
     bool m_mayEdit = false;
     PhotoShower m_showPhoto;
     TableShower m_showTable;
-    Query m_YgxxQuery;
-    Query m_YglsxxQuery;
     std::function<void()> m_closeHook;
 };
 
@@ -130,6 +130,7 @@ private:
 // The roster: the list's first five columns and the 57 top-level fields of
 // each listed employee's detailed record.
 const QStringList &RosterTitles();
-void FillRoster(FlexGrid &roster, const FlexGrid &list);
+// `stopped` is asked after each record read; true ends the fill.
+void FillRoster(FlexGrid &roster, const FlexGrid &list, const std::function<bool()> &stopped = {});
 
 void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QStringList &posts, int emplMax);

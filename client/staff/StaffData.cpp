@@ -103,7 +103,9 @@ int AddDepartment(const QString &name)
 int DeleteDepartment(const QString &name)
 {
     const QString brief = BriefFile();
-    if (!ApiListRecords(brief, name, 1).isEmpty())
+    // The detail file is asked too: its records are the employees' full
+    // records, and a brief item emptied by hand must not take them along.
+    if (!ApiListRecords(brief, name, 1).isEmpty() || !ApiListRecords(DetailFile(), name, 1).isEmpty())
         return -1;
     const int r1 = ApiDeleteItem(brief, name) == 0 ? 0 : 1;
     QCoreApplication::processEvents();
@@ -267,6 +269,8 @@ bool DelYgxx(const QString &department, const QString &number)
             && ApiDeleteRecord(detail, department, number) == 0) {
             env.DispMsg(u"信息删除成功！"_qs, u"提示"_qs);
             env.DispMsg(u"信息删除后成功存入历史纪录库中！"_qs, u"提示"_qs);
+        } else {
+            Prompt::show(u"员工详细信息删除失败！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning);
         }
     }
     env.SaveLogRec(u"删除员工信息"_qs, u"员工部门:"_qs + department + u",编号:"_qs + number);

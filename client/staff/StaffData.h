@@ -39,8 +39,8 @@ void LoadBmToList(QListWidget *list);
 // Departments live as items of both employee files. 2 * r1 + r2, where r1
 // (r2) is 1 when the item of the detail (brief) file could not be created.
 int AddDepartment(const QString &name);
-// -1 when the department still holds an employee in the brief file (nothing
-// deleted); else 2 * r1 + r2 with r1 for the brief file, r2 for the detail.
+// -1 when the department still holds an employee in the brief or the detail
+// file (nothing deleted); else 2 * r1 + r2 with r1 for the brief file, r2 for the detail.
 int DeleteDepartment(const QString &name);
 
 // The 内容 values of a category's entries 记录01, 记录02, ... up to the

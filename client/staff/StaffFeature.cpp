@@ -1,6 +1,5 @@
 #include "StaffFeature.h"
 
-#include "EmployeeQueries.h"
 #include "FlmcFrm.h"
 #include "FrmYgxx.h"
 #include "frmBm.h"
@@ -54,7 +53,6 @@ void RegisterStaffWindows(FeatureRegistry &features)
     features.registerWindow(u"FrmYgxx"_qs, [] {
         FrmYgxx *w = Unloading(new FrmYgxx);
         w->setTableShower(ShowInResultGrid);
-        w->setQueries(YgxxQuery, YglsxxQuery);
         w->setCloseHook([] { AutoCam::programInstance()->CamDisConnect(); });
         w->setPhotoShower([](const QString &file) {
             // The pop-up reads the picture as the name is written; emptied

@@ -8,6 +8,7 @@
 #include <FlexGrid.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 
 #include <QCloseEvent>
@@ -90,11 +91,13 @@ frmBm::frmBm(QWidget *parent)
 
 void frmBm::LoadBmQd()
 {
-    BusyGuard busy(this);
+    WaitScope scope(this);
     // The brief file is made here so that a fresh system lists nothing
     // rather than failing on every request.
     ApiCreateDatabase(BriefFile());
     const QStringList departments = ListDepartments();
+    if (scope.stale())
+        return;
     m_Bmqd->Clear();
     m_Bmqd->setRows(1);
     m_Bmqd->setCols(2);
@@ -115,6 +118,11 @@ void frmBm::LoadBmQd()
 
 void frmBm::AddDepartmentClick()
 {
+    // A second add or delete started from the keyboard or a label while
+    // this one waits would work on what this one is changing.
+    if (IsWaiting(this))
+        return;
+    WaitScope scope(this);
     DisabledWhile disabled(this);
     const QString name = m_Bmmc->text().trimmed();
     const int code = AddDepartment(name);
@@ -131,6 +139,9 @@ void frmBm::AddDepartmentClick()
 
 void frmBm::DeleteDepartmentClick()
 {
+    if (IsWaiting(this))
+        return;
+    WaitScope scope(this);
     DisabledWhile disabled(this);
     const QString name = m_Bmqd->TextMatrix(m_Bmqd->Row(), 1);
     const int code = DeleteDepartment(name);
@@ -166,6 +177,7 @@ void frmBm::showEvent(QShowEvent *event)
 
 void frmBm::closeEvent(QCloseEvent *event)
 {
-    if (RefuseCloseWhileBusy(this, event))
-        m_Timer1->stop();
+    // A close asked for while a handler waits reaches this only after it.
+    m_Timer1->stop();
+    event->accept();
 }

@@ -325,7 +325,12 @@ void ChannelHub::Winsock_DataArrival(int ch, QTcpSocket *s)
         c.readHeld = true;
         return;
     }
-    const QByteArray bytes = s->readAll();
+    // Requests already taken but held back by unread replies are enough: a
+    // peer that reads slowly must not fill the input past its bound with
+    // requests the server could not serve yet.
+    const qsizetype first = c.input.indexOf(kCmdOpen);
+    const bool backlog = c.input.size() >= kReadChunk && first >= 0 && c.input.indexOf(kSerialClose, first) >= 0;
+    const QByteArray bytes = backlog ? QByteArray() : s->readAll();
     if (!bytes.isEmpty()) {
         const QString t = c.decoder.decode(bytes);
         const QString shown = c.transferIn.apply(c.maskIn.apply(t));

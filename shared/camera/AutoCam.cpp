@@ -4,10 +4,12 @@
 #include "Clock.h"
 #include "Prompt.h"
 #include "QtCameraSource.h"
+#include "StillNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QImageReader>
 #include <QLabel>
@@ -24,10 +26,12 @@ constexpr int kControlStrip = 30;
 // The video-format button keeps 50 twips (about 3 pixels) from the right edge.
 constexpr int kButtonGap = 3;
 
+// The punch clock's still: the clock's second first, so the name still
+// sorts and files by time, then what keeps it apart from every other still.
 QString clockStillName()
 {
     const QDateTime now = Clock::now();
-    return now.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".JPG");
+    return now.toString(QStringLiteral("yyMMddHHmmss")) + UniqueStillSuffix() + QStringLiteral(".JPG");
 }
 
 // Date and time from two readings, as the stills that wait have always been named.
@@ -83,6 +87,20 @@ QString AutoCam::stillPath(const QString &name) const
     return QDir(m_stillFolder).filePath(name);
 }
 
+QString AutoCam::TakeEmployeeStill(QWidget *owner)
+{
+    AutoCam *cam = programInstance();
+    if (!cam)
+        return {};
+    int dev = 1;
+    cam->CamConnect(owner, dev, true);
+    const QString f = cam->TakePhoto();
+    cam->CamDisConnect();
+    if (f.isEmpty() || f == kNoStill)
+        return {};
+    return cam->stillPath(f);
+}
+
 void AutoCam::refit()
 {
     const QSize video = m_capture1->size();
@@ -100,6 +118,9 @@ void AutoCam::CamConnect(QWidget *fm, int &defaultDev, bool Prev)
     if (fm)
         fm->setCursor(Qt::WaitCursor);
 
+    m_owner = fm;
+    m_ownerDevice = defaultDev;
+    m_ownerPreview = Prev;
     if (m_capture1->ConnectedDevice() < 0) {
         bool failed = !m_capture1->ConnectDevice(defaultDev - 1);
         if (failed) {
@@ -112,6 +133,9 @@ void AutoCam::CamConnect(QWidget *fm, int &defaultDev, bool Prev)
         }
         if (!failed)
             showOwnedBy(fm);
+    } else if (isHidden()) {
+        // Connected but put away: stills need the window on screen.
+        showOwnedBy(fm);
     }
 
     if (fm)
@@ -131,10 +155,29 @@ void AutoCam::showOwnedBy(QWidget *fm)
 
 void AutoCam::CamDisConnect()
 {
-    if (isHidden() || m_capture1->DeviceCount() < 0 || m_capture1->ConnectedDevice() < 0)
+    if (m_capture1->DeviceCount() < 0 || m_capture1->ConnectedDevice() < 0)
         return;
+    // A hidden window keeps no device: the next CamConnect must find it
+    // free and connect it again.
     m_capture1->Disconnect();
     hide();
+}
+
+void AutoCam::closeEvent(QCloseEvent *event)
+{
+    // The operator put the camera away: give the device back. The window
+    // that asked for it (the punch clock) connects again at its next still.
+    CamDisConnect();
+    QWidget::closeEvent(event);
+}
+
+bool AutoCam::ReconnectIfClosed()
+{
+    if (stillReady(false))
+        return true;
+    int dev = m_ownerDevice;
+    CamConnect(m_owner, dev, m_ownerPreview);
+    return stillReady(false);
 }
 
 bool AutoCam::stillReady(bool needDevicePresent) const
@@ -225,8 +268,15 @@ void AutoCam::CamPic(const QString &f)
 
 QString AutoCam::TakePic(QLabel *ImgZp1)
 {
-    if (!stillReady(false))
+    if (!ReconnectIfClosed()) {
+        // Stills were coming and now cannot: the guard hears it once, not
+        // on every punch, and learns of it again after the next success.
+        if (m_stillsWorked) {
+            m_stillsWorked = false;
+            reportFailure(QStringLiteral("摄像头无法连接，考勤照片已停止！"));
+        }
         return kNoStill;
+    }
     const QString name = clockStillName();
     m_capture1->setCaption(name);
     m_capture1->setStillFile(stillPath(name));
@@ -244,6 +294,7 @@ QString AutoCam::TakePic(QLabel *ImgZp1)
         reportFailure(QStringLiteral("Err00:摄像控件没有安装！"));
         return QString();
     }
+    m_stillsWorked = shown;
     return name;
 }
 

@@ -2,6 +2,7 @@
 
 #include "LowerLeftPlacement.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,7 +17,8 @@ class QPushButton;
 // is connected. One instance serves a program; its operations connect and
 // disconnect a device, take stills into JPEG files and show picture files.
 //
-// A still is named by the clock ("yyMMddHHmmss.JPG") and written into the
+// A still is named by the clock ("yyMMddHHmmss.JPG"; TakePic's stills, which
+// stations upload side by side, add UniqueStillSuffix()) and written into the
 // still folder the program gives; operations return the bare name (find the
 // file with stillPath()), "Nul" when no still was attempted (window hidden, no
 // device connected or present), and an empty text after a failure. The caller
@@ -31,6 +33,10 @@ public:
     // The program's camera window, made hidden at first use over the system's
     // capture devices.
     static AutoCam *programInstance();
+    // The record editors' camera button: connects the program's camera,
+    // waits for the operator's click, takes one still and disconnects.
+    // Returns the still's path, "" when there is no camera or no still.
+    static QString TakeEmployeeStill(QWidget *owner);
 
     // Where stills are written: the client's work folder, or the camera test
     // program's own folder.
@@ -55,12 +61,21 @@ public:
     // out of range), else the first device that connects, with the live
     // preview Prev; shows the window modeless, owned by fm, once one
     // connected. fm shows the busy pointer meanwhile.
+    // A window already connected but hidden is shown again. fm, the device
+    // and the preview are remembered: TakePic connects again with them when
+    // the camera window was closed or put away meanwhile.
     void CamConnect(QWidget *fm, int &defaultDev, bool Prev);
+    // Gives the device back and hides the window.
     void CamDisConnect();
+    // Ready for a still: when the window was closed (its device given back)
+    // or put away, connects and shows it again as the last CamConnect asked.
+    bool ReconnectIfClosed();
     // Takes a still and shows it fitted into the box (container pixels).
     QString SetPhoto(QLabel *ImgZp1, int x0, int y0, int w, int h);
     QString GetPhoto();
-    // Takes a still and shows it unscaled in ImgZp1.
+    // Takes a still and shows it unscaled in ImgZp1. After the camera window
+    // was closed it connects again first; when that fails after stills had
+    // worked, a message tells that photos are off (once until they work).
     QString TakePic(QLabel *ImgZp1);
     // Shows picture file f in Img, fitted into the box and centred along the
     // axis that has room left. A name of "Nul" or an empty one only clears it.
@@ -74,6 +89,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     enum class Wait { None, ForClick };
@@ -89,4 +105,9 @@ private:
     QString m_stillFolder;
     bool m_reportFailures = true;
     bool m_shotRequested = false;
+    // What the last CamConnect was asked for.
+    QPointer<QWidget> m_owner;
+    int m_ownerDevice = 1;
+    bool m_ownerPreview = false;
+    bool m_stillsWorked = false;
 };

@@ -7,7 +7,18 @@ QString DefaultSerialDevice(int portNumber)
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(portNumber);
 #else
-    return QStringLiteral("ttyS%1").arg(portNumber - 1);
+    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+#endif
+}
+
+bool IsSerialDevicePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.startsWith(u"COM", Qt::CaseInsensitive) || path.startsWith(u"\\\\.\\");
+#else
+    // Only device nodes: a setting must not make the program open (and set
+    // the line discipline of) an ordinary file elsewhere.
+    return path.startsWith(u"/dev/") && !path.split(u'/').contains(u"..") && !path.contains(QChar(0));
 #endif
 }
 
@@ -31,7 +42,12 @@ bool QtSerialPort::open(int portNumber, const QString &settings)
         m_error = QStringLiteral("bad port or settings");
         return false;
     }
-    m_port->setPortName(m_deviceForPort(portNumber));
+    const QString device = m_deviceForPort(portNumber);
+    if (!IsSerialDevicePath(device)) {
+        m_error = QStringLiteral("not a serial device: ") + device;
+        return false;
+    }
+    m_port->setPortName(device);
     m_port->setBaudRate(s.baud);
     switch (s.parity.unicode()) {
     case 'E': m_port->setParity(QSerialPort::EvenParity); break;

@@ -4,9 +4,11 @@
 
 class QSerialPort;
 
-// The device a port number stands for: "COMn" on Windows, the n-th serial
-// line (ttyS(n-1)) elsewhere.
+// The device a port number stands for unless a setting names another:
+// "COMn" on Windows, the n-th serial line (/dev/ttyS(n-1)) elsewhere.
 QString DefaultSerialDevice(int portNumber);
+// A name the port may open: a device node (/dev/...), never a way out of it.
+bool IsSerialDevicePath(const QString &path);
 
 // SerialPort over QSerialPort. Which device a number opens is a constructor
 // argument, so a test can put a pseudo-terminal behind port 1.

@@ -6,9 +6,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 ServerFixture::ServerFixture()
     : m_dir(std::make_unique<QTemporaryDir>())
@@ -19,6 +25,7 @@ ServerFixture::ServerFixture()
 ServerFixture::~ServerFixture()
 {
     stop();
+    releasePort();
 }
 
 QString ServerFixture::dir() const
@@ -77,10 +84,110 @@ quint16 ServerFixture::freePort()
     return p;
 }
 
+namespace {
+
+// Whether process `pid` holds a socket listening on the TCP port. A port
+// found free can be taken by another test's server before ours binds it;
+// our probe would then reach that server, and the test would run against
+// the other test's files.
+bool ListensOn(qint64 pid, quint16 port)
+{
+    QStringList inodes;
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile f(QString::fromLatin1(table));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> cols = lines[i].simplified().split(' ');
+            // local address "ADDR:PORT" (hex), state 0A = listening, inode.
+            if (cols.size() < 10 || cols[3] != "0A")
+                continue;
+            const QByteArray local = cols[1];
+            bool ok = false;
+            if (local.mid(local.lastIndexOf(':') + 1).toUInt(&ok, 16) == port && ok)
+                inodes << QStringLiteral("socket:[%1]").arg(QString::fromLatin1(cols[9]));
+        }
+    }
+    if (inodes.isEmpty())
+        return false;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System))
+        if (inodes.contains(fd.symLinkTarget().section(u'/', -1)) || inodes.contains(QFile::symLinkTarget(fd.filePath())))
+            return true;
+    // Without /proc nothing can be told; the probe's answer stands.
+    return !QFileInfo::exists(QStringLiteral("/proc/net/tcp"));
+}
+
+} // namespace
+
+bool WriteClientConfig(const QString &path, quint16 port)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = GbkCodec::encode(QStringLiteral("<端口号>%1</端口号>\r\n").arg(port));
+    return f.write(bytes) == bytes.size();
+}
+
+quint16 ServerFixture::reservePort()
+{
+    releasePort();
+    // Bound to an ephemeral port without SO_REUSEADDR and never listening.
+    m_holdFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (m_holdFd < 0 || ::bind(m_holdFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+        || ::getsockname(m_holdFd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        releasePort();
+        return 0;
+    }
+    m_port = ntohs(addr.sin_port);
+    m_portReserved = true;
+    return m_port;
+}
+
+void ServerFixture::holdPort()
+{
+    if (!m_portReserved || m_holdFd >= 0)
+        return;
+    m_holdFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(m_port);
+    if (m_holdFd >= 0 && ::bind(m_holdFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+        releasePort();
+}
+
+void ServerFixture::releasePort()
+{
+    if (m_holdFd >= 0)
+        ::close(m_holdFd);
+    m_holdFd = -1;
+}
+
 bool ServerFixture::start(int timeoutMs)
 {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int started = startOnce(timeoutMs);
+        if (started >= 0)
+            return started == 1;
+    }
+    return false;
+}
+
+// 1 started and listening, 0 failed, -1 the port was taken by another
+// process (try again on another).
+int ServerFixture::startOnce(int timeoutMs)
+{
     stop();
-    m_port = freePort();
+    if (!m_portReserved)
+        m_port = freePort();
+    releasePort();
     QString cfg = QStringLiteral("<端口>%1</端口>\r\n<自动运行>1</自动运行>\r\n").arg(m_port);
     for (auto it = m_config.cbegin(); it != m_config.cend(); ++it)
         cfg += u'<' + it.key() + u'>' + it.value() + QStringLiteral("</") + it.key() + QStringLiteral(">\r\n");
@@ -93,7 +200,7 @@ bool ServerFixture::start(int timeoutMs)
     m_process.setWorkingDirectory(dir());
     m_process.start(binary(QStringLiteral("Tesselsvr")), {});
     if (!m_process.waitForStarted(5000))
-        return false;
+        return 0;
 
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
@@ -101,15 +208,19 @@ bool ServerFixture::start(int timeoutMs)
         probe.connectToHost(QHostAddress::LocalHost, m_port);
         if (probe.waitForConnected(200)) {
             probe.abort();
+            if (!ListensOn(m_process.processId(), m_port)) {
+                stop();
+                return -1;
+            }
             // The probe took a channel; give the server a moment to see it go.
             QThread::msleep(50);
-            return true;
+            return 1;
         }
         if (m_process.state() != QProcess::Running)
-            return false;
+            return 0;
         QThread::msleep(100);
     }
-    return false;
+    return 0;
 }
 
 void ServerFixture::stop()
@@ -121,6 +232,8 @@ void ServerFixture::stop()
         m_process.kill();
         m_process.waitForFinished(3000);
     }
+    // A restart finds its port where it left it.
+    holdPort();
 }
 
 bool ServerFixture::running() const

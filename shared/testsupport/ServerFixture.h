@@ -20,6 +20,11 @@ public:
     QString dir() const;
     QString path(const QString &relative) const;
     quint16 port() const { return m_port; }
+    // Picks a free port now and keeps it for every later start, so a client
+    // can be pointed at the server before it starts and across restarts.
+    // Until the server is up the port stays bound here without listening: a
+    // client's connection is refused, and no other test's server gets it.
+    quint16 reservePort();
 
     // Extra configuration keys written into Tessel.CFG besides 端口 and 自动运行.
     void setConfig(const QString &key, const QString &value) { m_config[key] = value; }
@@ -39,11 +44,21 @@ public:
     static quint16 freePort();
 
 private:
+    int startOnce(int timeoutMs);
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QProcess m_process;
     quint16 m_port = 0;
+    bool m_portReserved = false;
+    int m_holdFd = -1;
+    void holdPort();
+    void releasePort();
     QMap<QString, QString> m_config;
 };
+
+// Writes a client configuration file that points the client at `port` on
+// this machine.
+bool WriteClientConfig(const QString &path, quint16 port);
 
 // A plain blocking client for tests that speak the wire protocol directly.
 class WireClient

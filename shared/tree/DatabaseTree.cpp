@@ -385,10 +385,16 @@ int SaveTree(const QString &file, DatabaseTreeWidget &tree)
     TreeDataAccess *access = tree.dataAccess();
     if (!access)
         return 0;
+    int failures = 0;
     for (int i = 1; i <= kMaxNames; ++i) {
         const QString item = access->listItems(file, i);
-        if (item.isEmpty())
+        if (item.isEmpty()) {
+            // No item at all while the tree shows some: the file could not
+            // be listed, and nothing was written.
+            if (i == 1 && tree.nodeAt(1))
+                ++failures;
             break;
+        }
         for (int j = 1; j <= kMaxNames; ++j) {
             const QString record = access->listRecords(file, item, j);
             if (record.isEmpty())
@@ -397,15 +403,19 @@ int SaveTree(const QString &file, DatabaseTreeWidget &tree)
             // Only what the tree removed since the load: a record another
             // writer added meanwhile was never in the tree and stays.
             if (!NodeExists(tree, key) && tree.wasLoaded(key)) {
-                access->deleteRecord(file, item, record);
-                tree.forgetLoaded(key);
+                if (access->deleteRecord(file, item, record) == 0)
+                    tree.forgetLoaded(key);
+                else
+                    ++failures;
             }
         }
         QTreeWidgetItem *itemNode = tree.node(item);
         if (!itemNode) {
             if (tree.wasLoaded(item)) {
-                access->deleteItem(file, item);
-                tree.forgetLoaded(item);
+                if (access->deleteItem(file, item) == 0)
+                    tree.forgetLoaded(item);
+                else
+                    ++failures;
             }
             continue;
         }
@@ -423,7 +433,11 @@ int SaveTree(const QString &file, DatabaseTreeWidget &tree)
                 continue;
             takeChangesFromFile(file, tree, item, record);
             const QString value = RecordTextFromTree(tree, item, record);
-            access->setRecord(file, item, record, value);
+            if (access->setRecord(file, item, record, value) != 0) {
+                // Left marked, so the next save tries again.
+                ++failures;
+                continue;
+            }
             tree.noteLoaded(key);
             tree.setLoadedValue(key, value);
             QTreeWidgetItem *child = tree.node(key);
@@ -431,5 +445,5 @@ int SaveTree(const QString &file, DatabaseTreeWidget &tree)
                 DatabaseTreeWidget::setTagOf(child, QString());
         }
     }
-    return 0;
+    return failures;
 }

@@ -56,5 +56,6 @@ void EnableEditButtons(QWidget &form, DatabaseTreeWidget &tree);
 // in the tree since the load (what others added meanwhile stays), and writes
 // every marked record. A field of a changed record that was left alone here
 // but changed in the file since the load (an address learned at a login)
-// keeps the file's value. Always 0.
+// keeps the file's value. Returns how many changes could not be written
+// (0 when all were); those stay marked for the next save.
 int SaveTree(const QString &file, DatabaseTreeWidget &tree);

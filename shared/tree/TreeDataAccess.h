@@ -16,8 +16,8 @@ public:
     virtual QString listRecords(const QString &file, const QString &item, int index) = 0;
     // The text between the record's tags, an empty text when there is none.
     virtual QString readRecord(const QString &file, const QString &item, const QString &record) = 0;
-    // The tree ignores the results of the writers; a failed write leaves the
-    // record marked, so the next save tries again.
+    // The writers return 0 on success; a failed write leaves the record
+    // marked, so the next save tries again, and is counted by the save.
     virtual int deleteRecord(const QString &file, const QString &item, const QString &record) = 0;
     virtual int deleteItem(const QString &file, const QString &item) = 0;
     // Creates the record when absent; an empty value removes it.

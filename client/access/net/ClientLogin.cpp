@@ -68,7 +68,7 @@ QString MachineNumber()
 qint16 ApiLogin(const QString &user, const QString &password)
 {
     Wck_comm *w = Wck_comm::instance();
-    if (w->connectionState() != u"1")
+    if (!ApiEnsureConnected())
         return kLoginNotConnected;
     if (password.size() > kMaxPasswordLength || !NameIsSafe(user)
         || !ValueIsSafe(user, QStringLiteral("用户名"))) {

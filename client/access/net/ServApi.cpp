@@ -3,6 +3,7 @@
 #include "Wck_comm.h"
 
 #include <Numbers.h>
+#include <Prompt.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,6 +34,7 @@ struct CoreState
     int responseTimeoutMs = kDefaultResponseTimeoutMs;
     int connectWindowMs = kDefaultConnectWindowMs;
     int yieldGapMs = kDefaultYieldGapMs;
+    int awayNoticeHolds = 0;
 };
 
 CoreState &core()
@@ -98,7 +100,9 @@ void SetYieldGapMs(int ms)
 
 void ResetRequestCore()
 {
+    const int holds = core().awayNoticeHolds;
     core() = CoreState();
+    core().awayNoticeHolds = holds;
 }
 
 QString SerialLine(int serial)
@@ -181,6 +185,64 @@ qint16 ApiConnect(const QString &ip, quint16 port)
     }
 }
 
+bool ApiRequestConnection()
+{
+    Wck_comm *w = Wck_comm::instance();
+    if (w->connectionState() == u"1")
+        return true;
+    if (!w->Timer1->isActive()) {
+        w->Timer1->setInterval(100);
+        w->Timer1->start();
+    }
+    // An attempt already asked for or under way stands; a new one is asked
+    // for unless one failed within the retry gap: the commands of one action
+    // in an outage then fail at once instead of each trying again.
+    if (w->connectionState() == u"2" || w->Wck->State() != 0)
+        return true;
+    if (!w->attemptDue())
+        return false;
+    w->setConnectionState(QStringLiteral("2"));
+    return true;
+}
+
+bool ApiEnsureConnected()
+{
+    Wck_comm *w = Wck_comm::instance();
+    if (w->connectionState() == u"1")
+        return true;
+    const bool fresh = w->connectionState() != u"2" && w->Wck->State() == 0;
+    if (!ApiRequestConnection())
+        return false;
+    if (fresh)
+        w->show();
+    ApiWaitConnected(100);
+    return w->connectionState() == u"1";
+}
+
+bool ServerAway()
+{
+    return Wck_comm::instance()->serverAway();
+}
+
+void TellServerAway()
+{
+    Wck_comm *w = Wck_comm::instance();
+    if (core().awayNoticeHolds > 0 || !w->takeAwayNotice())
+        return;
+    Prompt::show(QStringLiteral("连接断开，请重新尝试连接！"), QStringLiteral("无法访问"), Prompt::Ok, Prompt::Warning,
+                 w);
+}
+
+HoldServerAwayNotice::HoldServerAwayNotice()
+{
+    ++core().awayNoticeHolds;
+}
+
+HoldServerAwayNotice::~HoldServerAwayNotice()
+{
+    --core().awayNoticeHolds;
+}
+
 QString SendCommand(QString &request)
 {
     Wck_comm *w = Wck_comm::instance();
@@ -191,17 +253,9 @@ QString SendCommand(QString &request)
     if (!RequestIsSafe(request))
         return kRefusedRequestReply;
 
-    const QString state = w->connectionState();
-    if (state.isEmpty() || state == u"0") {
-        w->setConnectionState(QStringLiteral("2"));
-        if (!w->Timer1->isActive()) {
-            w->Timer1->setInterval(100);
-            w->Timer1->start();
-        }
-        w->show();
-        ApiWaitConnected(100);
-        if (w->connectionState() != u"1")
-            return kNoConnectionReply;
+    if (!ApiEnsureConnected()) {
+        TellServerAway();
+        return kNoConnectionReply;
     }
 
     const int serial = s.serialCounter;
@@ -230,6 +284,7 @@ QString SendCommand(QString &request)
             w->Process_buff();
             if (s.table[serial].arrived)
                 break;
+            TellServerAway();
             return kNoConnectionReply;
         }
         WaitForActivity(w, seen, int(qMin<qint64>(deadline.remainingTime(), kWaitSliceMs)));

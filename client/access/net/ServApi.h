@@ -25,6 +25,30 @@ qint16 ApiConnect(const QString &ip, quint16 port);
 // Waits, with events running, until connected, the attempt has failed, or n
 // ticks of the connection driver have passed.
 void ApiWaitConnected(qint16 n);
+// Asks the connection driver for an attempt without waiting for it: true
+// when connected or an attempt is asked for or under way, false while the
+// retry gap after a failed attempt runs.
+bool ApiRequestConnection();
+// Connects on demand: true when connected, at once or after waiting for an
+// attempt. After a failed attempt a new one is made only once the connection
+// driver's retry gap has passed; until then the answer is false at once.
+bool ApiEnsureConnected();
+// The last attempt to reach the server failed and no connection stands since.
+bool ServerAway();
+// Tells the operator once an outage that the server cannot be reached (a
+// message box), unless a HoldServerAwayNotice is alive.
+void TellServerAway();
+// While one is alive, commands that fail for want of the server tell nobody:
+// the caller reports the failure of its whole action itself, once.
+class HoldServerAwayNotice
+{
+public:
+    HoldServerAwayNotice();
+    ~HoldServerAwayNotice();
+    HoldServerAwayNotice(const HoldServerAwayNotice &) = delete;
+    HoldServerAwayNotice &operator=(const HoldServerAwayNotice &) = delete;
+};
+
 // Runs the event loop when at least 0.2 s have passed since it last did.
 void ApiYieldIdle();
 

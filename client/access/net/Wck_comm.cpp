@@ -213,6 +213,40 @@ void Wck_comm::closeSocket()
     m_closingOurselves = false;
 }
 
+bool Wck_comm::serverAway() const
+{
+    return m_failed.isValid() && Wck->Tag != u"1";
+}
+
+bool Wck_comm::attemptDue() const
+{
+    return Wck->State() == 0 && (!m_failed.isValid() || m_failed.elapsed() >= m_retryGapMs);
+}
+
+bool Wck_comm::takeAwayNotice()
+{
+    if (m_awayTold)
+        return false;
+    m_awayTold = true;
+    return true;
+}
+
+void Wck_comm::attemptFailed()
+{
+    m_attempt.invalidate();
+    m_failed.start();
+}
+
+void Wck_comm::startAttempt()
+{
+    setConnectionState(QStringLiteral("-1"));
+    TraceLog(QStringLiteral("开始连接: ") + addressText());
+    m_decoder.reset();
+    m_ring.forgetHeldBack();
+    m_attempt.start();
+    Wck->connectToHost(IPaddr->text().trimmed(), quint16(NumberValue(Port->text())));
+}
+
 void Wck_comm::Timer1_Timer()
 {
     // The wait marker of ApiWaitConnected counts down one per tick, so that
@@ -232,6 +266,8 @@ void Wck_comm::Timer1_Timer()
         // that is not on this machine.
         if (m_attempt.isValid() && m_attempt.elapsed() < m_connectTimeoutMs)
             break;
+        if (m_attempt.isValid())
+            attemptFailed();
         [[fallthrough]];
     case 8:
         closeSocket();
@@ -239,14 +275,10 @@ void Wck_comm::Timer1_Timer()
         TraceLog(QStringLiteral("开始关闭连接"));
         break;
     case 0:
-        if (Wck->Tag == u"2") {
-            setConnectionState(QStringLiteral("-1"));
-            TraceLog(QStringLiteral("开始连接: ") + addressText());
-            m_decoder.reset();
-            m_ring.forgetHeldBack();
-            m_attempt.start();
-            Wck->connectToHost(IPaddr->text().trimmed(), quint16(NumberValue(Port->text())));
-        }
+        // Asked for, or a server that could not be reached: a server that
+        // comes back is found again without a restart of the client.
+        if (Wck->Tag == u"2" || (serverAway() && attemptDue()))
+            startAttempt();
         break;
     default:
         break;
@@ -270,6 +302,8 @@ void Wck_comm::Timer2_Timer()
 void Wck_comm::Wck_Connect()
 {
     m_attempt.invalidate();
+    m_failed.invalidate();
+    m_awayTold = false;
     setConnectionState(QStringLiteral("1"));
     TraceLog(QStringLiteral("连接到服务器: ") + addressText());
 }
@@ -288,7 +322,8 @@ void Wck_comm::Wck_Error(QAbstractSocket::SocketError error)
     if (error == QAbstractSocket::RemoteHostClosedError)
         return;
     const QString description = Wck->errorString();
-    m_attempt.invalidate();
+    if (m_attempt.isValid())
+        attemptFailed();
     closeSocket();
     const qint16 number = qint16(WinsockErrorNumber(error));
     setConnectionState(number <= 10000 ? QStringLiteral("0") : QStringLiteral("-1"));

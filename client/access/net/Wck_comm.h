@@ -17,7 +17,8 @@ class QPlainTextEdit;
 
 // The connection socket. Its Tag is the ConnectionState the other windows
 // read: "" never connected, "0" closed, "2" connect requested, "-1"
-// connecting (or left by a hard error), "1" connected.
+// connecting (or left by a hard error), "1" connected. After a failed
+// attempt the connection driver tries again by itself, once a retry gap.
 class WckSocket : public QTcpSocket
 {
     Q_OBJECT
@@ -75,6 +76,19 @@ public:
     QString connectionState() const { return Wck->Tag; }
     void setConnectionState(const QString &state);
 
+    // After a failed attempt the next one waits this long, whether the driver
+    // retries by itself or a command asks for the connection.
+    void setRetryGapMs(int ms) { m_retryGapMs = ms; }
+    int retryGapMs() const { return m_retryGapMs; }
+    // The last attempt to reach the server failed and no connection stands
+    // since.
+    bool serverAway() const;
+    // No attempt is running and the retry gap after a failed one has passed.
+    bool attemptDue() const;
+    // True once an outage: for the first caller that would tell the operator
+    // the server is away; a connection made arms it again.
+    bool takeAwayNotice();
+
     // How long one connection attempt may take before the driver gives it up.
     void setConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
     int connectTimeoutMs() const { return m_connectTimeoutMs; }
@@ -125,8 +139,15 @@ private:
     ReceiveRing m_ring;
     GbkCodec::Decoder m_decoder;
     QGroupBox *m_traceFrame = nullptr;
+    void attemptFailed();
+    void startAttempt();
+
     QElapsedTimer m_attempt;
+    // Since the last failed attempt; invalid once connected.
+    QElapsedTimer m_failed;
     int m_connectTimeoutMs = 5000;
+    int m_retryGapMs = 1000;
+    bool m_awayTold = false;
     bool m_closingOurselves = false;
     quint64 m_activity = 0;
 };

@@ -117,31 +117,39 @@ QString ClientSetTagValue(const QString &text, const QString &tag, const QString
     return text.left(last + 1) + QStringLiteral("\r\n") + element;
 }
 
+QList<ClientTagSpan> ClientTagSpans(const QString &text, qsizetype max)
+{
+    QList<ClientTagSpan> spans;
+    qsizetype pos = 0;
+    while (spans.size() < max) {
+        const qsizetype lt = text.indexOf(u'<', pos);
+        if (lt < 0)
+            break;
+        const qsizetype gt = text.indexOf(u'>', lt + 1);
+        if (gt < 0)
+            break;
+        const QString name = TrimBlank(text.mid(lt + 1, gt - lt - 1));
+        pos = gt + 1;
+        if (name.isEmpty())
+            continue;
+        // The element's content, nested elements included, is skipped.
+        const QString close = QStringLiteral("</") + name + u'>';
+        const qsizetype c = text.indexOf(close, gt + 1);
+        if (c >= 0)
+            pos = c + close.size();
+        spans.append({name, lt, pos});
+    }
+    return spans;
+}
+
 QString ClientTagName(const QString &text, int n)
 {
     NameList &list = nameList();
     if (!(n > 1 && !list.names.isEmpty() && text == list.text)) {
         list.names.clear();
         list.text = text;
-        qsizetype pos = 0;
-        while (list.names.size() < kMaxTagNames) {
-            const qsizetype lt = text.indexOf(u'<', pos);
-            if (lt < 0)
-                break;
-            const qsizetype gt = text.indexOf(u'>', lt + 1);
-            if (gt < 0)
-                break;
-            const QString name = TrimBlank(text.mid(lt + 1, gt - lt - 1));
-            pos = gt + 1;
-            if (name.isEmpty())
-                continue;
-            list.names.append(name);
-            // The element's content, nested elements included, is skipped.
-            const QString close = QStringLiteral("</") + name + u'>';
-            const qsizetype c = text.indexOf(close, gt + 1);
-            if (c >= 0)
-                pos = c + close.size();
-        }
+        for (const ClientTagSpan &s : ClientTagSpans(text, kMaxTagNames))
+            list.names.append(s.name);
     }
     if (n < 1 || n > list.names.size())
         return {};

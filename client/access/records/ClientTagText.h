@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The client's tag-text procedures. They read as the server's primitives do,
@@ -23,6 +24,18 @@ QString ClientTagName(const QString &text, int n);
 
 // The most names ClientTagName lists for one text.
 constexpr int kMaxTagNames = 32000;
+
+// The top-level elements of a text in order, as ClientTagName names them:
+// each name with its span, from its "<" to the end of its closing tag (to
+// the end of the opening tag when it has none). Reading each element from
+// its own span keeps a walk over a long item linear.
+struct ClientTagSpan
+{
+    QString name;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+QList<ClientTagSpan> ClientTagSpans(const QString &text, qsizetype max);
 
 namespace serv_api {
 // The client's entry point of that name (the operator-accounts window sets

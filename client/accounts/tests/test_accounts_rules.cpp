@@ -117,6 +117,9 @@ private slots:
         QTest::newRow("both: refund from the new amount received")
             << QStringList{u"300.00"_qs, u"50"_qs, u"500.00"_qs, u"200.00"_qs, u"100"_qs}
             << QStringList{u"250.00"_qs, u"50.00"_qs, u"250.00"_qs, u"100.00"_qs, u"150.00"_qs};
+        QTest::newRow("no amount due recorded: received grows by the deduction")
+            << QStringList{u"300.00"_qs, u"50"_qs, QString(), u"200.00"_qs, QString()}
+            << QStringList{u"250.00"_qs, u"50.00"_qs, u"250.00"_qs, QString(), QString()};
         QTest::newRow("cents add up") << QStringList{u"0.30"_qs, u"0.10"_qs, u"0.30"_qs, QString(), QString()}
                                       << QStringList{u"0.20"_qs, u"0.10"_qs, u"0.10"_qs, QString(), QString()};
     }

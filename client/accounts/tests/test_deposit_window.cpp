@@ -307,6 +307,101 @@ private slots:
         QVERIFY(g.Tag().isEmpty());
     }
 
+    // A deduction the evaluator refuses, or one beyond the amount range,
+    // stays as typed, and the posting names it and books nothing; a sum not
+    // yet left is booked at its value.
+    void unbookableAmountsBookNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("booked"); // "" when the posting is refused
+        QTest::newRow("exponent") << u"1e7"_qs << QString();
+        QTest::newRow("two points") << u"1.2.3"_qs << QString();
+        QTest::newRow("sixteen digits") << u"1000000000000000"_qs << QString();
+        QTest::newRow("sum not left") << u"30+5"_qs << u"35.00"_qs;
+    }
+    void unbookableAmountsBookNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, booked);
+        const QString detail = u"Ygxx\\Ygxx.QEX"_qs;
+        const QString before = ApiReadRecord(detail, u"办公室"_qs, u"101"_qs);
+        FrmYgZm w(m_env);
+        choose(w, u"办公室"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        const int r = FindRow(g, u"101"_qs);
+        g.setRow(r);
+        g.setCol(AccountCol::Kk);
+        // Keys take digits and points only; other texts come in pasted.
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(g.table(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(g.TextMatrix(r, AccountCol::Kk), typed);
+        if (booked.isEmpty()) {
+            // Leaving the cell keeps the text as typed, nothing wrapped.
+            Type(w, u"\r"_qs);
+            QCOMPARE(g.TextMatrix(r, AccountCol::Kk), typed);
+        }
+        Prompt::scriptAnswers({Prompt::Yes});
+        w.CmdModify_Click();
+        if (booked.isEmpty()) {
+            QCOMPARE(Prompt::last().text,
+                     u"员工：王五 的本期扣款“"_qs + typed + u"”不是有效的金额，没有登账！"_qs);
+            QVERIFY(g.TextMatrix(r, AccountCol::Pzh).isEmpty());
+            QCOMPARE(g.TextMatrix(r, AccountCol::Kk), typed);
+            QCOMPARE(ApiReadRecord(detail, u"办公室"_qs, u"101"_qs), before);
+            QVERIFY(m_env.logs.isEmpty());
+            return;
+        }
+        const QString pzh = g.TextMatrix(r, AccountCol::Pzh);
+        QCOMPARE(pzh.size(), 14);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(w.PzZmDB(pzh), kVoucherItem, pzh), u"本期扣款"_qs), booked);
+        // Put the balance back for the other tests.
+        QCOMPARE(ApiModifyRecord(detail, u"办公室"_qs, u"101"_qs, before), qint16(0));
+    }
+
+    // Choosing another department over deductions not yet posted asks
+    // first; No keeps the list and its deductions.
+    void anotherDepartmentAsksBeforeDroppingDeductions()
+    {
+        FrmYgZm w(m_env);
+        choose(w, u"车间"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        g.setRow(1);
+        g.setCol(AccountCol::Kk);
+        Type(w, u"20\r"_qs);
+        Prompt::scriptAnswers({Prompt::No});
+        choose(w, u"办公室"_qs);
+        QCOMPARE(Prompt::last().text, u"还有没有登账的扣款，要放弃这些扣款吗？"_qs);
+        QCOMPARE(w.ComBm()->currentText(), u"车间"_qs);
+        QCOMPARE(g.TextMatrix(1, AccountCol::Kk), u"20.00"_qs);
+        Prompt::scriptAnswers({Prompt::Yes});
+        choose(w, u"办公室"_qs);
+        QVERIFY(FindRow(g, u"101"_qs) > 0);
+    }
+
+    // An employee whose record cannot be read is listed by number, but
+    // spent: nothing is booked for a balance nobody could read.
+    void anUnreadableRecordIsNeverBooked()
+    {
+        const QString detail = u"Ygxx\\Ygxx.QEX"_qs;
+        const QString kept = ApiReadRecord(detail, u"办公室"_qs, u"102"_qs);
+        QCOMPARE(ApiDeleteRecord(detail, u"办公室"_qs, u"102"_qs), qint16(0));
+        ResetCommandCaches();
+        FrmYgZm w(m_env);
+        choose(w, u"办公室"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        const int r = FindRow(g, u"102"_qs);
+        QVERIFY(r > 0);
+        QCOMPARE(g.TextMatrix(r, AccountCol::Pzh), u"-"_qs);
+        g.setTextMatrix(r, AccountCol::Kk, u"10"_qs);
+        g.setTag(u"已修改"_qs);
+        const int shown = Prompt::history().size();
+        w.CmdModify_Click();
+        QCOMPARE(Prompt::history().size(), shown); // nothing to confirm, nothing booked
+        QVERIFY(m_env.logs.isEmpty());
+        QCOMPARE(ApiModifyRecord(detail, u"办公室"_qs, u"102"_qs, kept), qint16(0));
+        ResetCommandCaches();
+    }
+
     void aFailedStoreLeavesTheRecordAndTheRowSpent()
     {
         // A file where the year folder of 2025 would go: no voucher of that

@@ -267,6 +267,33 @@ private slots:
         QVERIFY(!p.isVisibleTo(&w));
     }
 
+    // A save whose fresh read fails says so and keeps the panel open with
+    // its changes; once the record is back, the save stores them.
+    void aFailedSaveKeepsThePanelAndItsChanges()
+    {
+        FrmYgWz w(m_env);
+        choose(w, u"车间"_qs);
+        open(w, u"001"_qs);
+        IssuePanel &p = *w.WzFrm();
+        QVERIFY(p.isVisibleTo(&w));
+        const int rows = p.WzQd()->Rows();
+        p.WzQd()->setRow(1);
+        p.DelWz_Click();
+        const QString kept = ApiReadRecord(kDetail, u"车间"_qs, u"001"_qs);
+        QCOMPARE(ApiDeleteRecord(kDetail, u"车间"_qs, u"001"_qs), qint16(0));
+        Prompt::scriptAnswers({Prompt::Yes, Prompt::Ok});
+        p.ExitCmd_Click();
+        QCOMPARE(Prompt::last().text, u"员工记录无法读取，领用物资信息没有保存！"_qs);
+        QVERIFY(p.isVisibleTo(&w));
+        QCOMPARE(p.WzQd()->Rows(), rows - 1);
+        for (const auto &entry : m_env.logs)
+            QVERIFY(entry.first != u"员工领用物资修改成功"_qs);
+        QCOMPARE(ApiModifyRecord(kDetail, u"车间"_qs, u"001"_qs, kept), qint16(0));
+        Prompt::scriptAnswers({Prompt::No});
+        p.ExitCmd_Click();
+        QVERIFY(!p.isVisibleTo(&w));
+    }
+
     void queryListsMatchingIssues()
     {
         FrmYgWz w(m_env);

@@ -47,7 +47,16 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 sleep 1
 
-port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
+# A port nothing listens on.
+port=""
+for _ in $(seq 200); do
+  candidate=$((20000 + RANDOM % 40000))
+  if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then
+    port=$candidate
+    break
+  fi
+done
+[ -n "$port" ] || { echo "no free port"; exit 1; }
 "$src/scripts/demo-prepare.sh" "$work/demo" "$port" >/dev/null
 (cd "$work/demo/server" && exec env -u DISPLAY QT_QPA_PLATFORM=offscreen "$bin/Tesselsvr") >"$work/server.log" 2>&1 &
 pids+=($!)

@@ -1,6 +1,7 @@
 #include "BarCodeMaker.h"
 
 #include "BarCodeCtrl.h"
+#include "Code39.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -55,6 +56,14 @@ void BarCodeMaker::BarCode_Change(const QString &text)
 {
     if (text.isEmpty())
         return;
+    m_fileSaved = false;
+    m_refusal.clear();
+    if (const QString refused = Code39::uncarried(text); !refused.isEmpty()) {
+        m_refusal = QStringLiteral("条码不能表示这些字符：") + refused;
+        m_picture1->clear();
+        m_barCode->clear();
+        return;
+    }
     m_barCodeCtrl1->setText(text);
     m_picture1->clear();
     const QSize code = m_barCodeCtrl1->size();
@@ -63,12 +72,22 @@ void BarCodeMaker::BarCode_Change(const QString &text)
     m_barCodeCtrl1->update();
     QCoreApplication::processEvents();
 
-    m_fileSaved = false;
     const QImage drawn = CopyToClipboard(m_picture1);
     m_picture1->setPixmap(QPixmap::fromImage(drawn));
     if (!m_tag.isEmpty())
         SavePic(m_tag);
     m_barCode->clear();
+}
+
+QString BarCodeMaker::resultMessage(const QString &number) const
+{
+    const QString file = number + QStringLiteral(".BMP");
+    if (!m_refusal.isEmpty())
+        return QStringLiteral("编号") + number + QStringLiteral("不能生成条码，") + m_refusal;
+    if (!m_fileSaved)
+        return QStringLiteral("条码文件") + file + QStringLiteral("保存失败");
+    return QStringLiteral("已生成名为") + file + QStringLiteral("的条码文件") +
+           QStringLiteral("，请最好选用激光打印机打印！");
 }
 
 QImage BarCodeMaker::CopyToClipboard(QWidget *p)
@@ -87,4 +106,25 @@ void BarCodeMaker::SavePic(const QString &file)
     // No message here; a caller that tells the operator the file was made can
     // ask fileSaved() first.
     m_fileSaved = m_picture1->pixmap().toImage().save(path, "BMP");
+}
+
+QString WriteEmployeeBarcode(const QString &number, QWidget *owner, bool *saved)
+{
+    const QString folder = QDir::currentPath();
+    const QString name = number + QStringLiteral(".BMP");
+    BarCodeMaker maker(folder, owner);
+    maker.setWindowFlag(Qt::Tool);
+    maker.setTag(name);
+    maker.show();
+    maker.BarCode()->setText(u'*' + number + u'*');
+    maker.hide();
+    if (saved)
+        *saved = maker.fileSaved();
+    if (!maker.refusal().isEmpty())
+        return maker.resultMessage(number);
+    if (!maker.fileSaved())
+        return QStringLiteral("条码文件") + name + QStringLiteral("无法写入文件夹") + QDir::toNativeSeparators(folder)
+            + QStringLiteral("！");
+    return QStringLiteral("已生成名为") + name + QStringLiteral("的条码文件（在文件夹")
+        + QDir::toNativeSeparators(folder) + QStringLiteral("中），请最好选用激光打印机打印！");
 }

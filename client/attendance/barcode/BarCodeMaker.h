@@ -11,7 +11,8 @@ class QLineEdit;
 // write (employee number & ".BMP"; empty: no file), shows the window and writes
 // the text, "*" & number & "*", into BarCode(). When that returns, the
 // picture is drawn, on the clipboard as a bitmap and saved, and the box is
-// empty again. The file is written into the output folder under the tag's
+// empty again. A text the code cannot carry draws nothing and makes no file
+// (a picture that scans as another number would identify someone else). The file is written into the output folder under the tag's
 // plain file name, whatever folders the tag names.
 class BarCodeMaker : public QWidget
 {
@@ -27,6 +28,13 @@ public:
 
     // Whether the last text written made its file.
     bool fileSaved() const { return m_fileSaved; }
+    // Why the last text written made no picture: the message for the
+    // operator when the code cannot carry it, else empty.
+    QString refusal() const { return m_refusal; }
+    // What a caller tells the operator after writing "*number*" with the
+    // tag number & ".BMP": the file made, the text refused, or the file
+    // that could not be written.
+    QString resultMessage(const QString &number) const;
 
     QLineEdit *BarCode() const { return m_barCode; }
     QLabel *Picture1() const { return m_picture1; }
@@ -43,4 +51,11 @@ private:
     QString m_outputFolder;
     QString m_tag;
     bool m_fileSaved = false;
+    QString m_refusal;
 };
+
+// The record editors' barcode button: writes the picture of "*number*" as
+// "number.BMP" into the current folder, where the operator is told to find
+// it for printing, and returns the message that names the file and the
+// folder, or says that it could not be written (`saved` tells which).
+QString WriteEmployeeBarcode(const QString &number, QWidget *owner, bool *saved = nullptr);

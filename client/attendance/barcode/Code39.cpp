@@ -39,6 +39,18 @@ QString pattern(QChar c)
     return table().value(c.toUpper());
 }
 
+QString uncarried(const QString &text)
+{
+    QString refused;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool inner = i > 0 && i + 1 < text.size();
+        if ((pattern(c).isEmpty() || (c == u'*' && inner)) && !refused.contains(c))
+            refused += c;
+    }
+    return refused;
+}
+
 QList<int> elements(const QString &text, int narrow, int wide)
 {
     QList<int> widths;

@@ -13,6 +13,11 @@ namespace Code39 {
 // carried as upper-case ones.
 QString pattern(QChar c);
 
+// The characters of the text the code cannot carry, each once, in order:
+// those without a pattern and a "*" other than the start and stop, which a
+// reader would take for the end. Empty when the whole text is carried.
+QString uncarried(const QString &text);
+
 // The widths of the alternating bars and spaces of the whole text, bar
 // first, in modules; characters the code cannot carry are left out.
 QList<int> elements(const QString &text, int narrow, int wide);

@@ -1,6 +1,7 @@
 #include "DeviceTable.h"
 
 #include <ClientConfig.h>
+#include <QtSerialPort.h>
 
 OutputRef FindOutput(const SettingsAccess &table, const QString &name)
 {
@@ -9,4 +10,24 @@ OutputRef FindOutput(const SettingsAccess &table, const QString &name)
             if (table.deviceCell(row, OutputNameCol(k)) == name)
                 return {row, k};
     return {};
+}
+
+int ComPortNumber(const QString &portText)
+{
+    const QString upper = portText.trimmed().toUpper();
+    if (!upper.startsWith(u"COM"))
+        return 0;
+    bool ok = false;
+    const int n = upper.mid(3).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString SerialDeviceFor(const SettingsAccess &table, int portNumber)
+{
+    for (int row = kFirstDevice; row <= kLastDevice; ++row) {
+        const QString path = table.deviceCell(row, DevCol::Device).trimmed();
+        if (!path.isEmpty() && ComPortNumber(table.deviceCell(row, DevCol::Port)) == portNumber)
+            return path;
+    }
+    return DefaultSerialDevice(portNumber);
 }

@@ -21,6 +21,7 @@ inline constexpr int Delay1 = 11;  // 开锁延时1
 inline constexpr int Output2 = 12; // 输出设备2 (DTR)
 inline constexpr int Mode2 = 13;   // 控制方式2
 inline constexpr int Delay2 = 14;  // 开锁延时2
+inline constexpr int Device = 15;  // 设备路径: the device the row's COMn opens
 } // namespace DevCol
 
 inline constexpr int kFirstDevice = 1;
@@ -43,3 +44,10 @@ struct OutputRef
     bool found() const { return row > 0; }
 };
 OutputRef FindOutput(const SettingsAccess &table, const QString &name);
+
+// The whole number after "COM" in a 端口 text ("com2" gives 2); 0 when there
+// is none ("COMX").
+int ComPortNumber(const QString &portText);
+// The device "COMn" opens: the 设备路径 of the first row naming that port
+// with one (a USB adapter, /dev/ttyUSB0), else the system's n-th serial line.
+QString SerialDeviceFor(const SettingsAccess &table, int portNumber);

@@ -1,6 +1,7 @@
 #include "DevicesFeature.h"
 
 #include "DevGridEditor.h"
+#include "DeviceTable.h"
 #include "LockDriver.h"
 #include "LockFrm.h"
 
@@ -36,8 +37,10 @@ void FrmKqLink::ScanIDByCode(const QString &code, QString &name, QString &depart
     name.clear();
     department.clear();
     if (FrmKq *w = FrmKq::current()) {
-        QString ms, bh, zw;
-        w->ScanIDByCode(code, name, ms, department, bh, zw);
+        ScanTable::Found found;
+        w->ScanCardByCode(code, found);
+        name = found.Xm;
+        department = found.bm;
     }
 }
 
@@ -74,7 +77,10 @@ LockDriver &RegisterDevices(FeatureRegistry &features, ClientShell &shell, QWidg
 
     auto *driver = new LockDriver(para,
                                   {[&login](const QString &right) { return login.hasPrivilege(right); }, &link,
-                                   [] { return std::make_unique<QtSerialPort>(); },
+                                   [&para] {
+                                       return std::make_unique<QtSerialPort>(
+                                           [&para](int n) { return SerialDeviceFor(para, n); });
+                                   },
                                    [&login](const QString &cz, const QString &bz) { login.SaveLogRec(cz, bz); }},
                                   &para);
     new DevGridEditor(*para.DevGrid(), &para);

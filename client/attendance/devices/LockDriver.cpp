@@ -37,15 +37,6 @@ int LineLevel(const QString &mode, bool running)
     return -1;
 }
 
-int PortNumberOf(const QString &portText)
-{
-    // The whole number after "COM"; "COMX" gives none.
-    const QString rest = portText.mid(3).trimmed();
-    bool ok = false;
-    const int n = rest.toInt(&ok);
-    return ok ? n : 0;
-}
-
 } // namespace
 
 int CountdownValue(const QString &text)
@@ -120,7 +111,7 @@ LockDriver::LockDriver(ParaFrm &para, Host host, QObject *parent)
 
 LockDriver::~LockDriver()
 {
-    if (!m_panel->parent())
+    if (m_panel && !m_panel->parent())
         delete m_panel;
 }
 
@@ -157,12 +148,14 @@ void LockDriver::Timer1_Timer()
         return;
     m_ticking = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_host.hasPrivilege && m_host.hasPrivilege(QStringLiteral("门锁控制"))) {
+    // The right decides who opens ports and edits the table; the countdowns
+    // of ports already open run out under any operator, or a door opened
+    // before a change of operator would stay open.
+    if (m_host.hasPrivilege && m_host.hasPrivilege(QStringLiteral("门锁控制")))
         openPorts();
-        driveOutputs();
-    } else if (QTableWidget *grid = m_para.DevGrid()) {
+    else if (QTableWidget *grid = m_para.DevGrid())
         grid->setEnabled(false);
-    }
+    driveOutputs();
     QApplication::restoreOverrideCursor();
     m_ticking = false;
 }
@@ -184,10 +177,8 @@ void LockDriver::openPorts()
         if (ok) {
             SerialPort &port = *m_ports[index];
             QCoreApplication::processEvents();
-            ok = port.open(PortNumberOf(upper), cell(row, DevCol::Params));
-            // The system raises both lines on opening; the relays must idle.
-            ok = port.setRts(false) && ok;
-            ok = port.setDtr(false) && ok;
+            ok = port.open(ComPortNumber(upper), cell(row, DevCol::Params));
+            ok = ok && setIdleLevels(row, port);
             if (ok) {
                 m_remembered[index] = portText;
             } else {
@@ -199,6 +190,25 @@ void LockDriver::openPorts()
         if (ok)
             fitColumns();
     }
+}
+
+bool LockDriver::setIdleLevels(int row, SerialPort &port)
+{
+    // The system raises both lines on opening: each relay goes to its idle
+    // level at once, not at the end of its first countdown, so a "常通" lock
+    // is held from the start. A line without a mode rests off.
+    bool ok = true;
+    for (int k = 1; k <= 2; ++k) {
+        const QString mode = cell(row, OutputModeCol(k));
+        const int level = std::max(LineLevel(mode, false), 0);
+        const bool set = k == 1 ? port.setRts(level == 1) : port.setDtr(level == 1);
+        // A reader on an adapter without modem lines (or a pseudo-terminal)
+        // refuses them; that only matters to a row that drives a lock.
+        const bool drivesLock = !mode.isEmpty() || !cell(row, OutputNameCol(k)).isEmpty();
+        if (!set && drivesLock)
+            ok = false;
+    }
+    return ok;
 }
 
 void LockDriver::driveOutputs()
@@ -271,11 +281,13 @@ void LockDriver::handleByte(int row, char c)
         fitColumns();
         PunchClockLink *clock = m_host.punchClock;
         const QString digits = cell(row, DevCol::Received);
+        // Every frame end empties the buffer, taken or not: digits left over
+        // would join the next card's into a number nobody holds. And out of
+        // the cell before the unlock path yields, so digits that arrive
+        // meanwhile start the next card.
+        setCell(row, DevCol::Received, QString());
         if (!clock || !clock->isOpen() || digits.isEmpty())
             return;
-        // Out of the cell before the unlock path yields, so digits that
-        // arrive meanwhile start the next card.
-        setCell(row, DevCol::Received, QString());
         clock->appendEntry(digits + u',' + cell(row, DevCol::Place) + u',' + cell(row, DevCol::Lock));
         Proc_locks(row, digits);
     }

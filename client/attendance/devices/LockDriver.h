@@ -5,6 +5,7 @@
 #include <SerialPort.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -44,8 +45,8 @@ public:
     LockDriver(ParaFrm &para, Host host, QObject *parent = nullptr);
     ~LockDriver() override;
 
-    // The driver's tick; the settings window runs it only while connected
-    // and logged in, and not on a calendar-loading tick.
+    // The driver's tick; the settings window runs it on every tick but a
+    // calendar-loading one, whatever the connection and the login.
     void Timer1_Timer();
     // Bytes arrived on port control `index`.
     void MSCommS_OnComm(int index);
@@ -64,6 +65,7 @@ public:
 
 private:
     void openPorts();
+    bool setIdleLevels(int row, SerialPort &port);
     void driveOutputs();
     void driveOutput(int row, int k, SerialPort &port);
     void fitColumns();
@@ -83,7 +85,9 @@ private:
     std::array<bool, kPorts> m_handling{};
     bool m_ticking = false;
 
-    QWidget *m_panel = nullptr;
+    // The settings window's device page owns the panel and may delete it
+    // before the driver goes.
+    QPointer<QWidget> m_panel;
     QCheckBox *m_LckFrz = nullptr;
     QListWidget *m_KsjlQd = nullptr;
     QLineEdit *m_Ksjl = nullptr;

@@ -6,6 +6,7 @@
 #include <ClientConfig.h>
 #include <CommonSub.h>
 #include <FlexGrid.h>
+#include <WaitScope.h>
 
 #include <QEvent>
 #include <QGridLayout>
@@ -124,8 +125,14 @@ void LockFrm::Form_Load()
         m_LockGrid->setCol(kColName);
     }
     AutoFitColumns(*m_LockGrid, this);
-    if (!m_punchClock.isOpen())
+    if (!m_punchClock.isOpen()) {
+        // The punch clock's opening waits for the server.
+        WaitScope scope(this);
         m_punchClock.open();
+    }
+    // Only a registration made while the console is open opens its gate: a
+    // mark left from before would open the door for nobody standing there.
+    m_punchClock.setKqqdTag(QString());
     show();
     m_Timer1->start();
     if (m_LockGrid->Rows() == 2)

@@ -14,7 +14,8 @@ public:
     virtual void open() = 0;
     // Appends to the input queue unless an equal entry waits; false then.
     virtual bool appendEntry(const QString &entry) = 0;
-    // The employee a card identifies; an empty name when it identifies nobody.
+    // The employee a card opens doors for: its exact card number, held by an
+    // employee still employed; an empty name for anybody else.
     virtual void ScanIDByCode(const QString &code, QString &name, QString &department) = 0;
     // The registration signal of the punch list `Kqqd` ("更新" after a punch).
     virtual QString kqqdTag() const = 0;

@@ -7,10 +7,12 @@
 #include <CmnQuery.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
+#include <WaitScope.h>
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -22,6 +24,10 @@ const QStringList kFields = {u"记录名"_qs, u"部门"_qs, u"姓名"_qs, u"位�
 void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
                    const std::function<void(const QString &, const QString &)> &saveLog)
 {
+    // One search at a time: a second one would empty the shared result
+    // grid under the first.
+    if (IsWaiting(&CmnGrd::instance()))
+        return;
     CmnQuery &q = CmnQuery::instance();
     q.DateFrm()->setEnabled(true);
     const QDate today = Clock::today();
@@ -50,9 +56,17 @@ void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
         for (int c = 0; c < kFields.size(); ++c)
             g.setTextMatrix(0, c, kFields.at(c));
         qint16 stopped = 0;
-        // A stop ends the day being searched; the others are still searched.
-        for (QDate day = first; day <= last; day = day.addDays(1))
-            q.CmnSearch(CreatKsDb(punchFolder, day), kUnlockItem, query, 0, stopped);
+        {
+            // The result window waits with the search: it is not closed or
+            // refilled under it, and only its stop button takes input.
+            KeepLiveWhileWaiting(grd.CmdStop());
+            WaitScope scope(&grd);
+            // A stop ends the day being searched; the others are still searched.
+            // A query only reads: a day without openings has no file, and
+            // leaves none behind.
+            for (QDate day = first; day <= last; day = day.addDays(1))
+                q.CmnSearch(UnlockLogFileName(punchFolder, day), kUnlockItem, query, 0, stopped);
+        }
         ShowSearchResult(stopped);
         grd.Unload();
     }

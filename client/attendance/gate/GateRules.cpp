@@ -1,6 +1,7 @@
 #include "GateRules.h"
 
 #include <Numbers.h>
+#include <StillNames.h>
 
 #include <cstdlib>
 #include <limits>
@@ -13,7 +14,7 @@ QString GatePhotoFolder(const QString &mgzp, QDate date, const QString &hour)
 
 QString GateStillName(QTime time)
 {
-    return time.toString(QStringLiteral("HHmmss")) + QStringLiteral(".JPG");
+    return time.toString(QStringLiteral("HHmmss")) + UniqueStillSuffix() + QStringLiteral(".JPG");
 }
 
 QDate ServerDate(const QString &text)

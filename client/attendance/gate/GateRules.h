@@ -7,7 +7,8 @@
 // The server folder of one hour's gate stills: the gate photo folder setting,
 // then yy\MM\dd\HH\ of the server's date and hour.
 QString GatePhotoFolder(const QString &mgzp, QDate date, const QString &hour);
-// A still's file name from the server's time: HHmmss.JPG, one per second.
+// A still's file name from the server's time: HHmmss, then a part no other
+// gate station's still shares (two gates may file into one folder), ".JPG".
 QString GateStillName(QTime time);
 
 // The server's date "yyyy-MM-dd" and time "HH:mm:ss" as read; invalid when the

@@ -10,6 +10,7 @@
 #include <FileTransfer.h>
 #include <MCIPlayer.h>
 #include <Numbers.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 #include <WorkFolder.h>
 
@@ -145,6 +146,8 @@ void PicCap::buildWindow()
     m_DispCmd->setObjectName(QStringLiteral("DispCmd"));
     m_DispCmd->setToolTip(QStringLiteral("临时隐藏摄像头的拍摄画面。"));
     m_DispCmd->setIcon(GateIcon(GateGlyph::Screen));
+    // The guard may hide or show the camera picture while a still waits.
+    KeepLiveWhileWaiting(m_DispCmd);
     for (QToolButton *b : {m_CapCmd, m_DispCmd}) {
         b->setIconSize(QSize(32, 32));
         b->setAutoRaise(true);
@@ -199,14 +202,15 @@ void PicCap::Form_Load()
     ZoomOpen(this, kZoomSteps);
 }
 
+bool PicCap::busy() const
+{
+    return IsWaiting(this);
+}
+
+// A close asked for while a still waits for the server is carried out when
+// the still is over, never under it.
 void PicCap::closeEvent(QCloseEvent *event)
 {
-    // A still waits for the server with events running: the window must not
-    // go away under it.
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
     m_Timer1->stop();
     if (m_host.camera)
         m_host.camera->CamDisConnect();
@@ -217,7 +221,7 @@ void PicCap::DispCmd_Click()
 {
     if (!m_host.camera)
         return;
-    if (m_busy) {
+    if (busy()) {
         // A still shows the window for its own time; the guard's choice
         // stands once it is over.
         m_restoreVisible = !m_restoreVisible;
@@ -260,22 +264,20 @@ bool PicCap::CapToFile(const QString &name)
 
 void PicCap::CapCmd_Click()
 {
-    if (m_busy)
+    if (busy())
         return;
-    m_busy = true;
-    setCursor(Qt::WaitCursor);
+    WaitScope scope(this);
     AutoCam *cam = m_host.camera;
     m_restoreVisible = cam && cam->isVisible();
-    if (cam)
+    // A camera window the guard closed gave its device back: take it again.
+    if (cam && !cam->ReconnectIfClosed())
         cam->show();
     m_Timer1->stop();
     // Every way out of a still gives the timer back, so the station goes on.
     const auto done = qScopeGuard([this, cam] {
-        unsetCursor();
         if (cam)
             cam->setVisible(m_restoreVisible);
         m_Timer1->start();
-        m_busy = false;
     });
 
     auto read = [](const std::function<QString()> &reader, qsizetype length) {

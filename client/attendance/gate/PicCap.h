@@ -35,7 +35,8 @@ public:
     void CapCmd_Click();
     void DispCmd_Click();
 
-    bool busy() const { return m_busy; }
+    // A still is under way (it waits for the server).
+    bool busy() const;
     // The random number in [0, 1) of the random interval, drawn after the
     // generator was seeded with the seconds since midnight (tests fix it).
     void setRandomSource(std::function<double(quint32 seed)> random) { m_random = std::move(random); }
@@ -69,7 +70,6 @@ private:
     std::function<double(quint32)> m_random;
     QString m_dogActvTag;
     QRect m_box;
-    bool m_busy = false;
     bool m_restoreVisible = false;
     bool m_loaded = false;
 

@@ -7,6 +7,7 @@
 #include <Clock.h>
 #include <FileTransfer.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WorkFolder.h>
 
 #include <QCheckBox>
@@ -61,6 +62,11 @@ void PicView::buildWindow()
     m_PicList = new QListWidget(this);
     m_PicList->setObjectName(QStringLiteral("PicList"));
     m_PicList->setToolTip(QStringLiteral("选择的时段中可看照片清单"));
+    // A date, an hour or a still picked while the window waits is served
+    // once the wait is over, so these take input all the time.
+    for (QWidget *w : {static_cast<QWidget *>(m_PicPath), static_cast<QWidget *>(m_Hr),
+                       static_cast<QWidget *>(m_PicList)})
+        KeepLiveWhileWaiting(w);
     m_RealView = new QCheckBox(QStringLiteral("实时图片"), this);
     m_RealView->setObjectName(QStringLiteral("RealView"));
     m_RealView->setToolTip(
@@ -106,14 +112,10 @@ void PicView::Form_Load()
         m_host.saveLog(QStringLiteral("执行远程观察操作"), QString());
 }
 
+// A close asked for while a handler waits for the server is carried out when
+// the wait is over, never under it.
 void PicView::closeEvent(QCloseEvent *event)
 {
-    // A handler waits for the server with events running: the window must
-    // not go away under it.
-    if (busy()) {
-        event->ignore();
-        return;
-    }
     m_Timer1->stop();
     event->accept();
 }
@@ -126,10 +128,10 @@ void PicView::setPickerDate(QDate date)
 
 void PicView::beginWait(bool shown)
 {
-    if (m_busy++ == 0)
+    if (m_waits.empty())
         m_Timer1->stop();
+    m_waits.push_back(std::make_unique<WaitScope>(this, shown ? WaitScope::BusyCursor : WaitScope::NoCursor));
     if (shown) {
-        setCursor(Qt::WaitCursor);
         if (m_host.notice)
             m_host.notice(kBusyNotice);
     }
@@ -140,9 +142,9 @@ void PicView::endWait(bool shown)
     if (shown) {
         if (m_host.notice)
             m_host.notice(QString());
-        unsetCursor();
     }
-    if (--m_busy > 0)
+    m_waits.pop_back();
+    if (!m_waits.empty())
         return;
     m_Timer1->start();
     // What the operator asked for during the wait, once.

@@ -5,6 +5,11 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
+class WaitScope;
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -36,7 +41,7 @@ public:
 
     // The server folder whose stills the list holds (the picker's tag).
     QString currentFolder() const { return m_folder; }
-    bool busy() const { return m_busy > 0; }
+    bool busy() const { return !m_waits.empty(); }
 
     QDateEdit *PicPath() const { return m_PicPath; }
     QComboBox *Hr() const { return m_Hr; }
@@ -62,7 +67,8 @@ private:
     GateHost m_host;
     QString m_folder;
     QRect m_box;
-    int m_busy = 0;
+    // The window's waits, innermost last.
+    std::vector<std::unique_ptr<WaitScope>> m_waits;
     bool m_listPending = false;
     bool m_showPending = false;
     bool m_loaded = false;

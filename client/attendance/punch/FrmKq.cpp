@@ -16,6 +16,7 @@
 #include <TagText.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WorkFolder.h>
 #include <loginfrm.h>
 
@@ -174,17 +175,6 @@ bool FrmKq::isOpen()
     return g_current && g_current->isVisible();
 }
 
-struct WaitingOnServer
-{
-    explicit WaitingOnServer(FrmKq *w)
-        : w(w)
-    {
-        ++w->m_waiting;
-    }
-    ~WaitingOnServer() { --w->m_waiting; }
-    FrmKq *w;
-};
-
 FrmKq::FrmKq(PunchClockHost host, QWidget *parent)
     : QWidget(parent)
     , m_host(std::move(host))
@@ -200,6 +190,12 @@ FrmKq::FrmKq(PunchClockHost host, QWidget *parent)
     setWindowTitle(QStringLiteral("员工考勤登记"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
+    // The punch clock's own rule: a close while it is busy is refused, the
+    // operator closes it again when the registration is done.
+    RefuseCloseWhileWaiting(this);
+    // Codes keep arriving while a registration waits; they go into the
+    // queue, so the input box takes input all the time.
+    KeepLiveWhileWaiting(m_KqBuf);
     g_current = this;
 }
 
@@ -398,17 +394,17 @@ void FrmKq::buildWindow()
     connect(m_CmdShb, &QPushButton::clicked, this, [this] {
         // A second click while a punch waits for the server would register
         // the same employee again.
-        if (!m_busy)
+        if (!busy())
             CmdShb_Click();
     });
     // While a punch is on its way its row must stay where it is and stay
     // the one it is: no reload and no sorting in between.
     connect(m_FreshCmd, &QPushButton::clicked, this, [this] {
-        if (!m_busy)
+        if (!busy())
             LoadKqList();
     });
     connect(m_Kqqd, &FlexGrid::clicked, this, [this](int r, int c) {
-        if (!m_busy)
+        if (!busy())
             Kqqd_Click(r, c);
     });
     connect(m_Kqqd, &FlexGrid::keyPress, this, [this](int) { focusInput(); });
@@ -472,11 +468,10 @@ void FrmKq::fitColumns()
 
 void FrmKq::setBusy(bool on)
 {
-    m_busy = on;
-    if (on)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    if (on && !m_punchWait)
+        m_punchWait = std::make_unique<WaitScope>(this);
+    else if (!on)
+        m_punchWait.reset();
 }
 
 void FrmKq::Form_Load()
@@ -519,6 +514,14 @@ void FrmKq::ScanByCode(const QString &cd, ScanTable::Found &out)
     for (int i = 0; i < m_ComBm->count(); ++i)
         departments << m_ComBm->itemText(i);
     ScanTable::instance().ScanByCode(cd, departments, DBjmxx, out);
+}
+
+void FrmKq::ScanCardByCode(const QString &cd, ScanTable::Found &out)
+{
+    QStringList departments;
+    for (int i = 0; i < m_ComBm->count(); ++i)
+        departments << m_ComBm->itemText(i);
+    ScanTable::instance().ScanCardByCode(cd, departments, DBjmxx, out);
 }
 
 void FrmKq::ScanIDByCode(const QString &cd, QString &Xm, QString &Ms, QString &bm, QString &Bh, QString &Zw)
@@ -588,7 +591,7 @@ void FrmKq::KqBuf_KeyPress(int keyAscii)
     if (keyAscii != 13 && keyAscii != 10)
         return;
 
-    if (m_busy) {
+    if (busy()) {
         const QString code = m_KqBuf->currentText().trimmed();
         if (code.isEmpty())
             return;
@@ -626,7 +629,8 @@ void FrmKq::focusInput()
 
 void FrmKq::Timer1_Timer()
 {
-    const WaitingOnServer waiting(this);
+    // The tick's clock check is the station's own business: no busy pointer.
+    const WaitScope waiting(this, WaitScope::NoCursor);
     int n = int(NumberValue(m_timerTag));
     if (n > kClockSyncTicks) {
         // The date and the time are taken on their own, each only when it
@@ -648,7 +652,7 @@ void FrmKq::Timer1_Timer()
         n = 0;
     }
     m_timerTag = QString::number(n + 1);
-    if (!text(QStringLiteral("ComBh")).isEmpty() || m_busy)
+    if (!text(QStringLiteral("ComBh")).isEmpty() || busy())
         return;
 
     const double r = m_random();
@@ -690,7 +694,7 @@ void FrmKq::Timer1_Timer()
 
 void FrmKq::ComBm_GotFocus()
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     if (m_ComBm->count() > 0)
         return;
     for (int i = 1; i <= kMaxPickDepartments; ++i) {
@@ -705,7 +709,7 @@ void FrmKq::ComBm_GotFocus()
 
 void FrmKq::ComBm_Click()
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     m_CmdShb->setEnabled(false);
     setText(QStringLiteral("TexXm"), QString());
     setText(QStringLiteral("TxtZw"), QString());
@@ -732,7 +736,7 @@ void FrmKq::ComBm_Click()
 
 void FrmKq::ComBh_Click(const QString &entry)
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     setBusy(true);
     m_CmdShb->setEnabled(false);
     setText(QStringLiteral("TexXm"), QString());
@@ -821,6 +825,9 @@ void FrmKq::playSound(const QString &settingName)
 
 void FrmKq::CmdShb_Click()
 {
+    // A punch in an outage is told once, by SaveRec's own message that it was
+    // not stored, not by each of its requests.
+    const HoldServerAwayNotice quiet;
     if (text(QStringLiteral("ComBh")).isEmpty() || text(QStringLiteral("ComBm")).isEmpty()
         || text(QStringLiteral("TexXm")).isEmpty()) {
         playSound(QStringLiteral("KqSb"));
@@ -907,7 +914,8 @@ void FrmKq::SaveKq()
                 DelayMs(300);
                 rc = ApiUploadFile(local, server);
             }
-            if (rc != 0)
+            // With the server away the punch's own message says it all.
+            if (rc != 0 && !ServerAway())
                 Prompt::show(QStringLiteral("照片") + name + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
                              Prompt::Ok, Prompt::Warning, this);
             else
@@ -962,7 +970,7 @@ void FrmKq::SaveRec()
 
 void FrmKq::LoadKqList()
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     // The load lets events run; a reload started meanwhile (the timer, a
     // registration) would append the same records a second time.
     if (m_loadingList)
@@ -1015,7 +1023,7 @@ void FrmKq::LoadKqList()
 
 void FrmKq::Kqqd_Click(int row, int col)
 {
-    const WaitingOnServer waiting(this);
+    const WaitScope waiting(this);
     if (row == 0) {
         // The rows change places: the next fit reads them all.
         m_fitFrom = -1;
@@ -1038,10 +1046,7 @@ void FrmKq::Kqqd_Click(int row, int col)
 
 void FrmKq::closeEvent(QCloseEvent *event)
 {
-    if (m_busy || m_waiting > 0) {
-        event->ignore();
-        return;
-    }
+    // A close while a handler waits is refused before it reaches here.
     m_Timer1->stop();
     m_host.camera->CamDisConnect();
     event->accept();

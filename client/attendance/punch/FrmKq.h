@@ -11,7 +11,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class WaitScope;
 
 class FlexGrid;
 class QLabel;
@@ -62,7 +65,7 @@ struct PunchClockHost
 // For the serial readers and the door-lock console:
 // - KqBuf(): the input queue; each card read is appended as
 //   "code,place,lock" with appendEntry (an equal waiting entry is kept once);
-// - ScanIDByCode(): identification of a card for the unlock path;
+// - ScanCardByCode(): identification of a card for the unlock path;
 // - Kqqd()->Tag(): "更新" after every registration; the console empties it;
 // - FrmKq::current(): the open window, or nullptr.
 class FrmKq : public QWidget
@@ -83,6 +86,8 @@ public:
 
     // Identification (outputs as ScanTable::Found).
     void ScanByCode(const QString &cd, ScanTable::Found &out);
+    // The door's identification: exact card number, employee still employed.
+    void ScanCardByCode(const QString &cd, ScanTable::Found &out);
     void ScanIDByCode(const QString &cd, QString &Xm, QString &Ms, QString &bm, QString &Bh, QString &Zw);
 
     // Registration of the employee in the window's fields.
@@ -101,7 +106,8 @@ public:
     void ComBh_Click(const QString &entry);
     void Kqqd_Click(int row, int col);
 
-    bool busy() const { return m_busy; }
+    // A registration holds the window: further codes go into the queue.
+    bool busy() const { return m_punchWait != nullptr; }
     QString DBjmxx;
 
     KqInputBox *KqBuf() const { return m_KqBuf; }
@@ -145,11 +151,10 @@ private:
 
     PunchClockHost m_host;
     NoCamera m_noCamera;
-    bool m_busy = false;
+    // The window's wait for the whole of one registration, which may span
+    // several server calls, a photo and a prompt.
+    std::unique_ptr<WaitScope> m_punchWait;
     bool m_loadingList = false;
-    // Handlers that wait for the server while events run; the window must
-    // not go away under them.
-    int m_waiting = 0;
     // The row SaveKq added, which SaveRec stores.
     int m_punchRow = -1;
     // What the last column fit left: the rows from m_fitFrom on are new or
@@ -159,7 +164,6 @@ private:
     bool m_fitWidened = false;
     std::vector<int> m_fitWidths;
     QString m_fitFont;
-    friend struct WaitingOnServer;
     QString m_timerTag;
     std::function<double()> m_random;
 

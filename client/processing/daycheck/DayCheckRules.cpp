@@ -154,8 +154,12 @@ int AutoCheckPunches(FlexGrid &Kqqd, const std::function<void(int)> &markRow, co
     const auto same = [&](int i, const QString &e, const QString &s) {
         return Cell(Kqqd, i, PunchCol::YgBh) == e && Cell(Kqqd, i, PunchCol::Bcmc) == s;
     };
+    // An off-duty punch never condemns a later on-duty punch, nor an on-duty
+    // punch an earlier off-duty one: a night shift's day holds the morning's
+    // off-duty punch before the evening's on-duty punch of the same shift,
+    // and both are right.
     for (int i = 1; i <= last; ++i) {
-        if (!Usable(Kqqd, i))
+        if (!Usable(Kqqd, i) || Cell(Kqqd, i, PunchCol::Kqgn) == kOff)
             continue;
         const QString e = Cell(Kqqd, i, PunchCol::YgBh), s = Cell(Kqqd, i, PunchCol::Bcmc);
         const QList<int> rows = groups.value({e, s});
@@ -164,7 +168,7 @@ int AutoCheckPunches(FlexGrid &Kqqd, const std::function<void(int)> &markRow, co
                 mark(*j);
     }
     for (int i = last; i >= 1; --i) {
-        if (!Usable(Kqqd, i))
+        if (!Usable(Kqqd, i) || Cell(Kqqd, i, PunchCol::Kqgn) == kOn)
             continue;
         const QString e = Cell(Kqqd, i, PunchCol::YgBh), s = Cell(Kqqd, i, PunchCol::Bcmc);
         const QList<int> rows = groups.value({e, s});

@@ -24,24 +24,28 @@ bool WriteItem(const QString &file, const QString &item, const QString &text, co
 
 } // namespace
 
-void SaveQqQd(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
+bool SaveQqQd(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
 {
     if (date.size() != 10)
-        return;
-    const QString file = DayFileName(kqxxPath, date);
+        return false;
+    // The writer makes the day's file: showing a day without punches made
+    // none, and the absences of such a day must still be stored.
+    const QString file = PunchDayFiles().CreateQEX(kqxxPath, date);
     const RowNames names{AbsenceCol::Xh};
     const QString text = GridItemText(KqqqQd, AbsenceCol::YgBh, &names);
     if (text.isEmpty()) {
         // An empty value would delete the item; an empty list is an empty
         // item, and there is nothing left to lose by emptying it.
         ApiDeleteItem(file, kAbsenceItem);
-        ApiCreateItem(file, kAbsenceItem, QString());
-        return;
+        if (ApiCreateItem(file, kAbsenceItem, QString()) == 0)
+            return true;
+        Prompt::show(u"缺勤记录保存失败!"_s, u"意外错误"_s);
+        return false;
     }
     // The item is replaced in one write, never deleted first: a write that
     // fails must leave the day's absences as they were.
     ApiCreateItem(file, kAbsenceItem, QString());
-    WriteItem(file, kAbsenceItem, text, u"缺勤记录保存失败!"_s);
+    return WriteItem(file, kAbsenceItem, text, u"缺勤记录保存失败!"_s);
 }
 
 void SaveQqRec(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
@@ -53,11 +57,16 @@ void SaveQqRec(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
     if (name.isEmpty())
         return;
     const QString file = DayFileName(kqxxPath, date);
+    // The row is taken before the read: while the read waits the grid may
+    // be sorted or refilled, and another row must not land in this record.
+    QList<QPair<QString, QString>> fields;
+    for (int c = AbsenceCol::Qqlb; c <= AbsenceCol::Xdrq; ++c)
+        fields.append({KqqqQd.TextMatrix(0, c), KqqqQd.TextMatrix(r, c)});
     QString rec = ApiReadRecord(file, kAbsenceItem, name);
     if (rec.isEmpty() || rec.contains(u"<ERROR>"_s))
         return;
-    for (int c = AbsenceCol::Qqlb; c <= AbsenceCol::Xdrq; ++c)
-        rec = ClientSetTagValue(rec, KqqqQd.TextMatrix(0, c), KqqqQd.TextMatrix(r, c));
+    for (const auto &[tag, value] : fields)
+        rec = ClientSetTagValue(rec, tag, value);
     if (ApiModifyRecord(file, kAbsenceItem, name, rec) != 0 && ApiModifyRecord(file, kAbsenceItem, name, rec) != 0)
         Prompt::show(u"记录修改失败!"_s, u"意外错误"_s);
 }

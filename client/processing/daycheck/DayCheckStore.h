@@ -13,8 +13,8 @@ class FlexGrid;
 // the name of its record, so a later cell edit finds its own record. The
 // item is replaced in one write: until that write succeeds the stored
 // absences stay as they were. Nothing happens for a date that is not 10
-// characters long.
-void SaveQqQd(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date);
+// characters long. True when the day file holds the grid's absences.
+bool SaveQqQd(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date);
 
 // Writes the category, amount, remark and reviser of the grid's current row
 // into its stored record (named by the row's 序号); a record that cannot be

@@ -9,6 +9,7 @@
 #include <Prompt.h>
 #include <QueryText.h>
 #include <RecordGrid.h>
+#include <WaitScope.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +46,7 @@ void SetListPos(QComboBox *box, int pos)
 
 } // namespace
 
-// The run guard and the hourglass of one handler.
+// The run guard of one handler and its hold on the window's wait.
 class DayProcessing::Run
 {
 public:
@@ -52,26 +55,26 @@ public:
         if (!m_entered)
             return;
         p.m_running = true;
-        if (p.c.setBusy)
-            p.c.setBusy(true);
-        else if (p.c.window)
-            p.c.window->setCursor(Qt::WaitCursor);
+        m_scope.emplace(p.c.window);
     }
     ~Run()
     {
         if (!m_entered)
             return;
         m_p.m_running = false;
-        if (m_p.c.setBusy)
-            m_p.c.setBusy(false);
-        else if (m_p.c.window)
-            m_p.c.window->unsetCursor();
+        m_scope.reset();
+        if (m_p.c.runEnded)
+            m_p.c.runEnded();
     }
     explicit operator bool() const { return m_entered; }
+    // The window's content changed (or the window went) since the run began:
+    // what the run read no longer stands for what the window shows.
+    bool stale() const { return m_scope && m_scope->stale(); }
 
 private:
     DayProcessing &m_p;
     bool m_entered;
+    std::optional<WaitScope> m_scope;
 };
 
 DayProcessing::DayProcessing(DayCheckControls controls, QObject *parent) : QObject(parent), c(std::move(controls)) {}
@@ -124,11 +127,12 @@ void DayProcessing::fit(FlexGrid &grid)
         AutoFitColumns(grid, c.window);
 }
 
-void DayProcessing::saveAbsences()
+bool DayProcessing::saveAbsences(const QString &date)
 {
     status(u"更新缺勤记录..."_s);
-    SaveQqQd(*c.KqqqQd, kqxxPath(), c.Qqrq->text());
+    const bool saved = SaveQqQd(*c.KqqqQd, kqxxPath(), date);
     status(QString());
+    return saved;
 }
 
 void DayProcessing::ColorKqQd() { ::ColorKqQd(*c.Kqqd, Yield); }
@@ -136,12 +140,18 @@ void DayProcessing::ColorQqQd() { ::ColorQqQd(*c.KqqqQd, Yield); }
 
 void DayProcessing::AutoChk_Click()
 {
+    if (!mayRevise())
+        return;
     Run run(*this);
     if (!run)
         return;
     AutoCheckPunches(
         *c.Kqqd,
-        [this](int r) {
+        [this, &run](int r) {
+            // Each mark waits for its store; rows of other content are not
+            // the rows this check sorted.
+            if (run.stale())
+                return;
             c.Kqqd->setRow(r);
             if (c.SetKqCell)
                 c.SetKqCell(r, PunchCol::Bj);
@@ -152,31 +162,37 @@ void DayProcessing::AutoChk_Click()
 
 void DayProcessing::MakeQq_Click()
 {
+    if (!mayRevise())
+        return;
     Run run(*this);
     if (!run)
         return;
     if (Prompt::show(u"本操作将清除原来的已经产生的缺勤信息，包括数据库中的纪录！真的要继续吗?"_s, u"慎重确认"_s,
                      Prompt::Yes | Prompt::No)
-        != Prompt::Yes)
+            != Prompt::Yes
+        || run.stale())
         return;
+    const QString date = c.Qqrq->text();
     status(u"分析考勤数据，生成缺勤记录..."_s);
     const DayLimits limits{c.CdXe->text(), c.ZtXe->text(), c.QsLb->currentText(), operatorName(), today()};
     const bool adjusted = GenerateAbsences(
         *c.KqsdQd, *c.Kqqd, *c.KqqqQd, limits,
-        [this](int) {
-            if (c.SaveKqRec)
+        [this, &run](int) {
+            if (c.SaveKqRec && !run.stale())
                 c.SaveKqRec();
         },
         [this] {
             Yield();
             fit(*c.KqqqQd);
         });
+    if (run.stale())
+        return;
     fit(*c.KqqqQd);
     ColorQqQd();
-    const QString date = c.Qqrq->text();
-    saveAbsences();
+    const bool saved = saveAbsences(date);
     status(QString());
-    log(u"处理某天缺勤记录操作"_s, date + u"当天缺勤数据"_s);
+    if (saved)
+        log(u"处理某天缺勤记录操作"_s, date + u"当天缺勤数据"_s);
     if (adjusted)
         Prompt::show(u"部分考勤班次进行了自适应调整，请重新进行本操作，并随即执行统计分析处理！"_s, u"提示"_s);
 }
@@ -203,6 +219,10 @@ void DayProcessing::FreshTj_Click()
             fit(*c.KqtjQd);
         });
     status(QString());
+    // Figures of grids that were switched under the run must not be offered
+    // for saving under this date.
+    if (run.stale())
+        return;
     fit(*c.KqtjQd);
     fit(*c.KqbcQd);
     if (c.SaveTj && (!c.AddQq || c.AddQq->isEnabled()))
@@ -213,20 +233,25 @@ void DayProcessing::FreshTj_Click()
 void DayProcessing::SaveTj_Click()
 {
     const QString date = c.Jgrq->text();
-    if (date.size() != 10)
+    if (date.size() != 10 || !mayRevise())
         return;
     Run run(*this);
     if (!run)
         return;
     if (Prompt::show(u"本操作将清除原来的已经产生的该日考勤统计信息！真的要继续吗?"_s, u"慎重确认"_s,
                      Prompt::Yes | Prompt::No)
-        != Prompt::Yes)
+        != Prompt::Yes
+        || run.stale())
         return;
     if (c.SaveTj)
         c.SaveTj->setEnabled(false);
     status(u"保存考勤统计信息..."_s);
-    SaveDayStatistics(*c.KqtjQd, *c.KqbcQd, c.setting ? c.setting(u"KqtjLj"_s) : QString(), date);
-    log(u"保存某天统计处理记录操作"_s, date + u"当天统计数据"_s);
+    // Only a save that stored both lists is logged; after a failure the
+    // figures are still on screen and can be saved again.
+    if (SaveDayStatistics(*c.KqtjQd, *c.KqbcQd, c.setting ? c.setting(u"KqtjLj"_s) : QString(), date))
+        log(u"保存某天统计处理记录操作"_s, date + u"当天统计数据"_s);
+    else if (c.SaveTj)
+        c.SaveTj->setEnabled(true);
     status(QString());
 }
 
@@ -238,7 +263,7 @@ void DayProcessing::KqqqQd_Click(int row, int col)
         return;
     FlexGrid &g = *c.KqqqQd;
     SortByClickedHeader(g);
-    if (!c.AddQq || c.AddQq->isEnabled())
+    if (mayRevise() && (!c.AddQq || c.AddQq->isEnabled()))
         SetQqCell(row, col);
     if (g.TopRow() < g.Rows() - 1)
         g.setTopRow(g.TopRow() + 1);
@@ -247,7 +272,7 @@ void DayProcessing::KqqqQd_Click(int row, int col)
 void DayProcessing::SetQqCell(int r, int col)
 {
     FlexGrid &g = *c.KqqqQd;
-    if (r <= 0 || r >= g.Rows())
+    if (r <= 0 || r >= g.Rows() || !mayRevise())
         return;
     Run run(*this);
     if (!run)
@@ -285,11 +310,14 @@ void DayProcessing::SetQqCell(int r, int col)
     g.setTextMatrix(r, AbsenceCol::Xdrq, today());
     g.setRow(r);
     SaveQqRec(g, kqxxPath(), c.Qqrq->text());
-    fit(g);
+    if (!run.stale())
+        fit(g);
 }
 
 void DayProcessing::AddQq_Click()
 {
+    if (!mayRevise())
+        return;
     // Typed texts become field values (and the log's remark): their angle
     // brackets would end a field early.
     const QString bh = c.YgBh->currentText(), xm = c.YgXm->currentText(),
@@ -304,6 +332,7 @@ void DayProcessing::AddQq_Click()
     Run run(*this);
     if (!run)
         return;
+    const QString date = c.Qqrq->text();
     FlexGrid &g = *c.KqqqQd;
     g.setRows(g.Rows() + 1);
     const int r = g.Rows() - 1;
@@ -312,15 +341,18 @@ void DayProcessing::AddQq_Click()
         g.setTextMatrix(r, col, cells[col]);
     fit(g);
     ColorQqQd();
-    saveAbsences();
-    log(u"手工增加处理缺勤记录操作"_s, bh + u":"_s + lb + u", 折算:"_s + zs);
+    if (saveAbsences(date))
+        log(u"手工增加处理缺勤记录操作"_s, bh + u":"_s + lb + u", 折算:"_s + zs);
 }
 
 void DayProcessing::DelQq_Click()
 {
+    if (!mayRevise())
+        return;
     Run run(*this);
     if (!run)
         return;
+    const QString date = c.Qqrq->text();
     FlexGrid &g = *c.KqqqQd;
     const int r = g.Row();
     if (r > 0 && r < g.Rows()) {
@@ -346,9 +378,9 @@ void DayProcessing::DelQq_Click()
     }
     fit(g);
     ColorQqQd();
-    saveAbsences();
-    log(u"手工删除缺勤记录操作"_s,
-        u"删除的内容："_s + c.YgBh->currentText() + u":"_s + c.Qqlb->currentText() + u", 折算:"_s + c.Qqzs->text());
+    if (saveAbsences(date))
+        log(u"手工删除缺勤记录操作"_s,
+            u"删除的内容："_s + c.YgBh->currentText() + u":"_s + c.Qqlb->currentText() + u", 折算:"_s + c.Qqzs->text());
 }
 
 void DayProcessing::YgBh_Change() { keepInStep(c.YgBh, c.YgXm); }

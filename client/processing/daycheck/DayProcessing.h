@@ -35,17 +35,21 @@ struct DayCheckControls
     std::function<void(const QString &content, const QString &remark)> saveLog;
     // A setting of the settings store by its control name (KqxxPath, KqtjLj).
     std::function<QString(const QString &name)> setting;
-    // Marks the window busy (hourglass, refuses to close) for a run and
-    // clears the mark again; without it the run sets the hourglass itself.
-    std::function<void(bool busy)> setBusy;
+    // Runs after each run has ended (the window shows a date picked during
+    // the run once no run holds it any more).
+    std::function<void()> runEnded;
     // How the window fits a grid's columns; AutoFitColumns without it.
     std::function<void(FlexGrid &grid)> fitColumns;
+    // Whether the operator may change punches, absences and statistics;
+    // every change is allowed without it.
+    std::function<bool()> mayRevise;
 };
 
 // The automatic check, the absence generation and editing, the day
 // statistics and their save, bound to the day-check window's controls. One
-// run at a time: while a run waits for the server or yields, a second click
-// on any of its buttons is ignored.
+// run at a time: a run holds the window's wait (its close waits, its input is
+// refused) for as long as it works, a second click on any of its buttons is
+// ignored, and a run stops where the window's content changed under it.
 class DayProcessing : public QObject
 {
     Q_OBJECT
@@ -81,7 +85,9 @@ private:
     QString today() const;
     QString operatorName() const;
     void fit(FlexGrid &grid);
-    void saveAbsences();
+    bool mayRevise() const { return !c.mayRevise || c.mayRevise(); }
+    // True when the day file holds the absence grid.
+    bool saveAbsences(const QString &date);
     void keepInStep(const QComboBox *from, QComboBox *to);
 
     DayCheckControls c;

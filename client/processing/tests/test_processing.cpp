@@ -16,6 +16,7 @@
 #include <GbkCodec.h>
 #include <PicForm.h>
 
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -91,6 +92,8 @@ private slots:
     void statisticsExport();
     void shiftGroupsStopGrowing();
     void punchQuery();
+    void absenceForTheFirstEmployee();
+    void aCorrectionTheServerDidNotTakeIsReverted();
 
 private:
     ServerFixture m_server;
@@ -243,14 +246,12 @@ void TestProcessing::dayCheckOpensOnYesterday()
     QVERIFY(requests > 0);
     SetCommandObserver({});
 
-    // A day without a file gets one with both items, and two empty lists.
+    // A day without a file shows two empty lists and leaves no file behind.
     w.ChkDate()->setDate(QDate(2006, 2, 20));
     QCOMPARE(w.Kqqd()->Rows(), 2);
     QCOMPARE(w.Kqqd()->TextMatrix(1, 3), QString());
     QCOMPARE(w.KqqqQd()->Rows(), 2);
-    const QString created = m_server.readText(u"kqxx/0602/060220.qex"_qs);
-    QVERIFY(created.contains(u"<上班记录>"_qs));
-    QVERIFY(created.contains(u"<缺勤记录>"_qs));
+    QVERIFY(!QFileInfo::exists(m_server.path(u"kqxx/0602/060220.qex"_qs)));
 
     w.CdXe()->setText(u"12.6"_qs);
     w.Limit_LostFocus(w.CdXe());
@@ -327,16 +328,18 @@ void TestProcessing::corrections()
     w.SetKqCell(2, 13);
     QCOMPARE(ClientGetTagValue(stored(u"060301081500"_qs), u"考勤说明"_qs), u"见＜单据＞"_qs);
 
-    // A photo cell shows the photo; a single click leaves the copy, a
-    // double click removes it.
+    // A photo cell shows the photo; the downloaded copy goes once the
+    // pop-up has read it, after a single click as after a double click.
     Prompt::clearHistory();
     w.SetKqCell(2, 11);
     QCOMPARE(Prompt::history().size(), 0);
     const QString shown = PicForm::programInstance()->PicName()->text();
     QVERIFY(shown.endsWith(u"060301081500.JPG"_qs));
-    QVERIFY(QFile::exists(shown));
+    QVERIFY(!PicForm::programInstance()->ImgZp()->pixmap().isNull());
+    QVERIFY(!QFile::exists(shown));
     PicForm::programInstance()->PicName()->clear();
     w.Kqqd_DblClick(2, 11);
+    QCOMPARE(PicForm::programInstance()->PicName()->text(), shown);
     QVERIFY(!QFile::exists(shown));
 
     // A row of no punch (record name not 12 characters) changes on screen only.
@@ -618,6 +621,11 @@ void TestProcessing::statisticsExport()
     answer.clear();
     w.CmdFile_Click();
     QCOMPARE(m_log.size(), 2);
+    // A file that cannot be written is told, and not logged as written.
+    answer = u"无此目录/统计.txt"_qs;
+    w.CmdFile_Click();
+    QCOMPARE(m_log.size(), 2);
+    QVERIFY(Prompt::last().text.endsWith(u"写入失败，清单没有保存！"_qs));
 }
 
 void TestProcessing::shiftGroupsStopGrowing()
@@ -667,7 +675,9 @@ void TestProcessing::punchQuery()
     QCOMPARE(w.Kqqd()->TextMatrix(1, 18), u"060301081500"_qs);
     QCOMPARE(w.Kqqd()->TextMatrix(1, 19), u"大门"_qs);
     QCOMPARE(m_log.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
-    QVERIFY(m_server.readText(u"kqxx/0603/060303.qex"_qs).contains(u"<缺勤记录>"_qs));
+    // The days without punches were read, not made.
+    QVERIFY(!QFileInfo::exists(m_server.path(u"kqxx/0603/060303.qex"_qs)));
+    QVERIFY(!QFileInfo::exists(m_server.path(u"kqxx/0603/060302.qex"_qs)));
 
     // A photo click shows it and leaves no copy.
     w.Kqqd_Click(1, 12);
@@ -682,6 +692,61 @@ void TestProcessing::punchQuery()
     q.modalDisplay().setDriver({});
     QCOMPARE(w.Kqqd()->Rows(), 2);
     QCOMPARE(m_log.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
+}
+
+// The first employee of the pickers has the day's shifts without being
+// picked again, and the pickers take typed numbers; an absence entered so is
+// stored in the day's file. Last: it adds to the day file.
+void TestProcessing::absenceForTheFirstEmployee()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    QCOMPARE(w.YgBh()->currentText(), u"001"_qs);
+    QCOMPARE(w.YgXm()->currentText(), u"张三"_qs);
+    QCOMPARE(w.Qqbc()->count(), 1);
+    QCOMPARE(w.Qqbc()->itemText(0), u"早班"_qs);
+
+    w.KqTab()->setCurrentIndex(1);
+    w.YgBh()->lineEdit()->selectAll();
+    QTest::keyClicks(w.YgBh(), u"002"_qs);
+    QCOMPARE(w.YgXm()->currentText(), u"李四"_qs);
+    QCOMPARE(w.Qqbc()->count(), 0);
+    w.YgBh()->lineEdit()->selectAll();
+    QTest::keyClicks(w.YgBh(), u"001"_qs);
+    QCOMPARE(w.YgXm()->currentText(), u"张三"_qs);
+    QCOMPARE(w.Qqbc()->count(), 1);
+    w.Qqbc()->setCurrentIndex(0);
+    w.Qqlb()->setCurrentIndex(w.Qqlb()->findText(u"病假"_qs));
+    w.Qqzs()->setText(u"1"_qs);
+    w.Qqsm()->setText(u"就医"_qs);
+    w.button(u"AddQq"_qs)->click();
+    FlexGrid *q = w.KqqqQd();
+    QCOMPARE(q->TextMatrix(q->Rows() - 1, 1), u"001"_qs);
+    QCOMPARE(q->TextMatrix(q->Rows() - 1, 3), u"早班"_qs);
+    const QString day = m_server.readText(u"kqxx/0603/060301.qex"_qs);
+    QVERIFY(day.contains(u"<缺勤说明>就医</缺勤说明>"_qs));
+}
+
+// A correction whose record is gone from the server says so and leaves the
+// grid as the server holds the punch. Last: it removes a punch.
+void TestProcessing::aCorrectionTheServerDidNotTakeIsReverted()
+{
+    frmCheck w(Host(m_settings, m_log));
+    w.Form_Load();
+    FlexGrid *k = w.Kqqd();
+    int row = -1;
+    for (int r = 1; r < k->Rows(); ++r)
+        if (k->TextMatrix(r, 17) == u"060301080100"_qs)
+            row = r;
+    QVERIFY(row > 0);
+    const QString function = k->TextMatrix(row, 9);
+    const QString reviser = k->TextMatrix(row, 15);
+    QCOMPARE(ApiDeleteRecord(u"kqxx\\0603\\060301.qex"_qs, u"上班记录"_qs, u"060301080100"_qs), qint16(0));
+    Prompt::clearHistory();
+    w.SetKqCell(row, 9);
+    QCOMPARE(Prompt::last().text, u"记录修改失败!"_qs);
+    QCOMPARE(k->TextMatrix(row, 9), function);
+    QCOMPARE(k->TextMatrix(row, 15), reviser);
 }
 
 QTEST_MAIN(TestProcessing)

@@ -3,6 +3,8 @@
 #include <FlexGrid.h>
 #include <Prompt.h>
 #include <frmManRecord.h>
+#include <WaitScope.h>
+#include <RecordRules.h>
 
 #include <ClientLogin.h>
 #include <ServApi.h>
@@ -459,6 +461,22 @@ private slots:
         QCOMPARE(log.last().section(u'|', 0, 0), u"删除员工领用物资"_qs);
     }
 
+    // A change with no entry chosen changes and logs nothing and keeps the
+    // typed entry.
+    void materialChangeWithoutAnEntry()
+    {
+        auto w = window();
+        w->setInputText(u"Lywz"_qs, u"雨衣"_qs);
+        w->setInputText(u"Lyxh"_qs, u"L"_qs);
+        w->setInputText(u"Lyzt"_qs, u"领用"_qs);
+        const qsizetype logged = log.size();
+        w->ModWz_Click();
+        QCOMPARE(Prompt::last().text, RecordRules::kChooseMaterialRow);
+        QCOMPARE(log.size(), logged);
+        QCOMPARE(w->inputText(u"Lywz"_qs), u"雨衣"_qs);
+        QCOMPARE(w->grid(u"WzQd"_qs)->Rows(), 1);
+    }
+
     void closing()
     {
         auto w = window();
@@ -478,14 +496,21 @@ private slots:
         auto n = window();
         n->setTag(u" "_qs);
         n->show();
-        n->setBusy(true);
-        n->close();
-        QVERIFY(n->isVisible());
-        n->setBusy(false);
-        Prompt::scriptAnswers({Prompt::Yes});
-        n->close();
+        Prompt::clearHistory();
+        {
+            // While an operation of the card waits, a close is held back
+            // and asked once the operation has finished.
+            WaitScope scope(n.get());
+            QVERIFY(n->busy());
+            n->close();
+            QVERIFY(n->isVisible());
+            QCOMPARE(Prompt::history().size(), 0);
+            Prompt::scriptAnswers({Prompt::Yes});
+        }
+        QTRY_COMPARE(Prompt::history().size(), 1);
         QCOMPARE(Prompt::last().title, u"确认"_qs);
         QCOMPARE(n->Tag(), u" "_qs);
+        QVERIFY(n->isHidden());
     }
 
     void personalData()
@@ -561,10 +586,23 @@ private slots:
         w->setInputText(u"YgBh"_qs, u"0012"_qs);
         QString shown;
         w->setMessenger([&shown](const QString &text, const QString &) { shown = text; });
+        // Into the current folder, which the message names.
+        QTemporaryDir current;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current.path()));
         w->CmdBarCode_Click();
-        QVERIFY(QFile::exists(QDir(work.path()).filePath(u"0012.BMP"_qs)));
-        QCOMPARE(shown, u"已生成名为0012.BMP的条码文件，请最好选用激光打印机打印！"_qs);
-        QFile::remove(QDir(work.path()).filePath(u"0012.BMP"_qs));
+        QDir::setCurrent(before);
+        QVERIFY(QFile::exists(QDir(current.path()).filePath(u"0012.BMP"_qs)));
+        QVERIFY(!QFile::exists(QDir(work.path()).filePath(u"0012.BMP"_qs)));
+        QCOMPARE(shown, u"已生成名为0012.BMP的条码文件（在文件夹"_qs + QDir::toNativeSeparators(current.path())
+                            + u"中），请最好选用激光打印机打印！"_qs);
+        // A number the code cannot carry: no file, and the operator is told.
+        QVERIFY(QDir::setCurrent(current.path()));
+        w->setInputText(u"YgBh"_qs, u"W_01"_qs);
+        w->CmdBarCode_Click();
+        QDir::setCurrent(before);
+        QVERIFY(!QFile::exists(QDir(current.path()).filePath(u"W_01.BMP"_qs)));
+        QCOMPARE(shown, u"编号W_01不能生成条码，条码不能表示这些字符：_"_qs);
     }
 
     void currentStaffQuery()

@@ -1,4 +1,8 @@
 #include <CardEditor.h>
+#include <CmnGrd.h>
+#include <CmnQuery.h>
+#include <CmnSubQuery.h>
+#include <EmployeeQuery.h>
 #include <FrmYgxx.h>
 #include <frmManRecord.h>
 
@@ -83,10 +87,96 @@ private slots:
         QCOMPARE(ClientGetTagValue(stored, u"工号"_qs), u"001"_qs);
         QVERIFY(!shownCard());
 
-        // Declining to save leaves the stored record alone.
+        // Declining to save leaves the stored record alone. The save above
+        // rebuilt the list, so the employee is chosen again.
+        w.YgxxQd()->setRow(1);
+        w.YgxxQd_Click(1, 1);
         operate([](frmManRecord &card) { card.setInputText(u"YgXm"_qs, u"别人"_qs); }, Prompt::No);
         w.CmdModify_Click();
         QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"姓名"_qs), u"张一一"_qs);
+    }
+
+    // A card opened and closed with Yes but nothing changed is not stored
+    // again: no write, no success message, no log record. The camera button
+    // on a machine without a camera keeps the stored photo.
+    void unchangedCardAndCameraWithoutCamera()
+    {
+        QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs);
+        stored = ClientSetTagValue(stored, u"照片"_qs, u"张一001.jpg"_qs);
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"001"_qs, stored), 0);
+        FrmYgxx w;
+        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+        w.ComBm_Click();
+        w.YgxxQd()->setRow(1);
+        w.YgxxQd_Click(1, 1);
+        const QByteArray before = server.readBytes(u"Ygxx/Ygxx.QEX"_qs);
+        const qsizetype logged = env.log.size();
+        const qsizetype messages = env.messages.size();
+        operate([](frmManRecord &card) { card.CmdShX_Click(); }, Prompt::Yes);
+        w.CmdModify_Click();
+        QCOMPARE(server.readBytes(u"Ygxx/Ygxx.QEX"_qs), before);
+        QCOMPARE(env.log.size(), logged);
+        QCOMPARE(env.messages.size(), messages);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"照片"_qs), u"张一001.jpg"_qs);
+
+        // With a change, the photo link stays too.
+        w.YgxxQd()->setRow(1);
+        w.YgxxQd_Click(1, 1);
+        operate([](frmManRecord &card) {
+            card.CmdShX_Click();
+            card.setInputText(u"YgXm"_qs, u"张二一"_qs);
+        }, Prompt::Yes);
+        w.CmdModify_Click();
+        const QString after = ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"姓名"_qs), u"张二一"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"照片"_qs), u"张一001.jpg"_qs);
+    }
+
+    // The list's 查询 runs the record card's query: its result columns, the
+    // sub-record window over the record's lists, hits over every department;
+    // 离职 runs the card's departed-staff query.
+    void listQueriesAreTheCardQueries()
+    {
+        EmployeeQuery::InstallListQueries();
+        CmnQuery::instance().modalDisplay().setDriver([](QWidget &q) {
+            static_cast<CmnQuery &>(q).setTag(
+                u"<记录查询条件><00><关系></关系><对象>职务</对象><条件>等于</条件><目标>职员</目标></00></记录查询条件>"_qs);
+            q.hide();
+        });
+        QStringList subLists;
+        CmnSubQuery::instance().modalDisplay().setDriver([&subLists](QWidget &w) {
+            const QComboBox *lists = static_cast<CmnSubQuery &>(w).FlmcQd();
+            for (int i = 0; i < lists->count(); ++i)
+                subLists << lists->itemText(i);
+            w.hide();
+        });
+        QList<QStringList> shown;
+        CmnGrd::instance().modalDisplay().setDriver([&shown](QWidget &g) {
+            const FlexGrid &grd = *static_cast<CmnGrd &>(g).Grd();
+            for (int r = 0; r < grd.Rows(); ++r) {
+                QStringList row;
+                for (int c = 0; c < grd.Cols(); ++c)
+                    row << grd.TextMatrix(r, c);
+                shown << row;
+            }
+            g.hide();
+        });
+        FrmYgxx w;
+        w.Scancmd_Click();
+        QCOMPARE(subLists.size(), 8);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].mid(0, 60), EmployeeQuery::CurrentResultHeaders());
+        QCOMPARE(shown[1].value(0), u"001"_qs);
+
+        Prompt::clearHistory();
+        shown.clear();
+        w.HistCmd_Click();
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(Prompt::last().text, EmployeeQuery::kNothingFound);
+        CmnQuery::instance().modalDisplay().setDriver({});
+        CmnSubQuery::instance().modalDisplay().setDriver({});
+        CmnGrd::instance().modalDisplay().setDriver({});
+        FrmYgxx::setStaffQueries({}, {});
     }
 };
 

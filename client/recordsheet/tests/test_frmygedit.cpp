@@ -417,10 +417,25 @@ void FrmYgEditTest::identityNumberAndBarcode()
     w->CmdBarCode_Click();
     QVERIFY(Prompt::history().isEmpty());
     w->edit("YgBh")->setText("006");
+    // The file the operator is told to print lands in the current folder,
+    // which the message names, not in the hidden work folder.
+    QTemporaryDir current;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
     w->CmdBarCode_Click();
-    QCOMPARE(Prompt::last().text, QStringLiteral("已生成名为006.BMP的条码文件，请最好选用激光打印机打印！"));
-    QVERIFY(QFileInfo(QDir(work.path()).filePath("006.BMP")).size() > 0);
-    QFile::remove(QDir(work.path()).filePath("006.BMP"));
+    QDir::setCurrent(before);
+    QCOMPARE(Prompt::last().text, QStringLiteral("已生成名为006.BMP的条码文件（在文件夹") +
+                                      QDir::toNativeSeparators(current.path()) +
+                                      QStringLiteral("中），请最好选用激光打印机打印！"));
+    QVERIFY(QFileInfo(QDir(current.path()).filePath("006.BMP")).size() > 0);
+    QVERIFY(!QFile::exists(QDir(work.path()).filePath("006.BMP")));
+    // A number the code cannot carry: no file, and the operator is told.
+    QVERIFY(QDir::setCurrent(current.path()));
+    w->edit("YgBh")->setText("张三01");
+    w->CmdBarCode_Click();
+    QDir::setCurrent(before);
+    QCOMPARE(Prompt::last().text, QStringLiteral("编号张三01不能生成条码，条码不能表示这些字符：张三"));
+    QVERIFY(!QFileInfo::exists(QDir(current.path()).filePath("张三01.BMP")));
 }
 
 void FrmYgEditTest::photoFromFileAndBusyClose()

@@ -23,8 +23,14 @@ void InstallAdminFeatures(ParaFrm &para, loginfrm &login, FeatureRegistry &featu
             return form;
         },
         [](QWidget *window) {
-            if (auto *form = qobject_cast<Userfrm *>(window))
+            // Brought to the front again, the window keeps the operator it
+            // holds: the list is filled anew with the same rights selected,
+            // so a following change never writes an empty privilege list.
+            if (auto *form = qobject_cast<Userfrm *>(window)) {
+                const QString held = form->privListTag();
                 LoadPrivList(form->PrivList);
+                form->ShowUserPrivileges(held);
+            }
         });
     features.registerAction(QStringLiteral("BrowsLog"), [&para, &login] { BrowsLog(para, &login); });
     // The result and query windows every search shares: a re-login closes

@@ -8,7 +8,9 @@
 #include <GateTable.h>
 #include <Numbers.h>
 #include <Prompt.h>
+#include <QueryText.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 #include <loginfrm.h>
 
@@ -224,13 +226,20 @@ void Userfrm::showEvent(QShowEvent *event)
 void Userfrm::loadTree()
 {
     QEXTrVw->setTreeTag(QString());
+    m_treeLoading = true;
     LoadTree(m_file, *QEXTrVw, 1);
+    m_treeLoading = false;
     m_treeComplete = QEXTrVw->treeTag() != u"Abort";
     QEXTrVw->setTreeTag(QString());
 }
 
 void Userfrm::Form_Load()
 {
+    WaitScope scope(this);
+    // A close during the tree load stops the load and leaves the window
+    // hidden (eventFilter); that rule goes before the scope's, which puts
+    // off any other close until the opening is done.
+    installEventFilter(this);
     if (m_formLoaded) {
         // Only the tree of a stopped load is made again.
         loadTree();
@@ -239,6 +248,8 @@ void Userfrm::Form_Load()
     }
     m_formLoaded = true;
     m_file = ApiGetUserFileName();
+    if (scope.stale())
+        return;
     loadTree();
     if (!m_treeComplete) {
         // Closed during the load: the window stays hidden, and its next
@@ -253,7 +264,7 @@ void Userfrm::Form_Load()
     const int deptMax = int(NumberValue(m_settings.value(u"DeptMax"_qs)));
     for (int i = 1; i <= deptMax; ++i) {
         const QString dept = ApiListItems(brief, i);
-        if (dept.isEmpty())
+        if (dept.isEmpty() || scope.stale())
             break;
         if (dept != u"库说明")
             UserDept->addItem(dept);
@@ -338,14 +349,26 @@ void Userfrm::QEXTrVw_Click()
 
 QString Userfrm::valueFromBoxes(QString value) const
 {
-    value = ClientSetTagValue(value, u"姓名"_qs, UserName->text());
-    value = ClientSetTagValue(value, u"部门"_qs, UserDept->currentText());
+    // Typed "<" and ">" would open or close an element of the record.
+    value = ClientSetTagValue(value, u"姓名"_qs, SafeConditionValue(UserName->text()));
+    value = ClientSetTagValue(value, u"部门"_qs, SafeConditionValue(UserDept->currentText()));
     if (!UserPass->text().isEmpty())
         value = ClientSetTagValue(value, u"密码"_qs, UserPass->text());
     value = ClientSetTagValue(value, u"岗位码"_qs, m_privListTag);
     value = ClientSetTagValue(value, u"IP地址"_qs, UserIP->text());
     value = ClientSetTagValue(value, u"MAC地址"_qs, UserMac->text());
     return value;
+}
+
+bool Userfrm::passwordRefused()
+{
+    // A password is compared as typed at the login, so it is refused rather
+    // than stored changed.
+    const QString pass = UserPass->text();
+    if (!pass.contains(u'<') && !pass.contains(u'>'))
+        return false;
+    message(this, u"密码中不能含有“<”或“>”！"_qs);
+    return true;
 }
 
 bool Userfrm::editable() const
@@ -372,6 +395,8 @@ void Userfrm::CmdAdd_Click()
         message(this, u"请输入用户部门"_qs);
         return;
     }
+    if (passwordRefused())
+        return;
     const QString item = QString::fromUtf16(kOperatorItem);
     const QString key = item + u' ' + id;
     if (NodeExists(*QEXTrVw, key)) {
@@ -406,6 +431,8 @@ void Userfrm::CmdModify_Click()
         message(this, u"如果要修改用户名，请删除重建！"_qs);
         return;
     }
+    if (passwordRefused())
+        return;
     TagTextToNodes(*QEXTrVw, key, valueFromBoxes(SubtreeToTagText(*QEXTrVw, key)), kFieldDepth);
     MarkRecordChanged(*QEXTrVw, u"Modify"_qs, key);
     message(this, u"用户信息已经修改！退出前请注意执行保存操作！"_qs, u"提示"_qs);
@@ -435,20 +462,39 @@ void Userfrm::CmdFile_Click()
 {
     if (!editable())
         return;
+    // A close asked for during the save waits for it: stopping a save half
+    // way would leave the operator file part written.
+    WaitScope scope(this);
     CmdFile->setEnabled(false);
-    SaveTree(m_file, *QEXTrVw);
+    if (SaveTree(m_file, *QEXTrVw) != 0) {
+        // What was not written stays marked in the tree for the next save.
+        CmdFile->setEnabled(true);
+        message(this, u"用户信息清单保存失败，请检查与服务器的连接后再保存！"_qs, u"错误"_qs);
+        return;
+    }
     QEXTrVw->setTreeTag(QString());
     message(this, u"用户信息清单已经保存成功！"_qs, u"提示"_qs);
 }
 
 void Userfrm::CmdPrint_Click()
 {
-    if (m_listing)
-        m_listing(*this);
+    if (!m_listing || IsWaiting(this))
+        return;
+    WaitScope scope(this);
+    m_listing(*this);
 }
 
 bool Userfrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this) {
+        if (event->type() == QEvent::Close && m_treeLoading) {
+            QEXTrVw->setTreeTag(QStringLiteral("Abort"));
+            event->ignore();
+            hide();
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == LbAdd)
             CmdAdd_Click();

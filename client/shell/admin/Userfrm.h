@@ -100,6 +100,8 @@ private:
     QString valueFromBoxes(QString value) const;
     void loadTree();
     bool editable() const;
+    // True (after a message) when the password box holds "<" or ">".
+    bool passwordRefused();
 
     SettingsAccess &m_settings;
     LogWriter m_saveLog;
@@ -110,4 +112,5 @@ private:
     bool m_formLoaded = false;
     bool m_loadQueued = false;
     bool m_treeComplete = false;
+    bool m_treeLoading = false;
 };

@@ -7,10 +7,12 @@
 #include <ParaFrm.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
+#include <WaitScope.h>
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QScopedValueRollback>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,9 +26,9 @@
 
 namespace {
 
-// The most entries a load puts into the grid; a longer calendar on the
-// server is cut here, and the look-up still finds the rest.
-constexpr int kMaxLoadedEntries = 1000;
+// A bound on the entries a load reads, far above any calendar: a save
+// writes back what the grid holds, so the grid must hold every entry.
+constexpr int kMaxLoadedEntries = 100000;
 constexpr int kDescriptionCol = 0;
 constexpr int kDateCol = 1;
 constexpr int kWeekdayCol = 2;
@@ -159,15 +161,24 @@ void GzrFrame::fitColumns()
 
 void GzrFrame::Load_GzrDy()
 {
+    // A save waiting for the server writes the rows in view: a load would
+    // replace them under it. The signal stays, so a later tick loads.
+    if (IsWaiting(this))
+        return;
+    WaitScope scope(this);
     m_para.setGzrDyTag(QStringLiteral("Loaded"));
     resetGrid();
     const QString file = calendarFile();
     const QString item = QString::fromUtf16(kWorkdayItem);
     for (int n = 1; n <= kMaxLoadedEntries; ++n) {
         const QString name = ApiListRecords(file, item, n);
+        if (scope.stale())
+            return;
         if (failed(name))
             break;
         const QString value = ApiReadRecord(file, item, name);
+        if (scope.stale())
+            return;
         if (failed(value))
             continue;
         const int row = m_GzrDy->Rows();
@@ -257,8 +268,12 @@ void GzrFrame::DelRq_Click()
         return;
     m_Rqsm->setEditText(m_GzrDy->TextMatrix(r, kDescriptionCol));
     const QDate day = QDate::fromString(m_GzrDy->TextMatrix(r, kDateCol), QStringLiteral("yyyy-MM-dd"));
-    if (day.isValid())
+    if (day.isValid()) {
+        // The entry's own date, put back for a change and a new add: no date
+        // the operator picked, so a past one raises no box.
+        const QScopedValueRollback quiet(m_inTsrqChange, true);
         m_Tsrq->setDate(day);
+    }
     m_Hsxq->setCurrentIndex(m_Hsxq->findText(m_GzrDy->TextMatrix(r, kWeekdayCol)));
     if (r == m_GzrDy->Rows() - 1)
         m_GzrDy->setRows(m_GzrDy->Rows() - 1);
@@ -269,22 +284,34 @@ void GzrFrame::DelRq_Click()
 
 void GzrFrame::SaveRq_Click()
 {
+    if (IsWaiting(this))
+        return;
+    WaitScope scope(this);
     m_SaveRq->setEnabled(false);
     const QString file = calendarFile();
     const QString item = QString::fromUtf16(kWorkdayItem);
-    ApiCreateDatabase(file);
-    ApiDeleteItem(file, item);
-    ApiCreateItem(file, item, QString());
+    // The calendar as the operator saved it, taken before the first wait.
+    // The whole item is replaced in one write: a failure leaves the stored
+    // calendar as it was, never half deleted.
+    QString text;
     for (int i = 1; i < m_GzrDy->Rows(); ++i) {
         QString value;
         for (int c = 0; c < m_GzrDy->Cols(); ++c)
             value = ClientSetTagValue(value, m_GzrDy->TextMatrix(0, c), m_GzrDy->TextMatrix(i, c));
-        const QString name = WorkdayRecordName(i);
-        if (ApiModifyRecord(file, item, name, value) != 0 && ApiModifyRecord(file, item, name, value) != 0) {
-            Prompt::show(QStringLiteral("工作日定义信息保存失败？！"), QStringLiteral("意外错误"), Prompt::Ok,
-                         Prompt::NoIcon, this);
-            return;
-        }
+        text = ClientSetTagValue(text, WorkdayRecordName(i), value);
+    }
+    ApiCreateDatabase(file);
+    int rc = ApiModifyRecord(file, QString(), item, text);
+    if (rc != 0)
+        rc = ApiModifyRecord(file, QString(), item, text);
+    // An empty value removes the item; it stands again, empty.
+    if (rc == 0 && text.isEmpty())
+        rc = ApiCreateItem(file, item, QString());
+    if (rc != 0) {
+        m_SaveRq->setEnabled(true);
+        Prompt::show(QStringLiteral("工作日定义信息保存失败？！"), QStringLiteral("意外错误"), Prompt::Ok,
+                     Prompt::NoIcon, this);
+        return;
     }
     if (m_saveLog)
         m_saveLog(QStringLiteral("修改工作日信息"), QString());

@@ -1,20 +1,36 @@
 #include "FeatureRegistry.h"
 
+#include <WaitScope.h>
+
 #include <QGuiApplication>
 #include <QWindow>
+
+namespace {
+
+// A window whose handler waits for the server is deleted only after the
+// handler has ended (the wait scope holds the deferred delete).
+void DeleteMade(QWidget *w)
+{
+    if (IsWaiting(w))
+        w->deleteLater();
+    else
+        delete w;
+}
+
+} // namespace
 
 FeatureRegistry::~FeatureRegistry()
 {
     for (Entry &e : m_entries)
         if (e.made && e.window)
-            delete e.window.data();
+            DeleteMade(e.window.data());
 }
 
 void FeatureRegistry::registerWindow(const QString &name, Factory create, AfterShow afterShow)
 {
     Entry &e = m_entries[name];
     if (e.made && e.window)
-        delete e.window.data();
+        DeleteMade(e.window.data());
     e = Entry{std::move(create), std::move(afterShow), {}, nullptr, false};
 }
 
@@ -22,7 +38,7 @@ void FeatureRegistry::registerExisting(const QString &name, QWidget *window, Aft
 {
     Entry &e = m_entries[name];
     if (e.made && e.window)
-        delete e.window.data();
+        DeleteMade(e.window.data());
     e = Entry{{}, std::move(afterShow), {}, window, false};
 }
 
@@ -30,7 +46,7 @@ void FeatureRegistry::registerAction(const QString &name, std::function<void()> 
 {
     Entry &e = m_entries[name];
     if (e.made && e.window)
-        delete e.window.data();
+        DeleteMade(e.window.data());
     e = Entry{{}, {}, std::move(run), nullptr, false};
 }
 

@@ -4,6 +4,7 @@
 #include <ClientTagText.h>
 #include <Prompt.h>
 #include <ShellServer.h>
+#include <WaitScope.h>
 #include <WindowEffects.h>
 #include <loginfrm.h>
 
@@ -147,7 +148,7 @@ void SetPass::showEvent(QShowEvent *event)
 
 void SetPass::Image1_Click()
 {
-    if (m_busy)
+    if (IsWaiting(this))
         return;
     if (m_NewPass->text() != m_ReTypePass->text()) {
         Prompt::show(QStringLiteral("新密码和再确认的密码不相同？"), programTitle(), Prompt::Ok, Prompt::NoIcon, this);
@@ -163,7 +164,9 @@ void SetPass::Image1_Click()
         return;
     }
 
-    m_busy = true;
+    // A close asked for meanwhile (another window of the program taking the
+    // focus) is carried out after the change, never in its middle.
+    WaitScope scope(this);
     m_Image1->setEnabled(false);
     const PasswordChange result = ChangeOwnPassword(m_server, user, m_OldPass->text(), m_NewPass->text());
     switch (result) {
@@ -186,7 +189,6 @@ void SetPass::Image1_Click()
         break;
     }
     m_Image1->setEnabled(true);
-    m_busy = false;
     if (m_closeWhenDone)
         close();
 }
@@ -207,8 +209,5 @@ void SetPass::closeIfOtherWindowActive()
     QWidget *active = QApplication::activeWindow();
     if (!active || active == this)
         return;
-    if (m_busy)
-        m_closeWhenDone = true; // after the running change, never in its middle
-    else
-        close();
+    close();
 }

@@ -57,7 +57,6 @@ private:
     QLineEdit *m_NewPass;
     QLineEdit *m_ReTypePass;
     QToolButton *m_Image1;
-    bool m_busy = false;
     bool m_closeWhenDone = false;
     bool m_opened = false;
 };

@@ -30,6 +30,7 @@ public:
     void setConnectionWindowVisible(bool visible) override { calls << (visible ? u"show"_qs : u"hide"_qs); }
     void setTrace(bool on) override { calls << (on ? u"trace on"_qs : u"trace off"_qs); }
     QString localIP() const override { return QStringLiteral("10.0.0.5"); }
+    QString serverAddress() const override { return QStringLiteral("10.0.0.9:6801"); }
     QString prodId() const override { return QStringLiteral("PRODUCT-SECRET"); }
 
     qint16 login(const QString &user, const QString &password) override

@@ -148,6 +148,24 @@ private slots:
         QCOMPARE(DeviceCellKey(1, 1), QStringLiteral("位置1"));
     }
 
+    // The device a row's COMn opens is kept with the row.
+    void devicePathStoredWithItsRow()
+    {
+        ParaFrm frm;
+        frm.CfgFile = m_cfg;
+        frm.setDeviceCell(2, 1, u"侧门"_qs);
+        frm.setDeviceCell(2, 5, u"COM3"_qs);
+        frm.setDeviceCell(2, 15, u"/dev/ttyUSB0"_qs);
+        QVERIFY(frm.SaveConfig());
+        QVERIFY(GbkCodec::decode(readBytes(m_cfg)).contains(u"<设备路径2>/dev/ttyUSB0</设备路径2>"_qs));
+        ParaFrm again;
+        again.CfgFile = m_cfg;
+        again.LoadClientConfig();
+        QCOMPARE(again.deviceCell(2, 15), u"/dev/ttyUSB0"_qs);
+        QCOMPARE(again.deviceCell(0, 15), u"设备路径"_qs);
+        QCOMPARE(again.deviceCell(1, 15), QString());
+    }
+
     void readConversions_data()
     {
         QTest::addColumn<QString>("key");
@@ -204,7 +222,8 @@ private slots:
         QCOMPARE(frm.ServerPort(), QStringLiteral("7001"));
     }
 
-    void deviceRowsStopAtFirstRowWithoutPlace()
+    // A row whose place was cleared keeps the rows below it.
+    void deviceRowsAllReadWhateverThePlace()
     {
         QVERIFY(writeBytes(m_cfg, configBytes({{u"位置1"_qs, u"东门"_qs},
                                                {u"位置2"_qs, u"西门"_qs},
@@ -219,8 +238,8 @@ private slots:
         QCOMPARE(frm.deviceCell(2, 1), u"西门"_qs);
         QCOMPARE(frm.deviceCell(3, 5), u"COM3"_qs);
         QCOMPARE(frm.deviceCell(3, 1), QString());
-        QCOMPARE(frm.deviceCell(4, 1), u"旧值"_qs); // reading stopped after row 3
-        QCOMPARE(frm.deviceCell(4, 5), QString());
+        QCOMPARE(frm.deviceCell(4, 1), u"北门"_qs);
+        QCOMPARE(frm.deviceCell(4, 5), u"COM4"_qs);
     }
 
     void debugKeys_data()
@@ -337,7 +356,7 @@ private slots:
         QVERIFY(QFile::exists(m_cfg));
     }
 
-    void timerLoadsCalendarOnlyWhenLoggedIn()
+    void timerLoadsCalendarOnlyWhenLoggedInAndRunsDevicesAlways()
     {
         ParaFrm frm;
         QCOMPARE(frm.Timer1()->interval(), 500);
@@ -353,14 +372,22 @@ private slots:
                            },
                            [&] { ++devices; }});
         frm.Timer1()->setInterval(10);
-        QTest::qWait(60);
-        connected = true; // the login window still shows: nothing yet
-        QTest::qWait(60);
-        QCOMPARE(calendar + devices, 0);
+        // The lock countdowns run without a connection and without an
+        // operator; the calendar waits for both.
+        QTRY_VERIFY_WITH_TIMEOUT(devices > 1, 2000);
+        connected = true; // the login window still shows: no calendar yet
+        const int before = devices;
+        QTRY_VERIFY_WITH_TIMEOUT(devices > before + 1, 2000);
+        QCOMPARE(calendar, 0);
         loginVisible = false;
         QTRY_COMPARE_WITH_TIMEOUT(calendar, 1, 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(devices > 1, 2000);
+        const int after = devices;
+        QTRY_VERIFY_WITH_TIMEOUT(devices > after + 1, 2000);
         QCOMPARE(calendar, 1);
+        connected = false; // a drop: the countdowns go on
+        const int dropped = devices;
+        QTRY_VERIFY_WITH_TIMEOUT(devices > dropped + 1, 2000);
+        connected = true;
         frm.setGzrDyTag(u"Load"_qs); // a new login asks for the calendar again
         QTRY_COMPARE_WITH_TIMEOUT(calendar, 2, 2000);
     }

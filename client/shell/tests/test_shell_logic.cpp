@@ -203,7 +203,11 @@ private slots:
                                         << QString() << false;
         QTest::newRow("unknown name") << u"GHOST"_qs << u"x"_qs << true << u"对不起，你输入的用户名错误!"_qs
                                       << QString() << true;
-        QTest::newRow("not connected") << u"ZS"_qs << u"pw-zs"_qs << false << QString() << QString() << true;
+        // The operator is told why nothing happens.
+        QTest::newRow("not connected") << u"ZS"_qs << u"pw-zs"_qs << false << QString()
+                                       << u"无法连接服务器:无法连接服务器 10.0.0.9:6801，系统正在重新尝试连接，"
+                                          "请检查服务器是否已经运行。"_qs
+                                       << true;
     }
 
     void loginOutcomes()
@@ -308,7 +312,16 @@ private slots:
             login.cancelcmd()->click();
             QCOMPARE(ended, 1);
             QCOMPARE(server.calls.contains(u"modify 093015"_qs), connected);
-            login.close(); // closing the window is the same exit
+            // One exit a run: a second click or a close after it adds nothing.
+            login.cancelcmd()->click();
+            login.close();
+            QCOMPARE(ended, 1);
+            QCOMPARE(server.calls.count(u"modify 093015"_qs), connected ? 1 : 0);
+            // Closing the window is the same exit.
+            loginfrm closing(para, server);
+            closing.setExitProgram([&] { ++ended; });
+            closing.show();
+            closing.close();
             QCOMPARE(ended, 2);
         }
         QDir::setCurrent(oldCwd);

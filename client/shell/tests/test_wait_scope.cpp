@@ -66,6 +66,35 @@ private slots:
         QVERIFY(!IsWaiting(&w));
     }
 
+    void closeSurvivesAHandlerThatBeginsBeforeIt()
+    {
+        Window w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.handler(60, [&] { w.close(); });
+        // The next handler starts before the held close is carried out: the
+        // close waits for that one too instead of being lost.
+        bool visibleInside = false;
+        w.handler(60, [&] { visibleInside = w.isVisible(); });
+        QVERIFY(visibleInside);
+        QTRY_VERIFY(!w.isVisible());
+    }
+
+    void closeRefusedWhereTheWindowSaysSo()
+    {
+        Window w;
+        RefuseCloseWhileWaiting(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        bool closed = true;
+        w.handler(100, [&] { closed = w.close(); });
+        QVERIFY(!closed);
+        QVERIFY(!IsClosePending(&w));
+        QTest::qWait(50);
+        QVERIFY(w.isVisible()); // refused, not carried out later
+        QVERIFY(w.close());
+    }
+
     void deleteOnCloseWaitsForTheHandler()
     {
         QPointer<Window> w = new Window;

@@ -168,6 +168,9 @@ private slots:
         QCOMPARE(DeleteDepartment(u"测试部"_qs), -1);
         QVERIFY(ListDepartments().contains(u"测试部"_qs));
         QCOMPARE(ApiDeleteRecord(BriefFile(), u"测试部"_qs, u"900"_qs), 0);
+        // The detailed record still stands: it is not deleted with the item.
+        QCOMPARE(DeleteDepartment(u"测试部"_qs), -1);
+        QCOMPARE(ApiDeleteRecord(DetailFile(), u"测试部"_qs, u"900"_qs), 0);
         QCOMPARE(DeleteDepartment(u"测试部"_qs), 0);
         QVERIFY(!ListDepartments().contains(u"测试部"_qs));
         QCOMPARE(DeleteDepartment(u"部门名称"_qs), 3);

@@ -8,7 +8,6 @@
 #include <FrmYgxx.h>
 #include <PaddedTextExport.h>
 #include <StaffFeature.h>
-#include <EmployeeQueries.h>
 #include <CmnGrd.h>
 #include <CmnQuery.h>
 #include <StaffWidgets.h>
@@ -112,6 +111,27 @@ private slots:
         QCOMPARE(env.log.last(), u"删除部门|操作部门：丁"_qs);
     }
 
+    // A department whose brief item is empty but whose detail item still
+    // holds employees is refused like one with employees: nothing deleted.
+    void departmentWithDetailedRecordsOnlyIsNotDeleted()
+    {
+        QCOMPARE(AddDepartment(u"戊部"_qs), 0);
+        const QString record = Employee(u"081"_qs, u"周八"_qs, u"戊部"_qs, u"职员"_qs);
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"戊部"_qs, u"081"_qs, record), 0);
+        frmBm w;
+        const int row = int(Column(*w.Bmqd(), u"部门名称"_qs).indexOf(u"戊部"_qs)) + 1;
+        QVERIFY(row > 0);
+        w.Bmqd()->setRow(row);
+        w.DeleteDepartmentClick();
+        QCOMPARE(Prompt::last().title, u"禁止"_qs);
+        QVERIFY(ListDepartments().contains(u"戊部"_qs));
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"戊部"_qs, u"081"_qs), u"姓名"_qs), u"周八"_qs);
+        // Once the record is gone the department goes.
+        QCOMPARE(ApiDeleteRecord(DetailFile(), u"戊部"_qs, u"081"_qs), 0);
+        w.DeleteDepartmentClick();
+        QVERIFY(!ListDepartments().contains(u"戊部"_qs));
+    }
+
     void categoryWindowEditsSavesAndExports()
     {
         ApiModifyRecord(CategoryFile(), u"房态"_qs, u"记录01"_qs, u"<内容>空</内容>"_qs);
@@ -172,17 +192,73 @@ private slots:
                             .replace(u"<记录01>"_qs, u"<记录01>"_qs));
     }
 
+    // An entry without 内容 never cuts off the entries after it: a wholly
+    // empty row goes from the screen and the store, a row with a 快捷键 but
+    // no 内容 stops the save with the row chosen, and the store is untouched.
+    void categorySaveKeepsEntriesPastAnEmptyContent()
+    {
+        QCOMPARE(ApiCreateItem(CategoryFile(), u"空行分类"_qs,
+                               u"<记录01><内容>甲</内容><快捷键>A</快捷键></记录01>\r\n"
+                               u"<记录02><内容>乙</内容><快捷键>B</快捷键></记录02>\r\n"
+                               u"<记录03><内容>丙</内容><快捷键>C</快捷键></记录03>"_qs),
+                 0);
+        FlmcFrm w;
+        w.FlmcQd()->setCurrentText(u"空行分类"_qs);
+        w.FlmcQd_Click();
+        FlexGrid &g = *w.FlxxQd();
+        QCOMPARE(g.Rows(), 4);
+        const QString stored = ApiReadRecord(CategoryFile(), QString(), u"空行分类"_qs);
+        g.setTextMatrix(2, 1, QString());
+        g.setTag(u"已修改"_qs);
+        const qsizetype logged = env.log.size();
+        w.CmdSave_Click();
+        QCOMPARE(Prompt::last().text, u"第2行的内容为空，请填写内容或删除该行后再保存！"_qs);
+        QCOMPARE(g.Row(), 2);
+        QVERIFY(!g.Tag().isEmpty());
+        QCOMPARE(ApiReadRecord(CategoryFile(), QString(), u"空行分类"_qs), stored);
+        QCOMPARE(env.log.size(), logged);
+
+        g.setTextMatrix(2, 2, QString());
+        w.CmdSave_Click();
+        QCOMPARE(Prompt::last().text, u"分类名称修改成功"_qs);
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(2, 1), u"丙"_qs);
+        const QString saved = ApiReadRecord(CategoryFile(), QString(), u"空行分类"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(saved, u"记录01"_qs), u"内容"_qs), u"甲"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(saved, u"记录02"_qs), u"内容"_qs), u"丙"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(saved, u"记录02"_qs), u"快捷键"_qs), u"C"_qs);
+        QCOMPARE(ClientGetTagValue(saved, u"记录03"_qs), QString());
+    }
+
     void categoryDeleteKeepsLastEntryAndReadOnlyCategories()
     {
+        QCOMPARE(ApiCreateItem(CategoryFile(), u"单项分类"_qs, u"<记录01>\r\n<内容>唯一</内容>\r\n</记录01>"_qs), 0);
+        ApiModifyRecord(CategoryFile(), u"房态"_qs, u"记录02"_qs, u"<内容>满</内容>"_qs);
         FlmcFrm w;
-        w.FlmcQd()->setCurrentText(u"房态"_qs);
+        w.FlmcQd()->setCurrentText(u"单项分类"_qs);
         w.FlmcQd_Click();
-        QVERIFY(!w.CmdAdd()->isEnabled());
-        QVERIFY(!w.CmdDel()->isEnabled());
         w.FlxxQd()->setRow(1);
         QTest::mouseClick(w.LbDel(), Qt::LeftButton);
         QCOMPARE(Prompt::last().text, u"分类信息属于系统重要信息,不能全部删除!最后一行只能修改"_qs);
         QCOMPARE(w.FlxxQd()->Rows(), 2);
+
+        // A read-only category: the labels under the disabled buttons change
+        // nothing either.
+        w.FlmcQd()->setCurrentText(u"房态"_qs);
+        w.FlmcQd_Click();
+        QVERIFY(!w.CmdAdd()->isEnabled());
+        QVERIFY(!w.CmdDel()->isEnabled());
+        const QStringList entries = Column(*w.FlxxQd(), u"内容"_qs);
+        QCOMPARE(entries.size(), 2);
+        Prompt::clearHistory();
+        w.FlxxQd()->setRow(1);
+        Prompt::scriptAnswers({Prompt::Yes});
+        QTest::mouseClick(w.LbDel(), Qt::LeftButton);
+        QTest::mouseClick(w.LbAdd(), Qt::LeftButton);
+        QCOMPARE(Prompt::history().size(), 0);
+        QCOMPARE(Column(*w.FlxxQd(), u"内容"_qs), entries);
+        QCOMPARE(w.FlxxQd()->Tag(), QString());
+        Prompt::scriptAnswers({});
 
         QString asked;
         const QString path = env.work.filePath(u"cat.txt"_qs);
@@ -266,18 +342,27 @@ private slots:
         w.CmdAdd_Click();
         QCOMPARE(w.InputMode(), u"表格"_qs);
         QCOMPARE(mode, EditorMode::Table);
-        // 001 is free in 丙部: stored as entered, the list switches there.
+        // 001 belongs to 张一 of 甲部, so a new employee of 丙部 cannot take
+        // it: the next free number is offered, and the list switches there.
+        QCOMPARE(Prompt::last().text, u"这个员工编号已经使用,不能增加,采用自动生成的号码:004"_qs);
         QCOMPARE(w.listedDepartment(), u"丙部"_qs);
-        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), QStringList{u"001"_qs});
-        QCOMPARE(env.log.last(), u"新增员工信息|员工部门:丙部,编号:001"_qs);
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), QStringList{u"004"_qs});
+        QCOMPARE(env.log.last(), u"新增员工信息|员工部门:丙部,编号:004"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"姓名"_qs), u"张一"_qs);
 
         Prompt::scriptAnswers({Prompt::Yes});
         w.CmdAdd_Click();
-        QCOMPARE(Prompt::last().text, u"这个员工编号已经使用,不能增加,采用自动生成的号码:004"_qs);
-        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"001"_qs, u"004"_qs}));
+        QCOMPARE(Prompt::last().text, u"这个员工编号已经使用,不能增加,采用自动生成的号码:005"_qs);
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"004"_qs, u"005"_qs}));
         QCOMPARE(Column(*w.YgxxQd(), u"序号"_qs), (QStringList{u"001"_qs, u"002"_qs}));
-        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"004"_qs), u"编号"_qs), u"004"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"005"_qs), u"编号"_qs), u"005"_qs);
         QVERIFY(w.CmdAdd()->isEnabled());
+
+        // Declining the offered number stores nothing and says so.
+        Prompt::scriptAnswers({Prompt::No});
+        w.CmdAdd_Click();
+        QCOMPARE(Prompt::last().text, u"没有所在部门或员工编号，新员工信息没有保存！"_qs);
+        QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"004"_qs, u"005"_qs}));
     }
 
     void modifyingTheDepartmentMovesBothRecords()
@@ -329,6 +414,32 @@ private slots:
         QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"015"_qs), u"照片"_qs), u"张三015.jpg"_qs);
         QVERIFY(QFile::exists(local));
         QCOMPARE(Prompt::last().text, u"员工简明信息已经更新!"_qs);
+    }
+
+    // A photo the server did not take is not named in the record.
+    void aFailedPhotoUploadIsNotStored()
+    {
+        const QString local = env.work.filePath(u"li.jpg"_qs);
+        QFile photo(local);
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write("JPEG");
+        photo.close();
+        // A file where the photo folder would go: no upload can land.
+        QVERIFY(server.writeText(u"NoPhotos"_qs, u"x"_qs));
+        env.settings[u"YgZp"_qs] = u"NoPhotos\\"_qs;
+        FrmYgxx::setEditorFactory(StandInFactory([local](StandInEditor &e) {
+            e.type(ClientSetTagValue(Employee(u"017"_qs, u"李七"_qs, u"丙部"_qs, u"职员"_qs), u"照片"_qs, local));
+            e.closeEditor(true);
+        }));
+        FrmYgxx w;
+        Prompt::scriptAnswers({Prompt::No}); // card mode
+        w.CmdAdd_Click();
+        env.settings[u"YgZp"_qs] = u"Ygzp\\"_qs;
+        QVERIFY(Prompt::history().size() >= 2);
+        QCOMPARE(Prompt::history().at(Prompt::history().size() - 2).text, u"员工照片上传失败，照片没有保存！"_qs);
+        const QString stored = ApiReadRecord(DetailFile(), u"丙部"_qs, u"017"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"李七"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"照片"_qs), QString());
     }
 
     void changingTheNumberMovesTheOldEmployeeToHistory()
@@ -440,29 +551,6 @@ private slots:
             features.close(name);
             QTRY_VERIFY(!features.isOpen(name));
         }
-    }
-
-    void employeeQueryListsHitsOverAllDepartments()
-    {
-        CmnQuery &query = CmnQuery::instance();
-        query.modalDisplay().setDriver([&](QWidget &w) {
-            QCOMPARE(query.Fld()->itemText(0), u"记录名"_qs);
-            query.setTag(u"<记录查询条件>\r\n<00>\r\n<关系></关系>\r\n<对象>职务</对象>\r\n<条件>等于</条件>\r\n"
-                         u"<目标>职员</目标>\r\n</00>\r\n</记录查询条件>"_qs);
-            w.hide();
-        });
-        QStringList hits;
-        CmnGrd &result = CmnGrd::instance();
-        result.modalDisplay().setDriver([&](QWidget &) {
-            const FlexGrid &grd = *result.Grd();
-            for (int r = 1; r < grd.Rows(); ++r)
-                hits << grd.TextMatrix(r, 0) + u'/' + grd.TextMatrix(r, FindColumn(grd, u"姓名"_qs));
-        });
-        YgxxQuery();
-        query.modalDisplay().setDriver({});
-        result.modalDisplay().setDriver({});
-        hits.sort();
-        QCOMPARE(hits, (QStringList{u"001/张一"_qs, u"016/张三"_qs}));
     }
 
     void namesOfADepartmentIncludePartTimeStaffOnce()

@@ -2,6 +2,8 @@
 
 #include "TreeDataAccess.h"
 
+#include <RecordWriter.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -55,15 +57,23 @@ public:
     {
         return VsReadRecord(file, item, record);
     }
+    // The tree takes 0 for a write that holds; the engine's codes also tell
+    // how it held.
     int deleteRecord(const QString &file, const QString &item, const QString &record) override
     {
-        return VsDeleteRecord(file, item, record);
+        const int r = VsDeleteRecord(file, item, record);
+        return r == 0 || r == 1 ? 0 : r;
     }
-    int deleteItem(const QString &file, const QString &item) override { return VsDeleteItem(file, item); }
+    int deleteItem(const QString &file, const QString &item) override
+    {
+        const int r = VsDeleteItem(file, item);
+        return r == 0 || r == 2 ? 0 : r; // 2: already gone
+    }
     int setRecord(const QString &file, const QString &item, const QString &record,
                   const QString &value) override
     {
-        return VsSetRecord(file, item, record, value);
+        const int r = VsSetRecord(file, item, record, value);
+        return r == kRecordNoDatabase || r == kRecordWriteFailed ? r : 0;
     }
     void yield() override;
 

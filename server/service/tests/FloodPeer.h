@@ -186,6 +186,10 @@ struct Figures
     int answered = 0;      // of them answered
     qint64 slowestMs = 0;  // the slowest answer (an unanswered probe counts its wait)
     bool peerClosed = false;
+    // The rest of the request the flood was cut in (possibly inside a
+    // character): a peer that goes on must send it first, or its next
+    // request is read as part of a torn one.
+    QByteArray unfinished;
     qint64 growth() const { return peak - baseline; }
 };
 
@@ -240,6 +244,11 @@ inline Figures run(RawPeer &peer, WireClient &probe, qint64 pid, const QByteArra
         }
     }
     f.peak = std::max(f.peak, residentBytes(pid));
+    const QByteArray start = wire(QStringLiteral("<命令>"));
+    if (offset != 0 && !block.mid(offset).startsWith(start)) {
+        const qsizetype next = block.indexOf(start, offset);
+        f.unfinished = block.mid(offset, (next < 0 ? block.size() : next) - offset);
+    }
     return f;
 }
 

@@ -106,7 +106,7 @@ private slots:
         // answers one more request behind all of them, or it sends far more
         // than it could have held when it stopped.
         bool lastAnswered = false;
-        const qint64 read = peer.drain(flood::wire(requestText(QStringLiteral("读取日期"), QString(), 253)),
+        const qint64 read = peer.drain(f.unfinished + flood::wire(requestText(QStringLiteral("读取日期"), QString(), 253)),
                                        GbkCodec::encode(u"</CmdID:253>"), 32 * kMB, 60000, &lastAnswered);
         QVERIFY2(lastAnswered || read >= 32 * kMB, qPrintable(QString::number(read)));
         peer.close();

@@ -53,6 +53,8 @@ private slots:
     void init()
     {
         Prompt::clearHistory();
+        // Answered at once on a real display too.
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
         Clock::setSource({});
     }
     void cleanup() { Clock::setSource({}); }
@@ -121,7 +123,9 @@ private slots:
         QVERIFY(Prompt::history().isEmpty());
     }
 
-    void connectWhileConnectedChangesNothing()
+    // Connecting again keeps the device, and a window put away comes back:
+    // stills need it on screen.
+    void connectWhileConnectedKeepsTheDeviceAndShowsTheWindow()
     {
         QTemporaryDir dir;
         Camera c = connectedCamera(dir);
@@ -129,17 +133,24 @@ private slots:
         int dev = 2;
         c.cam->CamConnect(nullptr, dev, false);
         QCOMPARE(c.cam->Capture1()->ConnectedDevice(), 0);
-        QVERIFY(!c.cam->isVisible());
+        QVERIFY(c.cam->isVisible());
     }
 
-    void disconnectHidesTheWindowOnlyWhenShown()
+    // Hidden or shown, a disconnect gives the device back, so that the next
+    // connect finds it free.
+    void disconnectGivesTheDeviceBack_data()
     {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("shown") << false;
+        QTest::newRow("hidden") << true;
+    }
+    void disconnectGivesTheDeviceBack()
+    {
+        QFETCH(bool, hidden);
         QTemporaryDir dir;
         Camera c = connectedCamera(dir);
-        c.cam->hide();
-        c.cam->CamDisConnect();
-        QCOMPARE(c.cam->Capture1()->ConnectedDevice(), 0);
-        c.cam->show();
+        if (hidden)
+            c.cam->hide();
         c.cam->CamDisConnect();
         QVERIFY(c.cam->Capture1()->ConnectedDevice() < 0);
         QVERIFY(!c.cam->isVisible());
@@ -154,8 +165,16 @@ private slots:
         QLabel image;
         image.setScaledContents(true);
         const QString name = c.cam->TakePic(&image);
-        QCOMPARE(name, QStringLiteral("260307080509.JPG"));
+        // Named by the second, and apart from every other still: two
+        // stations (or two stills) of one second never share a file.
+        QVERIFY2(name.startsWith(QStringLiteral("260307080509_")) && name.endsWith(QStringLiteral(".JPG")),
+                 qPrintable(name));
         QCOMPARE(stillsIn(dir), QStringList{name});
+        QLabel other;
+        const QString second = c.cam->TakePic(&other);
+        QVERIFY(second.startsWith(QStringLiteral("260307080509_")));
+        QVERIFY(second != name);
+        QCOMPARE(stillsIn(dir).size(), 2);
 
         const QImage still = QImageReader(c.cam->stillPath(name)).read();
         QCOMPARE(still.size(), QSize(320, 240));
@@ -168,14 +187,48 @@ private slots:
         QVERIFY(qGray(still.pixel(20, 239)) < qGray(still.pixel(20, 120)) - 60);
     }
 
-    void takePicOnAHiddenWindowTouchesNoFile()
+    // The operator closes the camera window: the device is given back, and
+    // the next still connects it again for the window that asked for it.
+    void takePicAfterTheWindowWasClosedConnectsAgain()
+    {
+        QTemporaryDir dir;
+        Camera c = makeCamera(dir);
+        QWidget punchClock;
+        int dev = 1;
+        c.cam->CamConnect(&punchClock, dev, false);
+        QVERIFY(c.cam->close());
+        QVERIFY(c.cam->Capture1()->ConnectedDevice() < 0);
+        QCOMPARE(c.source->openedDevice(), -1);
+        QLabel image;
+        const QString name = c.cam->TakePic(&image);
+        QVERIFY2(name.endsWith(QStringLiteral(".JPG")), qPrintable(name));
+        QCOMPARE(stillsIn(dir), QStringList{name});
+        QCOMPARE(c.cam->Capture1()->ConnectedDevice(), 0);
+        QVERIFY(c.cam->isVisible());
+        QVERIFY(Prompt::history().isEmpty());
+    }
+
+    // When it cannot connect again, the guard is told once that photos are
+    // off; a still that works again re-arms the message.
+    void takePicTellsOnceThatPhotosAreOff()
     {
         QTemporaryDir dir;
         Camera c = connectedCamera(dir);
-        c.cam->hide();
         QLabel image;
+        QVERIFY(c.cam->TakePic(&image).endsWith(QStringLiteral(".JPG")));
+        QVERIFY(c.cam->close());
+        c.source->setFailingDevices({0, 1});
         QCOMPARE(c.cam->TakePic(&image), AutoCam::kNoStill);
-        QVERIFY(stillsIn(dir).isEmpty());
+        QCOMPARE(c.cam->TakePic(&image), AutoCam::kNoStill);
+        QCOMPARE(Prompt::history().size(), 1);
+        QCOMPARE(Prompt::last().text, QStringLiteral("摄像头无法连接，考勤照片已停止！"));
+        c.source->setFailingDevices({});
+        QVERIFY(c.cam->TakePic(&image).endsWith(QStringLiteral(".JPG")));
+        QVERIFY(c.cam->close());
+        c.source->setFailingDevices({0, 1});
+        QCOMPARE(c.cam->TakePic(&image), AutoCam::kNoStill);
+        QCOMPARE(Prompt::history().size(), 2);
+        QVERIFY(stillsIn(dir).size() == 2);
     }
 
     void failingStillsReportTheirBox_data()

@@ -23,9 +23,9 @@ FakeWireServer::FakeWireServer(QObject *parent)
     });
 }
 
-bool FakeWireServer::listen()
+bool FakeWireServer::listen(quint16 port)
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return m_server.listen(QHostAddress::LocalHost, port);
 }
 
 void FakeWireServer::closeClients()

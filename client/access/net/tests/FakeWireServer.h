@@ -24,7 +24,8 @@ class FakeWireServer : public QObject
     Q_OBJECT
 public:
     explicit FakeWireServer(QObject *parent = nullptr);
-    bool listen();
+    // On a free port unless one is given.
+    bool listen(quint16 port = 0);
     quint16 port() const { return m_server.serverPort(); }
 
     // A request as it arrived, from "<命令>" to the end of its serial line.
@@ -47,6 +48,8 @@ public:
     QDate date = QDate(2026, 12, 26);
 
     void closeClients();
+    // Stops listening; connections made stay.
+    void close() { m_server.close(); }
     int connections() const { return m_connections; }
 
 signals:

@@ -42,6 +42,8 @@ private slots:
     void serialsWrap();
     void nestedRequests();
     void keepAlive();
+    void startedBeforeServer();
+    void serverRestarts();
     void serverStops(); // last: the server is gone afterwards
 
 private:
@@ -204,6 +206,64 @@ void NetServerTest::keepAlive()
     QTRY_VERIFY_WITH_TIMEOUT(w->Send->toPlainText().contains(QStringLiteral("<命令>读取时间</命令>")), 5000);
     const QString serial = GetTagValue(w->Send->toPlainText(), QStringLiteral("命令流水号"));
     QTRY_VERIFY_WITH_TIMEOUT(w->Recv->toPlainText().contains(QStringLiteral("</") + serial + u'>'), 5000);
+}
+
+// The client is pointed at a server that does not listen yet: it keeps
+// trying, and logs in once the server is up.
+void NetServerTest::startedBeforeServer()
+{
+    ServerFixture late;
+    QVERIFY(late.writeText("USER.QEX", kOperators));
+    const quint16 port = late.reservePort();
+    Wck_comm *w = Wck_comm::instance();
+    w->setRetryGapMs(200);
+    QCOMPARE(ApiConnect("127.0.0.1", port), qint16(-1));
+    QVERIFY(w->serverAway());
+    QCOMPARE(ApiLogin("ADMIN", "pw中文"), qint16(kLoginNotConnected));
+
+    QVERIFY(late.start());
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
+    QCOMPARE(ApiLogin("ADMIN", "pw中文"), qint16(kLoginAccepted));
+    QCOMPARE(ApiReadDate(), Clock::today().toString("yyyy-MM-dd"));
+    // Nothing was asked of the operator meanwhile.
+    QCOMPARE(Prompt::history().size(), 0);
+}
+
+// The server stops and starts again while the client runs: commands in
+// between fail at once and tell it once; afterwards a login and a write go
+// through without a new start of the client.
+void NetServerTest::serverRestarts()
+{
+    ServerFixture again;
+    QVERIFY(again.writeText("USER.QEX", kOperators));
+    const quint16 port = again.reservePort();
+    QVERIFY(again.start());
+    Wck_comm *w = Wck_comm::instance();
+    w->setRetryGapMs(200);
+    // ApiConnect waits one second only; on a loaded machine the connection
+    // may stand a moment later.
+    ApiConnect("127.0.0.1", port);
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
+    QCOMPARE(ApiLogin("ADMIN", "pw中文"), qint16(kLoginAccepted));
+
+    const auto create = [] {
+        QString request = QStringLiteral("<命令>创建数据库</命令>\r\n<库文件名>restart.qex</库文件名>\r\n"
+                                         "<初始值></初始值>\r\n");
+        return SendCommand(request);
+    };
+    again.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("0"), 5000);
+    for (int i = 0; i < 16; ++i)
+        QCOMPARE(create(), kNoConnectionReply);
+    QCOMPARE(Prompt::history().size(), 1);
+    QCOMPARE(Prompt::last().text, QStringLiteral("连接断开，请重新尝试连接！"));
+
+    QVERIFY(again.start());
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
+    QCOMPARE(ApiLogin("ADMIN", "pw中文"), qint16(kLoginAccepted));
+    QVERIFY(create().contains("<SUCCESS>"));
+    QVERIFY(QFileInfo::exists(again.path("restart.qex")));
+    QCOMPARE(Prompt::history().size(), 1);
 }
 
 void NetServerTest::serverStops()

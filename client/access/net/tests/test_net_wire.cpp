@@ -14,6 +14,7 @@
 #include <TagText.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -187,18 +188,48 @@ void NetWireTest::noServerAtAll()
     QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probe.serverPort();
     probe.close();
-
-    // Refused: the attempt ends in "-1" and nothing reconnects by itself.
-    QCOMPARE(ApiConnect(QStringLiteral("127.0.0.1"), port), qint16(-1));
     Wck_comm *w = Wck_comm::instance();
+    w->setRetryGapMs(300);
+
+    // Refused: the attempt ends in "-1" with the server away.
+    QCOMPARE(ApiConnect(QStringLiteral("127.0.0.1"), port), qint16(-1));
     QTRY_COMPARE_WITH_TIMEOUT(w->Wck->State(), 0, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("-1"), 3000);
+    QVERIFY(w->serverAway());
+    // A command fails without a serial and tells it once; the commands after
+    // it within the retry gap fail at once and tell nobody again.
     QString request = QStringLiteral("<命令>读取日期</命令>\r\n");
     QCOMPARE(SendCommand(request), kNoConnectionReply);
+    QCOMPARE(Prompt::history().size(), 1);
     QCOMPARE(Prompt::last().text, QStringLiteral("连接断开，请重新尝试连接！"));
     QCOMPARE(Prompt::last().title, QStringLiteral("无法访问"));
+    QElapsedTimer quick;
+    quick.start();
+    for (int i = 0; i < 5; ++i) {
+        request = QStringLiteral("<命令>读取日期</命令>\r\n");
+        QCOMPARE(SendCommand(request), kNoConnectionReply);
+    }
+    QVERIFY2(quick.elapsed() < 250, qPrintable(QString::number(quick.elapsed())));
     QCOMPARE(ApiReadDate(), QString());
     QCOMPARE(ApiLogin("ADMIN", ""), qint16(kLoginNotConnected));
+    QCOMPARE(Prompt::history().size(), 1);
+    QCOMPARE(SerialCounter(), 0);
+
+    // The server comes up at that address: the driver finds it by itself,
+    // and commands go through.
+    FakeWireServer later;
+    QVERIFY(later.listen(port));
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 3000);
+    QVERIFY(!w->serverAway());
+    QCOMPARE(ApiReadDate(), QStringLiteral("2026-12-26"));
+
+    // Away again: the next outage is told once more.
+    later.closeClients();
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("0"), 3000);
+    later.close();
+    request = QStringLiteral("<命令>读取日期</命令>\r\n");
+    QCOMPARE(SendCommand(request), kNoConnectionReply);
+    QCOMPARE(Prompt::history().size(), 2);
 
     // Never connected: the command asks for a connection, which fails.
     Wck_comm::destroyInstance();

@@ -118,6 +118,45 @@ private slots:
         QVERIFY(!maker.Picture1()->pixmap().isNull());
     }
 
+    // A character the code cannot carry would vanish from the bars while
+    // the text below still showed it: "W_01" would scan as W01, "张三01" as
+    // 01. Such a text draws nothing, makes no file and says why.
+    void textTheCodeCannotCarryIsRefused_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("underscore") << QStringLiteral("W_01") << QStringLiteral("_");
+        QTest::newRow("chinese") << QStringLiteral("张三01") << QStringLiteral("张三");
+        QTest::newRow("inner star") << QStringLiteral("1*2") << QStringLiteral("*");
+    }
+    void textTheCodeCannotCarryIsRefused()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, refused);
+        QTemporaryDir dir;
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        BarCodeMaker maker(dir.path());
+        maker.setTag(number + QStringLiteral(".BMP"));
+        maker.show();
+        maker.BarCode()->setText(u'*' + number + u'*');
+        QVERIFY(maker.BarCode()->text().isEmpty());
+        QVERIFY(!maker.fileSaved());
+        QVERIFY(QDir(dir.path()).isEmpty());
+        QVERIFY(maker.Picture1()->pixmap().isNull());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        QCOMPARE(maker.refusal(), QStringLiteral("条码不能表示这些字符：") + refused);
+        QCOMPARE(maker.resultMessage(number),
+                 QStringLiteral("编号") + number + QStringLiteral("不能生成条码，条码不能表示这些字符：") + refused);
+
+        // The next text the code carries is drawn as before.
+        maker.setTag(QStringLiteral("1001.BMP"));
+        maker.BarCode()->setText(QStringLiteral("*1001*"));
+        QVERIFY(maker.fileSaved());
+        QVERIFY(maker.refusal().isEmpty());
+        QCOMPARE(maker.resultMessage(QStringLiteral("1001")),
+                 QStringLiteral("已生成名为1001.BMP的条码文件，请最好选用激光打印机打印！"));
+    }
+
     void emptyTextDoesNothing()
     {
         QTemporaryDir dir;

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -199,9 +200,11 @@ private slots:
         QCOMPARE(rig.cell(1, DevCol::Status), kPortOpen);
         RecordingLinesPort *p = rig.port(1);
         QVERIFY(p);
-        // Both lines idle right after the opening, whatever the mode.
+        // Each line at its mode's idle level right after the opening (the
+        // system raised both): a "常通" lock is held from the start, a line
+        // without a mode rests off.
         QCOMPARE(p->rts(), 0);
-        QCOMPARE(p->dtr(), 0);
+        QCOMPARE(p->dtr(), ended < 0 ? 0 : ended);
         const int setAtOpen = p->changes().size();
 
         rig.para.setDeviceCell(1, DevCol::Delay2, u"3"_qs);
@@ -218,6 +221,23 @@ private slots:
             QCOMPARE(p->changes().size(), setAtOpen);
         rig.driver->Timer1_Timer();
         QCOMPARE(rig.cell(1, DevCol::Delay2), QString());
+    }
+
+    // The settings window's timer runs the countdowns with the server away
+    // and the login window showing: an open door closes on time.
+    void countdownEndsWithoutServerOrOperator()
+    {
+        Rig rig;
+        SetRow(rig.para, 1, {u"前门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, QString(), u"甲"_qs, u"常断"_qs});
+        rig.driver->Timer1_Timer();
+        rig.para.setDeviceCell(1, DevCol::Delay1, u"3"_qs);
+        rig.driver->Timer1_Timer();
+        QCOMPARE(rig.port(1)->rts(), 1);
+        rig.para.setTimerHooks({[] { return false; }, [] { return true; }, {}, [&] { rig.driver->Timer1_Timer(); }});
+        rig.para.Timer1()->start(10);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.cell(1, DevCol::Delay1), QString(), 3000);
+        rig.para.Timer1()->stop();
+        QCOMPARE(rig.port(1)->rts(), 0);
     }
 
     void portsOpenOnceAndFailuresShow()
@@ -268,12 +288,19 @@ private slots:
         QCOMPARE(rig.port(1)->rts(), 1);
         rig.driver->LckFrz()->setChecked(false);
 
-        // Without the right the table is locked and nothing moves.
+        // Without the right the table is locked and no port opens, but a
+        // door already open still closes on time.
         rig.privileged = false;
+        SetRow(rig.para, 2, {u"后门"_qs, u"COM2"_qs, u"9600,N,8,1"_qs});
         rig.driver->Timer1_Timer();
-        QCOMPARE(rig.cell(1, DevCol::Delay1), u"1"_qs);
+        QCOMPARE(rig.cell(1, DevCol::Delay1), u"0"_qs);
         QVERIFY(!rig.para.DevGrid()->isEnabled());
         QCOMPARE(rig.port(1)->rts(), 1);
+        rig.driver->Timer1_Timer();
+        QCOMPARE(rig.cell(1, DevCol::Delay1), QString());
+        QCOMPARE(rig.port(1)->rts(), 0);
+        QCOMPARE(rig.cell(2, DevCol::Status), QString());
+        QVERIFY(!rig.port(2));
     }
 
     // -------------------------------------------------------- card frames
@@ -313,7 +340,9 @@ private slots:
         QCOMPARE(rig.cell(1, DevCol::Sent), QString());
     }
 
-    void closedPunchClockKeepsDigits()
+    // A frame end empties the buffer even when nobody takes the card: its
+    // digits must not join the next card's.
+    void closedPunchClockDropsTheFrame()
     {
         Rig rig;
         SetRow(rig.para, 1, {u"前门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, u"门锁1"_qs});
@@ -322,13 +351,85 @@ private slots:
         rig.driver->Timer1_Timer();
         rig.clock.shown = false;
         QVERIFY(rig.feed(1, ";1234?"));
-        QCOMPARE(rig.cell(1, DevCol::Received), u"1234"_qs);
+        QCOMPARE(rig.cell(1, DevCol::Received), QString());
         QVERIFY(rig.clock.queue.isEmpty());
         QCOMPARE(rig.clock.opened, 0);
         rig.clock.shown = true;
         QVERIFY(rig.feed(1, "5678\r"));
-        QCOMPARE(rig.clock.queue, QStringList{u"12345678,前门,门锁1"_qs});
+        QCOMPARE(rig.clock.queue, QStringList{u"5678,前门,门锁1"_qs});
         QCOMPARE(rig.cell(2, DevCol::Received), QString());
+    }
+
+    // A reader on an adapter without modem lines (here a bare
+    // pseudo-terminal, which refuses RTS and DTR) named through the COMn
+    // mapping: a row that only reads cards opens and delivers them; a row
+    // that drives a lock on such a port fails.
+    void readerOnAPortWithoutModemLines()
+    {
+        ParaFrm para;
+        para.Timer1()->stop();
+        FakePunchClock clock;
+        PseudoTerminal reader, relay;
+        LockDriver driver(para, {[](const QString &) { return true; }, &clock, [&para] {
+                                     return std::make_unique<QtSerialPort>(
+                                         [&para](int n) { return SerialDeviceFor(para, n); });
+                                 }});
+        SetRow(para, 1, {u"前门"_qs, u"COM5"_qs, u"9600,N,8,1"_qs});
+        para.setDeviceCell(1, DevCol::Device, reader.slaveName());
+        SetRow(para, 2, {u"后门"_qs, u"COM6"_qs, u"9600,N,8,1"_qs, QString(), u"门锁2"_qs, u"常断"_qs});
+        para.setDeviceCell(2, DevCol::Device, relay.slaveName());
+        driver.Timer1_Timer();
+        QCOMPARE(para.deviceCell(1, DevCol::Status), kPortOpen);
+        QCOMPARE(para.deviceCell(2, DevCol::Status), kPortFailed);
+        SerialPort *port = driver.MSCommS(0);
+        QVERIFY(port && port->isOpen() && port->portNumber() == 5);
+        QSignalSpy spy(port, &SerialPort::received);
+        QVERIFY(reader.write(";4321?"));
+        QVERIFY(spy.wait(2000));
+        QTRY_COMPARE_WITH_TIMEOUT(clock.queue, QStringList{u"4321,前门,"_qs}, 2000);
+    }
+
+    void serialDeviceForAPort_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("default") << u"COM1"_qs << QString() << 1 << u"/dev/ttyS0"_qs;
+        QTest::newRow("default of COM4") << u"COM4"_qs << QString() << 4 << u"/dev/ttyS3"_qs;
+        QTest::newRow("mapped") << u"COM3"_qs << u"/dev/ttyUSB0"_qs << 3 << u"/dev/ttyUSB0"_qs;
+        QTest::newRow("mapped, other spelling") << u"com03"_qs << u" /dev/ttyACM1 "_qs << 3 << u"/dev/ttyACM1"_qs;
+        QTest::newRow("another port's mapping") << u"COM2"_qs << u"/dev/ttyUSB0"_qs << 3 << u"/dev/ttyS2"_qs;
+    }
+    void serialDeviceForAPort()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, device);
+        QFETCH(int, number);
+        QFETCH(QString, opened);
+        ParaFrm para;
+        para.Timer1()->stop();
+        para.setDeviceCell(4, DevCol::Port, port);
+        para.setDeviceCell(4, DevCol::Device, device);
+        QCOMPARE(SerialDeviceFor(para, number), opened);
+    }
+
+    // The mapping names device nodes only: a setting cannot make the
+    // program open an ordinary file.
+    void portOpensDeviceNodesOnly_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("plain file") << u"/tmp/cards"_qs;
+        QTest::newRow("out of /dev") << u"/dev/../etc/passwd"_qs;
+        QTest::newRow("relative") << u"ttyUSB0"_qs;
+        QTest::newRow("empty") << QString();
+    }
+    void portOpensDeviceNodesOnly()
+    {
+        QFETCH(QString, device);
+        QtSerialPort port([device](int) { return device; });
+        QVERIFY(!port.open(1, u"9600,N,8,1"_qs));
+        QVERIFY(!port.isOpen());
     }
 
     // Bytes that arrive while the unlock path waits for the server queue up
@@ -501,8 +602,9 @@ private slots:
         QCOMPARE(shown, rows);
         QCOMPARE(prompts, rows.isEmpty() ? QStringList{u"重新查询|没有找到满足条件的信息！"_qs} : QStringList{});
         QCOMPARE(log, QStringList{u"查询员开锁记录|查询员工开锁纪录"_qs});
-        // Every day of the range has its file now.
-        QVERIFY(m_server.readText(u"Kqxx/ksxx/2612/261201.qex"_qs).contains(u"<门禁开锁记录>"));
+        // The days without openings were searched, not made.
+        QVERIFY(!QFileInfo::exists(m_server.path(u"Kqxx/ksxx/2612/261201.qex"_qs)));
+        QVERIFY(!QFileInfo::exists(m_server.path(u"Kqxx/ksxx/2612/261221.qex"_qs)));
     }
 
     void cancelledQueryOnlyLogs()
@@ -613,6 +715,11 @@ private slots:
         QCOMPARE(frm.LockGrid()->TextMatrix(1, 3), u"03"_qs);
         QCOMPARE(frm.LockGrid()->TextMatrix(1, 4), u"2"_qs);
         QCOMPARE(frm.CmGate()->text(), u"大门"_qs);
+        // The old registration opens nothing; one made now opens the gate.
+        frm.Timer1_Timer();
+        QCOMPARE(para.deviceCell(3, DevCol::Delay2), QString());
+        QCOMPARE(clock.tag, QString());
+        clock.tag = u"更新"_qs;
         frm.Timer1_Timer();
         QCOMPARE(para.deviceCell(3, DevCol::Delay2), u"30"_qs);
         QCOMPARE(clock.tag, QString());

@@ -88,6 +88,13 @@ private slots:
         QCOMPARE(para.deviceCell(1, DevCol::Delay1), QString());
         QCOMPARE(driver.KsjlQd()->count(), 1);
 
+        // The employee number padded with zeros punches (the punch clock
+        // matches typed numbers by value) but opens no door: only the card.
+        QVERIFY(pty.write(";0000007?"));
+        QTRY_COMPARE_WITH_TIMEOUT(kq->KqBuf()->entries().size(), 3, 3000);
+        QCOMPARE(para.deviceCell(1, DevCol::Delay1), QString());
+        QCOMPARE(driver.KsjlQd()->count(), 1);
+
         // The registration signal opens the console's only output.
         LockFrm console(para, link);
         console.Form_Load();

@@ -114,7 +114,12 @@ private slots:
     {
         QCOMPARE(GatePhotoFolder(QStringLiteral("Mgzp\\"), QDate(2026, 12, 21), QStringLiteral("07")),
                  QStringLiteral("Mgzp\\26\\12\\21\\07\\"));
-        QCOMPARE(GateStillName(QTime(23, 59, 59)), QStringLiteral("235959.JPG"));
+        // Named by the second, apart from every other still, even of the
+        // same second.
+        const QString a = GateStillName(QTime(23, 59, 59));
+        const QString b = GateStillName(QTime(23, 59, 59));
+        QVERIFY2(a.startsWith(QStringLiteral("235959_")) && a.endsWith(QStringLiteral(".JPG")), qPrintable(a));
+        QVERIFY(a != b);
     }
 
     void serverClockTextsThatNameNoPath_data()

@@ -51,7 +51,17 @@ class TestPicCap : public QObject
         w->Timer1()->stop();
     }
     void tick() { TickRunning(w.data()); }
-    QString serverStill(const QString &relative) const { return server.path(relative); }
+    // The server file of the still taken at a second ("Mgzp/.../HHmmss.JPG"):
+    // a still's name carries a part of its own after the second, so the
+    // newest file of that folder named from that second, or a missing path.
+    QString serverStill(const QString &relative) const
+    {
+        const QFileInfo asked(server.path(relative));
+        const QDir folder(asked.path());
+        const QStringList found = folder.entryList({asked.completeBaseName() + QStringLiteral("_*.JPG")}, QDir::Files,
+                                                   QDir::Time);
+        return found.isEmpty() ? asked.filePath() + QStringLiteral(".none") : folder.filePath(found.first());
+    }
     QStringList localFiles() const { return QDir(work.path()).entryList(QDir::Files); }
 
 private slots:
@@ -108,9 +118,9 @@ private slots:
         w->Option1()->setChecked(true);
         w->Sec()->setText(QStringLiteral("0"));
         tick();
-        QCOMPARE(w->statusPanel()->text(),
-                 QStringLiteral("最后一次拍照：2026-12-21 07:15:00 图片文件：071500.JPG"));
-        const QByteArray stored = server.readBytes(QStringLiteral("Mgzp/26/12/21/07/071500.JPG"));
+        const QString file = QFileInfo(serverStill(QStringLiteral("Mgzp/26/12/21/07/071500.JPG"))).fileName();
+        QCOMPARE(w->statusPanel()->text(), QStringLiteral("最后一次拍照：2026-12-21 07:15:00 图片文件：") + file);
+        const QByteArray stored = server.readBytes(QStringLiteral("Mgzp/26/12/21/07/") + file);
         QVERIFY(!QImage::fromData(stored, "JPG").isNull());
         QVERIFY(!w->ImgZp()->pixmap().isNull());
         QVERIFY(w->imageBox().contains(w->ImgZp()->geometry()));
@@ -231,6 +241,35 @@ private slots:
         QVERIFY(localFiles().isEmpty());
     }
 
+    // Two stills of one second (two gate stations filing into one folder
+    // meet the same way) keep two pictures on the server.
+    void stillsOfOneSecondKeepTheirOwnFiles()
+    {
+        clock.now = QDateTime(QDate(2026, 12, 21), QTime(9, 9, 9));
+        openStation();
+        w->ZipCmd()->setChecked(false);
+        w->CapCmd_Click();
+        w->CapCmd_Click();
+        const QStringList files = QDir(server.path(QStringLiteral("Mgzp/26/12/21/09")))
+                                      .entryList({QStringLiteral("090909*.JPG")}, QDir::Files);
+        QCOMPARE(files.size(), 2);
+    }
+
+    // The guard closes the camera window: the next still takes the device
+    // again, and the stills go on.
+    void closedCameraWindowComesBackForTheNextStill()
+    {
+        clock.now = QDateTime(QDate(2026, 12, 21), QTime(11, 11, 11));
+        openStation();
+        QVERIFY(camera->close());
+        QCOMPARE(camera->Capture1()->ConnectedDevice(), -1);
+        w->CapCmd_Click();
+        QVERIFY(QFileInfo::exists(serverStill(QStringLiteral("Mgzp/26/12/21/11/111111.JPG"))));
+        QCOMPARE(camera->Capture1()->ConnectedDevice(), 0);
+        // Put back as the guard left it.
+        QVERIFY(camera->isHidden());
+    }
+
     void hiddenCameraFlashesUpForEachStill()
     {
         openStation();
@@ -322,7 +361,7 @@ private slots:
         w->Timer1()->stop();
         w->CapCmd_Click();
         static const QRegularExpression stored(
-            QStringLiteral("^最后一次拍照：(\\d\\d(\\d\\d)-(\\d\\d)-(\\d\\d)) ((\\d\\d):\\d\\d:\\d\\d) 图片文件：(\\d{6}\\.JPG)$"));
+            QStringLiteral("^最后一次拍照：(\\d\\d(\\d\\d)-(\\d\\d)-(\\d\\d)) ((\\d\\d):\\d\\d:\\d\\d) 图片文件：(\\d{6}_\\w+_\\d+\\.JPG)$"));
         const QRegularExpressionMatch m = stored.match(w->statusPanel()->text());
         QVERIFY2(m.hasMatch(), qPrintable(w->statusPanel()->text()));
         const QString path = QStringLiteral("Mgzp/%1/%2/%3/%4/%5")

@@ -148,3 +148,17 @@ public:
     }
     void beep() override { ++beeps; }
 };
+
+// The punch clock's host as the tests give it: the settings store, the
+// operator "管理员", the fake camera and the recording sound.
+inline PunchClockHost TestPunchHost(MapSettings &settings, FakeCamera &camera, RecordingSound &sound,
+                                    std::function<void(const QString &, const QString &)> saveLog = {})
+{
+    PunchClockHost h;
+    h.settings = &settings;
+    h.operatorName = [] { return u"管理员"_qs; };
+    h.saveLog = std::move(saveLog);
+    h.camera = &camera;
+    h.sound = &sound;
+    return h;
+}

@@ -59,13 +59,8 @@ class TestFrmKq : public QObject
 
     PunchClockHost host()
     {
-        PunchClockHost h;
-        h.settings = &settings;
-        h.operatorName = [] { return u"管理员"_qs; };
-        h.saveLog = [this](const QString &c, const QString &r) { logged << c + u'|' + r; };
-        h.camera = &camera;
-        h.sound = &sound;
-        return h;
+        return TestPunchHost(settings, camera, sound,
+                             [this](const QString &c, const QString &r) { logged << c + u'|' + r; });
     }
 
     FrmKq *open()

@@ -94,6 +94,82 @@ private slots:
         windows.reset();
         shell.reset();
     }
+
+    // The server stops under an open punch clock and starts again: the punch
+    // in between is told once as not stored; after the server is back and a
+    // login, a punch is stored without a new start of the client.
+    void punchThroughAServerRestart()
+    {
+        ServerFixture again;
+        QVERIFY(again.writeText(u"USER.QEX"_qs, kOperators));
+        QVERIFY(again.writeText(u"Ygxx/YgJmxx.qex"_qs,
+                                BriefFile({{u"办公室"_qs, u"015"_qs, u"李四"_qs, {}, u"职员"_qs, {}, {}}})));
+        const quint16 port = again.reservePort();
+        QVERIFY(again.start());
+        QTemporaryDir dir;
+        const QString cfg = dir.filePath(u"ZuvUdo.cfg"_qs);
+        QVERIFY(WriteClientConfig(cfg, port));
+        SetResponseTimeoutMs(5000);
+        WaitFrm::instance().setHideDelayMs(50);
+        Prompt::clearHistory();
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+
+        auto shell = std::make_unique<ClientShell>();
+        auto windows = std::make_unique<MainWindows>(shell->login(), shell->para(), shell->server());
+        RegisterPunchClock(windows->features());
+        loginfrm &login = shell->login();
+        login.setExitProgram([] {});
+        login.setNoPasswordPauseMs(10);
+        shell->start({cfg});
+        Wck_comm::instance()->setRetryGapMs(200);
+        const auto logIn = [&] {
+            if (!QTest::qWaitFor([&] { return login.UserCmb()->count() > 0; }, 8000))
+                return false;
+            login.UserCmb()->setCurrentText(u"ADMIN"_qs);
+            login.txtPS()->setText(u"pw"_qs);
+            login.Logincmd_Click();
+            return login.isHidden();
+        };
+        QVERIFY(logIn());
+        windows->main().RunGate(u"mShb1"_qs);
+        FrmKq *w = FrmKq::current();
+        QVERIFY(w);
+        w->Timer1()->stop();
+        FlexGrid *g = w->Kqqd();
+        const auto punch = [&] {
+            QTest::keyClicks(w->KqBuf()->lineEdit(), u"15"_qs);
+            QTest::keyClick(w->KqBuf()->lineEdit(), Qt::Key_Return);
+            const int row = g->Rows() - 1;
+            const QString key = g->TextMatrix(row, FindColumn(*g, u"记录号"_qs));
+            const QString file = DayFileName(shell->para().KqxxPath(), g->TextMatrix(row, FindColumn(*g, u"日期"_qs)));
+            return ClientGetTagValue(ApiReadRecord(file, kPunchItem, key), u"姓名"_qs);
+        };
+        QCOMPARE(punch(), u"李四"_qs);
+        QCOMPARE(Prompt::history().size(), 0);
+
+        again.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!shell->server().connected(), 5000);
+        const int rows = g->Rows();
+        QTest::keyClicks(w->KqBuf()->lineEdit(), u"15"_qs);
+        QTest::keyClick(w->KqBuf()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(g->Rows(), rows + 1);
+        QCOMPARE(Prompt::history().size(), 1);
+        QCOMPARE(Prompt::last().text, u"信息保存失败，请重新登记！"_qs);
+
+        QVERIFY(again.start());
+        QTRY_VERIFY_WITH_TIMEOUT(shell->server().connected(), 5000);
+        login.show();
+        QVERIFY(logIn());
+        QTest::qWait(1100); // a punch of its own second
+        QCOMPARE(punch(), u"李四"_qs);
+        QCOMPARE(Prompt::history().size(), 1);
+
+        windows->features().close(u"FrmKq"_qs);
+        QTRY_VERIFY(!FrmKq::current());
+        windows.reset();
+        shell.reset();
+        Wck_comm::destroyInstance();
+    }
 };
 
 QTEST_MAIN(TestPunchProgram)

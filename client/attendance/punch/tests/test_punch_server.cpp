@@ -66,7 +66,8 @@ private slots:
         QCOMPARE(f.Xm, u"王五"_qs);
         QCOMPARE(f.bm, u"车间"_qs);
         QVERIFY(table.built());
-        QCOMPARE(table.count(), 4 + kScanPerDepartment);
+        // Every employee of a department, however many it holds.
+        QCOMPARE(table.count(), 4 + 600);
 
         ScanTable::Found g;
         table.ScanByCode(u"015"_qs, departments, kBrief, g);
@@ -83,10 +84,12 @@ private slots:
         QCOMPARE(f.Ms, u"刷卡模式"_qs);
         table.ScanByCode(u"9500"_qs, departments, kBrief, f);
         QCOMPARE(f.Xm, u"仓管500"_qs);
+        table.ScanByCode(u"9600"_qs, departments, kBrief, f);
+        QCOMPARE(f.Xm, u"仓管600"_qs);
 
         // Nobody: name and mode emptied, the rest as passed.
         ScanTable::Found none{u"x"_qs, u"y"_qs, QString(), QString(), QString()};
-        table.ScanByCode(u"9501"_qs, departments, kBrief, none);
+        table.ScanByCode(u"9601"_qs, departments, kBrief, none);
         QCOMPARE(none.Xm, QString());
         QCOMPARE(none.Ms, QString());
         QCOMPARE(none.Bh, QString());
@@ -109,6 +112,134 @@ private slots:
         table.ScanByCode(u"7"_qs, {u"车间"_qs}, kBrief, f);
         QVERIFY(table.built());
         QCOMPARE(f.Xm, u"王五"_qs);
+    }
+
+    // A brief record without its department is passed over, by the build
+    // and by every later walk alike; the employees after it are found.
+    void incompleteEntriesArePassedOver()
+    {
+        const QString file = u"Ygxx/Gaps.qex"_qs;
+        const QString db = u"Ygxx\\Gaps.qex"_qs;
+        QVERIFY(server.writeText(file, u"<库说明>\r\n</库说明>\r\n<车间>\r\n"
+                                       "  <001>\r\n<编号>001</编号>\r\n<姓名>无部门</姓名>\r\n  </001>\r\n"
+                                       "  <002>\r\n<编号>002</编号>\r\n<姓名>孙七</姓名>\r\n<所在部门>车间</所在部门>\r\n"
+                                       "<识别卡号>5500</识别卡号>\r\n  </002>\r\n</车间>\r\n"_qs));
+        ScanTable &table = ScanTable::instance();
+        table.clear();
+        ScanTable::Found f;
+        table.ScanByCode(u"002"_qs, {u"车间"_qs}, db, f);
+        QCOMPARE(f.Xm, u"孙七"_qs);
+        QVERIFY(table.built());
+        QCOMPARE(table.count(), 1);
+        // The walk of the built table finds the same employee, by number and
+        // at the door by card, with no second build needed.
+        ScanTable::Found g;
+        table.ScanByCode(u"2"_qs, {u"车间"_qs}, db, g);
+        QCOMPARE(g.Xm, u"孙七"_qs);
+        table.ScanCardByCode(u"5500"_qs, {u"车间"_qs}, db, g);
+        QCOMPARE(g.Xm, u"孙七"_qs);
+        table.ScanByCode(u"001"_qs, {u"车间"_qs}, db, g);
+        QCOMPARE(g.Xm, QString());
+    }
+
+    // The door opens only for the exact card of an employee still employed.
+    void doorCardMatch_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("card") << u"88001234"_qs << u"张三"_qs;
+        QTest::newRow("card equal to the number") << u"015"_qs << u"李四"_qs;
+        QTest::newRow("number by value") << u"0000007"_qs << QString();
+        QTest::newRow("number without a card") << u"7"_qs << QString();
+        QTest::newRow("card by value") << u"088001234"_qs << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("departed") << u"77007700"_qs << QString();
+        QTest::newRow("employed again") << u"77007701"_qs << u"周九"_qs;
+    }
+    void doorCardMatch()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        const QString db = u"Ygxx\\Door.qex"_qs;
+        QVERIFY(server.writeText(u"Ygxx/Door.qex"_qs,
+                                 BriefFile(Staff()).replace(u"</车间>"_qs,
+                                     u"  <8>\r\n<编号>8</编号>\r\n<姓名>吴八</姓名>\r\n<所在部门>车间</所在部门>\r\n"
+                                     "<识别卡号>77007700</识别卡号>\r\n<状态>离职</状态>\r\n  </8>\r\n"
+                                     "  <9>\r\n<编号>9</编号>\r\n<姓名>周九</姓名>\r\n<所在部门>车间</所在部门>\r\n"
+                                     "<识别卡号>77007701</识别卡号>\r\n<状态>在职</状态>\r\n  </9>\r\n</车间>"_qs)));
+        ScanTable &table = ScanTable::instance();
+        const QStringList departments = {u"办公室"_qs, u"车间"_qs};
+        for (const bool building : {true, false}) {
+            if (building)
+                table.clear();
+            ScanTable::Found f;
+            table.ScanCardByCode(code, departments, db, f);
+            QCOMPARE(f.Xm, name);
+        }
+    }
+
+    // A change to the employee file reaches the door at the next card: a
+    // departed or deleted employee's card opens no more, a new one opens.
+    void doorFollowsTheEmployeeFile()
+    {
+        const QString db = u"Ygxx\\Follow.qex"_qs;
+        QVERIFY(server.writeText(u"Ygxx/Follow.qex"_qs, BriefFile(Staff())));
+        ScanTable &table = ScanTable::instance();
+        table.clear();
+        const QStringList departments = {u"办公室"_qs, u"车间"_qs};
+        ScanTable::Found f;
+        table.ScanCardByCode(u"88001234"_qs, departments, db, f);
+        QCOMPARE(f.Xm, u"张三"_qs);
+
+        // Departed within the same second and at the same length: the
+        // file's stamp cannot tell, the record does.
+        const QString zhang = ApiReadRecord(db, u"办公室"_qs, u"007"_qs);
+        QCOMPARE(ApiModifyRecord(db, u"办公室"_qs, u"007"_qs,
+                                 ClientSetTagValue(zhang, u"状态"_qs, u"离职"_qs)), qint16(0));
+        table.ScanCardByCode(u"88001234"_qs, departments, db, f);
+        QCOMPARE(f.Xm, QString());
+        QCOMPARE(ApiModifyRecord(db, u"办公室"_qs, u"007"_qs, zhang), qint16(0));
+        table.ScanCardByCode(u"88001234"_qs, departments, db, f);
+        QCOMPARE(f.Xm, u"张三"_qs);
+
+        // Deleted.
+        QCOMPARE(ApiModifyRecord(db, u"办公室"_qs, u"007"_qs, QString()), qint16(0));
+        table.ScanCardByCode(u"88001234"_qs, departments, db, f);
+        QCOMPARE(f.Xm, QString());
+        // The punch clock's own lookup follows the file as well.
+        table.ScanByCode(u"007"_qs, departments, db, f);
+        QCOMPARE(f.Xm, u"王五"_qs); // 7 by value; 张三 is gone
+
+        // Added after the build: the miss builds again.
+        QCOMPARE(ApiModifyRecord(db, u"车间"_qs, u"30"_qs,
+                                 u"<编号>30</编号>\r\n<姓名>郑十</姓名>\r\n<所在部门>车间</所在部门>\r\n"
+                                 "<识别卡号>3030</识别卡号>"_qs), qint16(0));
+        table.ScanCardByCode(u"3030"_qs, departments, db, f);
+        QCOMPARE(f.Xm, u"郑十"_qs);
+    }
+
+    // With the server away the door goes on working from the table: an
+    // outage must not lock every employee out.
+    void doorWorksFromTheTableWhileTheServerIsAway()
+    {
+        ServerFixture away;
+        QVERIFY(StartPunchServer(away, Staff()));
+        ScanTable &table = ScanTable::instance();
+        table.clear();
+        const QStringList departments = {u"办公室"_qs, u"车间"_qs};
+        ScanTable::Found f;
+        table.ScanCardByCode(u"88001234"_qs, departments, kBrief, f);
+        QCOMPARE(f.Xm, u"张三"_qs);
+        away.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(ApiCheckDatabase(kBrief, 6) == u"-1"_qs, 5000);
+        for (int i = 0; i < 2; ++i) {
+            ScanTable::Found g;
+            table.ScanCardByCode(u"88001234"_qs, departments, kBrief, g);
+            QCOMPARE(g.Xm, u"张三"_qs);
+        }
+        QCOMPARE(table.count(), 4);
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, server.port()), qint16(0));
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
     }
 
     void calendar()

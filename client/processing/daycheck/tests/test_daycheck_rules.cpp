@@ -63,8 +63,13 @@ void DayCheckRulesTest::autoCheck_data()
                                                << QStringList{"17:00:00"} << QStringList{"17:00:00", "17:10:00"};
     QTest::newRow("on then off survive") << QStringList{"1|17:00:00|A|下班", "1|08:00:00|A|上班"} << QStringList{}
                                          << QStringList{"08:00:00", "17:00:00"};
+    // The morning's off-duty punch of a night shift and the evening's
+    // on-duty punch of the same shift name both stand.
     QTest::newRow("night shift: off then on") << QStringList{"1|21:00:00|N|上班", "1|06:00:00|N|下班"}
-                                              << QStringList{"21:00:00"} << QStringList{"06:00:00", "21:00:00"};
+                                              << QStringList{} << QStringList{"06:00:00", "21:00:00"};
+    QTest::newRow("night shift: off, on, on") << QStringList{"1|21:00:00|N|上班", "1|06:00:00|N|下班", "1|21:05:00|N|上班"}
+                                              << QStringList{"21:05:00"}
+                                              << QStringList{"06:00:00", "21:00:00", "21:05:00"};
     QTest::newRow("no number: marked, starts nothing")
         << QStringList{"|08:00:00|A|上班", "|07:00:00|A|上班"} << QStringList{"07:00:00", "08:00:00"}
         << QStringList{"07:00:00", "08:00:00"};
@@ -129,7 +134,7 @@ QList<int> FormerPasses(FlexGrid &g, int last)
     for (int pass = 0; pass < 2; ++pass) {
         const bool on = pass == 0;
         for (int i = on ? 1 : last; on ? i <= last : i >= 1; i += on ? 1 : -1) {
-            if (!usable(i))
+            if (!usable(i) || g.TextMatrix(i, PunchCol::Kqgn) == (on ? "下班" : "上班"))
                 continue;
             const QString e = g.TextMatrix(i, PunchCol::YgBh), s = g.TextMatrix(i, PunchCol::Bcmc);
             for (int j = on ? i + 1 : i - 1; on ? j <= last : j >= 1; j += on ? 1 : -1)

@@ -92,6 +92,7 @@ private slots:
     void wholeListNamesRecordsWithoutGaps();
     void failedWriteKeepsStoredAbsences();
     void emptyListEmptiesTheItem();
+    void absencesOfADayWithoutAFileAreStored();
     void cellEditWritesItsOwnRecord();
     void amountEdit_data();
     void amountEdit();
@@ -160,6 +161,18 @@ void DayCheckStoreTest::failedWriteKeepsStoredAbsences()
     QCOMPARE(Prompt::last().text, QString("缺勤记录保存失败!"));
     QCOMPARE(Prompt::last().title, QString("意外错误"));
     QCOMPARE(StoredItem(kDayFile, "缺勤记录"), before);
+}
+
+// Showing a day makes no file; the absences written for such a day make it.
+void DayCheckStoreTest::absencesOfADayWithoutAFileAreStored()
+{
+    const QString file = "kqxx\\2605\\260512.qex";
+    QCOMPARE(ApiCheckDatabase(file, 0), QString("-1"));
+    auto g = AbsenceGrid({"1|0011|甲|A|事假|1.0"});
+    SaveQqQd(*g, "kqxx\\", "2026-05-12");
+    QVERIFY(Prompt::history().isEmpty());
+    QVERIFY(StoredItem(file, "缺勤记录").contains("0011"));
+    QVERIFY(ApiReadRecord(file, QString(), "上班记录").indexOf("<ERROR>") < 0);
 }
 
 void DayCheckStoreTest::emptyListEmptiesTheItem()

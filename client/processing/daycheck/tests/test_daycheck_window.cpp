@@ -9,6 +9,7 @@
 #include <FlexGrid.h>
 #include <frmCheck.h>
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -48,8 +49,11 @@ class DayCheckWindowTest : public QObject
 private slots:
     void initTestCase();
     void wholeDay();
+    void nightShiftKeepsBothPunches();
 
 private:
+    ProcessingHost host();
+
     ServerFixture m_server;
     MapSettings m_settings;
     QList<QPair<QString, QString>> m_log;
@@ -73,17 +77,28 @@ void DayCheckWindowTest::initTestCase()
                                         {u"060301121000"_qs, Punch(u"001"_qs, u"12:10:00"_qs, u"早班"_qs, u"下班"_qs)},
                                         {u"060301080000"_qs, Punch(u"002"_qs, u"08:00:00"_qs, u"甲班"_qs, u"上班"_qs)},
                                         {u"060301155900"_qs, Punch(u"002"_qs, u"15:59:00"_qs, u"乙班"_qs, u"下班"_qs)}})));
+    // A night shift's day: the morning's off-duty punch of the shift that
+    // began the evening before, then the evening's on-duty punch.
+    QVERIFY(m_server.writeText(u"kqxx/0603/060303.qex"_qs,
+                               DayFile({{u"060303060500"_qs, Punch(u"003"_qs, u"06:05:00"_qs, u"夜班"_qs, u"下班"_qs)},
+                                        {u"060303215500"_qs, Punch(u"003"_qs, u"21:55:00"_qs, u"夜班"_qs, u"上班"_qs)},
+                                        {u"060303215800"_qs, Punch(u"003"_qs, u"21:58:00"_qs, u"夜班"_qs, u"上班"_qs)}})));
     QVERIFY(StartPunchServer(m_server, staff));
     Clock::setSource([] { return kNow; });
 }
 
-void DayCheckWindowTest::wholeDay()
+ProcessingHost DayCheckWindowTest::host()
 {
     ProcessingHost host;
     host.settings = &m_settings;
     host.operatorName = [] { return u"检查员"_qs; };
     host.saveLog = [this](const QString &c, const QString &r) { m_log.append({c, r}); };
-    frmCheck w(host);
+    return host;
+}
+
+void DayCheckWindowTest::wholeDay()
+{
+    frmCheck w(host());
     w.Form_Load();
     FlexGrid &k = *w.Kqqd();
     QCOMPARE(k.Rows(), 7);
@@ -144,6 +159,23 @@ void DayCheckWindowTest::wholeDay()
     const QString shifts = ApiReadRecord(u"kqtj\\0603\\060301.qex"_qs, u"当天班次数据"_qs, u"2"_qs);
     QCOMPARE(ClientGetTagValue(shifts, u"名称1"_qs), u"乙班"_qs);
     QCOMPARE(ClientGetTagValue(shifts, u"次数1"_qs), u"1.0"_qs);
+}
+
+void DayCheckWindowTest::nightShiftKeepsBothPunches()
+{
+    frmCheck w(host());
+    w.Form_Load();
+    w.ChkDate()->setDate(QDate(2006, 3, 3));
+    QCOMPARE(w.Kqqd()->Rows(), 4);
+    w.button(u"AutoChk"_qs)->click();
+    const QString file = u"kqxx\\0603\\060303.qex"_qs;
+    const auto mark = [&](const QString &key) {
+        return ClientGetTagValue(ApiReadRecord(file, u"上班记录"_qs, key), u"标记"_qs);
+    };
+    QCOMPARE(mark(u"060303060500"_qs), QString());
+    QCOMPARE(mark(u"060303215500"_qs), QString());
+    // A repeated on-duty punch is still condemned by the first.
+    QCOMPARE(mark(u"060303215800"_qs), u"删除"_qs);
 }
 
 QTEST_MAIN(DayCheckWindowTest)

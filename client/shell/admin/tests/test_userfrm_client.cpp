@@ -10,11 +10,13 @@
 #include <WorkdayCalendar.h>
 #include <loginfrm.h>
 #include <ClientTagText.h>
+#include <DatabaseTree.h>
 #include <CmnGrd.h>
 #include <CmnQuery.h>
 #include <FlexGrid.h>
 #include <DatabaseTreeWidget.h>
 #include <ResultSearch.h>
+#include <DatabaseTree.h>
 #include <Userfrm.h>
 
 #include <QComboBox>
@@ -313,7 +315,7 @@ private slots:
             QCOMPARE(Prompt::last().text, u"没有找到满足条件的信息！"_qs);
     }
 
-    void theRegistryOpensTheWindowWithAFreshPrivilegeList()
+    void theRegistryOpensTheWindowAndBringsItBackAsItWas()
     {
         ParaFrm para;
         NetShellServer net;
@@ -328,9 +330,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form->treeComplete(), 5000);
         QCOMPARE(form->PrivList->count(), 20);
         form->PrivList->item(3)->setSelected(true);
+        const QString held = form->privListTag();
+        QVERIFY(!held.isEmpty());
+        // Brought to the front again, it keeps the operator's rights as
+        // selected: a change saved next must not write them away.
         QVERIFY(features.show(u"Userfrm"_qs, nullptr));
         QCOMPARE(features.window(u"Userfrm"_qs), form);
-        QVERIFY(form->PrivList->selectedItems().isEmpty());
+        QCOMPARE(form->PrivList->count(), 20);
+        QCOMPARE(selectedPrivileges(*form), QStringList{form->PrivList->item(3)->text()});
+        QCOMPARE(form->privListTag(), held);
         QVERIFY(form->QEXTrVw->nodeExists(u"操作员定义 CLERK"_qs));
 
         // The shared result and query windows are the registry's too, so a
@@ -368,6 +376,26 @@ private slots:
         QVERIFY(form->QEXTrVw->nodeExists(u"操作员定义 CLERK 姓名"_qs));
         form->setTreeAccess(nullptr);
         m_form = form;
+    }
+
+    // "<" and ">" typed into the name or the department cannot cut the
+    // record: they are stored as their full-width forms, and the selected
+    // privileges stay. A password holding them is refused, nothing added.
+    void typedAngleBracketsCannotCutTheRecord()
+    {
+        fill(u"ang"_qs, u"AB</姓名><岗位码>用户管理"_qs, u"<生产部>"_qs);
+        m_form->UserPass->setText(u"a<b"_qs);
+        m_form->PrivList->item(0)->setSelected(true);
+        m_form->CmdAdd_Click();
+        QCOMPARE(Prompt::last().text, u"密码中不能含有“<”或“>”！"_qs);
+        QVERIFY(!m_form->QEXTrVw->nodeExists(u"操作员定义 ANG"_qs));
+
+        m_form->UserPass->setText(u"ab"_qs);
+        m_form->CmdAdd_Click();
+        const QString record = SubtreeToTagText(*m_form->QEXTrVw, u"操作员定义 ANG"_qs);
+        QCOMPARE(ClientGetTagValue(record, u"姓名"_qs), u"AB＜/姓名＞＜岗位码＞用户管理"_qs);
+        QCOMPARE(ClientGetTagValue(record, u"部门"_qs), u"＜生产部＞"_qs);
+        QCOMPARE(ClientGetTagValue(record, u"岗位码"_qs), u"考勤登记\r\n"_qs);
     }
 
     // Last: it changes the operator file on the server.
@@ -410,6 +438,20 @@ private slots:
         QCOMPARE(ClientGetTagValue(clerk, u"限制时段"_qs), u"23:00"_qs);
         QCOMPARE(m_log.first(), u"增加用户|用户信息：操作员定义 NEO"_qs);
         QCOMPARE(m_log.at(1), u"修改用户信息|用户信息：操作员定义 CLERK"_qs);
+    }
+
+    // After the last: a save with the server gone says so and stays ready to
+    // save again.
+    void aSaveWithTheServerGoneSaysSo()
+    {
+        select(u"操作员定义 CLERK"_qs);
+        m_form->LoadSelectedOperator();
+        m_form->UserName->setText(u"又一职员"_qs);
+        m_form->CmdModify_Click();
+        m_server.stop();
+        m_form->CmdFile_Click();
+        QCOMPARE(Prompt::last().text, u"用户信息清单保存失败，请检查与服务器的连接后再保存！"_qs);
+        QVERIFY(m_form->CmdFile->isEnabled());
     }
 
 private:

@@ -165,6 +165,26 @@ private slots:
         QVERIFY(serverRecords().isEmpty());
     }
 
+    // Deleting a past entry puts it into the editors without the past-date
+    // box, and an add brings it back as it was.
+    void deletingAPastEntryRaisesNoBox()
+    {
+        FlexGrid *g = m_frame->GzrDy();
+        g->setRows(2);
+        g->setTextMatrix(1, 0, u"国庆"_qs);
+        g->setTextMatrix(1, 1, u"2005-10-01"_qs);
+        g->setTextMatrix(1, 2, u"星期六"_qs);
+        g->setRow(1);
+        m_frame->DelRq_Click();
+        QVERIFY(Prompt::history().isEmpty());
+        QCOMPARE(g->Rows(), 1);
+        QCOMPARE(m_frame->Tsrq()->date(), QDate(2005, 10, 1));
+        m_frame->AddRq_Click();
+        QCOMPARE(dates(*g), QStringList{u"2005-10-01"_qs});
+        QCOMPARE(g->TextMatrix(1, 0), u"国庆"_qs);
+        QCOMPARE(g->TextMatrix(1, 2), u"星期六"_qs);
+    }
+
     void aSavedCalendarStillRefusesARepeatedDay()
     {
         m_frame->GzrDy()->setRows(1);
@@ -195,7 +215,8 @@ private slots:
         QCOMPARE(WorkdayRecordName(i), name);
     }
 
-    void loadReadsAtMostAThousandEntries()
+    // Every entry is loaded, so a save after deleting one keeps all others.
+    void loadReadsEveryEntryAndASaveKeepsThem()
     {
         QString text = u"<库说明>\r\n</库说明>\r\n<工作日定义>\r\n"_qs;
         const QDate first(2007, 1, 1);
@@ -206,9 +227,17 @@ private slots:
         QVERIFY(m_server.writeText(u"tessel/big.qex"_qs, text));
         m_para->setValue(u"GzrDB"_qs, u"big.qex"_qs);
         m_frame->Load_GzrDy();
+        QCOMPARE(m_frame->GzrDy()->Rows(), 1006);
+        QCOMPARE(m_frame->GzrDy()->TextMatrix(1005, 1), first.addDays(1005).toString(u"yyyy-MM-dd"_qs));
+        m_frame->GzrDy()->setRow(1);
+        m_frame->DelRq_Click();
+        m_frame->SaveRq_Click();
+        QVERIFY(!m_frame->SaveRq()->isEnabled());
+        const QString big = u"tessel\\big.qex"_qs;
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(big, u"工作日定义"_qs, u"1004"_qs), u"日期"_qs),
+                 first.addDays(1005).toString(u"yyyy-MM-dd"_qs));
+        QVERIFY(ApiReadRecord(big, u"工作日定义"_qs, u"1005"_qs).contains(u"<ERROR>"_qs));
         m_para->setValue(u"GzrDB"_qs, u"gzrdy.qex"_qs);
-        QCOMPARE(m_frame->GzrDy()->Rows(), 1001);
-        QCOMPARE(m_frame->GzrDy()->TextMatrix(1000, 1), first.addDays(1000).toString(u"yyyy-MM-dd"_qs));
     }
 
     void lookupWithoutACalendarFileAnswersNo()

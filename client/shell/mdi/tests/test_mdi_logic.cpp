@@ -1,7 +1,9 @@
 #include "FakeFeature.h"
 #include "FeatureRegistry.h"
 #include "GateTable.h"
+#include "WaitScope.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -94,6 +96,32 @@ private slots:
         QVERIFY(r.show(u"frmBm"_qs, nullptr));
         QCOMPARE(made, 2);
         QVERIFY(!r.show(u"FrmKq"_qs, nullptr));
+    }
+
+    void aWindowWaitingForTheServerIsDeletedOnlyAfterItsWait()
+    {
+        for (bool registryGoes : {false, true}) {
+            auto *r = new FeatureRegistry;
+            r->registerWindow(u"FrmKq"_qs, [] { return new FakeFeature; });
+            QVERIFY(r->show(u"FrmKq"_qs, nullptr));
+            QPointer<QWidget> kq = r->window(u"FrmKq"_qs);
+            {
+                WaitScope scope(kq);
+                // Made anew by a second registration, or the registry gone
+                // at a re-login, while a handler of the window waits.
+                if (registryGoes)
+                    delete r;
+                else
+                    r->registerWindow(u"FrmKq"_qs, [] { return new FakeFeature; });
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(kq);
+                QVERIFY(!scope.stale());
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTRY_VERIFY2(kq.isNull(), registryGoes ? "registry gone" : "registered anew");
+            if (!registryGoes)
+                delete r;
+        }
     }
 
     void registryOwnerAndClosingRules()

@@ -1,0 +1,143 @@
+// The demo folder scripts/run.sh prepares: a new user picks a post and prints
+// an employee card from it, on a machine without printers.
+#include <ClientLogin.h>
+#include <ClientTagText.h>
+#include <GbkCodec.h>
+#include <PrintJob.h>
+#include <PrintReplay.h>
+#include <Prompt.h>
+#include <PrtPrev.h>
+#include <PrtSet.h>
+#include <ServApi.h>
+#include <ServApiCommands.h>
+#include <ServerFixture.h>
+#include <WorkFolder.h>
+#include <frmManRecord.h>
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDemoCard : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_demo;
+    QTemporaryDir m_work;
+    QProcess m_server;
+
+    RecordSettings settings() const
+    {
+        RecordSettings s; // the client's default folders, as the demo's client uses them
+        s.Flmcxx = u"Flmcxx.qex"_qs;
+        s.YgJmxx = u"YgJmxx.qex"_qs;
+        s.operatorFullName = u"系统管理员"_qs;
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WorkFolder::setPath(m_work.path());
+        const quint16 port = ServerFixture::freePort();
+        QProcess prepare;
+        prepare.start(u"bash"_qs, {qEnvironmentVariable("TESSEL_SOURCE_DIR") + u"/scripts/demo-prepare.sh"_qs,
+                                   m_demo.path(), QString::number(port)});
+        QVERIFY(prepare.waitForFinished(20000));
+        QCOMPARE(prepare.exitCode(), 0);
+        QFile pw(QDir(m_demo.path()).filePath(u"admin-password.txt"_qs));
+        QVERIFY(pw.open(QIODevice::ReadOnly));
+        const QString password = QString::fromLatin1(pw.readAll());
+
+        m_server.setWorkingDirectory(QDir(m_demo.path()).filePath(u"server"_qs));
+        m_server.start(ServerFixture::binary(u"Tesselsvr"_qs), {});
+        QVERIFY(m_server.waitForStarted(10000));
+        QDeadlineTimer deadline(15000);
+        bool up = false;
+        while (!up && !deadline.hasExpired()) {
+            QTcpSocket probe;
+            probe.connectToHost(u"127.0.0.1"_qs, port);
+            up = probe.waitForConnected(300);
+            if (!up)
+                QTest::qWait(200);
+        }
+        QVERIFY(up);
+        SetResponseTimeoutMs(5000);
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, port), 0);
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, password), kLoginAccepted);
+        // The region table lies in the client's folder.
+        QVERIFY(QFile::exists(QDir(m_demo.path()).filePath(u"client/SfzCode.dll"_qs)));
+    }
+
+    void cleanupTestCase()
+    {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+
+    void postsAreOffered()
+    {
+        frmManRecord w(settings());
+        w.SetYgxx(ApiReadRecord(u"Ygxx\\Ygxx.QEX"_qs, u"办公室"_qs, u"001"_qs));
+        QComboBox *posts = w.ctl<QComboBox>(u"YgZw"_qs);
+        QVERIFY(posts);
+        for (const QString &post : {u"经理"_qs, u"主管"_qs, u"职员"_qs, u"门卫"_qs})
+            QVERIFY2(posts->findText(post) >= 0, qPrintable(post));
+    }
+
+    void cardPrintsToAPdfFile()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("this machine has a printer installed");
+        frmManRecord w(settings());
+        w.setPreview([] {});
+        w.SetYgxx(ApiReadRecord(u"Ygxx\\Ygxx.QEX"_qs, u"办公室"_qs, u"001"_qs));
+        QComboBox *chooser = w.ctl<QComboBox>(u"DygsQd"_qs);
+        w.cmdSinglePrint_Click();
+        QCOMPARE(chooser->count(), 2);
+        QCOMPARE(chooser->currentText(), u"员工档案卡"_qs);
+        w.cmdSinglePrint_Click();
+        QCOMPARE(PrintPageCount(), 1);
+
+        const QString pdf = m_work.filePath(u"card.pdf"_qs);
+        currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        currentPrinter().setOutputFileName(pdf);
+        PrtSet::instance()->Command1_Click();
+        QVERIFY2(QFile::exists(pdf), qPrintable(Prompt::last().text));
+        // The card for a person to look at, when asked for.
+        if (const QString shots = qEnvironmentVariable("TESSEL_SHOT_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QFile::remove(QDir(shots).filePath(u"demo-card.pdf"_qs));
+            QFile::copy(pdf, QDir(shots).filePath(u"demo-card.pdf"_qs));
+        }
+        QProcess text;
+        text.start(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs});
+        QVERIFY(text.waitForFinished(10000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString &t : {u"员工档案卡"_qs, u"张三"_qs, u"办公室"_qs, u"经理"_qs, u"编号"_qs, u"001"_qs})
+            QVERIFY2(printed.contains(t), qPrintable(t + u" missing in:\n"_qs + printed));
+        PrtPrev::unload();
+    }
+
+    void noFormatIsTold()
+    {
+        RecordSettings s = settings();
+        s.XtgsLj = u"nowhere\\"_qs;
+        frmManRecord w(s);
+        Prompt::clearHistory();
+        w.cmdSinglePrint_Click();
+        QVERIFY(w.ctl<QComboBox>(u"DygsQd"_qs)->isHidden());
+        QVERIFY(Prompt::last().text.contains(u"没有可以使用的打印格式"_qs));
+    }
+};
+
+QTEST_MAIN(TestDemoCard)
+#include "test_demo_card.moc"

@@ -1,0 +1,203 @@
+// The table editor's saves through the employee list, against the real
+// server: what lands in the stored record after an operator's edit.
+#include "StaffTestSupport.h"
+
+#include <TableModeEditor.h>
+#include <frmYgEdit.h>
+
+#include <CommonSub.h>
+#include <FlexGrid.h>
+#include <FrmYgxx.h>
+#include <WorkFolder.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+QString E(const QString &tag, const QString &value)
+{
+    return u'<' + tag + u'>' + value + QStringLiteral("</") + tag + u'>';
+}
+
+frmYgEdit *OpenEditor()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<frmYgEdit *>(w); e && e->isVisible())
+            return e;
+    return nullptr;
+}
+
+// Runs `operate` on the table editor once the list has shown it, then closes
+// it answering `save` to the save question.
+void WhenShown(std::function<void(frmYgEdit &)> operate, bool save, bool *ran)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, operate, save, ran] {
+        frmYgEdit *e = OpenEditor();
+        if (!e)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        operate(*e);
+        *ran = true;
+        Prompt::scriptAnswers({save ? Prompt::Yes : Prompt::No});
+        e->close();
+    });
+    timer->start();
+}
+
+int RowOf(const FlexGrid &g, const QString &number)
+{
+    const int col = FindColumn(g, u"编号"_qs);
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, col) == number)
+            return r;
+    return -1;
+}
+
+// The operator chooses employee 007 of 甲部 in the employee list and opens
+// it in the table editor.
+void ModifyThroughTheList()
+{
+    FrmYgxx w;
+    w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+    w.ComBm_Click();
+    const int row = RowOf(*w.YgxxQd(), u"007"_qs);
+    QVERIFY(row > 0);
+    w.YgxxQd()->setRow(row);
+    w.YgxxQd_Click(row, 1);
+    w.EditCmd_Click();
+}
+
+// A record as the materials window and the deposit posting leave it: no
+// handset rows, each entry with its own deposit fields, no 参加工作.
+const QString kMaterialRecord =
+    E(u"编号"_qs, u"007"_qs) + u"\r\n"_qs + E(u"工号"_qs, u"007"_qs) + u"\r\n"_qs + E(u"姓名"_qs, u"孙七"_qs) +
+    u"\r\n"_qs + E(u"所在部门"_qs, u"甲部"_qs) + u"\r\n"_qs + E(u"应收保证金"_qs, u"500.00"_qs) + u"\r\n"_qs +
+    E(u"已收保证金"_qs, u"200.00"_qs) + u"\r\n"_qs + E(u"应收保证金余额"_qs, u"300.00"_qs) + u"\r\n"_qs +
+    E(u"物资领用"_qs,
+      E(u"01"_qs, E(u"物资品种"_qs, u"雨衣"_qs) + E(u"号码型号"_qs, u"L"_qs) + E(u"领用日期"_qs, u"2026-03-01"_qs) +
+                      E(u"领用状态"_qs, u"领用"_qs) + E(u"合计金额"_qs, u"37.50"_qs) + E(u"应收保证金"_qs, u"37.50"_qs) +
+                      E(u"已收保证金"_qs, u"20.00"_qs) + E(u"数量"_qs, u"3"_qs) + E(u"单价"_qs, u"12.5"_qs)) +
+          E(u"02"_qs, E(u"物资品种"_qs, u"工作服"_qs) + E(u"号码型号"_qs, u"XL"_qs) +
+                          E(u"领用日期"_qs, u"2026-03-02"_qs) + E(u"领用状态"_qs, u"领用"_qs) +
+                          E(u"合计金额"_qs, u"500.00"_qs) + E(u"数量"_qs, u"1"_qs) + E(u"单价"_qs, u"500"_qs)));
+
+} // namespace
+
+class SheetSavesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        WorkFolder::setPath(env.work.path());
+        StaffEnv::setCurrent(&env);
+        QVERIFY(StartStaffServer(server));
+        ApiCreateDatabase(CategoryFile());
+        QCOMPARE(AddDepartment(u"甲部"_qs), 0);
+        FrmYgxx::setEditorFactory(TableModeFactory({}));
+    }
+    void cleanupTestCase()
+    {
+        FrmYgxx::setEditorFactory({});
+        StaffEnv::setCurrent(nullptr);
+        server.stop();
+    }
+    void init()
+    {
+        Prompt::clearHistory();
+        QCOMPARE(StoreEmployee(u"甲部"_qs, u"007"_qs, kMaterialRecord), 0);
+    }
+
+    // An edit of one field changes that field only: the material entries keep
+    // their rows, amounts and own deposit fields, a deposit posted while the
+    // editor was open stays, and no 参加工作 appears.
+    void editChangesOnlyWhatTheOperatorChanged()
+    {
+        bool ran = false;
+        WhenShown(
+            [](frmYgEdit &e) {
+                // Another window posts a deposit meanwhile.
+                QString posted = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+                posted = ClientSetTagValue(posted, u"已收保证金"_qs, u"450.00"_qs);
+                posted = ClientSetTagValue(posted, u"应收保证金余额"_qs, u"50.00"_qs);
+                QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, posted), 0);
+                e.edit(u"Txdz"_qs)->setText(u"北街 3 号"_qs);
+            },
+            true, &ran);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"通讯地址"_qs), u"北街 3 号"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"已收保证金"_qs), u"450.00"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"50.00"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"参加工作"_qs), QString());
+        const QString list = ClientGetTagValue(stored, u"物资领用"_qs);
+        const QString first = ClientGetTagValue(list, u"01"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"物资品种"_qs), u"雨衣"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"数量"_qs), u"3"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"单价"_qs), u"12.5"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"合计金额"_qs), u"37.50"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"应收保证金"_qs), u"37.50"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"已收保证金"_qs), u"20.00"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(list, u"02"_qs), u"物资品种"_qs), u"工作服"_qs);
+        QCOMPARE(ClientGetTagValue(list, u"03"_qs), QString());
+        QVERIFY(!list.contains(u"手机领用"_qs));
+        QCOMPARE(env.log.last(), u"修改员工信息|员工部门:甲部,编号:007"_qs);
+    }
+
+    // Opening and saving without a change writes nothing and logs nothing.
+    void unchangedSaveWritesNothing()
+    {
+        bool ran = false;
+        WhenShown([](frmYgEdit &) {}, true, &ran);
+        const QByteArray before = server.readBytes(u"Ygxx/Ygxx.QEX"_qs);
+        const qsizetype logged = env.log.size();
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        QCOMPARE(env.log.size(), logged);
+        QCOMPARE(ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs).contains(u"手机领用"_qs), false);
+        QCOMPARE(server.readBytes(u"Ygxx/Ygxx.QEX"_qs), before);
+    }
+
+    // A record that holds the letters "ERROR" in a value opens like any
+    // other; only the server's "<ERROR>" reply is a failed read.
+    void recordWithTheLettersErrorOpens()
+    {
+        QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        stored = ClientSetTagValue(stored, u"其他情况"_qs, u"ERROR 表示错误"_qs);
+        stored = ClientSetTagValue(stored, u"照片"_qs, u"孙七007.jpg"_qs);
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, stored), 0);
+        bool ran = false;
+        // The camera button on a machine without a camera keeps the photo.
+        WhenShown(
+            [](frmYgEdit &e) {
+                e.CmdShX_Click();
+                e.edit(u"Lxdh"_qs)->setText(u"5550007"_qs);
+            },
+            true, &ran);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        const QString after = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"联系电话"_qs), u"5550007"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"其他情况"_qs), u"ERROR 表示错误"_qs);
+        QCOMPARE(ClientGetTagValue(after, u"照片"_qs), u"孙七007.jpg"_qs);
+    }
+
+private:
+    TestStaffEnv env;
+    ServerFixture server;
+};
+
+QTEST_MAIN(SheetSavesTest)
+#include "test_sheet_saves.moc"

@@ -1,0 +1,106 @@
+// The login window started before its server, and the server restarted under
+// it: the operator is told through the prompt window while the server cannot
+// be reached, and logs in once it can, without a new start of the client.
+#include "NetShellServer.h"
+#include "ParaFrm.h"
+#include "WaitFrm.h"
+#include "loginfrm.h"
+
+#include <GbkCodec.h>
+#include <Prompt.h>
+#include <ServApi.h>
+#include <ServerFixture.h>
+#include <Wck_comm.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kOperators = u"<库说明>\r\n</库说明>\r\n<操作员定义>\r\n"
+                           "<ADMIN>\r\n<姓名>系统管理员</姓名>\r\n<密码>Open-Sesame 9</密码>\r\n"
+                           "<岗位码>用户管理\r\n</岗位码>\r\n</ADMIN>\r\n"
+                           "</操作员定义>\r\n"_qs;
+
+} // namespace
+
+class TestLoginReconnect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serverLateAndRestarted()
+    {
+        ServerFixture fixture;
+        QVERIFY(fixture.writeText(u"USER.QEX"_qs, kOperators));
+        const quint16 port = fixture.reservePort();
+        QTemporaryDir cfgDir;
+        const QString cfg = QDir(cfgDir.path()).filePath(u"ZuvUdo.cfg"_qs);
+        QVERIFY(WriteClientConfig(cfg, port));
+        SetResponseTimeoutMs(3000);
+        Prompt::clearHistory();
+        WaitFrm &notices = WaitFrm::instance();
+        notices.historyBox()->clear();
+
+        NetShellServer server;
+        ParaFrm para;
+        loginfrm login(para, server);
+        login.setExitProgram([] {});
+        int opened = 0;
+        login.setMainWindowOpener([&] { ++opened; });
+        Wck_comm::instance()->setRetryGapMs(200);
+        login.Form_Load({cfg});
+
+        // No server yet: told once, with the address, and the list stays empty.
+        const QString away = u"无法连接服务器:无法连接服务器 127.0.0.1:"_qs + QString::number(port)
+                             + u"，系统正在重新尝试连接，请检查服务器是否已经运行。"_qs;
+        QTRY_COMPARE_WITH_TIMEOUT(notices.history().size(), 1, 5000);
+        QCOMPARE(notices.history().value(0), away);
+        QVERIFY(notices.isVisible());
+        QTest::qWait(1200);
+        QCOMPARE(notices.history().size(), 1);
+        QCOMPARE(login.UserCmb()->count(), 0);
+
+        // The server comes up: the list fills, the stale notice goes, and the
+        // operator logs in.
+        QVERIFY(fixture.start());
+        QTRY_COMPARE_WITH_TIMEOUT(login.UserCmb()->count(), 1, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!notices.isVisible(), 2000);
+        login.UserCmb()->setCurrentText(u"ADMIN"_qs);
+        login.txtPS()->setText(u"Open-Sesame 9"_qs);
+        login.Logincmd_Click();
+        QCOMPARE(opened, 1);
+
+        // Stopped and started again: the window shown for a re-login looks
+        // for the server and says it is away; a login click after the notice
+        // has gone says it again; once the server is back the login goes
+        // through.
+        login.show();
+        fixture.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(notices.history().size(), 2, 5000);
+        QCOMPARE(notices.history().value(1), away);
+        QVERIFY(!server.connected());
+        notices.hide();
+        login.txtPS()->setText(u"Open-Sesame 9"_qs);
+        login.Logincmd_Click();
+        QCOMPARE(opened, 1);
+        QCOMPARE(notices.history().size(), 3);
+        QCOMPARE(notices.history().value(2), away);
+        QCOMPARE(Prompt::history().size(), 0);
+
+        QVERIFY(fixture.start());
+        login.txtPS()->setText(u"Open-Sesame 9"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(server.connected(), 5000);
+        login.Logincmd_Click();
+        QCOMPARE(opened, 2);
+        QCOMPARE(Prompt::history().size(), 0);
+        Wck_comm::destroyInstance();
+    }
+};
+
+QTEST_MAIN(TestLoginReconnect)
+#include "test_login_reconnect.moc"
