@@ -13,6 +13,7 @@
 #include <WaitScope.h>
 
 #include <QComboBox>
+#include <QHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
@@ -46,13 +47,40 @@ bool Failed(const QString &reply)
     return reply.isEmpty() || reply.contains(u"<ERROR>"_qs);
 }
 
-int FindRow(const FlexGrid &g, const QString &bh)
+// The first row holding each employee number (column 1), so a day's records
+// find their rows by a look-up instead of a walk over the grid. The index is
+// made again when the grid no longer bears it out (rows added or removed, a
+// row holding another number during a wait).
+class RowsByNumber
 {
-    for (int r = 1; r < g.Rows(); ++r)
-        if (g.TextMatrix(r, 1) == bh)
-            return r;
-    return -1;
-}
+public:
+    explicit RowsByNumber(const FlexGrid &g)
+        : m_grid(g)
+    {
+        build();
+    }
+    int find(const QString &bh)
+    {
+        int row = m_rows.value(bh, -1);
+        if (m_grid.Rows() != m_count || (row > 0 && m_grid.TextMatrix(row, 1) != bh)) {
+            build();
+            row = m_rows.value(bh, -1);
+        }
+        return row;
+    }
+
+private:
+    void build()
+    {
+        m_rows.clear();
+        m_count = m_grid.Rows();
+        for (int r = m_count - 1; r >= 1; --r)
+            m_rows.insert(m_grid.TextMatrix(r, 1), r);
+    }
+    const FlexGrid &m_grid;
+    QHash<QString, int> m_rows;
+    int m_count = 0;
+};
 
 QString DayStatFile(const QString &folder, const QString &day)
 {
@@ -268,11 +296,12 @@ void FrmTj::AddDayTj(const QString &day)
     const QString file = DayStatFile(m_host.setting(u"KqtjLj"_qs), day);
     const QString item = u"当天统计数据"_qs;
     const int lastStat = m_KqtjQd->Cols() - 3;
+    RowsByNumber rows(*m_KqtjQd);
     for (int i = 1; i <= kMaxDayRecords; ++i) {
         const QString r = ApiReadRecordBuffered(file, item, QString::number(i));
         if (Failed(r))
             break;
-        const int row = FindRow(*m_KqtjQd, ClientGetTagValue(r, u"编号"_qs));
+        const int row = rows.find(ClientGetTagValue(r, u"编号"_qs));
         if (row < 0)
             continue;
         for (int c = kFirstStatCol; c <= lastStat; ++c) {
@@ -296,11 +325,12 @@ void FrmTj::AddDayBc(const QString &day)
         return;
     const QString file = DayStatFile(m_host.setting(u"KqtjLj"_qs), day);
     const QString item = u"当天班次数据"_qs;
+    RowsByNumber rows(*m_BctjQd);
     for (int i = 1; i <= kMaxDayRecords; ++i) {
         const QString r = ApiReadRecordBuffered(file, item, QString::number(i));
         if (Failed(r))
             break;
-        const int row = FindRow(*m_BctjQd, ClientGetTagValue(r, u"编号"_qs));
+        const int row = rows.find(ClientGetTagValue(r, u"编号"_qs));
         if (row < 0)
             continue;
         for (int k = 1; k <= kShiftsPerRecord; ++k) {

@@ -14,6 +14,7 @@
 #include <PunchRules.h>
 #include <PunchStore.h>
 #include <ServApiCommands.h>
+#include <TagText.h>
 #include <WaitScope.h>
 
 #include <QCheckBox>
@@ -502,11 +503,18 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
     if (Failed(reply))
         return;
     const int last = grid.Cols() - 1;
+    // Each record looked up in the item's tag index rather than searched for
+    // from the start of the item again.
+    const TagIndex index(reply);
+    GridPaintHold hold(grid, kGridProgressPaintMs);
+    // The columns are refitted as rows come in; each refit measures only the
+    // rows added since the last.
+    RunningColumnFit columns(grid);
     for (int n = 1; n <= kMaxDayRecords; ++n) {
         const QString name = ClientTagName(reply, n);
         if (name.isEmpty())
             break;
-        const QString rec = ClientGetTagValue(reply, name);
+        const QString rec = index.value(name);
         grid.setRows(n + 1);
         grid.setTextMatrix(n, 0, QString::number(n));
         if (punches) {
@@ -514,10 +522,11 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
             for (int c = 1; c < last; ++c)
                 grid.setTextMatrix(n, c, ClientGetTagValue(rec, grid.TextMatrix(0, c)));
             if (n % kPunchRowsPerYield == 0) {
+                hold.progress();
                 QCoreApplication::processEvents();
                 if (grid.Rows() >= 2)
                     grid.setTopRow(grid.Rows() - 1);
-                FitColumnsToCells(grid, this);
+                columns.fit();
             }
         } else {
             for (int c = 1; c <= last; ++c)

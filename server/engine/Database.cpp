@@ -15,7 +15,6 @@
 #include <QFileInfo>
 
 using engine_detail::CacheEntry;
-using engine_detail::findTextBefore;
 
 namespace {
 
@@ -256,23 +255,26 @@ QString ReadRecord(const QString &file, const QString &item, const QString &reco
     const QString close = closeTag(record);
     qsizetype p = -1;
     qsizetype q = -1;
+    // Records read one after another look their tags up in the file's index
+    // instead of scanning the item from its start each time.
+    const engine_detail::TagFinder finder(text, engine_detail::cachedTagIndex(file, text));
     if (item.isEmpty()) {
-        p = FindText(text, open);
-        q = p >= 0 ? FindText(text, close, p) : -1;
+        p = finder.find(open);
+        q = p >= 0 ? finder.find(close, p) : -1;
     } else {
         // The range runs from the item's opening tag to the "</" of its
         // closing tag; the record must lie whole inside it. The item's end is
         // only looked for up to the record, so a read near the start of a
         // large item does not scan the rest of it.
         const QString itemClose = closeTag(item);
-        const qsizetype a = FindText(text, openTag(item));
-        p = a >= 0 ? FindText(text, open, a) : -1;
-        if (p >= 0 && findTextBefore(text, itemClose, a, p + open.size() - 2) >= 0)
+        const qsizetype a = finder.find(openTag(item));
+        p = a >= 0 ? finder.find(open, a) : -1;
+        if (p >= 0 && finder.findBefore(itemClose, a, p + open.size() - 2) >= 0)
             p = -1;
-        q = p >= 0 ? FindText(text, close, p) : -1;
-        if (q >= 0 && findTextBefore(text, itemClose, p, q + close.size() - 2) >= 0)
+        q = p >= 0 ? finder.find(close, p) : -1;
+        if (q >= 0 && finder.findBefore(itemClose, p, q + close.size() - 2) >= 0)
             q = -1;
-        if (q >= 0 && FindText(text, itemClose, q + close.size() - 2) < 0)
+        if (q >= 0 && finder.find(itemClose, q + close.size() - 2) < 0)
             q = -1;
     }
     if (p >= 0 && q >= 0)
@@ -288,14 +290,15 @@ QString ReadRecordBuffered(const QString &file, const QString &item, const QStri
     qsizetype start = 0;
     qsizetype endPos = text.size() - 1;
     bool found = !text.isEmpty();
+    const engine_detail::TagFinder finder(text, engine_detail::cachedTagIndex(file, text));
     if (!item.isEmpty()) {
-        start = FindText(text, openTag(item));
-        endPos = start >= 0 ? FindText(text, closeTag(item), start) : -1;
+        start = finder.find(openTag(item));
+        endPos = start >= 0 ? finder.find(closeTag(item), start) : -1;
         found = start >= 0 && endPos >= 0;
     }
     if (found) {
-        const qsizetype r = FindText(text, openTag(record), start);
-        const qsizetype c = r >= 0 ? FindText(text, closeTag(record), r) : -1;
+        const qsizetype r = finder.find(openTag(record), start);
+        const qsizetype c = r >= 0 ? finder.find(closeTag(record), r) : -1;
         if (r >= 0 && r <= endPos && c >= 0 && c < endPos) {
             const qsizetype pieceEnd = qMin(c + kReadAhead, endPos);
             QString piece = text.mid(r, pieceEnd - r);

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
+class TagIndex;
+
 // Engine-internal helpers shared by its modules; not part of the public API.
 namespace engine_detail {
 
@@ -39,6 +43,26 @@ CacheEntry *cacheEntryForWrite(const QString &path);
 // After the caller has written the file and brought the entry in step with
 // it: takes the file's new time and length.
 void cacheEntryWritten(const QString &path);
+
+// The tag index of the path's cached text, built on first use and dropped with
+// the text; nullptr when `text` is not the text the cache holds for the path
+// now (the caller then searches flat).
+std::shared_ptr<const TagIndex> cachedTagIndex(const QString &path, const QString &text);
+
+// The flat search (FindText) of one text, answered from its tag index where
+// the needle is a tag.
+class TagFinder
+{
+public:
+    TagFinder(const QString &text, std::shared_ptr<const TagIndex> index);
+    qsizetype find(QStringView needle, qsizetype from = 0) const;
+    // As findTextBefore.
+    qsizetype findBefore(QStringView needle, qsizetype from, qsizetype before) const;
+
+private:
+    const QString &m_text;
+    std::shared_ptr<const TagIndex> m_index;
+};
 
 // One change of a text: `removed` characters at `pos` give way to `insert`.
 struct TextEdit

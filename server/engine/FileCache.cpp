@@ -38,16 +38,25 @@ struct FileCacheSlot
     CacheEntry entry;
     DiskFacts facts;
     double lastUse = 0;
+    // Built for the entry's text as it was then, once that text is read
+    // again and again; the reads counted so far and the text they were of.
+    std::shared_ptr<const TagIndex> tagIndex;
+    int tagReads = 0;
+    QString tagReadsOf;
 
     void free()
     {
         filePath.clear();
         entry = CacheEntry{};
+        tagIndex.reset();
+        tagReads = 0;
+        tagReadsOf.clear();
     }
 };
 
 std::array<FileCacheSlot, kFileCacheSlots> g_slots;
 double g_lastYield = 0;
+constexpr int kTagIndexAfterReads = 16;
 
 double secondsSinceMidnight()
 {
@@ -131,6 +140,9 @@ int loadSlot(const QString &path, bool &diskRead)
     FileCacheSlot &s = g_slots[slot];
     s.filePath = path;
     s.entry = std::move(entry);
+    s.tagIndex.reset();
+    s.tagReads = 0;
+    s.tagReadsOf.clear();
     s.facts = facts;
     s.lastUse = secondsSinceMidnight();
     engine_detail::countRead(false);
@@ -161,6 +173,9 @@ QString ReadDbFile(const QString &path, int mode, const QString &text)
             return {};
         }
         s.entry.text = text;
+        s.tagIndex.reset();
+        s.tagReads = 0;
+        s.tagReadsOf.clear();
         s.entry.bytes = bytes;
         s.entry.clean = engine_detail::gbkCarries(text, bytes);
         s.facts = facts;
@@ -270,6 +285,36 @@ void cacheEntryWritten(const QString &path)
     }
     s.facts = facts;
     s.lastUse = secondsSinceMidnight();
+}
+
+std::shared_ptr<const TagIndex> cachedTagIndex(const QString &path, const QString &text)
+{
+    const int slot = findSlot(path);
+    if (slot < 0)
+        return nullptr;
+    FileCacheSlot &s = g_slots[slot];
+    // The same characters in memory: an index holds a reference to its text,
+    // so a writer's change detaches the entry's text from it.
+    const auto same = [](const QString &a, const QString &b) {
+        return a.constData() == b.constData() && a.size() == b.size();
+    };
+    if (!same(s.entry.text, text))
+        return nullptr;
+    if (s.tagIndex && same(s.tagIndex->text(), text))
+        return s.tagIndex;
+    // Building costs as much as some dozen flat searches over the text: a
+    // file written between every read or two (the day file at the punch
+    // clock) is searched flat, one read record by record gets its index.
+    s.tagIndex.reset();
+    if (!same(s.tagReadsOf, text)) {
+        s.tagReadsOf = s.entry.text;
+        s.tagReads = 0;
+    }
+    if (++s.tagReads < kTagIndexAfterReads)
+        return nullptr;
+    s.tagIndex = std::make_shared<const TagIndex>(s.entry.text);
+    s.tagReadsOf.clear();
+    return s.tagIndex;
 }
 
 QString removeOneCrLfAtEnds(const QString &s)

@@ -2,6 +2,7 @@
 
 #include "GbkCodec.h"
 #include "Relations.h"
+#include "TagText.h"
 
 #include <QVarLengthArray>
 
@@ -44,6 +45,33 @@ qsizetype findTextBefore(QStringView haystack, QStringView needle, qsizetype fro
         return -1;
     const qsizetype limit = qMin(haystack.size(), before + needle.size() - 1);
     return FindText(haystack.left(limit), needle, from);
+}
+
+TagFinder::TagFinder(const QString &text, std::shared_ptr<const TagIndex> index)
+    : m_text(text)
+    , m_index(std::move(index))
+{
+}
+
+qsizetype TagFinder::find(QStringView needle, qsizetype from) const
+{
+    if (m_index && TagIndex::indexable(needle)) {
+        if (from + needle.size() > m_text.size())
+            return -1;
+        return m_index->find(needle, qMax<qsizetype>(from, 0));
+    }
+    return FindText(m_text, needle, from);
+}
+
+qsizetype TagFinder::findBefore(QStringView needle, qsizetype from, qsizetype before) const
+{
+    if (before <= from)
+        return -1;
+    // The first occurrence from `from` on either ends within the limit or
+    // every later one ends beyond it too.
+    const qsizetype limit = qMin(m_text.size(), before + needle.size() - 1);
+    const qsizetype p = find(needle, from);
+    return p >= 0 && p + needle.size() <= limit ? p : -1;
 }
 
 qsizetype gbkLength(QStringView text)

@@ -60,6 +60,61 @@ QString TagValueOfAnyLength(const QString &text, const QString &tag)
     return text.mid(from, b - from);
 }
 
+TagIndex::TagIndex(const QString &text)
+    : m_text(text)
+{
+    const QStringView t(m_text);
+    qsizetype gt = -1;
+    qsizetype lt = t.indexOf(u'<');
+    while (lt >= 0) {
+        // One ">" serves every "<" before it, so a run of "<" costs no rescan.
+        if (gt <= lt)
+            gt = t.indexOf(u'>', lt + 1);
+        if (gt < 0)
+            break;
+        const qsizetype next = t.indexOf(u'<', lt + 1);
+        if (next < 0 || next > gt)
+            m_at[t.mid(lt + 1, gt - lt - 1)].append(lt);
+        lt = next;
+    }
+}
+
+bool TagIndex::indexable(QStringView needle)
+{
+    if (needle.size() < 2 || needle.front() != u'<' || needle.back() != u'>')
+        return false;
+    const QStringView inner = needle.mid(1, needle.size() - 2);
+    return !inner.contains(u'<') && !inner.contains(u'>');
+}
+
+qsizetype TagIndex::find(QStringView needle, qsizetype from) const
+{
+    if (!indexable(needle))
+        return QStringView(m_text).indexOf(needle, qMax<qsizetype>(from, 0));
+    const auto it = m_at.constFind(needle.mid(1, needle.size() - 2));
+    if (it == m_at.cend())
+        return -1;
+    const auto at = std::lower_bound(it->cbegin(), it->cend(), from);
+    return at == it->cend() ? -1 : *at;
+}
+
+QString TagIndex::value(const QString &tag) const
+{
+    const QString open = u'<' + tag + u'>';
+    if (!indexable(open))
+        return TagValueOfAnyLength(m_text, tag);
+    if (m_text.isEmpty())
+        return {};
+    const qsizetype a = find(open);
+    if (a < 0)
+        return {};
+    const qsizetype b = find(QString(QStringLiteral("</") + tag + u'>'));
+    const qsizetype from = a + open.size();
+    if (b < 0 || a >= b || b < from)
+        return {};
+    return m_text.mid(from, b - from);
+}
+
 QString GetTagValueN(const QString &text, const QString &tag, int n)
 {
     const QString open = u'<' + tag + u'>';

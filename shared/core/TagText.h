@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -23,6 +26,31 @@ QString TagValueOfAnyLength(const QString &text, const QString &tag);
 // tag, n and position, so reading n = 1, 2, 3 ... over one text does not
 // rescan from the start.
 QString GetTagValueN(const QString &text, const QString &tag, int n);
+// Where the tags of a text stand, for a text searched again and again (an
+// item read record by record): the first occurrence of "<X>" from a position
+// is looked up instead of scanned for. Every occurrence of such a needle is a
+// "<" whose first following ">" ends X, so for an X holding neither "<" nor
+// ">" the look-up gives exactly what the flat search gives, nesting and
+// same-name elements included. The index keeps its own reference to the
+// text: the text it describes cannot change under it.
+class TagIndex
+{
+public:
+    explicit TagIndex(const QString &text);
+    const QString &text() const { return m_text; }
+    // The needle is "<X>" with X free of "<" and ">" (a closing tag's X
+    // starts with "/").
+    static bool indexable(QStringView needle);
+    // As text().indexOf(needle, from) for an indexable needle and from >= 0.
+    qsizetype find(QStringView needle, qsizetype from = 0) const;
+    // As TagValueOfAnyLength(text(), tag).
+    QString value(const QString &tag) const;
+
+private:
+    QString m_text;
+    QHash<QStringView, QList<qsizetype>> m_at;
+};
+
 // Replaces the first element's value, removes the element (empty value), or
 // appends it when absent.
 QString SetTagValue(const QString &text, const QString &tag, const QString &value);

@@ -1,6 +1,8 @@
 #include "FlexGrid.h"
 
+#include <QDateTime>
 #include <QEvent>
+#include <QPointer>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -796,4 +798,69 @@ void FlexGrid::showPreedit()
                                 cell.height());
     m_preeditLabel->show();
     m_preeditLabel->raise();
+}
+
+namespace {
+
+// The grids held now, so a hold ended after its grid is gone touches nothing.
+QList<QPointer<QWidget>> &heldGrids()
+{
+    static QList<QPointer<QWidget>> held;
+    return held;
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+GridPaintHold::GridPaintHold(FlexGrid &grid, int intervalMs)
+    : m_grid(&grid)
+    , m_intervalMs(intervalMs)
+    , m_lastPaintMs(nowMs())
+{
+    // A hold inside another on the same grid leaves the painting to the outer.
+    for (const QPointer<QWidget> &w : std::as_const(heldGrids()))
+        if (w == m_grid)
+            return;
+    if (!grid.updatesEnabled())
+        return;
+    heldGrids().append(QPointer<QWidget>(&grid));
+    grid.setUpdatesEnabled(false);
+    m_held = true;
+}
+
+GridPaintHold::~GridPaintHold()
+{
+    if (!m_held)
+        return;
+    QList<QPointer<QWidget>> &held = heldGrids();
+    for (qsizetype i = held.size() - 1; i >= 0; --i) {
+        if (held.at(i).isNull()) {
+            held.removeAt(i);
+        } else if (held.at(i) == m_grid) {
+            held.removeAt(i);
+            m_grid->setUpdatesEnabled(true);
+        }
+    }
+}
+
+void GridPaintHold::progress()
+{
+    if (!m_held || m_intervalMs < 0)
+        return;
+    const qint64 now = nowMs();
+    if (now - m_lastPaintMs < m_intervalMs && now >= m_lastPaintMs)
+        return;
+    m_lastPaintMs = now;
+    for (const QPointer<QWidget> &w : std::as_const(heldGrids())) {
+        if (w == m_grid) {
+            m_grid->setUpdatesEnabled(true);
+            m_grid->repaint();
+            m_grid->setUpdatesEnabled(false);
+            return;
+        }
+    }
 }

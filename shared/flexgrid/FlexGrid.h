@@ -205,3 +205,27 @@ private:
     // that showing causes must not overwrite it.
     bool m_topRowPending = false;
 };
+
+// How often a held grid shows a load's progress at most.
+constexpr int kGridProgressPaintMs = 200;
+
+// Holds a grid's painting while a load fills it: repainting the growing grid
+// inside every wait for the server cost a third of a long load. The rows
+// appear in one paint when the hold ends, or, where the window shows the
+// load's progress, at most every intervalMs as progress() is called.
+class GridPaintHold
+{
+public:
+    explicit GridPaintHold(FlexGrid &grid, int intervalMs = -1);
+    ~GridPaintHold();
+    GridPaintHold(const GridPaintHold &) = delete;
+    GridPaintHold &operator=(const GridPaintHold &) = delete;
+    // One paint now when the interval has passed since the last.
+    void progress();
+
+private:
+    QWidget *m_grid;
+    bool m_held = false;
+    int m_intervalMs;
+    qint64 m_lastPaintMs = 0;
+};

@@ -89,36 +89,86 @@ int AutoFitRoom(const FlexGrid &grid)
     return cellPaddingTwips(grid) + kAutoFitMargin;
 }
 
+namespace {
+
+// Widens each column's widest text width with the cells of rows [first, end).
+void MeasureRows(FlexGrid &grid, int first, int end, std::vector<double> &widest, std::vector<bool> &any)
+{
+    widest.resize(grid.Cols(), 0);
+    any.resize(grid.Cols(), false);
+    QHash<QString, double> &known = knownWidths(grid.font());
+    for (int c = 0; c < grid.Cols(); ++c) {
+        for (int r = first; r < end; ++r) {
+            const QString text = grid.TextMatrix(r, c);
+            if (text.isEmpty())
+                continue;
+            any[c] = true;
+            auto it = known.constFind(text);
+            if (it == known.constEnd())
+                it = known.insert(text, grid.TextWidth(text));
+            widest[c] = std::max(widest[c], *it);
+        }
+    }
+}
+
+// Sets the widths from the measured texts; widenOnly as in AutoFitColumns.
+void ApplyWidths(FlexGrid &grid, const std::vector<double> &widest, const std::vector<bool> &any, bool widenOnly)
+{
+    const int room = AutoFitRoom(grid);
+    const int top = grid.TopRow();
+    for (int c = 0; c < grid.Cols(); ++c) {
+        const int width = grid.ColWidth(c);
+        const int fitted = any[c] ? int(std::ceil(widest[c])) + room : 0;
+        if (widenOnly ? fitted > width : std::abs(fitted - width) > kAutoFitTolerance)
+            grid.setColWidth(c, fitted);
+    }
+    if (grid.TopRow() != top)
+        grid.setTopRow(top);
+}
+
+// The fit over rows [first, end) only.
+void FitColumnsOver(FlexGrid &grid, int first, int end, bool widenOnly)
+{
+    std::vector<double> widest;
+    std::vector<bool> any;
+    MeasureRows(grid, first, end, widest, any);
+    ApplyWidths(grid, widest, any, widenOnly);
+}
+
+} // namespace
+
 void AutoFitColumns(FlexGrid &grid, const QWidget *measure)
 {
     Q_UNUSED(measure);
     // Above the row limit a refit costs more than it shows, so columns are
     // only widened where a cell would be cut (a column fitted while the grid
     // was still empty would otherwise hide its texts).
-    const bool widenOnly = grid.Rows() > kAutoFitMaxRows;
-    const int room = AutoFitRoom(grid);
-    const int top = grid.TopRow();
-    QHash<QString, double> &known = knownWidths(grid.font());
-    for (int c = 0; c < grid.Cols(); ++c) {
-        const int width = grid.ColWidth(c);
-        double widest = 0;
-        bool any = false;
-        for (int r = 0; r < grid.Rows(); ++r) {
-            const QString text = grid.TextMatrix(r, c);
-            if (text.isEmpty())
-                continue;
-            any = true;
-            auto it = known.constFind(text);
-            if (it == known.constEnd())
-                it = known.insert(text, grid.TextWidth(text));
-            widest = std::max(widest, *it);
-        }
-        const int fitted = any ? int(std::ceil(widest)) + room : 0;
-        if (widenOnly ? fitted > width : std::abs(fitted - width) > kAutoFitTolerance)
-            grid.setColWidth(c, fitted);
+    FitColumnsOver(grid, 0, grid.Rows(), grid.Rows() > kAutoFitMaxRows);
+}
+
+RunningColumnFit::RunningColumnFit(FlexGrid &grid)
+    : m_grid(grid)
+    , m_font(grid.font().key())
+{
+}
+
+void RunningColumnFit::fit()
+{
+    // Another font or other columns: what was measured no longer holds.
+    if (m_font != m_grid.font().key() || int(m_widest.size()) != m_grid.Cols() || m_measured > m_grid.Rows()) {
+        m_font = m_grid.font().key();
+        m_widest.clear();
+        m_any.clear();
+        m_measured = 0;
     }
-    if (grid.TopRow() != top)
-        grid.setTopRow(top);
+    MeasureRows(m_grid, m_measured, m_grid.Rows(), m_widest, m_any);
+    m_measured = m_grid.Rows();
+    ApplyWidths(m_grid, m_widest, m_any, m_grid.Rows() > kAutoFitMaxRows);
+}
+
+void WidenColumnsToRows(FlexGrid &grid, int first, int end)
+{
+    FitColumnsOver(grid, std::max(first, 0), std::min(end, grid.Rows()), true);
 }
 
 void FitColumnsToCells(FlexGrid &grid, const QWidget *measure)

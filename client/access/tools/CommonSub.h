@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class FlexGrid;
 class QComboBox;
 class QListWidget;
@@ -20,6 +22,27 @@ class QWidget;
 void AutoFitColumns(FlexGrid &grid, const QWidget *measure = nullptr);
 // The same fitting, under the name some lists call it by.
 void FitColumnsToCells(FlexGrid &grid, const QWidget *measure = nullptr);
+// Widens the columns whose cells in rows [first, end) would be cut. On a grid
+// past kAutoFitMaxRows whose other rows and widths are as its last fit left
+// them, this gives what AutoFitColumns gives, without reading every cell.
+void WidenColumnsToRows(FlexGrid &grid, int first, int end);
+// AutoFitColumns again and again while a load appends rows: each fit()
+// measures only the rows added since the last and gives what AutoFitColumns
+// gives then, as long as the rows measured before keep their texts (appended
+// rows, or rows only reordered).
+class RunningColumnFit
+{
+public:
+    explicit RunningColumnFit(FlexGrid &grid);
+    void fit();
+
+private:
+    FlexGrid &m_grid;
+    QString m_font;
+    std::vector<double> m_widest;
+    std::vector<bool> m_any;
+    int m_measured = 0;
+};
 // What the fitting adds to a text's width in this grid: the style's padding
 // and the margin, in twips.
 int AutoFitRoom(const FlexGrid &grid);

@@ -13,6 +13,7 @@
 #include <Numbers.h>
 #include <ParaFrm.h>
 #include <Prompt.h>
+#include <TagText.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
 #include <WaitScope.h>
@@ -35,7 +36,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QSet>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -436,7 +440,30 @@ void FrmKq::setUpGrid()
         m_Kqqd->setTextMatrix(0, c, h.at(c));
     m_Kqqd->setColAlignment(0, Qt::AlignCenter);
     m_Kqqd->setColAlignment(2, Qt::AlignCenter);
-    FitColumnsToCells(*m_Kqqd, this);
+    m_fitFrom = -1;
+    fitColumns();
+}
+
+void FrmKq::fitColumns()
+{
+    // A list of thousands of punches is only ever widened (AutoFitColumns),
+    // so after a punch only the rows changed since the last fit can widen a
+    // column, as long as the widths are still the ones that fit left.
+    FlexGrid &g = *m_Kqqd;
+    bool since = m_fitFrom >= 0 && m_fitWidened && g.Rows() > kAutoFitMaxRows
+                 && int(m_fitWidths.size()) == g.Cols() && m_fitFont == g.font().key();
+    for (int c = 0; since && c < g.Cols(); ++c)
+        since = g.ColWidth(c) == m_fitWidths.at(c);
+    if (since)
+        WidenColumnsToRows(g, m_fitFrom, g.Rows());
+    else
+        FitColumnsToCells(g, this);
+    m_fitFrom = g.Rows();
+    m_fitWidened = g.Rows() > kAutoFitMaxRows;
+    m_fitFont = g.font().key();
+    m_fitWidths.resize(g.Cols());
+    for (int c = 0; c < g.Cols(); ++c)
+        m_fitWidths[c] = g.ColWidth(c);
 }
 
 void FrmKq::setBusy(bool on)
@@ -903,7 +930,7 @@ void FrmKq::SaveKq()
     } else {
         m_Kqqd->setTextMatrix(r, kPhotoCol, mem.LastPhotoName);
     }
-    FitColumnsToCells(*m_Kqqd, this);
+    fitColumns();
 }
 
 QString FrmKq::CreateQEX(const QString &Dqrq)
@@ -921,6 +948,8 @@ void FrmKq::SaveRec()
     const qint16 rc = StorePunch(mem.days, setting(QStringLiteral("KqxxPath")), this->text(QStringLiteral("Dqrq")),
                                  this->text(QStringLiteral("Dqsj")), text, key);
     m_Kqqd->setTextMatrix(r, k, key);
+    if (m_fitFrom > r)
+        m_fitFrom = r;
 
     if (m_KqBuf->count() > 0) {
         m_host.sound->beep();
@@ -947,20 +976,27 @@ void FrmKq::LoadKqList()
     if (m_loadingList)
         return;
     m_loadingList = true;
+    GridPaintHold hold(*m_Kqqd, kGridProgressPaintMs);
     const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
     const QString items = ApiReadItemCached(file, kPunchItem, 60);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
     if (k >= 0 && !items.isEmpty() && !items.contains(QStringLiteral("<ERROR>"))) {
+        // The names the grid shows, so a reload after each punch costs a
+        // look-up per record rather than a walk over every row; the records
+        // not shown yet are read through an index of the item's tags.
+        QSet<QString> shown;
+        for (int row = 1; row < m_Kqqd->Rows(); ++row)
+            shown.insert(m_Kqqd->TextMatrix(row, k));
+        std::optional<TagIndex> index;
         for (int i = 1; i <= kMaxListRecords; ++i) {
             const QString name = ClientTagName(items, i);
             if (name.isEmpty() || name.contains(QStringLiteral("<ERROR>")))
                 break;
-            bool present = false;
-            for (int row = 1; row < m_Kqqd->Rows() && !present; ++row)
-                present = m_Kqqd->TextMatrix(row, k) == name;
-            if (present)
+            if (shown.contains(name))
                 continue;
-            const QString rec = ClientGetTagValue(items, name);
+            if (!index)
+                index.emplace(items);
+            const QString rec = index->value(name);
             const int row = m_Kqqd->Rows();
             m_Kqqd->setRows(row + 1);
             for (int c = 0; c < m_Kqqd->Cols(); ++c) {
@@ -971,13 +1007,15 @@ void FrmKq::LoadKqList()
                 else
                     m_Kqqd->setTextMatrix(row, c, ClientGetTagValue(rec, m_Kqqd->TextMatrix(0, c)));
             }
+            shown.insert(name);
             if (m_Kqqd->Rows() > 10 && m_Kqqd->Rows() % 10 == 0) {
                 m_Kqqd->setTopRow(m_Kqqd->Rows() - 5);
+                hold.progress();
                 ApiYieldIdle();
             }
         }
     }
-    FitColumnsToCells(*m_Kqqd, this);
+    fitColumns();
     if (m_Kqqd->Rows() > 10)
         m_Kqqd->setTopRow(m_Kqqd->Rows() - 3);
     m_loadingList = false;
@@ -987,6 +1025,8 @@ void FrmKq::Kqqd_Click(int row, int col)
 {
     const WaitScope waiting(this);
     if (row == 0) {
+        // The rows change places: the next fit reads them all.
+        m_fitFrom = -1;
         SortByClickedHeader(*m_Kqqd);
         return;
     }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class WaitScope;
 
@@ -136,6 +137,7 @@ protected:
 private:
     void buildWindow();
     void setUpGrid();
+    void fitColumns();
     void setBusy(bool on);
     void MatchShift();
     void clearState();
@@ -155,6 +157,13 @@ private:
     bool m_loadingList = false;
     // The row SaveKq added, which SaveRec stores.
     int m_punchRow = -1;
+    // What the last column fit left: the rows from m_fitFrom on are new or
+    // changed since (-1: all are), the widths, whether it only widened, and
+    // the font it measured with.
+    int m_fitFrom = -1;
+    bool m_fitWidened = false;
+    std::vector<int> m_fitWidths;
+    QString m_fitFont;
     QString m_timerTag;
     std::function<double()> m_random;
 

@@ -9,6 +9,7 @@
 #include <WorkFolder.h>
 
 #include <QDate>
+#include <QSet>
 #include <QTime>
 
 namespace {
@@ -23,6 +24,21 @@ bool RecordExists(const QString &file, const QString &key)
 {
     const QString reply = ApiReadRecord(file, kPunchItem, key);
     return !reply.isEmpty() && !reply.contains(QStringLiteral("<ERROR>"));
+}
+
+// The record names the item holds, read in one list request. In a morning
+// rush the one-second names run minutes ahead of the clock, and asking for
+// them one by one costs a request each.
+QSet<QString> ListedPunchKeys(const QString &file)
+{
+    QSet<QString> keys;
+    for (int i = 1;; ++i) {
+        const QString name = ApiListRecords(file, kPunchItem, i);
+        if (name.isEmpty())
+            break;
+        keys.insert(name);
+    }
+    return keys;
 }
 
 } // namespace
@@ -59,9 +75,24 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
 {
     // A day has 86400 names; past them the last one tried is given back and
     // the write reports what became of it.
-    QString key = PunchKey(Dqrq, Dqsj, plus);
-    for (int n = 0; n < 86400 && RecordExists(file, key); ++n)
-        key = PunchKey(Dqrq, Dqsj, ++plus);
+    // A listed name is taken; one not listed is still asked for, since
+    // another station may have stored it after the list was read.
+    const QSet<QString> listed = ListedPunchKeys(file);
+    // Thousands of names may be passed over: the date and time are read once.
+    const QTime time = QTime::fromString(Dqsj, QStringLiteral("HH:mm:ss"));
+    const QDate date = QDate::fromString(Dqrq, QStringLiteral("yyyy-MM-dd"));
+    const QString day = date.toString(QStringLiteral("yyMMdd"));
+    const auto keyAt = [&](int p) {
+        if (!time.isValid() || !date.isValid())
+            return PunchKey(Dqrq, Dqsj, p);
+        const int s = (time.msecsSinceStartOfDay() / 1000 + p % 86400) % 86400;
+        return day + QStringLiteral("%1%2%3").arg(s / 3600, 2, 10, QLatin1Char('0'))
+                         .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                         .arg(s % 60, 2, 10, QLatin1Char('0'));
+    };
+    QString key = keyAt(plus);
+    for (int n = 0; n < 86400 && (listed.contains(key) || RecordExists(file, key)); ++n)
+        key = keyAt(++plus);
     if (used)
         *used = plus;
     return key;

@@ -1,5 +1,10 @@
 #include "DayCheckRules.h"
 
+#include <QHash>
+#include <QPair>
+
+#include <algorithm>
+
 #include <ClientTagText.h>
 #include <FlexGrid.h>
 #include <GridStats.h>
@@ -140,6 +145,15 @@ int AutoCheckPunches(FlexGrid &Kqqd, const std::function<void(int)> &markRow, co
     for (int i = 1; i <= last; ++i)
         if (Usable(Kqqd, i) && Cell(Kqqd, i, PunchCol::YgBh).isEmpty())
             mark(i);
+    // Each row is compared with the rows of its own employee and shift only
+    // (a marking changes neither), in the order a walk over the whole grid
+    // would meet them, instead of with every other row of the day.
+    QHash<QPair<QString, QString>, QList<int>> groups;
+    for (int i = 1; i <= last; ++i)
+        groups[{Cell(Kqqd, i, PunchCol::YgBh), Cell(Kqqd, i, PunchCol::Bcmc)}].append(i);
+    const auto same = [&](int i, const QString &e, const QString &s) {
+        return Cell(Kqqd, i, PunchCol::YgBh) == e && Cell(Kqqd, i, PunchCol::Bcmc) == s;
+    };
     // An off-duty punch never condemns a later on-duty punch, nor an on-duty
     // punch an earlier off-duty one: a night shift's day holds the morning's
     // off-duty punch before the evening's on-duty punch of the same shift,
@@ -148,19 +162,21 @@ int AutoCheckPunches(FlexGrid &Kqqd, const std::function<void(int)> &markRow, co
         if (!Usable(Kqqd, i) || Cell(Kqqd, i, PunchCol::Kqgn) == kOff)
             continue;
         const QString e = Cell(Kqqd, i, PunchCol::YgBh), s = Cell(Kqqd, i, PunchCol::Bcmc);
-        for (int j = i + 1; j <= last; ++j)
-            if (Usable(Kqqd, j) && Cell(Kqqd, j, PunchCol::YgBh) == e && Cell(Kqqd, j, PunchCol::Bcmc) == s
-                && Cell(Kqqd, j, PunchCol::Kqgn) == kOn)
-                mark(j);
+        const QList<int> rows = groups.value({e, s});
+        for (auto j = std::upper_bound(rows.cbegin(), rows.cend(), i); j != rows.cend(); ++j)
+            if (Usable(Kqqd, *j) && same(*j, e, s) && Cell(Kqqd, *j, PunchCol::Kqgn) == kOn)
+                mark(*j);
     }
     for (int i = last; i >= 1; --i) {
         if (!Usable(Kqqd, i) || Cell(Kqqd, i, PunchCol::Kqgn) == kOn)
             continue;
         const QString e = Cell(Kqqd, i, PunchCol::YgBh), s = Cell(Kqqd, i, PunchCol::Bcmc);
-        for (int j = i - 1; j >= 1; --j)
-            if (Usable(Kqqd, j) && Cell(Kqqd, j, PunchCol::YgBh) == e && Cell(Kqqd, j, PunchCol::Bcmc) == s
-                && Cell(Kqqd, j, PunchCol::Kqgn) == kOff)
-                mark(j);
+        const QList<int> rows = groups.value({e, s});
+        for (auto j = std::lower_bound(rows.cbegin(), rows.cend(), i); j != rows.cbegin();) {
+            --j;
+            if (Usable(Kqqd, *j) && same(*j, e, s) && Cell(Kqqd, *j, PunchCol::Kqgn) == kOff)
+                mark(*j);
+        }
     }
     return marked;
 }

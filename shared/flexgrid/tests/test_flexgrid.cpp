@@ -429,6 +429,51 @@ private slots:
         QCOMPARE(g.TextWidth("abc"), fm.horizontalAdvance("abc") * 15);
         QCOMPARE(g.TextWidth("ab\r\nabcdef"), fm.horizontalAdvance("abcdef") * 15);
     }
+
+    void paintHoldPaintsOnceOrAtItsInterval()
+    {
+        // The table's viewport counts the paints it gets.
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        FlexGrid g;
+        fillNumbered(g, 3);
+        g.resize(400, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.table()->viewport()->installEventFilter(&counter);
+        {
+            GridPaintHold hold(g);
+            GridPaintHold inner(g, 0);
+            for (int r = 3; r < 60; ++r) {
+                g.setRows(r + 1);
+                g.setTextMatrix(r, 1, QString::number(r));
+                inner.progress();
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(counter.paints, 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 5000);
+        QVERIFY(g.updatesEnabled());
+
+        counter.paints = 0;
+        {
+            GridPaintHold hold(g, 0);
+            g.setTextMatrix(1, 1, QStringLiteral("x"));
+            QCoreApplication::processEvents();
+            QCOMPARE(counter.paints, 0);
+            hold.progress();
+            QCOMPARE(counter.paints, 1);
+            QVERIFY(!g.updatesEnabled());
+        }
+        QVERIFY(g.updatesEnabled());
+    }
 };
 
 QTEST_MAIN(TestFlexGrid)

@@ -207,6 +207,48 @@ private slots:
         QCOMPARE(g.TopRow(), 500);
     }
 
+    // A load that refits as rows come in, across the refit limit, with a
+    // width changed by hand and a sort in between: the running fit leaves
+    // every column as a fit over every cell leaves its twin.
+    void runningFitMatchesFullFit()
+    {
+        FlexGrid a, b;
+        for (FlexGrid *g : {&a, &b}) {
+            g->setCols(3);
+            g->setRows(1);
+            g->setTextMatrix(0, 0, "序号");
+            g->setTextMatrix(0, 1, "名");
+            g->setColWidth(2, 400);
+        }
+        RunningColumnFit running(a);
+        for (int r = 1; r <= kAutoFitMaxRows + 300; ++r) {
+            for (FlexGrid *g : {&a, &b}) {
+                g->setRows(r + 1);
+                g->setTextMatrix(r, 0, QString::number(r));
+                // Texts that widen now and then, a column empty until late.
+                g->setTextMatrix(r, 1, QString(r % 97 == 0 ? r / 97 + 1 : 1, u'宽'));
+                if (r > kAutoFitMaxRows - 10)
+                    g->setTextMatrix(r, 2, QString(r % 7 + 1, u'W'));
+            }
+            if (r == 1500)
+                for (FlexGrid *g : {&a, &b})
+                    g->setColWidth(1, 20);
+            if (r == 1700)
+                for (FlexGrid *g : {&a, &b}) {
+                    g->setRow(1);
+                    g->setRowSel(g->Rows() - 1);
+                    g->setCol(1);
+                    g->Sort(2);
+                }
+            if (r % 20 == 0 || r == kAutoFitMaxRows + 1) {
+                running.fit();
+                AutoFitColumns(b);
+                for (int c = 0; c < 3; ++c)
+                    QCOMPARE(a.ColWidth(c), b.ColWidth(c));
+            }
+        }
+    }
+
     // A column fitted while the grid was empty, then filled with more rows
     // than the refit limit, shows its texts.
     void bigGridColumnFittedWhenEmpty()

@@ -584,6 +584,78 @@ private slots:
         QVERIFY(features.contains(u"FrmKq"_qs));
         QVERIFY(!features.window(u"FrmKq"_qs));
     }
+
+    void listMatchesTheFormerMergeCellByCell()
+    {
+        // Records another program or a hand edit may leave: a name twice, a
+        // record named like a field, a field's tag inside another record.
+        const QString date = ApiReadDate();
+        PunchDayFiles days;
+        const QString file = days.CreateQEX(u"kqxx\\"_qs, date);
+        // Short names only, so a punch's name is the widest of its column.
+        QCOMPARE(ApiDeleteItem(file, kPunchItem), qint16(0));
+        QCOMPARE(ApiCreateItem(file, kPunchItem, QString()), qint16(0));
+        const QString raw = u"  <p1>\r\n<编号>701</编号>\r\n<姓名>甲</姓名>\r\n  </p1>\r\n"
+                            "  <p1>\r\n<编号>702</编号>\r\n  </p1>\r\n"
+                            "  <姓名>\r\n<编号>703</编号>\r\n  </姓名>\r\n"
+                            "  <p2>\r\n<编号>704</编号>\r\n<备注><p3>x</p3></备注>\r\n  </p2>\r\n"
+                            "  <p3>\r\n<编号>705</编号>\r\n<地点>南门</地点>\r\n  </p3>"_qs;
+        QCOMPARE(ApiCreateRecord(file, kPunchItem, QString(), raw), qint16(0));
+        // Enough short-named records for the list to be only widened, its
+        // record-number column narrower than a punch's name.
+        QString many;
+        for (int i = 0; i < kAutoFitMaxRows + 50; ++i)
+            many += u"  <k"_qs + QString::number(i) + u">\r\n<编号>"_qs + QString::number(i)
+                    + u"</编号>\r\n  </k"_qs + QString::number(i) + u">\r\n"_qs;
+        QCOMPARE(ApiCreateRecord(file, kPunchItem, QString(), many), qint16(0));
+        ResetCommandCaches();
+        open();
+        const QString items = ApiReadItemCached(file, kPunchItem, 60);
+        FlexGrid *g = w->Kqqd();
+        const int k = FindColumn(*g, u"记录号"_qs);
+
+        // The merge as it was: every row walked for each name, each record
+        // searched from the item's start.
+        QList<QStringList> expected;
+        for (int i = 1; i <= kMaxListRecords; ++i) {
+            const QString name = ClientTagName(items, i);
+            if (name.isEmpty() || name.contains(u"<ERROR>"_qs))
+                break;
+            bool present = false;
+            for (const QStringList &row : expected)
+                present = present || row.at(k) == name;
+            if (present)
+                continue;
+            const QString rec = ClientGetTagValue(items, name);
+            QStringList row;
+            for (int c = 0; c < g->Cols(); ++c)
+                row << (c == 0 ? QString::number(i) : c == k ? name : ClientGetTagValue(rec, g->TextMatrix(0, c)));
+            expected << row;
+        }
+        QVERIFY(expected.size() >= kAutoFitMaxRows);
+        QCOMPARE(g->Rows(), int(expected.size()) + 1);
+        for (int r = 1; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                QCOMPARE(g->TextMatrix(r, c), expected.at(r - 1).at(c));
+
+        // After punches, with and without a sort between, the widths are
+        // those a fit over every cell gives.
+        const auto widths = [g] {
+            QList<int> w;
+            for (int c = 0; c < g->Cols(); ++c)
+                w << g->ColWidth(c);
+            return w;
+        };
+        for (const bool sort : {false, true, false}) {
+            if (sort)
+                w->Kqqd_Click(0, 1);
+            type(u"15"_qs);
+            const QList<int> after = widths();
+            AutoFitColumns(*g, w);
+            QCOMPARE(after, widths());
+        }
+        QCOMPARE(Cell(g, g->Rows() - 1, u"记录号"_qs).size(), 12);
+    }
 };
 
 QTEST_MAIN(TestFrmKq)

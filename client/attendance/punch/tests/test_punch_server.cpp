@@ -300,6 +300,34 @@ private slots:
             QCOMPARE(ClientGetTagValue(ApiReadRecord(file, kPunchItem, k), u"编号"_qs), u"其他"_qs);
     }
 
+    void freeNameFoundFromTheListNotByProbing()
+    {
+        // A rush: 300 one-second names from 08:00:00 on are taken, and another
+        // station stores the first free one while we ask for it.
+        QString items;
+        for (int s = 0; s < 300; ++s) {
+            const QString k = u"260524"_qs + QTime(8, 0).addSecs(s).toString(u"HHmmss"_qs);
+            items += u"  <"_qs + k + u">\r\n<编号>"_qs + QString::number(s) + u"</编号>\r\n  </"_qs + k + u">\r\n"_qs;
+        }
+        QVERIFY(server.writeText(u"Kqxx/2605/260524.qex"_qs,
+                                 u"<库说明>\r\n</库说明>\r\n<上班记录>\r\n"_qs + items
+                                     + u"</上班记录>\r\n<缺勤记录>\r\n</缺勤记录>\r\n"_qs));
+        const QString file = DayFileName(u"Kqxx\\"_qs, u"2026-05-24"_qs);
+        int probes = 0;
+        SetCommandObserver([&](const QString &request) {
+            if (!request.contains(u"<命令>读取记录</命令>"_qs))
+                return;
+            if (++probes == 1)
+                ApiModifyRecord(file, kPunchItem, u"260524080500"_qs, u"<编号>其他</编号>"_qs);
+        });
+        int used = 0;
+        const QString key = FreePunchKey(file, u"2026-05-24"_qs, u"08:00:00"_qs, 0, &used);
+        SetCommandObserver({});
+        QCOMPARE(key, u"260524080501"_qs);
+        QCOMPARE(used, 301);
+        QCOMPARE(probes, 2);
+    }
+
     void storeMovesAwayFromAPunchStoredMeanwhile()
     {
         // Another station found the same name free and writes its punch over

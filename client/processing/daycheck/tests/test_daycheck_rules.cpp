@@ -5,6 +5,7 @@
 #include <DayCheckRules.h>
 #include <FlexGrid.h>
 
+#include <QTime>
 #include <QtTest>
 
 namespace {
@@ -39,6 +40,7 @@ private slots:
     void autoCheck_data();
     void autoCheck();
     void autoCheckTwiceMarksNothingNew();
+    void autoCheckMarksAsTheWholeGridWalkDid();
     void generation_data();
     void generation();
     void generatedRowCarriesReviserAndNumber();
@@ -112,6 +114,77 @@ void DayCheckRulesTest::autoCheckTwiceMarksNothingNew()
     QCOMPARE(AutoCheckPunches(*g, mark), 2);
     QCOMPARE(AutoCheckPunches(*g, mark), 0);
     QCOMPARE(g->Rows(), 4);
+}
+
+namespace {
+
+// The former passes of the automatic check over rows 1..last: every row
+// against every later (on duty) and every earlier (off duty) row.
+QList<int> FormerPasses(FlexGrid &g, int last)
+{
+    QList<int> marked;
+    const auto usable = [&](int r) { return g.TextMatrix(r, PunchCol::Bj).isEmpty(); };
+    const auto mark = [&](int r) {
+        marked << r;
+        g.setTextMatrix(r, PunchCol::Bj, "删除");
+    };
+    for (int i = 1; i <= last; ++i)
+        if (usable(i) && g.TextMatrix(i, PunchCol::YgBh).isEmpty())
+            mark(i);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool on = pass == 0;
+        for (int i = on ? 1 : last; on ? i <= last : i >= 1; i += on ? 1 : -1) {
+            if (!usable(i) || g.TextMatrix(i, PunchCol::Kqgn) == (on ? "下班" : "上班"))
+                continue;
+            const QString e = g.TextMatrix(i, PunchCol::YgBh), s = g.TextMatrix(i, PunchCol::Bcmc);
+            for (int j = on ? i + 1 : i - 1; on ? j <= last : j >= 1; j += on ? 1 : -1)
+                if (usable(j) && g.TextMatrix(j, PunchCol::YgBh) == e && g.TextMatrix(j, PunchCol::Bcmc) == s
+                    && g.TextMatrix(j, PunchCol::Kqgn) == (on ? "上班" : "下班"))
+                    mark(j);
+        }
+    }
+    return marked;
+}
+
+} // namespace
+
+void DayCheckRulesTest::autoCheckMarksAsTheWholeGridWalkDid()
+{
+    // Many punches of a few employees over two shifts, some without a
+    // number, some marked before, every function.
+    QStringList punches;
+    quint32 x = 12345;
+    const auto next = [&](quint32 n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    };
+    for (int i = 0; i < 400; ++i) {
+        const QString bh = next(15) == 0 ? QString() : QString::number(next(12));
+        const QString time = QTime(6, 0).addSecs(int(next(14 * 3600))).toString("HH:mm:ss");
+        const QString shift = next(3) == 0 ? "B" : "A";
+        const QString function = QStringList{"上班", "下班", "未知"}.at(int(next(3)));
+        punches << bh + "|" + time + "|" + shift + "|" + function + "|||" + (next(20) == 0 ? "删除" : "");
+    }
+    auto now = PunchGrid(punches);
+    auto former = PunchGrid(punches);
+    QList<int> got;
+    const int count = AutoCheckPunches(*now, [&](int r) {
+        got << r;
+        now->setTextMatrix(r, PunchCol::Bj, "删除");
+    });
+    // The former passes on the same grid before its marking: the removal of
+    // marked rows and the sort are as they were, and run on a twin.
+    AutoCheckPunches(*former, [](int) {});
+    for (int r = 1; r < former->Rows(); ++r)
+        former->setTextMatrix(r, PunchCol::Bj, QString());
+    QList<int> expected = FormerPasses(*former, former->Rows() - 1);
+    QVERIFY(expected.size() > 50);
+    QCOMPARE(got, expected);
+    QCOMPARE(count, int(expected.size()));
+    QCOMPARE(now->Rows(), former->Rows());
+    for (int r = 0; r < now->Rows(); ++r)
+        for (int c = 0; c < now->Cols(); ++c)
+            QCOMPARE(now->TextMatrix(r, c), former->TextMatrix(r, c));
 }
 
 void DayCheckRulesTest::generation_data()

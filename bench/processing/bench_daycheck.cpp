@@ -1,0 +1,162 @@
+// The day-check window on a day of two punches per employee: opening it,
+// the automatic check, the absence generation and the day statistics. The
+// real window offscreen against the real server on loopback, against the
+// floor of decoding the day file and reading every field of its records
+// once in-process, in the same run; each size also at half to show
+// linearity.
+#include "PeriodText.h"
+#include "PunchTestSupport.h"
+
+#include <FlexGrid.h>
+#include <GbkCodec.h>
+#include <TagText.h>
+#include <Wck_comm.h>
+#include <frmCheck.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPerDepartment = 500;
+const QDateTime kNow(QDate(2006, 3, 2), QTime(9, 0, 0)); // the window opens on 2006-03-01
+
+QString Punch(const QString &bh, const QString &time, const QString &function)
+{
+    return u"<编号>"_qs + bh + u"</编号>\r\n<姓名>员工"_qs + bh + u"</姓名>\r\n<实到时间>"_qs + time
+           + u"</实到时间>\r\n<状态>正常</状态>\r\n<班次名称>早班</班次名称>\r\n<考勤方式>常规</考勤方式>\r\n<考勤功能>"_qs
+           + function + u"</考勤功能>\r\n<日期>2006-03-01</日期>\r\n<地点>大门</地点>\r\n"_qs;
+}
+
+struct Figures
+{
+    double open = 0, check = 0, absences = 0, stats = 0, floor = 0;
+    int punches = 0;
+};
+
+double Ms(QElapsedTimer &t)
+{
+    const double ms = t.nsecsElapsed() / 1e6;
+    t.restart();
+    return ms;
+}
+
+Figures Run(int n)
+{
+    Figures f;
+    QList<TestEmployee> staff;
+    for (int i = 0; i < n; ++i)
+        staff.append({QStringLiteral("部门%1").arg(i / kPerDepartment + 1), QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')),
+                      QStringLiteral("员工%1").arg(i + 1), {}, u"职员"_qs,
+                      PeriodEntry(u"01"_qs, u"早班"_qs, u"08:00:00"_qs, u"17:00:00"_qs, u"1111111"_qs, u"60"_qs, u"60"_qs), {}});
+    // Nearly everyone punches twice; every fiftieth is missing the evening.
+    QString items;
+    // One record name a second, as the clock writes them.
+    for (int i = 0; i < n; ++i) {
+        const QString bh = staff.at(i).bh;
+        const QTime in = QTime(7, 0).addSecs(i);
+        const QString k1 = u"060301"_qs + in.toString(u"HHmmss"_qs);
+        items += u"  <"_qs + k1 + u">\r\n"_qs + Punch(bh, in.toString(u"HH:mm:ss"_qs), u"上班"_qs) + u"  </"_qs + k1 + u">\r\n"_qs;
+        ++f.punches;
+        if (i % 50 == 49)
+            continue;
+        const QTime out = QTime(17, 0).addSecs(i);
+        const QString k2 = u"060301"_qs + out.toString(u"HHmmss"_qs);
+        items += u"  <"_qs + k2 + u">\r\n"_qs + Punch(bh, out.toString(u"HH:mm:ss"_qs), u"下班"_qs) + u"  </"_qs + k2 + u">\r\n"_qs;
+        ++f.punches;
+    }
+    const QString day = u"<库说明>\r\n</库说明>\r\n<上班记录>\r\n"_qs + items + u"</上班记录>\r\n<缺勤记录>\r\n</缺勤记录>\r\n"_qs;
+
+    ServerFixture server;
+    if (!server.writeText(u"Ygxx/Ygxx.QEX"_qs, BriefFile(staff)) || !server.writeText(u"kqxx/0603/060301.qex"_qs, day)
+        || !StartPunchServer(server, staff)) {
+        std::printf("  server did not start\n");
+        return f;
+    }
+    ResetCommandCaches();
+    Clock::setSource([] { return kNow; });
+    MapSettings settings;
+    ProcessingHost host;
+    host.settings = &settings;
+    host.operatorName = [] { return u"检查员"_qs; };
+    host.saveLog = [](const QString &, const QString &) {};
+    {
+        QElapsedTimer t;
+        t.start();
+        frmCheck w(host);
+        w.Form_Load();
+        f.open = Ms(t);
+        w.button(u"AutoChk"_qs)->click();
+        f.check = Ms(t);
+        w.button(u"MakeQq"_qs)->click();
+        f.absences = Ms(t);
+        w.button(u"FreshTj"_qs)->click();
+        f.stats = Ms(t);
+        if (w.Kqqd()->Rows() < f.punches / 2)
+            std::printf("  !! the day list shows %d rows\n", w.Kqqd()->Rows());
+    }
+    Clock::setSource({});
+
+    // The floor: the day file decoded and every field of every record read.
+    const QByteArray bytes = GbkCodec::encode(day);
+    std::vector<double> floors;
+    for (int k = 0; k < 3; ++k) {
+        QElapsedTimer t;
+        t.start();
+        const QString text = GbkCodec::decode(bytes);
+        const QString item = TagValueOfAnyLength(text, u"上班记录"_qs);
+        qsizetype chars = 0;
+        for (qsizetype p = item.indexOf(u'<'); p >= 0;) {
+            const qsizetype gt = item.indexOf(u'>', p);
+            const QString close = u"</"_qs + item.mid(p + 1, gt - p - 1) + u'>';
+            const qsizetype end = item.indexOf(close, gt);
+            if (gt < 0 || end < 0)
+                break;
+            const QString rec = item.mid(gt + 1, end - gt - 1);
+            for (const char16_t *field : {u"编号", u"姓名", u"实到时间", u"状态", u"班次名称", u"考勤方式", u"考勤功能", u"日期", u"地点"})
+                chars += TagValueOfAnyLength(rec, QString::fromUtf16(field)).size();
+            p = item.indexOf(u'<', end + close.size());
+        }
+        floors.push_back(t.nsecsElapsed() / 1e6);
+        if (chars == 0)
+            std::printf("  !! floor read nothing\n");
+    }
+    std::sort(floors.begin(), floors.end());
+    f.floor = floors[floors.size() / 2];
+    Wck_comm::destroyInstance();
+    server.stop();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+    std::printf("day check, two punches per employee (goal at 3000: each <= 1000 ms)\n");
+    Figures last;
+    // A size given on the command line runs alone (for profiling).
+    QList<int> sizes = {1500, 3000};
+    if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
+        sizes = {QByteArray(argv[1]).toInt()};
+    for (const int n : sizes) {
+        const Figures f = Run(n);
+        std::printf("  %5d employees, %5d punches (floor %.1f ms):\n", n, f.punches, f.floor);
+        const auto line = [&](const char *what, double ms, double before) {
+            std::printf("    %-18s %9.1f ms  ratio %7.1fx%s%s\n", what, ms, f.floor > 0 ? ms / f.floor : 0.0,
+                        n == 3000 ? (ms <= 1000 ? "  goal met" : "  GOAL MISSED") : "",
+                        before > 0 ? qPrintable(QStringLiteral("  (%1x the half)").arg(ms / before, 0, 'f', 2)) : "");
+        };
+        line("window opens", f.open, last.open);
+        line("automatic check", f.check, last.check);
+        line("absences", f.absences, last.absences);
+        line("day statistics", f.stats, last.stats);
+        last = f;
+    }
+    return 0;
+}

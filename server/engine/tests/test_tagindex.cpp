@@ -1,0 +1,162 @@
+#include "EngineTestDir.h"
+
+#include "Database.h"
+#include "EngineDetail.h"
+#include "RecordWriter.h"
+#include "Relations.h"
+#include "TagText.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString crlf(const char *lines)
+{
+    return QString::fromUtf8(lines).replace(QStringLiteral("|"), QStringLiteral("\r\n"));
+}
+
+// Every tag-like needle the text holds, and a few it does not.
+QStringList needlesOf(const QString &text)
+{
+    QStringList needles = {QStringLiteral("<a>"), QStringLiteral("</a>"), QStringLiteral("<>"), QStringLiteral("</>"),
+                           QStringLiteral("<项目>"), QStringLiteral("</项目>"), QStringLiteral("<无>")};
+    for (qsizetype lt = text.indexOf(u'<'); lt >= 0; lt = text.indexOf(u'<', lt + 1)) {
+        const qsizetype gt = text.indexOf(u'>', lt);
+        if (gt < 0)
+            break;
+        const QString n = text.mid(lt, gt - lt + 1);
+        if (TagIndex::indexable(n) && !needles.contains(n))
+            needles << n;
+        const QString inner = n.mid(1, n.size() - 2);
+        if (!inner.startsWith(u'/') && TagIndex::indexable(n))
+            needles << QStringLiteral("</") + inner + u'>';
+    }
+    return needles;
+}
+
+// The record read as it was before the index, on the same text.
+QString flatReadRecord(const QString &text, const QString &item, const QString &record)
+{
+    using engine_detail::findTextBefore;
+    if (text.isEmpty())
+        return ErrorReply(QStringLiteral("数据库操作错误"));
+    const QString open = u'<' + record + u'>';
+    const QString close = QStringLiteral("</") + record + u'>';
+    qsizetype p = -1;
+    qsizetype q = -1;
+    if (item.isEmpty()) {
+        p = FindText(text, open);
+        q = p >= 0 ? FindText(text, close, p) : -1;
+    } else {
+        const QString itemClose = QStringLiteral("</") + item + u'>';
+        const qsizetype a = FindText(text, u'<' + item + u'>');
+        p = a >= 0 ? FindText(text, open, a) : -1;
+        if (p >= 0 && findTextBefore(text, itemClose, a, p + open.size() - 2) >= 0)
+            p = -1;
+        q = p >= 0 ? FindText(text, close, p) : -1;
+        if (q >= 0 && findTextBefore(text, itemClose, p, q + close.size() - 2) >= 0)
+            q = -1;
+        if (q >= 0 && FindText(text, itemClose, q + close.size() - 2) < 0)
+            q = -1;
+    }
+    if (p >= 0 && q >= 0)
+        return text.mid(p, q + close.size() - p) + QStringLiteral("\r\n");
+    return ErrorReply(QStringLiteral("没有找到记录或记录空"));
+}
+
+void addTrickyTexts()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain item") << crlf("<项目>|  <r1>|    <a>1</a>|  </r1>|  <r2>|    <a>2</a>|  </r2>|</项目>|");
+    QTest::newRow("same-name nesting") << crlf("<a><a>in</a></a>|<b><b><b>x</b></b>|<a>again</a>");
+    QTest::newRow("record named like an item")
+        << crlf("<项目>|  <项目>inner</项目>|  <r1>v</r1>|</项目>|<r1>outside</r1>|");
+    QTest::newRow("closing tag before the opening one") << crlf("</a>|<a>x</a>|</r1><r1>y</r1>|");
+    QTest::newRow("malformed tails") << crlf("<项目>|  <r1>v</r1>|  <r2>open only|  <r3") + QStringLiteral("<<a>>");
+    QTest::newRow("runs of brackets") << QStringLiteral("<<<a>>>< a><a ><></><//a>/a><a<b>c>");
+    QTest::newRow("empty element and blanks") << crlf("<a />|<a></a>|< 项目 >x</ 项目 >|<>|</>");
+    QTest::newRow("no tags") << QStringLiteral("plain text > with < marks");
+    QTest::newRow("empty") << QString();
+}
+
+} // namespace
+
+// The tag index of a cached text against the flat search it stands in for.
+class TestTagIndex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void indexMatchesFlatSearch_data() { addTrickyTexts(); }
+    void indexMatchesFlatSearch();
+    void recordReadsMatchFlatReads_data() { addTrickyTexts(); }
+    void recordReadsMatchFlatReads();
+    void indexIsDroppedWithTheText();
+};
+
+void TestTagIndex::indexMatchesFlatSearch()
+{
+    QFETCH(QString, text);
+    const auto index = std::make_shared<const TagIndex>(text);
+    const engine_detail::TagFinder finder(text, index);
+    for (const QString &needle : needlesOf(text)) {
+        for (qsizetype from = 0; from <= text.size() + 1; ++from) {
+            QCOMPARE(index->find(needle, from), FindText(text, needle, from));
+            QCOMPARE(finder.find(needle, from), FindText(text, needle, from));
+            for (qsizetype before = from - 1; before <= text.size() + 2; ++before)
+                QCOMPARE(finder.findBefore(needle, from, before),
+                         engine_detail::findTextBefore(text, needle, from, before));
+        }
+        const QString inner = needle.mid(1, needle.size() - 2);
+        QCOMPARE(index->value(inner), TagValueOfAnyLength(text, inner));
+    }
+    // Needles the index cannot answer are searched flat.
+    QCOMPARE(index->find(QStringLiteral("a>"), 0), text.indexOf(QStringLiteral("a>")));
+    QCOMPARE(index->value(QStringLiteral("<a")), TagValueOfAnyLength(text, QStringLiteral("<a")));
+}
+
+void TestTagIndex::recordReadsMatchFlatReads()
+{
+    QFETCH(QString, text);
+    EngineTestDir dir;
+    const QString file = QStringLiteral("db.qex");
+    QVERIFY(dir.write(file, text));
+    const QString cached = ReadDbFile(file);
+    QCOMPARE(cached, text);
+    QStringList names;
+    for (const QString &needle : needlesOf(text))
+        if (!needle.startsWith(QStringLiteral("</")))
+            names << needle.mid(1, needle.size() - 2);
+    for (const QString &item : {QString(), QStringLiteral("项目"), QStringLiteral("a")})
+        for (const QString &record : names)
+            for (int i = 0; i < 17; ++i)
+                QCOMPARE(ReadRecord(file, item, record), flatReadRecord(text, item, record));
+}
+
+void TestTagIndex::indexIsDroppedWithTheText()
+{
+    EngineTestDir dir;
+    SetMarginStepSource([] { return QStringLiteral("2"); });
+    const QString file = QStringLiteral("db.qex");
+    QVERIFY(dir.write(file, crlf("<库说明>|</库说明>|<项目>|  <r1>one</r1>|  <r2>two</r2>|</项目>|")));
+    // Read often enough for the cache to index the text.
+    for (int i = 0; i < 17; ++i)
+        QVERIFY(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r2")).contains(QStringLiteral("two")));
+    // A write in place of the same length, then one that moves r2.
+    QCOMPARE(SetRecord(file, QStringLiteral("项目"), QStringLiteral("r1"), QStringLiteral("uno")), 0);
+    QCOMPARE(SetRecord(file, QStringLiteral("项目"), QStringLiteral("r1"), QStringLiteral("a longer one")), 0);
+    const QString text = ReadDbFile(file);
+    for (int i = 0; i < 17; ++i) {
+        QCOMPARE(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r2")),
+                 flatReadRecord(text, QStringLiteral("项目"), QStringLiteral("r2")));
+        QCOMPARE(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r1")),
+                 flatReadRecord(text, QStringLiteral("项目"), QStringLiteral("r1")));
+    }
+    QVERIFY(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r1")).contains(QStringLiteral("a longer one")));
+    SetMarginStepSource({});
+}
+
+QTEST_GUILESS_MAIN(TestTagIndex)
+#include "test_tagindex.moc"
