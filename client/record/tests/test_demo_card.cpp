@@ -10,18 +10,16 @@
 #include <PrtSet.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
-#include <ServerFixture.h>
+#include <DemoSite.h>
 #include <WorkFolder.h>
 #include <frmManRecord.h>
 
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,9 +27,8 @@ class TestDemoCard : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_demo;
+    DemoSite m_demo;
     QTemporaryDir m_work;
-    QProcess m_server;
 
     RecordSettings settings() const
     {
@@ -46,41 +43,13 @@ private slots:
     void initTestCase()
     {
         WorkFolder::setPath(m_work.path());
-        const quint16 port = ServerFixture::freePort();
-        QProcess prepare;
-        prepare.start(u"bash"_qs, {qEnvironmentVariable("TESSEL_SOURCE_DIR") + u"/scripts/demo-prepare.sh"_qs,
-                                   m_demo.path(), QString::number(port)});
-        QVERIFY(prepare.waitForFinished(20000));
-        QCOMPARE(prepare.exitCode(), 0);
-        QFile pw(QDir(m_demo.path()).filePath(u"admin-password.txt"_qs));
-        QVERIFY(pw.open(QIODevice::ReadOnly));
-        const QString password = QString::fromLatin1(pw.readAll());
-
-        m_server.setWorkingDirectory(QDir(m_demo.path()).filePath(u"server"_qs));
-        m_server.start(ServerFixture::binary(u"Tesselsvr"_qs), {});
-        QVERIFY(m_server.waitForStarted(10000));
-        QDeadlineTimer deadline(15000);
-        bool up = false;
-        while (!up && !deadline.hasExpired()) {
-            QTcpSocket probe;
-            probe.connectToHost(u"127.0.0.1"_qs, port);
-            up = probe.waitForConnected(300);
-            if (!up)
-                QTest::qWait(200);
-        }
-        QVERIFY(up);
+        QVERIFY2(m_demo.start(), qPrintable(m_demo.error()));
         SetResponseTimeoutMs(5000);
         Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
-        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, port), 0);
-        QCOMPARE(ApiLogin(u"ADMIN"_qs, password), kLoginAccepted);
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, m_demo.port()), 0);
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, m_demo.password()), kLoginAccepted);
         // The region table lies in the client's folder.
-        QVERIFY(QFile::exists(QDir(m_demo.path()).filePath(u"client/SfzCode.dll"_qs)));
-    }
-
-    void cleanupTestCase()
-    {
-        m_server.kill();
-        m_server.waitForFinished(5000);
+        QVERIFY(QFile::exists(m_demo.path(u"client/SfzCode.dll"_qs)));
     }
 
     void postsAreOffered()

@@ -5,18 +5,14 @@
 #include "loginfrm.h"
 
 #include <ServApi.h>
-#include <ServerFixture.h>
+#include <DemoSite.h>
 #include <Wck_comm.h>
 
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTabWidget>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The demo as scripts/run.sh lays it out: its folder made by the script, the
@@ -28,33 +24,9 @@ class TestDemoLogin : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_demo.isValid());
-        m_port = ServerFixture::freePort();
-        QProcess prepare;
-        prepare.start(u"bash"_qs, {qEnvironmentVariable("TESSEL_SOURCE_DIR") + u"/scripts/demo-prepare.sh"_qs,
-                                   m_demo.path(), QString::number(m_port)});
-        QVERIFY(prepare.waitForFinished(20000));
-        QCOMPARE(prepare.exitCode(), 0);
-        QFile pw(QDir(m_demo.path()).filePath(u"admin-password.txt"_qs));
-        QVERIFY(pw.open(QIODevice::ReadOnly));
-        m_password = QString::fromLatin1(pw.readAll());
-        QCOMPARE(m_password.size(), 12);
-        QVERIFY(QString::fromLocal8Bit(prepare.readAllStandardOutput()).contains(m_password));
-
-        m_server.setWorkingDirectory(QDir(m_demo.path()).filePath(u"server"_qs));
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(ServerFixture::binary(u"Tesselsvr"_qs), {});
-        QVERIFY(m_server.waitForStarted(10000));
-        QDeadlineTimer deadline(15000);
-        bool up = false;
-        while (!up && !deadline.hasExpired()) {
-            QTcpSocket probe;
-            probe.connectToHost(u"127.0.0.1"_qs, m_port);
-            up = probe.waitForConnected(300);
-            if (!up)
-                QTest::qWait(200);
-        }
-        QVERIFY2(up, m_server.readAll().constData());
+        QVERIFY2(m_demo.start(), qPrintable(m_demo.error()));
+        QCOMPARE(m_demo.password().size(), 12);
+        QVERIFY(m_demo.scriptOutput().contains(m_demo.password()));
         SetResponseTimeoutMs(3000);
         WaitFrm::instance().setHideDelayMs(50);
     }
@@ -63,8 +35,6 @@ private slots:
     {
         m_shell.reset();
         Wck_comm::destroyInstance();
-        m_server.kill();
-        m_server.waitForFinished(5000);
     }
 
     void listsTheDemoOperatorAndLogsIn()
@@ -77,14 +47,14 @@ private slots:
         m_login->setExitProgram([] {});
         int opened = 0;
         m_login->setMainWindowOpener([&] { ++opened; });
-        m_shell->start({QDir(m_demo.path()).filePath(u"client/ZuvUdo.cfg"_qs)});
-        QCOMPARE(m_para->serverPortNumber(), m_port);
+        m_shell->start({m_demo.path(u"client/ZuvUdo.cfg"_qs)});
+        QCOMPARE(m_para->serverPortNumber(), m_demo.port());
         QTRY_VERIFY_WITH_TIMEOUT(m_login->UserCmb()->count() > 0, 10000);
         QCOMPARE(m_login->UserCmb()->itemText(0), u"ADMIN"_qs);
         shoot(m_login, u"login.png"_qs);
 
         m_login->UserCmb()->setCurrentIndex(0);
-        m_login->txtPS()->setText(m_password);
+        m_login->txtPS()->setText(m_demo.password());
         m_login->Logincmd_Click();
         QCOMPARE(opened, 1);
         QVERIFY(!m_login->isVisible());
@@ -114,10 +84,7 @@ private:
         w->grab().save(QDir(dir).filePath(name));
     }
 
-    QTemporaryDir m_demo;
-    quint16 m_port = 0;
-    QString m_password;
-    QProcess m_server;
+    DemoSite m_demo;
     std::unique_ptr<ClientShell> m_shell;
     ParaFrm *m_para = nullptr;
     loginfrm *m_login = nullptr;
