@@ -542,6 +542,10 @@ bool CmnGrd::presentSearch(bool found, QWidget *owner)
         return false;
     }
     m_timerTag = kCheck;
+    // The next tick builds the view; it comes now rather than up to a
+    // second after the last row.
+    if (m_Timer1->isActive())
+        m_Timer1->start(0);
     showModal(owner);
     return true;
 }

@@ -77,6 +77,10 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
     if (run.started)
         run.started();
     FlexGrid &grid = *run.grid;
+    // Repainting the growing grid inside every wait for the server cost most
+    // of a long search; the rows found show at most every few tenths of a
+    // second instead.
+    GridPaintHold hold(grid, kGridProgressPaintMs);
     int r = grid.Rows();
     for (int n = 1; n <= kMaxHitsPerCall; ++n) {
         const QString hit = keywords ? ApiFindRecords(DBname, SUBJname, must, may, exclude, n)
@@ -107,6 +111,7 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
             Cflg |= kSearchStopped;
             break;
         }
+        hold.progress();
     }
     if (run.finished)
         run.finished();
