@@ -245,14 +245,15 @@ void FrmYgxx::setTitles()
     }
 }
 
-void FrmYgxx::appendRecordRow(const QString &record)
+void FrmYgxx::appendRecordRow(const QString &record, RunningColumnFit &columns)
 {
     const int row = m_YgxxQd->Rows();
     m_YgxxQd->setRows(row + 1);
     m_YgxxQd->setTextMatrix(row, 0, Number3(row));
     for (int c = 1; c < m_YgxxQd->Cols(); ++c)
         m_YgxxQd->setTextMatrix(row, c, TrimBlank(ClientGetTagValue(record, m_YgxxQd->TextMatrix(0, c))));
-    AutoFitColumns(*m_YgxxQd, this);
+    // Fitted after every row as always, measuring only the new one.
+    columns.fit();
 }
 
 void FrmYgxx::ComBm_Click()
@@ -278,6 +279,14 @@ void FrmYgxx::ComBm_Click()
         } else {
             departments << d;
         }
+        // The rows appear at most every few tenths of a second while they
+        // come, not in a repaint of the whole grid inside every wait.
+        GridPaintHold hold(*m_YgxxQd, kGridProgressPaintMs);
+        RunningColumnFit columns(*m_YgxxQd);
+        const auto append = [&](const QString &record) {
+            appendRecordRow(record, columns);
+            hold.progress();
+        };
         for (const QString &department : departments) {
             for (int i = 1; i <= most; ++i) {
                 const QString n = ApiListRecords(brief, department, i);
@@ -288,7 +297,7 @@ void FrmYgxx::ComBm_Click()
                 const QString record = ApiReadRecordBuffered(detail, department, n);
                 if (scope.stale())
                     return;
-                appendRecordRow(record);
+                append(record);
             }
         }
         if (d != QString::fromUtf16(kAllDepartments)) {
@@ -306,7 +315,7 @@ void FrmYgxx::ComBm_Click()
                     const QString record = ApiReadRecordBuffered(brief, dk, n);
                     if (scope.stale())
                         return;
-                    appendRecordRow(ClientSetTagValue(record, u"所在部门"_qs, dk));
+                    append(ClientSetTagValue(record, u"所在部门"_qs, dk));
                 }
             }
         }

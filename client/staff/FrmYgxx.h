@@ -13,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QTimer;
 class QToolButton;
+class RunningColumnFit;
 
 // The employee list window: the employees of one department, or of all, one
 // row per employee with columns named after record fields; from it the
@@ -82,7 +83,7 @@ protected:
 
 private:
     void setTitles();
-    void appendRecordRow(const QString &record);
+    void appendRecordRow(const QString &record, RunningColumnFit &columns);
     void selectDepartment(const QString &department);
     void orderRowsBy(int col, const QStringList &order);
     void showPhoto(const QString &cell);
