@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -789,6 +790,9 @@ void FrmYgxx::LoadYglstByBm(const QString &bm, QComboBox *ComBm, QListWidget *Yg
     const QString conditions = PartTimeConditions(bm, true);
     const QString brief = BriefFile();
     const int most = EmplMaxValue();
+    // The names listed so far, so each one is checked without a walk over
+    // the list (the list starts empty and only this adds to it).
+    QSet<QString> listed;
     for (int k = 0; k < ComBm->count(); ++k) {
         const QString dk = ComBm->itemText(k);
         for (int i = 1; i <= most; ++i) {
@@ -796,8 +800,10 @@ void FrmYgxx::LoadYglstByBm(const QString &bm, QComboBox *ComBm, QListWidget *Yg
             if (n.isEmpty())
                 break;
             const QString name = ClientGetTagValue(ApiReadRecordBuffered(brief, dk, n), u"姓名"_qs);
-            if (!name.isEmpty() && Yglst->findItems(name, Qt::MatchExactly).isEmpty())
+            if (!name.isEmpty() && !listed.contains(name)) {
+                listed.insert(name);
                 Yglst->addItem(name);
+            }
         }
     }
 }

@@ -126,27 +126,36 @@ QChar GbkCodec::charOfPair(quint8 lead, quint8 trail)
 
 QString GbkCodec::Decoder::decode(QByteArrayView bytes)
 {
+    if (bytes.isEmpty()) {
+        QString none;
+        none.reserve(0);
+        return none;
+    }
     const Tables &t = tables();
-    QString out;
-    out.reserve(bytes.size());
+    // Never more characters than bytes: written straight into the buffer,
+    // which is cut to length at the end (replies run to megabytes).
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *p = begin;
     for (char ch : bytes) {
         const quint8 b = quint8(ch);
         if (m_lead) {
             const char16_t u = t.toUnicode[m_lead * 256 + b];
             if (u)
-                out.append(QChar(u));
+                *p++ = u;
             m_lead = 0;
         } else if (b >= 0x81 && b <= 0xFE) {
             m_lead = b;
         } else if (b == 0x00) {
             // the byte that closes every send
         } else if (b < 0x80) {
-            out.append(QChar(b));
+            *p++ = char16_t(b);
         } else {
             const char16_t u = t.high[b - 0x80];
             if (u)
-                out.append(QChar(u));
+                *p++ = u;
         }
     }
+    out.truncate(p - begin);
     return out;
 }
