@@ -7,9 +7,14 @@
 // over several lines, and items longer than one read-ahead reply.
 #include "StaffTestSupport.h"
 
+#include <ClientThroughRelay.h>
 #include <CommonSub.h>
+#include <DelayRelay.h>
 #include <FlexGrid.h>
 #include <FrmYgxx.h>
+
+#include <QElapsedTimer>
+#include <QTableWidget>
 
 #include <QComboBox>
 #include <QFile>
@@ -62,7 +67,7 @@ QString EmployeeFile()
     for (int i = 10; i < 40; ++i) {
         const QString n = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
         a += Rec(n, Person(n, QStringLiteral("员工%1").arg(i), u"甲部"_qs,
-                           F(u"备注说明"_qs, QString(i * 7, u'备')) + (i % 9 == 0 ? F(u"兼职部门1"_qs, u"丙部"_qs) : QString())));
+                           F(u"备注说明"_qs, QString(800 + i * 7, u'备')) + (i % 9 == 0 ? F(u"兼职部门1"_qs, u"丙部"_qs) : QString())));
     }
     QString b = Rec(u"101"_qs, Person(u"101"_qs, u"李四"_qs, u"乙部"_qs, F(u"兼职部门1"_qs, u"甲部"_qs)));
     b += Rec(u"102"_qs, Person(u"102"_qs, u"张一"_qs, u"乙部"_qs));
@@ -134,6 +139,16 @@ std::vector<int> Widths(const FlexGrid &grid)
     return widths;
 }
 
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 class StaffListsTest : public QObject
@@ -194,6 +209,42 @@ private slots:
             shown += names.item(i)->text() + u'\n';
         Keep(u"names_jia.txt"_qs, shown);
         QCOMPARE(shown, Golden(u"names_jia.txt"_qs));
+    }
+
+    // The growing list is not repainted inside every wait for the server:
+    // while the replies come slowly, it shows at most every few tenths of
+    // a second.
+    void listRepaintsOnlyNowAndThenWhileLoading()
+    {
+        DelayRelay relay(server.port());
+        QCOMPARE(LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs), QString());
+        {
+            FrmYgxx w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            PaintCounter counter;
+            w.YgxxQd()->table()->viewport()->installEventFilter(&counter);
+            w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+            QCoreApplication::processEvents();
+            counter.paints = 0;
+            relay.setDelay(10);
+            int requests = 0;
+            SetCommandObserver([&requests](const QString &) { ++requests; });
+            QElapsedTimer t;
+            t.start();
+            w.ComBm_Click();
+            const qint64 took = t.elapsed();
+            SetCommandObserver({});
+            relay.setDelay(0);
+            QCOMPARE(GridText(*w.YgxxQd()), Golden(u"list_jia.txt"_qs));
+            QVERIFY2(requests >= 15, qPrintable(QString::number(requests)));
+            QVERIFY2(counter.paints <= took / kGridProgressPaintMs + 2,
+                     qPrintable(QStringLiteral("%1 paints in %2 ms, %3 requests").arg(counter.paints).arg(took).arg(requests)));
+            // The finished list is painted.
+            QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 5000);
+        }
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, server.port()), qint16(0));
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
     }
 
 private:
