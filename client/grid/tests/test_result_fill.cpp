@@ -5,6 +5,8 @@
 // fields, GBK characters, values over several lines, a record named like
 // the next item, and hits spread wider than one read-ahead reply.
 #include "ClientLogin.h"
+#include "ClientThroughRelay.h"
+#include "DelayRelay.h"
 #include "CmnGrd.h"
 #include "CmnQuery.h"
 #include "FlexGrid.h"
@@ -13,7 +15,9 @@
 #include "ServApiCommands.h"
 #include "ServerFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -51,8 +55,8 @@ QString LogFile()
     a += Rec(u"0005"_qs, u"张三"_qs, u"喆犇堃镕〇㈠"_qs, u"第一行\r\n  第二行\r\n第三行"_qs);
     // Hits far apart, with long records between them.
     for (int i = 10; i < 90; ++i)
-        a += Rec(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), i % 11 == 0 ? u"张三"_qs : u"李四"_qs,
-                 u"修改员工信息"_qs, QString(i * 3, u'长'));
+        a += Rec(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), i % 5 == 0 ? u"张三"_qs : u"李四"_qs,
+                 u"修改员工信息"_qs, QString(600 + i * 3, u'长'));
     // Named like the next item.
     a += Rec(u"其他记录"_qs, u"张三"_qs, u"像项目名"_qs, u"最后"_qs);
     QString b = Rec(u"0001"_qs, u"张三"_qs, u"别的项目"_qs, u"同名于前一项目"_qs);
@@ -92,6 +96,16 @@ QString Golden(const QString &name, const QString &shown)
         return u"(missing golden file "_qs + name + u')';
     return QString::fromUtf8(f.readAll());
 }
+
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -154,6 +168,50 @@ private slots:
         const QString shown = GridText(*grd) + u"--- view\n"_qs + view;
         g.Unload();
         QCOMPARE(shown, Golden(golden, shown));
+    }
+
+    // The raw grid the search fills is not repainted inside every wait for
+    // the server: while the replies come slowly it shows at most every few
+    // tenths of a second.
+    void searchRepaintsOnlyNowAndThen()
+    {
+        DelayRelay relay(m_server.port());
+        QCOMPARE(LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs), QString());
+        CmnGrd &g = CmnGrd::instance();
+        g.openForSearch();
+        FlexGrid *grd = g.Grd();
+        grd->Clear();
+        grd->setCols(int(kHeader.size()));
+        grd->setRows(1);
+        for (int c = 0; c < kHeader.size(); ++c)
+            grd->setTextMatrix(0, c, kHeader.at(c));
+        g.setTimerTag(u"Wait"_qs);
+        g.Timer1_Timer();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTRY_VERIFY_WITH_TIMEOUT(grd->isVisible(), 5000);
+        PaintCounter counter;
+        grd->table()->viewport()->installEventFilter(&counter);
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        relay.setDelay(10);
+        int requests = 0;
+        SetCommandObserver([&requests](const QString &) { ++requests; });
+        qint16 stopped = 0;
+        QElapsedTimer t;
+        t.start();
+        CmnQuery::instance().CmnSearch(u"log\\day.qex"_qs, u"操作记录信息"_qs, ByOperator(u"张三"_qs), 0, stopped);
+        const qint64 took = t.elapsed();
+        SetCommandObserver({});
+        relay.setDelay(0);
+        QCOMPARE(stopped, qint16(0));
+        QCOMPARE(grd->Rows(), 24);
+        QVERIFY2(requests >= 15, qPrintable(QString::number(requests)));
+        QVERIFY2(counter.paints <= took / kGridProgressPaintMs + 2,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms, %3 requests").arg(counter.paints).arg(took).arg(requests)));
+        g.setTimerTag(QString());
+        g.Unload();
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, m_server.port()), qint16(0));
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
     }
 };
 
