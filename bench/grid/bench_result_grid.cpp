@@ -3,6 +3,10 @@
 // offscreen against the real server on loopback, from the search's start to
 // the view the operator reads, against the floor of decoding the file and
 // reading the fields of every hit once in-process, in the same run.
+#include "../FloorSupport.h"
+
+#include "ResultGridSupport.h"
+
 #include <ClientLogin.h>
 #include <CmnGrd.h>
 #include <CmnQuery.h>
@@ -54,31 +58,18 @@ QString LogFile(int n)
 
 double Floor(const QByteArray &bytes)
 {
-    std::vector<double> floors;
-    for (int k = 0; k < 3; ++k) {
-        QElapsedTimer t;
-        t.start();
+    qsizetype chars = 0;
+    const double ms = MedianOfThreeMs([&] {
         const QString text = GbkCodec::decode(bytes);
-        const QString item = TagValueOfAnyLength(text, kItem);
-        qsizetype chars = 0;
-        for (qsizetype p = item.indexOf(u'<'); p >= 0;) {
-            const qsizetype gt = item.indexOf(u'>', p);
-            const QString close = u"</"_qs + item.mid(p + 1, gt - p - 1) + u'>';
-            const qsizetype end = item.indexOf(close, gt);
-            if (gt < 0 || end < 0)
-                break;
-            const QString rec = item.mid(gt + 1, end - gt - 1);
+        ForEachRecordOf(TagValueOfAnyLength(text, kItem), [&](const QString &rec) {
             if (TagValueOfAnyLength(rec, u"操作员"_qs) == u"张三"_qs)
                 for (const QString &field : kHeader)
                     chars += TagValueOfAnyLength(rec, field).size();
-            p = item.indexOf(u'<', end + close.size());
-        }
-        floors.push_back(t.nsecsElapsed() / 1e6);
-        if (chars == 0)
-            std::printf("  !! floor read nothing\n");
-    }
-    std::sort(floors.begin(), floors.end());
-    return floors[floors.size() / 2];
+        });
+    });
+    if (chars == 0)
+        std::printf("  !! floor read nothing\n");
+    return ms;
 }
 
 struct Figures
@@ -108,13 +99,7 @@ Figures Run(int n)
     t.start();
     int requests = 0;
     SetCommandObserver([&requests](const QString &) { ++requests; });
-    g.openForSearch();
-    FlexGrid *grd = g.Grd();
-    grd->Clear();
-    grd->setCols(int(kHeader.size()));
-    grd->setRows(1);
-    for (int c = 0; c < kHeader.size(); ++c)
-        grd->setTextMatrix(0, c, kHeader.at(c));
+    FlexGrid *grd = &OpenResultGridFor(kHeader);
     qint16 stopped = 0;
     CmnQuery::instance().CmnSearch(u"log\\day.qex"_qs, kItem, kQuery, 0, stopped);
     f.search = t.nsecsElapsed() / 1e6;

@@ -4,6 +4,7 @@
 // floor of decoding the day file and reading every field of its records
 // once in-process, in the same run; each size also at half to show
 // linearity.
+#include "../FloorSupport.h"
 #include "PeriodText.h"
 #include "PunchTestSupport.h"
 
@@ -103,30 +104,16 @@ Figures Run(int n)
 
     // The floor: the day file decoded and every field of every record read.
     const QByteArray bytes = GbkCodec::encode(day);
-    std::vector<double> floors;
-    for (int k = 0; k < 3; ++k) {
-        QElapsedTimer t;
-        t.start();
+    qsizetype chars = 0;
+    f.floor = MedianOfThreeMs([&] {
         const QString text = GbkCodec::decode(bytes);
-        const QString item = TagValueOfAnyLength(text, u"上班记录"_qs);
-        qsizetype chars = 0;
-        for (qsizetype p = item.indexOf(u'<'); p >= 0;) {
-            const qsizetype gt = item.indexOf(u'>', p);
-            const QString close = u"</"_qs + item.mid(p + 1, gt - p - 1) + u'>';
-            const qsizetype end = item.indexOf(close, gt);
-            if (gt < 0 || end < 0)
-                break;
-            const QString rec = item.mid(gt + 1, end - gt - 1);
+        ForEachRecordOf(TagValueOfAnyLength(text, u"上班记录"_qs), [&](const QString &rec) {
             for (const char16_t *field : {u"编号", u"姓名", u"实到时间", u"状态", u"班次名称", u"考勤方式", u"考勤功能", u"日期", u"地点"})
                 chars += TagValueOfAnyLength(rec, QString::fromUtf16(field)).size();
-            p = item.indexOf(u'<', end + close.size());
-        }
-        floors.push_back(t.nsecsElapsed() / 1e6);
-        if (chars == 0)
-            std::printf("  !! floor read nothing\n");
-    }
-    std::sort(floors.begin(), floors.end());
-    f.floor = floors[floors.size() / 2];
+        });
+    });
+    if (chars == 0)
+        std::printf("  !! floor read nothing\n");
     Wck_comm::destroyInstance();
     server.stop();
     return f;

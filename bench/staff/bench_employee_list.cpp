@@ -3,6 +3,7 @@
 // window shown offscreen against the real server on loopback, against the
 // floor of decoding the detail file and reading the list's fields of every
 // listed record once in-process, in the same run.
+#include "../FloorSupport.h"
 #include "StaffTestSupport.h"
 
 #include <ClientTagText.h>
@@ -24,19 +25,10 @@ namespace {
 
 constexpr int kDepartments = 10;
 
-// The fields a detailed record carries, in the order the editors write them.
-const QStringList &DetailFields()
+// The fields a detailed record carries: those of the roster.
+QStringList DetailFields()
 {
-    static const QStringList fields = {
-        u"编号"_qs,     u"工号"_qs,       u"姓名"_qs,     u"所在部门"_qs,   u"职务"_qs,       u"性别"_qs,
-        u"状态"_qs,     u"毕业院校"_qs,   u"学历学位"_qs, u"证书编号"_qs,   u"专业"_qs,       u"职称"_qs,
-        u"外语语种"_qs, u"外语级别"_qs,   u"身份证号"_qs, u"户口地址"_qs,   u"参加工作"_qs,   u"业务专长"_qs,
-        u"生日"_qs,     u"籍贯"_qs,       u"政治面貌"_qs, u"身高"_qs,       u"体重"_qs,       u"婚姻状态"_qs,
-        u"民族"_qs,     u"血型"_qs,       u"邮政编码"_qs, u"通讯地址"_qs,   u"家庭住址"_qs,   u"联系电话"_qs,
-        u"住宅电话"_qs, u"个人电邮"_qs,   u"身体情况"_qs, u"其他情况"_qs,   u"照片"_qs,       u"识别卡号"_qs,
-        u"兼职部门1"_qs, u"兼职职务1"_qs, u"兼职部门2"_qs, u"兼职职务2"_qs, u"劳动合同"_qs,   u"劳动合同号"_qs,
-        u"合同生效"_qs, u"合同截止"_qs,   u"备注说明"_qs};
-    return fields;
+    return RosterTitles().mid(1);
 }
 
 QString Department(int d)
@@ -50,7 +42,8 @@ QString DetailRecord(int i, const QString &department)
 {
     const QString number = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
     QString r;
-    for (const QString &f : DetailFields()) {
+    static const QStringList fields = DetailFields();
+    for (const QString &f : fields) {
         QString v;
         if (f == u"编号"_qs)
             v = number;
@@ -124,32 +117,18 @@ Files MakeFiles(int n, int departments, bool oneDepartment)
 // of the listed departments read once.
 double Floor(const QByteArray &bytes, const QStringList &departments, const QStringList &titles)
 {
-    std::vector<double> floors;
-    for (int k = 0; k < 3; ++k) {
-        QElapsedTimer t;
-        t.start();
+    qsizetype chars = 0;
+    const double ms = MedianOfThreeMs([&] {
         const QString text = GbkCodec::decode(bytes);
-        qsizetype chars = 0;
-        for (const QString &d : departments) {
-            const QString item = TagValueOfAnyLength(text, d);
-            for (qsizetype p = item.indexOf(u'<'); p >= 0;) {
-                const qsizetype gt = item.indexOf(u'>', p);
-                const QString close = u"</"_qs + item.mid(p + 1, gt - p - 1) + u'>';
-                const qsizetype end = item.indexOf(close, gt);
-                if (gt < 0 || end < 0)
-                    break;
-                const QString rec = item.mid(gt + 1, end - gt - 1);
+        for (const QString &d : departments)
+            ForEachRecordOf(TagValueOfAnyLength(text, d), [&](const QString &rec) {
                 for (const QString &field : titles)
                     chars += TagValueOfAnyLength(rec, field).size();
-                p = item.indexOf(u'<', end + close.size());
-            }
-        }
-        floors.push_back(t.nsecsElapsed() / 1e6);
-        if (chars == 0)
-            std::printf("  !! floor read nothing\n");
-    }
-    std::sort(floors.begin(), floors.end());
-    return floors[floors.size() / 2];
+            });
+    });
+    if (chars == 0)
+        std::printf("  !! floor read nothing\n");
+    return ms;
 }
 
 struct Figures

@@ -10,7 +10,9 @@
 #include "CmnGrd.h"
 #include "CmnQuery.h"
 #include "FlexGrid.h"
+#include "GridGolden.h"
 #include "Prompt.h"
+#include "ResultGridSupport.h"
 #include "ServApi.h"
 #include "ServApiCommands.h"
 #include "ServerFixture.h"
@@ -71,42 +73,6 @@ QString ByOperator(const QString &name)
            + name + u"</目标>\r\n</00>\r\n</记录查询条件>\r\n"_qs;
 }
 
-QString GridText(const FlexGrid &grid)
-{
-    QString text;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        QStringList cells;
-        // Line breaks inside a cell written out, so a row stays one line.
-        for (int c = 0; c < grid.Cols(); ++c)
-            cells << grid.TextMatrix(r, c).replace(u'\r', u"\\r"_qs).replace(u'\n', u"\\n"_qs);
-        text += cells.join(u'\t') + u'\n';
-    }
-    return text;
-}
-
-// What the window showed before; written afresh when asked to.
-QString Golden(const QString &name, const QString &shown)
-{
-    QFile f(QStringLiteral(GOLDEN_DIR "/") + name);
-    if (qEnvironmentVariableIsSet("TESSEL_WRITE_GOLDEN") && f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        f.write(shown.toUtf8());
-        return shown;
-    }
-    if (!f.open(QIODevice::ReadOnly))
-        return u"(missing golden file "_qs + name + u')';
-    return QString::fromUtf8(f.readAll());
-}
-
-struct PaintCounter : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 } // namespace
 
 class TestResultFill : public QObject
@@ -146,13 +112,7 @@ private slots:
         ResetCommandCaches();
         CmnGrd &g = CmnGrd::instance();
         g.setWindowTitle(u"系统操作记录查询"_qs);
-        g.openForSearch();
-        FlexGrid *grd = g.Grd();
-        grd->Clear();
-        grd->setCols(int(kHeader.size()));
-        grd->setRows(1);
-        for (int c = 0; c < kHeader.size(); ++c)
-            grd->setTextMatrix(0, c, kHeader.at(c));
+        FlexGrid *grd = &OpenResultGridFor(kHeader);
         qint16 stopped = 0;
         // Both items, one after the other, as a caller goes over files.
         for (const QString &item : {u"操作记录信息"_qs, u"其他记录"_qs})
@@ -167,7 +127,7 @@ private slots:
         g.modalDisplay().setDriver({});
         const QString shown = GridText(*grd) + u"--- view\n"_qs + view;
         g.Unload();
-        QCOMPARE(shown, Golden(golden, shown));
+        QCOMPARE(shown, Golden(QStringLiteral(GOLDEN_DIR "/") + golden, shown));
     }
 
     // The raw grid the search fills is not repainted inside every wait for
@@ -178,13 +138,7 @@ private slots:
         DelayRelay relay(m_server.port());
         QCOMPARE(LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs), QString());
         CmnGrd &g = CmnGrd::instance();
-        g.openForSearch();
-        FlexGrid *grd = g.Grd();
-        grd->Clear();
-        grd->setCols(int(kHeader.size()));
-        grd->setRows(1);
-        for (int c = 0; c < kHeader.size(); ++c)
-            grd->setTextMatrix(0, c, kHeader.at(c));
+        FlexGrid *grd = &OpenResultGridFor(kHeader);
         g.setTimerTag(u"Wait"_qs);
         g.Timer1_Timer();
         QVERIFY(QTest::qWaitForWindowExposed(&g));

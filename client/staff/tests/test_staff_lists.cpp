@@ -12,6 +12,7 @@
 #include <DelayRelay.h>
 #include <FlexGrid.h>
 #include <FrmYgxx.h>
+#include <GridGolden.h>
 
 #include <QElapsedTimer>
 #include <QTableWidget>
@@ -76,35 +77,9 @@ QString EmployeeFile()
            + Item(u"丁部"_qs, QString());
 }
 
-QString GridText(const FlexGrid &grid)
+QString ListGolden(const QString &name, const QString &shown)
 {
-    QString text;
-    for (int r = 0; r < grid.Rows(); ++r) {
-        QStringList cells;
-        // Line breaks inside a cell written out, so a row stays one line.
-        for (int c = 0; c < grid.Cols(); ++c)
-            cells << grid.TextMatrix(r, c).replace(u'\r', u"\\r"_qs).replace(u'\n', u"\\n"_qs);
-        text += cells.join(u'\t') + u'\n';
-    }
-    return text;
-}
-
-QString Golden(const QString &name)
-{
-    QFile f(QStringLiteral(GOLDEN_DIR "/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        return u"(missing golden file "_qs + name + u')';
-    return QString::fromUtf8(f.readAll());
-}
-
-// Keeps what the window shows as the golden file when asked to.
-void Keep(const QString &name, const QString &text)
-{
-    if (!qEnvironmentVariableIsSet("TESSEL_WRITE_GOLDEN"))
-        return;
-    QFile f(QStringLiteral(GOLDEN_DIR "/") + name);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.toUtf8());
+    return Golden(QStringLiteral(GOLDEN_DIR "/") + name, shown);
 }
 
 // The widths the list has after fitting its columns once per row added, as
@@ -138,16 +113,6 @@ std::vector<int> Widths(const FlexGrid &grid)
         widths.push_back(grid.ColWidth(c));
     return widths;
 }
-
-struct PaintCounter : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -190,8 +155,7 @@ private slots:
         QVERIFY(w.ComBm()->currentIndex() >= 0);
         w.ComBm_Click();
         const QString shown = GridText(*w.YgxxQd());
-        Keep(golden, shown);
-        QCOMPARE(shown, Golden(golden));
+        QCOMPARE(shown, ListGolden(golden, shown));
         QCOMPARE(Widths(*w.YgxxQd()), WidthsFittedPerRow(*w.YgxxQd()));
         // A second listing right after (the read-ahead still fresh) shows the same.
         w.ComBm_Click();
@@ -207,8 +171,7 @@ private slots:
         QString shown;
         for (int i = 0; i < names.count(); ++i)
             shown += names.item(i)->text() + u'\n';
-        Keep(u"names_jia.txt"_qs, shown);
-        QCOMPARE(shown, Golden(u"names_jia.txt"_qs));
+        QCOMPARE(shown, ListGolden(u"names_jia.txt"_qs, shown));
     }
 
     // The growing list is not repainted inside every wait for the server:
@@ -236,7 +199,8 @@ private slots:
             const qint64 took = t.elapsed();
             SetCommandObserver({});
             relay.setDelay(0);
-            QCOMPARE(GridText(*w.YgxxQd()), Golden(u"list_jia.txt"_qs));
+            const QString shown = GridText(*w.YgxxQd());
+            QCOMPARE(shown, ListGolden(u"list_jia.txt"_qs, shown));
             QVERIFY2(requests >= 15, qPrintable(QString::number(requests)));
             QVERIFY2(counter.paints <= took / kGridProgressPaintMs + 2,
                      qPrintable(QStringLiteral("%1 paints in %2 ms, %3 requests").arg(counter.paints).arg(took).arg(requests)));
