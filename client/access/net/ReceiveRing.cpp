@@ -61,6 +61,9 @@ void ReceiveRing::file(const QString &text)
 void ReceiveRing::join(ResponseArray &table, const std::function<void()> &yield)
 {
     for (int k = 0; k < kUsedSlots; ++k) {
+        // Only a slot that holds text takes time to join: the yield after an
+        // empty one (most of them, on every wait for a reply) is left out.
+        const bool held = !m_slots[k].isEmpty();
         if (m_slots[k].startsWith(kHeaderStart) && m_slots[k].size() >= kHeaderLength) {
             const QString header = m_slots[k].left(kHeaderLength);
             const QString closing = QStringLiteral("</") + header.mid(1);
@@ -94,7 +97,7 @@ void ReceiveRing::join(ResponseArray &table, const std::function<void()> &yield)
                 entry.arrived = true;
             }
         }
-        if (yield)
+        if (yield && held)
             yield();
     }
 }

@@ -35,7 +35,8 @@ public:
     // closing tag of a reply is never split between two slots.
     void file(const QString &text);
 
-    // Moves every complete reply into `table`; `yield` runs after each slot.
+    // Moves every complete reply into `table`; `yield` runs after each slot
+    // that held text.
     void join(ResponseArray &table, const std::function<void()> &yield);
 
     const QString &slot(int i) const { return m_slots[i]; }
