@@ -28,3 +28,14 @@ function(tessel_add_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# tessel_add_desktop_run(<test>)
+# The test program <test> once more, on a desktop of its own (Xvfb with
+# openbox, Qt on xcb) instead of offscreen, as CTest test <test>_desktop.
+function(tessel_add_desktop_run name)
+  add_test(NAME ${name}_desktop
+    COMMAND bash ${CMAKE_SOURCE_DIR}/shared/testsupport/on_desktop.sh $<TARGET_FILE:${name}>)
+  set(home ${CMAKE_BINARY_DIR}/testhome)
+  set_tests_properties(${name}_desktop PROPERTIES TIMEOUT 180 LABELS desktop
+    ENVIRONMENT "HOME=${home};XDG_RUNTIME_DIR=${home}/run;TMPDIR=${home}/tmp;TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
