@@ -1,6 +1,7 @@
 #include "IssuePanel.h"
 
-#include "AccountsEnv.h"
+#include <ShellEnv.h>
+#include <StaffData.h>
 #include "RecordFields.h"
 
 #include <ClientTagText.h>
@@ -100,9 +101,9 @@ QString IssueListText(const FlexGrid &grid, const QStringList &kept)
     return list;
 }
 
-IssuePanel::IssuePanel(AccountsEnv &env, QWidget *parent, Kind kind)
+IssuePanel::IssuePanel(QWidget *parent, Kind kind)
     : QGroupBox(parent)
-    , m_env(env)
+    , m_env(ShellEnv::current())
     , m_kind(kind)
 {
     setObjectName(QStringLiteral("WzFrm"));
@@ -270,7 +271,7 @@ bool IssuePanel::OpenFor(const QString &department, const QString &number, const
     if (department.isEmpty() || number.isEmpty())
         return false;
     WaitScope scope(this);
-    const QString record = ApiReadRecord(DetailEmployeeFile(m_env), department, number);
+    const QString record = ApiReadRecord(DetailFile(), department, number);
     if (scope.stale())
         return false;
     if (record.isEmpty() || record.contains(QStringLiteral("<ERROR>")))
@@ -425,7 +426,7 @@ void IssuePanel::ExitCmd_Click()
         const QString department = m_Ygbm->text();
         const QString number = m_YgBh->text();
         const QString list = IssueListText(*m_WzQd, m_kept);
-        const QString file = DetailEmployeeFile(m_env);
+        const QString file = DetailFile();
         if (!department.isEmpty() && !number.isEmpty()) {
             // A failed read or write keeps the panel open with its changes,
             // so the operator can try again or decline.
