@@ -51,21 +51,16 @@ class TestFrmKq : public QObject
 
     ServerFixture server;
     QTemporaryDir work;
-    MapSettings settings;
+    PunchTestEnv env;
+    TestSettings &settings = env.settings;
     FakeCamera camera;
     RecordingSound sound;
-    QStringList logged;
+    QStringList &logged = env.log;
     QPointer<FrmKq> w;
-
-    PunchClockHost host()
-    {
-        return TestPunchHost(settings, camera, sound,
-                             [this](const QString &c, const QString &r) { logged << c + u'|' + r; });
-    }
 
     FrmKq *open()
     {
-        w = new FrmKq(host());
+        w = new FrmKq(&camera, &sound);
         w->Form_Load();
         w->Timer1()->stop();
         return w;
