@@ -66,6 +66,14 @@ constexpr int kRowPx = 26;
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
+// Pickers that start at a date nobody entered (today, a year on): until a
+// date is loaded or picked they hold none, so a new record never stores the
+// start as the employee's date.
+bool StartsWithoutDate(const QString &name)
+{
+    return name == u"Cjgz" || name == u"Fzsj" || name == u"Htsx" || name == u"Htjz";
+}
+
 QStringList L(std::initializer_list<const char16_t *> items)
 {
     QStringList list;
@@ -868,6 +876,15 @@ void frmYgEdit::Form_Load()
     connect(date(QStringLiteral("Cjgz")), &QDateEdit::dateChanged, this, &frmYgEdit::Cjgz_Change);
     connect(date(QStringLiteral("Htsx")), &QDateEdit::dateChanged, this, &frmYgEdit::Htsx_Change);
     connect(date(QStringLiteral("Htjz")), &QDateEdit::dateChanged, this, &frmYgEdit::Htjz_Change);
+    // A date the operator picks, or a contract date the rules move after
+    // the other was picked, is the employee's.
+    for (const char *d : {"Fzsj", "Htsx", "Htjz"}) {
+        const QString name = QString::fromLatin1(d);
+        connect(date(name), &QDateEdit::dateChanged, this, [this, name] {
+            if (!m_loadingRecord)
+                m_datesEntered.insert(name);
+        });
+    }
     connect(combo(QStringLiteral("Zt")), qOverload<int>(&QComboBox::activated), this, &frmYgEdit::Zt_Click);
 
     for (int i = 0; i < m_fldy.size(); ++i) {
@@ -1054,7 +1071,7 @@ QString frmYgEdit::shownText(const QString &name) const
     if (auto *d = qobject_cast<QDateEdit *>(w)) {
         // The picker cannot show "no date"; until a date is loaded or picked
         // it holds none.
-        if (name == u"Cjgz" && !m_cjgzEntered)
+        if (StartsWithoutDate(name) && !m_datesEntered.contains(name))
             return {};
         return d->date().toString(kDateFormat);
     }
@@ -1080,8 +1097,10 @@ void frmYgEdit::setShownText(const QString &name, const QString &text)
         }
     } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
         const QDate value = QDate::fromString(text, kDateFormat);
-        if (name == u"Cjgz")
-            m_cjgzEntered = value.isValid();
+        if (StartsWithoutDate(name) && !value.isValid())
+            m_datesEntered.remove(name);
+        else if (StartsWithoutDate(name))
+            m_datesEntered.insert(name);
         if (value.isValid())
             d->setDate(value);
     }
@@ -2113,7 +2132,7 @@ void frmYgEdit::DelPxjl_Click()
 void frmYgEdit::Cjgz_Change()
 {
     if (!m_loadingRecord)
-        m_cjgzEntered = true;
+        m_datesEntered.insert(QStringLiteral("Cjgz"));
     const QString years = RecordRules::ServiceYears(date(QStringLiteral("Cjgz"))->date(), Clock::today());
     if (!years.isNull())
         edit(QStringLiteral("Yggl"))->setText(years);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -231,7 +232,9 @@ private:
     LogWriter m_log;
     bool m_loadingCells = false;
     bool m_loadingRecord = false;
-    bool m_cjgzEntered = false; // 参加工作 loaded or picked, not the picker's start
+    // The pickers of 参加工作, 复转时间, 合同生效 and 合同截止 whose date was
+    // loaded or picked; the others show their start but hold no date.
+    QSet<QString> m_datesEntered;
     QHash<QObject *, std::function<void()>> m_focusIn;
     QHash<QObject *, std::function<void()>> m_focusOut;
     QString m_wzpb0Typed; // the material name typed into the sheet, applied when the cell is left
