@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimeEdit>
 #include <QTimer>
 
 using namespace SheetRecord;
@@ -69,6 +70,34 @@ QPushButton *frmYgEdit::addButton(const QString &name, const QString &caption)
     return b;
 }
 
+QWidget *frmYgEdit::addControl(const ControlSpec &spec)
+{
+    const QString name = QString::fromLatin1(spec.name);
+    switch (spec.kind) {
+    case ControlKind::Edit:
+    case ControlKind::Locked: {
+        QLineEdit *e = addEdit(name);
+        e->setEnabled(spec.kind == ControlKind::Edit);
+        if (spec.maxLength > 0)
+            e->setMaxLength(spec.maxLength);
+        return e;
+    }
+    case ControlKind::Choice:
+    case ControlKind::ListChoice:
+        return addCombo(name, spec.items, spec.kind == ControlKind::ListChoice);
+    case ControlKind::Date:
+        return addDate(name);
+    case ControlKind::Time: {
+        auto *t = new QTimeEdit(this);
+        t->setObjectName(name);
+        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        m_controls.insert(name, t);
+        return t;
+    }
+    }
+    return nullptr;
+}
+
 void frmYgEdit::buildWindow()
 {
     const int viewportW = kViewportWidthTwips / kTwips;
@@ -78,10 +107,7 @@ void frmYgEdit::buildWindow()
     strip->setGeometry(0, 0, viewportW + 20, 34);
     auto *bhLabel = new QLabel(QStringLiteral("员工编号："), strip);
     bhLabel->setGeometry(6, 6, 70, 22);
-    QLineEdit *bh = addEdit(QStringLiteral("YgBh"));
-    bh->setParent(strip);
-    bh->setGeometry(76, 6, 90, 22);
-    bh->setEnabled(false);
+    Place(addEdit(QStringLiteral("YgBh")), strip, {76, 6, 90, 22})->setEnabled(false);
     auto *title = new QLabel(QStringLiteral("员工个人信息表"), strip);
     QFont tf = title->font();
     tf.setPointSize(14);
@@ -95,17 +121,11 @@ void frmYgEdit::buildWindow()
     m_dygsXz->setGeometry(450, 4, 260, 26);
     auto *dygsLabel = new QLabel(QStringLiteral("打印格式选择："), m_dygsXz);
     dygsLabel->setGeometry(0, 2, 96, 22);
-    QComboBox *dygs = addCombo(QStringLiteral("DygsQd"), {}, true);
-    dygs->setParent(m_dygsXz);
-    dygs->setGeometry(96, 2, 160, 22);
-    dygs->setToolTip(QStringLiteral("请选择一个打印格式，然后点击“打印”图标,ESC中止打印"));
+    Place(addCombo(QStringLiteral("DygsQd"), {}, true), m_dygsXz, {96, 2, 160, 22})
+        ->setToolTip(QStringLiteral("请选择一个打印格式，然后点击“打印”图标,ESC中止打印"));
     m_dygsXz->hide();
-    QPushButton *print = addButton(QStringLiteral("cmdSinglePrint"), QStringLiteral("打印"));
-    print->setParent(strip);
-    print->setGeometry(716, 4, 48, 26);
-    QPushButton *more = addButton(QStringLiteral("Qtxx_cmd"), QStringLiteral("其他"));
-    more->setParent(strip);
-    more->setGeometry(768, 4, 48, 26);
+    QPushButton *print = Place(addButton(QStringLiteral("cmdSinglePrint"), QStringLiteral("打印")), strip, {716, 4, 48, 26});
+    QPushButton *more = Place(addButton(QStringLiteral("Qtxx_cmd"), QStringLiteral("其他")), strip, {768, 4, 48, 26});
 
     m_viewport = new QWidget(this);
     m_viewport->setObjectName(QStringLiteral("ParWlzw_Wlzw"));
@@ -136,6 +156,81 @@ void frmYgEdit::buildWindow()
     connect(m_timer1, &QTimer::timeout, this, &frmYgEdit::Timer1_Timer);
 }
 
+namespace {
+
+using K = ControlKind;
+
+// The sheet's cell captions and controls, unless a cell says otherwise.
+constexpr int kSheetCaption = 66;
+constexpr int kSheetField = 130;
+
+// The personal fields above the resume grid, line by line.
+const QList<QList<ControlSpec>> &SheetFieldsAbove()
+{
+    static const QList<QList<ControlSpec>> rows = {
+        {{u"姓名", K::Edit, "YgXm"}, {u"工号", K::Edit, "YgGh"}, {u"性别", K::ListChoice, "YgXb", L({u"男", u"女"})},
+         {u"生日", K::Date, "Sr", {}, kToLineEnd}},
+        {{u"民族", K::Choice, "Mz",
+          L({u"汉族", u"满族", u"藏族", u"维族", u"回族", u"土族", u"哈萨克", u"少数民族", u"不详"})},
+         {u"籍贯", K::Choice, "Jg", Provinces()},
+         {u"政治面貌", K::Choice, "Zzmm", L({u"团员", u"党员", u"预备党员", u"群众", u"民主人士", u"宗教人士"})},
+         {u"入党团时间", K::Date, "Dtsj", {}, kToLineEnd}},
+        {{u"婚姻状态", K::ListChoice, "Hyzt", L({u"未婚", u"已婚", u"离异", u"鳏寡", u"其他"})},
+         {u"身份证号", K::Edit, "Sfzh", {}, 150, 18}, {u"学历学位", K::ListChoice, "Ygxl", Degrees(), 110},
+         {u"毕业院校", K::Edit, "Byyx", {}, kToLineEnd}},
+        {{u"专业", K::Edit, "Ygzy"}, {u"证书编号", K::Edit, "Zsbh"}, {u"身体情况", K::Edit, "Stqk"},
+         {u"服役情况", K::Choice, "Fyqk", L({u"无", u"2年", u"3年", u"4年", u"复原", u"转业", u"退休", u"5年以上"}),
+          kToLineEnd}},
+        {{u"复转时间", K::Date, "Fzsj"}, {u"下岗失业证", K::Choice, "Xgsyz", L({u"下岗", u"再就业", u"失业"})},
+         {u"联系电话", K::Edit, "Lxdh"}, {u"所在部门", K::ListChoice, "Ygbm", {}, kToLineEnd}},
+        {{u"职务", K::Choice, "YgZw", Posts()},
+         {u"状态", K::Choice, "Zt",
+          L({u"参观实习", u"试用期", u"全职聘用", u"兼职聘用", u"项目聘任", u"辞职", u"辞退", u"开除"})},
+         {u"岗前培训", K::Choice, "Gqpx", L({u"待培训", u"培训中", u"已培训"})},
+         {u"参加工作", K::Date, "Cjgz", {}, kToLineEnd}},
+        {{u"工龄", K::Locked, "Yggl"}, {u"业务专长", K::Edit, "Ywzc", {}, kToLineEnd}},
+        {{u"家庭住址", K::Edit, "Jtzz", {}, kToLineEnd}},
+        {{u"合同摘要", K::Edit, "Htzy", {}, 326}, {u"合同生效", K::Date, "Htsx"},
+         {u"合同截止", K::Date, "Htjz", {}, kToLineEnd}},
+    };
+    return rows;
+}
+
+// The lines below the insurance block.
+const QList<QList<ControlSpec>> &SheetFieldsBelow()
+{
+    static const QList<QList<ControlSpec>> rows = {
+        {{u"其它保险", K::Edit, "Qtbx", {}, kToLineEnd}},
+        {{u"其他情况", K::Edit, "Qtqk", {}, kToLineEnd}},
+    };
+    return rows;
+}
+
+// One cell of the material block: a Wzpb cell by index, or a deposit box
+// (-1 应收保证金, -2 已收保证金, -3 the balance).
+struct SheetCell
+{
+    const char16_t *caption;
+    int captionWidth;
+    int cell;
+    int fieldWidth;
+};
+
+const QList<QList<SheetCell>> &MaterialBlock()
+{
+    static const QList<QList<SheetCell>> rows = {
+        {{u"手机领用", 84, 6, 108}, {u"领用日期", 66, 7, 108}, {u"号码", 66, 8, 130}, {u"数量", 66, 12, kToLineEnd}},
+        {{u"小灵通领用", 84, 9, 108}, {u"领用日期", 66, 10, 108}, {u"号码", 66, 11, 130},
+         {u"数量", 66, 13, kToLineEnd}},
+        {{u"物资品名", 84, 0, 108}, {u"领用日期", 66, 1, 108}, {u"备注", 66, 2, kToLineEnd}},
+        {{u"数量", 84, 3, 108}, {u"单价", 66, 4, 108}, {u"合计金额", 66, 5, kToLineEnd}},
+        {{u"应收保证金", 84, -1, 108}, {u"已收保证金", 66, -2, 108}, {u"保证金余额", 66, -3, kToLineEnd}},
+    };
+    return rows;
+}
+
+} // namespace
+
 void frmYgEdit::buildSheet()
 {
     SheetPicture *s = m_sheet;
@@ -147,81 +242,36 @@ void frmYgEdit::buildSheet()
         x += w;
     };
     const auto field = [&](QWidget *w, int fw, int h = kRowPx) {
-        w->setParent(s);
-        w->setGeometry(x + 1, y + 1, fw - 2, h - 2);
+        Place(w, s, {x + 1, y + 1, fw - 2, h - 2});
         s->addField(QRect(x, y, fw, h));
         x += fw;
     };
-    const auto pair = [&](const QString &text, QWidget *w, int cw = 66, int fw = 130) {
+    // A cell pair: its caption, then its control up to the given width or
+    // to the end of the line.
+    const auto pair = [&](const QString &text, int cw, QWidget *w, int fw) {
         caption(text, cw);
-        field(w, fw);
+        field(w, fw == kToLineEnd ? width - x : fw);
     };
-    const auto newLine = [&](int h = kRowPx) {
-        x = 0;
-        y += h;
+    const auto newLine = [&](int left = 0) {
+        x = left;
+        y += kRowPx;
+    };
+    const auto fieldRows = [&](const QList<QList<ControlSpec>> &rows) {
+        for (const QList<ControlSpec> &row : rows) {
+            for (const ControlSpec &f : row) {
+                QWidget *w = addControl(f);
+                pair(QString::fromUtf16(f.caption), kSheetCaption, w, f.fieldWidth ? f.fieldWidth : kSheetField);
+            }
+            newLine();
+        }
     };
 
-    pair(QStringLiteral("姓名"), addEdit(QStringLiteral("YgXm")));
-    pair(QStringLiteral("工号"), addEdit(QStringLiteral("YgGh")));
-    pair(QStringLiteral("性别"), addCombo(QStringLiteral("YgXb"), L({u"男", u"女"}), true));
-    pair(QStringLiteral("生日"), addDate(QStringLiteral("Sr")), 66, width - x - 66);
-    newLine();
-    pair(QStringLiteral("民族"), addCombo(QStringLiteral("Mz"),
-                                          L({u"汉族", u"满族", u"藏族", u"维族", u"回族", u"土族", u"哈萨克",
-                                             u"少数民族", u"不详"}),
-                                          false));
-    pair(QStringLiteral("籍贯"), addCombo(QStringLiteral("Jg"), Provinces(), false));
-    pair(QStringLiteral("政治面貌"), addCombo(QStringLiteral("Zzmm"),
-                                              L({u"团员", u"党员", u"预备党员", u"群众", u"民主人士", u"宗教人士"}),
-                                              false));
-    pair(QStringLiteral("入党团时间"), addDate(QStringLiteral("Dtsj")), 66, width - x - 66);
-    newLine();
-    pair(QStringLiteral("婚姻状态"),
-         addCombo(QStringLiteral("Hyzt"), L({u"未婚", u"已婚", u"离异", u"鳏寡", u"其他"}), true));
-    QLineEdit *sfzh = addEdit(QStringLiteral("Sfzh"));
-    sfzh->setMaxLength(18);
-    pair(QStringLiteral("身份证号"), sfzh, 66, 150);
-    pair(QStringLiteral("学历学位"), addCombo(QStringLiteral("Ygxl"), Degrees(), true), 66, 110);
-    pair(QStringLiteral("毕业院校"), addEdit(QStringLiteral("Byyx")), 66, width - x - 66);
-    newLine();
-    pair(QStringLiteral("专业"), addEdit(QStringLiteral("Ygzy")));
-    pair(QStringLiteral("证书编号"), addEdit(QStringLiteral("Zsbh")));
-    pair(QStringLiteral("身体情况"), addEdit(QStringLiteral("Stqk")));
-    pair(QStringLiteral("服役情况"), addCombo(QStringLiteral("Fyqk"),
-                                              L({u"无", u"2年", u"3年", u"4年", u"复原", u"转业", u"退休",
-                                                 u"5年以上"}),
-                                              false),
-         66, width - x - 66);
-    newLine();
-    pair(QStringLiteral("复转时间"), addDate(QStringLiteral("Fzsj")));
-    pair(QStringLiteral("下岗失业证"), addCombo(QStringLiteral("Xgsyz"), L({u"下岗", u"再就业", u"失业"}), false));
-    pair(QStringLiteral("联系电话"), addEdit(QStringLiteral("Lxdh")));
-    pair(QStringLiteral("所在部门"), addCombo(QStringLiteral("Ygbm"), {}, true), 66, width - x - 66);
-    newLine();
-    pair(QStringLiteral("职务"), addCombo(QStringLiteral("YgZw"), Posts(), false));
-    pair(QStringLiteral("状态"), addCombo(QStringLiteral("Zt"),
-                                          L({u"参观实习", u"试用期", u"全职聘用", u"兼职聘用", u"项目聘任", u"辞职",
-                                             u"辞退", u"开除"}),
-                                          false));
-    pair(QStringLiteral("岗前培训"), addCombo(QStringLiteral("Gqpx"), L({u"待培训", u"培训中", u"已培训"}), false));
-    pair(QStringLiteral("参加工作"), addDate(QStringLiteral("Cjgz")), 66, width - x - 66);
-    newLine();
-    QLineEdit *yggl = addEdit(QStringLiteral("Yggl"));
-    yggl->setEnabled(false);
-    pair(QStringLiteral("工龄"), yggl);
-    pair(QStringLiteral("业务专长"), addEdit(QStringLiteral("Ywzc")), 66, width - x - 66);
-    newLine();
-    pair(QStringLiteral("家庭住址"), addEdit(QStringLiteral("Jtzz")), 66, width - 66);
-    newLine();
-    pair(QStringLiteral("合同摘要"), addEdit(QStringLiteral("Htzy")), 66, 326);
-    pair(QStringLiteral("合同生效"), addDate(QStringLiteral("Htsx")), 66, 130);
-    pair(QStringLiteral("合同截止"), addDate(QStringLiteral("Htjz")), 66, width - x - 66);
-    newLine();
-
+    fieldRows(SheetFieldsAbove());
     const auto gridBlock = [&](const QString &title, const QString &name, int h) {
         caption(title, 30, h);
         field(addGrid(name), width - 30, h);
-        newLine(h);
+        x = 0;
+        y += h;
     };
     gridBlock(QStringLiteral("个人简历"), QStringLiteral("Grjl"), 140);
     gridBlock(QStringLiteral("家庭情况"), QStringLiteral("Jtqk"), 112);
@@ -253,84 +303,41 @@ void frmYgEdit::buildSheet()
     m_wzpb[4]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_wzpb[5]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    // 物资配备
-    const int blockH = 5 * kRowPx;
-    QPushButton *wzly = addButton(QStringLiteral("WzlyCmd"), QStringLiteral("物\n资\n配\n备"));
-    s->addCaption(QRect(0, y, 30, blockH), QString());
-    wzly->setParent(s);
-    wzly->setGeometry(1, y + 1, 28, blockH - 2);
-    x = 30;
-    const int top = y;
-    const auto row5 = [&](const QString &a, int ia, const QString &b, int ib, const QString &c, int ic,
-                          const QString &d, int id) {
-        caption(a, 84);
-        field(m_wzpb[ia], 108);
-        caption(b, 66);
-        field(m_wzpb[ib], 108);
-        caption(c, 66);
-        field(m_wzpb[ic], 130);
-        if (id >= 0) {
-            caption(d, 66);
-            field(m_wzpb[id], width - x);
-        }
+    // A block of rows behind the caption button that opens the list's tab.
+    const auto blockButton = [&](const char *name, const QString &text, int rows) {
+        QPushButton *b = addButton(QString::fromLatin1(name), text);
+        s->addCaption(QRect(0, y, 30, rows * kRowPx), QString());
+        Place(b, s, {1, y + 1, 28, rows * kRowPx - 2});
         x = 30;
-        y += kRowPx;
     };
-    row5(QStringLiteral("手机领用"), 6, QStringLiteral("领用日期"), 7, QStringLiteral("号码"), 8,
-         QStringLiteral("数量"), 12);
-    row5(QStringLiteral("小灵通领用"), 9, QStringLiteral("领用日期"), 10, QStringLiteral("号码"), 11,
-         QStringLiteral("数量"), 13);
-    caption(QStringLiteral("物资品名"), 84);
-    field(m_wzpb[0], 108);
-    caption(QStringLiteral("领用日期"), 66);
-    field(m_wzpb[1], 108);
-    caption(QStringLiteral("备注"), 66);
-    field(m_wzpb[2], width - x);
-    x = 30;
-    y += kRowPx;
-    caption(QStringLiteral("数量"), 84);
-    field(m_wzpb[3], 108);
-    caption(QStringLiteral("单价"), 66);
-    field(m_wzpb[4], 108);
-    caption(QStringLiteral("合计金额"), 66);
-    field(m_wzpb[5], width - x);
-    x = 30;
-    y += kRowPx;
+
+    // 物资配备: the handset, pager and named material rows, then the deposit.
+    blockButton("WzlyCmd", QStringLiteral("物\n资\n配\n备"), 5);
     QLineEdit *ye = addEdit(QStringLiteral("YsbzjYe"));
     ye->setEnabled(false);
-    caption(QStringLiteral("应收保证金"), 84);
-    field(addEdit(QStringLiteral("Ysbzj")), 108);
-    caption(QStringLiteral("已收保证金"), 66);
-    field(addEdit(QStringLiteral("Ysje")), 108);
-    caption(QStringLiteral("保证金余额"), 66);
-    field(ye, width - x);
-    y = top + blockH;
+    const QList<QWidget *> deposit = {addEdit(QStringLiteral("Ysbzj")), addEdit(QStringLiteral("Ysje")), ye};
+    for (const QList<SheetCell> &row : MaterialBlock()) {
+        for (const SheetCell &c : row)
+            pair(QString::fromUtf16(c.caption), c.captionWidth, c.cell >= 0 ? m_wzpb[c.cell] : deposit[-1 - c.cell],
+                 c.fieldWidth);
+        newLine(30);
+    }
     x = 0;
 
     // 调动情况
-    QPushButton *ddqk = addButton(QStringLiteral("DdqkCmd"), QStringLiteral("调\n动"));
-    s->addCaption(QRect(0, y, 30, 2 * kRowPx), QString());
-    ddqk->setParent(s);
-    ddqk->setGeometry(1, y + 1, 28, 2 * kRowPx - 2);
-    x = 30;
+    blockButton("DdqkCmd", QStringLiteral("调\n动"), 2);
     const QStringList gzddLabels = L({u"原始部门", u"原始岗位", u"调入日期", u"调入部门", u"当前岗位", u"备注说明"});
     for (int i = 0; i < 6; ++i) {
-        caption(gzddLabels[i], 84);
-        field(m_gzdd[i], i % 3 == 2 ? width - x : 168);
-        if (i % 3 == 2) {
-            x = 30;
-            y += kRowPx;
-        }
+        pair(gzddLabels[i], 84, m_gzdd[i], i % 3 == 2 ? kToLineEnd : 168);
+        if (i % 3 == 2)
+            newLine(30);
     }
     for (int i : {0, 1, 3, 4})
         m_gzdd[i]->setEnabled(false);
     x = 0;
 
     // 保险办理
-    QPushButton *ldbz = addButton(QStringLiteral("LdbzCmd"), QStringLiteral("保\n险\n办\n理"));
-    s->addCaption(QRect(0, y, 30, 3 * kRowPx), QString());
-    ldbz->setParent(s);
-    ldbz->setGeometry(1, y + 1, 28, 3 * kRowPx - 2);
+    blockButton("LdbzCmd", QStringLiteral("保\n险\n办\n理"), 3);
     const QList<QStringList> fldyLabels = {
         L({u"工资基数", u"单位缴20%", u"个人缴8%", u"合计", u"经办人", u"办理日期"}),
         L({u"工资基数", u"单位缴2%", u"个人缴1%", u"合计", u"经办人", u"办理日期"}),
@@ -338,7 +345,7 @@ void frmYgEdit::buildSheet()
     };
     const QStringList kinds = L({u"养老保险", u"失业保险", u"医疗保险"});
     const int captionW[6] = {48, 56, 50, 30, 40, 48};
-    const int fieldW[6] = {60, 58, 56, 62, 70, 0};
+    const int fieldW[6] = {60, 58, 56, 62, 70, kToLineEnd};
     for (int k = 0; k < 3; ++k) {
         x = 30;
         caption(kinds[k], 52);
@@ -349,14 +356,10 @@ void frmYgEdit::buildSheet()
                 field(m_fldy[i], captionW[0] + fieldW[0]);
                 continue;
             }
-            caption(fldyLabels[k][f], captionW[f]);
-            field(m_fldy[i], f == 5 ? width - x : fieldW[f]);
+            pair(fldyLabels[k][f], captionW[f], m_fldy[i], fieldW[f]);
         }
         y += kRowPx;
     }
     x = 0;
-    pair(QStringLiteral("其它保险"), addEdit(QStringLiteral("Qtbx")), 66, width - 66);
-    newLine();
-    pair(QStringLiteral("其他情况"), addEdit(QStringLiteral("Qtqk")), 66, width - 66);
-    newLine();
+    fieldRows(SheetFieldsBelow());
 }

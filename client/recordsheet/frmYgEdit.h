@@ -25,6 +25,9 @@ class QTabWidget;
 class QTimer;
 class BarCodeMaker;
 class SheetPicture;
+namespace YgEditParts {
+struct ControlSpec;
+}
 
 // The table-mode editor "员工信息" of one employee's record: the personal
 // information sheet with its summary cells and in-cell grids, and the pop-up
@@ -171,6 +174,7 @@ private:
     QDateEdit *addDate(const QString &name);
     FlexGrid *addGrid(const QString &name);
     QPushButton *addButton(const QString &name, const QString &caption);
+    QWidget *addControl(const YgEditParts::ControlSpec &spec);
     void setUpGrids();
     void loadDepartments();
     void loadPosts();

@@ -7,6 +7,7 @@
 #include <Numbers.h>
 #include <RecordRules.h>
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,37 @@ inline const QStringList &Degrees()
     static const QStringList d =
         L({u"小学", u"初中", u"高中", u"中专", u"大专", u"本科", u"硕士", u"博士", u"博士后"});
     return d;
+}
+
+// One labelled control of the sheet or of a tab's entry panel, as the
+// window is built from its tables.
+enum class ControlKind {
+    Edit,       // text box
+    Locked,     // text box the window fills, the operator cannot type into
+    Choice,     // combo box that also takes typed text
+    ListChoice, // combo box that takes only one of its items
+    Date,       // date picker
+    Time,       // time picker, "HH:mm:ss"
+};
+// A field width that runs to the end of the sheet's line.
+inline constexpr int kToLineEnd = -1;
+struct ControlSpec
+{
+    const char16_t *caption;
+    ControlKind kind;
+    const char *name;
+    QStringList items = {};
+    int fieldWidth = 0; // 0: the layout's width
+    int maxLength = 0;  // 0: no limit of its own
+};
+
+// Moves a control the window made onto the panel it stands on.
+template <class W>
+W *Place(W *control, QWidget *panel, const QRect &at)
+{
+    control->setParent(panel);
+    control->setGeometry(at);
+    return control;
 }
 
 // Removes the current data row without a question; the only data row leaves
