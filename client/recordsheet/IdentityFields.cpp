@@ -22,17 +22,28 @@ using namespace YgEditParts;
 // ---------------------------------------------------------------------------
 // Number, card, identity number, barcode
 
+QStringList frmYgEdit::departmentNames() const
+{
+    QStringList departments;
+    const QComboBox *bm = combo(QStringLiteral("Ygbm"));
+    for (int i = 0; i < bm->count(); ++i)
+        departments << bm->itemText(i);
+    return departments;
+}
+
+QString frmYgEdit::briefFile() const
+{
+    return setting(QStringLiteral("YgxxPath"), QStringLiteral("Ygxx\\")) +
+           setting(QStringLiteral("YgJmxx"), QStringLiteral("YgJmxx.QEX"));
+}
+
 void frmYgEdit::YgXm_GotFocus()
 {
     QLineEdit *bh = edit(QStringLiteral("YgBh"));
     if (!bh->text().isEmpty())
         return;
-    QStringList departments;
-    QComboBox *bm = combo(QStringLiteral("Ygbm"));
-    for (int i = 0; i < bm->count(); ++i)
-        departments << bm->itemText(i);
-    const QString briefFile = setting(QStringLiteral("YgxxPath"), QStringLiteral("Ygxx\\")) +
-                              setting(QStringLiteral("YgJmxx"), QStringLiteral("YgJmxx.QEX"));
+    const QStringList departments = departmentNames();
+    const QString briefFile = this->briefFile();
     WaitScope scope(this);
     const QString proposed = RecordRules::ProposeNumber(RecordRules::GetMaxBh(briefFile, departments));
     // A number proposed for the record shown when the search began.
@@ -42,12 +53,8 @@ void frmYgEdit::YgXm_GotFocus()
 
 bool frmYgEdit::CheckCardInUse(const QString &card)
 {
-    QStringList departments;
-    QComboBox *bm = combo(QStringLiteral("Ygbm"));
-    for (int i = 0; i < bm->count(); ++i)
-        departments << bm->itemText(i);
-    const QString briefFile = setting(QStringLiteral("YgxxPath"), QStringLiteral("Ygxx\\")) +
-                              setting(QStringLiteral("YgJmxx"), QStringLiteral("YgJmxx.QEX"));
+    const QStringList departments = departmentNames();
+    const QString briefFile = this->briefFile();
     const int emplMax = setting(QStringLiteral("EmplMax"), QStringLiteral("1000")).toInt();
     RecordRules::CardUser user;
     if (!RecordRules::FindCardUser(briefFile, departments, emplMax, card, user))

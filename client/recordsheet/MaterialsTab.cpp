@@ -95,14 +95,7 @@ void frmYgEdit::AddWz_Click()
     g.setRows(g.Rows() + 1);
     const int row = g.Rows() - 1;
     g.setTextMatrix(row, 0, EntryName(row));
-    for (int c = 1; c <= 12; ++c)
-        g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
-    g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
-    setBalanceByValue();
-    AutoFitColumns(g, this);
-    saveLog(QStringLiteral("增加员工领用物资"), materialRemark());
-    setShownText(QStringLiteral("Lywz"), QString());
-    edit(QStringLiteral("Lyxh"))->clear();
+    storeMaterialRow(row, QStringLiteral("增加员工领用物资"));
 }
 
 void frmYgEdit::ModWz_Click()
@@ -120,12 +113,18 @@ void frmYgEdit::ModWz_Click()
     if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
                      Prompt::Question, this) != Prompt::Yes)
         return;
+    storeMaterialRow(row, QStringLiteral("修改员工领用物资结算信息"));
+}
+
+void frmYgEdit::storeMaterialRow(int row, const QString &logContent)
+{
+    FlexGrid &g = *grid(QStringLiteral("WzQd"));
     for (int c = 1; c <= 12; ++c)
         g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
     g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
     setBalanceByValue();
     AutoFitColumns(g, this);
-    saveLog(QStringLiteral("修改员工领用物资结算信息"), materialRemark());
+    saveLog(logContent, materialRemark());
     setShownText(QStringLiteral("Lywz"), QString());
     edit(QStringLiteral("Lyxh"))->clear();
 }

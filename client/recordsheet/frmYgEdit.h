@@ -195,8 +195,14 @@ private:
     void setBalanceByValue();
     void Lysl_Change();
     void loadMaterialRow(int row);
+    // Writes the material panel into the grid's row and logs it.
+    void storeMaterialRow(int row, const QString &logContent);
     QString materialRemark() const;
     bool CheckCardInUse(const QString &card);
+    // The departments the department choice offers, and the file of the
+    // brief records the number and card searches read.
+    QStringList departmentNames() const;
+    QString briefFile() const;
     void Cjgz_Change();
     void Htsx_Change();
     void Htjz_Change();

@@ -1,4 +1,5 @@
-// Work history, and the transfers and status changes that add to it.
+// The transfers and status changes the operator confirms, each added to the
+// work history.
 #include "frmYgEdit.h"
 #include "frmYgEditParts.h"
 
@@ -17,67 +18,6 @@
 
 using namespace SheetRecord;
 using namespace YgEditParts;
-
-// ---------------------------------------------------------------------------
-// Work history
-
-void frmYgEdit::AddGzjl_Click()
-{
-    for (const char *name : {"Grszbm", "Grzw", "Grjlsm", "Drbm", "Drzw"}) {
-        if (shownText(QString::fromLatin1(name)).isEmpty()) {
-            Prompt::show(QStringLiteral("各项信息不能有空白！"));
-            return;
-        }
-    }
-    FlexGrid &g = *grid(QStringLiteral("Gzjl"));
-    g.setRows(g.Rows() + 1);
-    const int row = g.Rows() - 1;
-    g.setTextMatrix(row, 0, EntryName(row));
-    g.setTextMatrix(row, 1, shownText(QStringLiteral("Gzsj")));
-    int c = 2;
-    for (const char *name : {"Ydw", "Grszbm", "Grzw", "Cobzc", "Grjlsm", "Grjlzm", "Drbm", "Drzw", "Luru"})
-        g.setTextMatrix(row, c++, SafeValue(shownText(QString::fromLatin1(name))));
-    AutoFitColumns(g, this);
-    for (const char *name : {"Grszbm", "Grzw", "Grjlzm", "Grjlsm", "Cobzc", "Drbm", "Drzw"})
-        setShownText(QString::fromLatin1(name), QString());
-    LoadGzddCells();
-}
-
-void frmYgEdit::Gzjl_Click()
-{
-    const FlexGrid &g = *grid(QStringLiteral("Gzjl"));
-    if (g.Rows() < 2 || g.Row() < 1)
-        return;
-    const int r = g.Row();
-    setShownText(QStringLiteral("Gzsj"), g.TextMatrix(r, 1));
-    int c = 2;
-    for (const char *name : {"Ydw", "Grszbm", "Grzw", "Cobzc", "Grjlsm", "Grjlzm", "Drbm", "Drzw"})
-        setShownText(QString::fromLatin1(name), g.TextMatrix(r, c++));
-}
-
-void frmYgEdit::DelGzjl_Click()
-{
-    FlexGrid &g = *grid(QStringLiteral("Gzjl"));
-    if (!HasCurrentRow(g))
-        return;
-    Gzjl_Click();
-    RemoveCurrentRow(g);
-}
-
-void frmYgEdit::Drbm_GotFocus()
-{
-    if (edit(QStringLiteral("Drbm"))->text().isEmpty())
-        edit(QStringLiteral("Drbm"))->setText(shownText(QStringLiteral("Ygbm")));
-}
-
-void frmYgEdit::Drzw_GotFocus()
-{
-    if (edit(QStringLiteral("Drzw"))->text().isEmpty())
-        edit(QStringLiteral("Drzw"))->setText(shownText(QStringLiteral("YgZw")));
-}
-
-// ---------------------------------------------------------------------------
-// Transfers and status
 
 // Fills the work-history inputs with a change the operator confirmed and
 // appends it as a row, as the department, part-time post and status rules do.
