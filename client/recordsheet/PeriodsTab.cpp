@@ -1,4 +1,5 @@
-// The attendance periods and the period buffer shared by the editors.
+// The attendance periods, with their copy and paste through the buffer that
+// every use of the editor in this run shares.
 #include "frmYgEdit.h"
 #include "frmYgEditParts.h"
 

@@ -1,3 +1,6 @@
+// The table editor's window and its hand-over: loading and building the
+// record, closing, scrolling, the pop-up frame and the dependent dates. The
+// sheet, the tabs and their rules stand in the files named after them.
 #include "frmYgEdit.h"
 
 #include "SheetPicture.h"
@@ -30,9 +33,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-
 using namespace SheetRecord;
-
 using namespace YgEditParts;
 
 namespace {
@@ -48,7 +49,7 @@ bool StartsWithoutDate(const QString &name)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// The window as built at load
+// The window as loaded
 
 frmYgEdit::frmYgEdit(QWidget *parent)
     : QWidget(parent, Qt::Window)
