@@ -3,7 +3,7 @@
 #include "frmYgEdit.h"
 #include "frmYgEditParts.h"
 
-#include <ClientShell.h>
+#include <ShellEnv.h>
 #include <Clock.h>
 #include <CommonSub.h>
 #include <FlexGrid.h>
@@ -28,8 +28,10 @@ void frmYgEdit::addChangeRow(const QString &from, const QString &note, const QSt
     setShownText(QStringLiteral("Ydw"), setting(QStringLiteral("Yhdwmc"), QString()));
     setShownText(QStringLiteral("Grszbm"), from);
     setShownText(QStringLiteral("Grjlsm"), note);
-    setShownText(QStringLiteral("Grjlzm"), ClientShell::current() ? ClientShell::current()->login().operatorName()
-                                                                  : edit(QStringLiteral("Luru"))->text());
+    // The logged-in operator signs the transfer; without one, whoever the
+    // record names as its writer.
+    const QString signer = ShellEnv::current().operatorName();
+    setShownText(QStringLiteral("Grjlzm"), signer.isEmpty() ? edit(QStringLiteral("Luru"))->text() : signer);
     setShownText(QStringLiteral("Grzw"), post);
     setShownText(QStringLiteral("Drbm"), into);
     setShownText(QStringLiteral("Drzw"), intoPost);

@@ -7,7 +7,7 @@
 #include "frmYgEditParts.h"
 
 #include <AutoCam.h>
-#include <ClientShell.h>
+#include <ShellEnv.h>
 #include <ClientTagText.h>
 #include <Clock.h>
 #include <CommonSub.h>
@@ -93,12 +93,8 @@ QWidget *frmYgEdit::picWlzw() const
 
 QString frmYgEdit::setting(const QString &name, const QString &fallback) const
 {
-    if (ClientShell *shell = ClientShell::current()) {
-        const QString v = shell->para().value(name);
-        if (!v.isEmpty())
-            return v;
-    }
-    return fallback;
+    const QString v = ShellEnv::current().setting(name);
+    return v.isEmpty() ? fallback : v;
 }
 
 void frmYgEdit::saveLog(const QString &content, const QString &remark)
@@ -107,8 +103,7 @@ void frmYgEdit::saveLog(const QString &content, const QString &remark)
         m_log(content, remark);
         return;
     }
-    if (ClientShell *shell = ClientShell::current())
-        shell->login().SaveLogRec(content, remark);
+    ShellEnv::current().SaveLogRec(content, remark);
 }
 
 void frmYgEdit::setCaller(QWidget *list, QWidget *cmdAdd, QWidget *cmdModify)

@@ -113,7 +113,7 @@ private slots:
     void initTestCase()
     {
         WorkFolder::setPath(env.work.path());
-        StaffEnv::setCurrent(&env);
+        ShellEnv::setCurrent(&env);
         QVERIFY(StartStaffServer(server));
         ApiCreateDatabase(CategoryFile());
         QCOMPARE(AddDepartment(u"甲部"_qs), 0);
@@ -122,7 +122,7 @@ private slots:
     void cleanupTestCase()
     {
         FrmYgxx::setEditorFactory({});
-        StaffEnv::setCurrent(nullptr);
+        ShellEnv::setCurrent(nullptr);
         server.stop();
     }
     void init()
