@@ -933,7 +933,7 @@ void frmManRecord::SetYgxx(const QString &Rec)
         const ListLayout *layout = FindList(tag);
         FlexGrid *g = grid(layout->grid);
         g->setRows(1);
-        const GridRows rows = EntryRows(layout->headers, ListEntries(Rec, tag, layout->maxEntries));
+        const GridRows rows = EntryRows(layout->headers, ListEntries(Rec, tag));
         g->setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
