@@ -183,6 +183,7 @@ frmManRecord::frmManRecord(const RecordSettings &settings, QWidget *parent)
     m_preview = [] { PrintPreview(); };
     buildUi();
     Form_Load();
+    m_baseline = buildRecord(controlTexts());
 }
 
 frmManRecord::~frmManRecord()
@@ -942,6 +943,8 @@ void frmManRecord::SetYgxx(const QString &Rec)
     for (const QString &name : {u"Gzjl"_qs, u"Grjl"_qs, u"Pxjl"_qs, u"Kqsd"_qs, u"Jcjl"_qs, u"Jtqk"_qs, u"Flqd"_qs,
                                 u"WzQd"_qs})
         AutoFitColumns(*grid(name), this);
+    m_baseline = buildRecord(controlTexts());
+    m_numberShown = inputText(u"YgBh"_qs);
 }
 
 void frmManRecord::showPhoto(const QString &file)
@@ -949,15 +952,20 @@ void frmManRecord::showPhoto(const QString &file)
     AutoCam::load_picture(m_photo, file, m_photoBox.x(), m_photoBox.y(), m_photoBox.width(), m_photoBox.height());
 }
 
-void frmManRecord::GetYgxx(QString &Rec)
+ControlTexts frmManRecord::controlTexts() const
 {
-    if (inputText(u"YgGh"_qs).isEmpty())
-        setInputText(u"YgGh"_qs, inputText(u"YgBh"_qs));
     ControlTexts controls;
     for (const TopField &f : TopFields())
         controls.insert(f.control, inputText(f.control));
+    if (controls.value(u"YgGh"_qs).isEmpty())
+        controls.insert(u"YgGh"_qs, controls.value(u"YgBh"_qs));
     controls.insert(u"ImgZp.Tag"_qs, m_photoTag);
     controls.insert(u"CmdKaH.Tag"_qs, m_cardTag);
+    return controls;
+}
+
+QString frmManRecord::buildRecord(const ControlTexts &controls) const
+{
     QHash<QString, GridRows> lists;
     for (const ListLayout &layout : Lists()) {
         const FlexGrid *g = grid(layout.grid);
@@ -970,7 +978,26 @@ void frmManRecord::GetYgxx(QString &Rec)
         }
         lists.insert(layout.tag, rows);
     }
-    Rec = Build(controls, lists, m_extraFields);
+    return Build(controls, lists, m_extraFields);
+}
+
+bool frmManRecord::hasUnsavedChanges() const
+{
+    ControlTexts controls = controlTexts();
+    // The number box holds the number asked for, not an edit of this card;
+    // 工号 counts only when the operator typed it, since the card fills it
+    // from the number by itself.
+    controls.insert(u"YgBh"_qs, TopLevelValue(m_baseline, u"编号"_qs));
+    if (!ctl<QLineEdit>(u"YgGh"_qs)->isModified())
+        controls.insert(u"YgGh"_qs, TopLevelValue(m_baseline, u"工号"_qs));
+    return buildRecord(controls) != m_baseline;
+}
+
+void frmManRecord::GetYgxx(QString &Rec)
+{
+    if (inputText(u"YgGh"_qs).isEmpty())
+        setInputText(u"YgGh"_qs, inputText(u"YgBh"_qs));
+    Rec = buildRecord(controlTexts());
 }
 
 QString frmManRecord::GetYgxx()
@@ -1003,7 +1030,8 @@ QString frmManRecord::BhGetBm(const QString &Bh)
 
 void frmManRecord::YgBh_GotFocus()
 {
-    if (!inputText(u"YgBh"_qs).isEmpty())
+    m_numberShown = inputText(u"YgBh"_qs);
+    if (!m_numberShown.isEmpty())
         return;
     WaitScope scope(this);
     const QString proposed = RecordRules::ProposeNumber(GetMaxBh());
@@ -1011,6 +1039,7 @@ void frmManRecord::YgBh_GotFocus()
     if (scope.stale() || !inputText(u"YgBh"_qs).isEmpty())
         return;
     setInputText(u"YgBh"_qs, proposed);
+    m_numberShown = proposed;
     if (inputText(u"YgGh"_qs).isEmpty())
         setInputText(u"YgGh"_qs, inputText(u"YgBh"_qs));
 }
@@ -1040,6 +1069,19 @@ void frmManRecord::YgBh_LostFocus()
     const QString rec = ApiReadRecord(m_settings.YgxxPath + m_settings.Ygxx, d, b);
     if (rec.isEmpty() || rec.contains(u"<ERROR>"_qs) || rec == m_tag || changed())
         return;
+    // Loading replaces every control: edits not handed back yet would go
+    // without a word. Declined, the card stays with its own number, so its
+    // content is never stored under the other employee's.
+    if (hasUnsavedChanges()) {
+        const Prompt::Button answer = Prompt::show(RecordRules::SwitchEmployeeQuestion(b), u"请确认"_qs,
+                                                   Prompt::Yes | Prompt::No, Prompt::Question, this);
+        if (changed())
+            return;
+        if (answer != Prompt::Yes) {
+            setInputText(u"YgBh"_qs, m_numberShown);
+            return;
+        }
+    }
     m_tag = rec;
     SetYgxx(rec);
 }

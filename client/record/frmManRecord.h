@@ -190,6 +190,13 @@ private:
     void materialTotals();
     void materialLog(const QString &content);
     bool materialRequired();
+    // The texts the record is built from, 工号 filled from 编号 as the
+    // build fills it, without touching the controls.
+    EmployeeRecord::ControlTexts controlTexts() const;
+    QString buildRecord(const EmployeeRecord::ControlTexts &controls) const;
+    // True when the card holds more than what was loaded into it (or what a
+    // new card starts with) besides the number being typed.
+    bool hasUnsavedChanges() const;
     void showPhoto(const QString &file);
     bool isOwnTemporaryFile(const QString &path) const;
     void message(const QString &text, const QString &title = {});
@@ -207,6 +214,8 @@ private:
     QString m_statusTag;
     QString m_lastCameraPicture;
     EmployeeRecord::ExtraFields m_extraFields;
+    QString m_baseline;     // what the card built right after it was loaded
+    QString m_numberShown;  // the 编号 the box held when the operator entered it
     bool m_loading = false;
     InputBox m_inputBox;
     std::function<void(const QString &, const QString &)> m_log;
