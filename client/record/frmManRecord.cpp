@@ -704,8 +704,14 @@ QWidget *frmManRecord::buildWelfareTab()
     QLineEdit *flgr = lineEdit(u"Flgr"_qs);
     QLineEdit *fldwJe = lineEdit(u"FldwJe"_qs);
     QLineEdit *flgrJe = lineEdit(u"FlgrJe"_qs);
+    QLineEdit *fljs = lineEdit(u"Fljs"_qs);
     connect(fldw, &QLineEdit::textChanged, this, [this] { welfareAmount(u"Fldw"_qs, u"FldwJe"_qs); });
     connect(flgr, &QLineEdit::textChanged, this, [this] { welfareAmount(u"Flgr"_qs, u"FlgrJe"_qs); });
+    // Both shares are taken of the base, so a new base alone changes them.
+    connect(fljs, &QLineEdit::textChanged, this, [this] {
+        welfareAmount(u"Fldw"_qs, u"FldwJe"_qs);
+        welfareAmount(u"Flgr"_qs, u"FlgrJe"_qs);
+    });
     auto total = [this] {
         setInputText(u"Flhj"_qs, RecordRules::SumOf(inputText(u"FldwJe"_qs), inputText(u"FlgrJe"_qs)));
     };
@@ -715,7 +721,7 @@ QWidget *frmManRecord::buildWelfareTab()
              {{u"福利种类"_qs, combo(u"Flzl"_qs, {u"养老保险金"_qs, u"失业保险金"_qs, u"医疗保险金"_qs, u"住房公积金"_qs,
                                                    u"员工互助金"_qs, u"子女教育保险"_qs, u"意外伤害保险"_qs})},
               {u"办理状态"_qs, combo(u"Flzt"_qs, {u"已办理"_qs, u"无"_qs, u"过期"_qs, u"停止"_qs})},
-              {u"办理日期"_qs, picker(u"Flrq"_qs)}, {u"工资基数"_qs, lineEdit(u"Fljs"_qs)},
+              {u"办理日期"_qs, picker(u"Flrq"_qs)}, {u"工资基数"_qs, fljs},
               {u"单位比例"_qs, fldw}, {u"个人比例"_qs, flgr}, {u"单位负担"_qs, fldwJe}, {u"个人负担"_qs, flgrJe},
               {u"合计"_qs, lineEdit(u"Flhj"_qs)}, {u"经办人"_qs, lineEdit(u"Fljb"_qs)}},
              4);

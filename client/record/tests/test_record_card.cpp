@@ -423,10 +423,12 @@ private slots:
         QCOMPARE(w->inputText(u"FldwJe"_qs), u"600.00"_qs);
         w->setInputText(u"Flgr"_qs, u"8"_qs);
         QCOMPARE(w->inputText(u"Flhj"_qs), u"840.00"_qs);
+        // A new base alone gives both shares of it.
         w->setInputText(u"Fljs"_qs, u"4000"_qs);
-        QCOMPARE(w->inputText(u"Flhj"_qs), u"840.00"_qs);
+        QCOMPARE(w->inputText(u"FlgrJe"_qs), u"320.00"_qs);
+        QCOMPARE(w->inputText(u"Flhj"_qs), u"1120.00"_qs);
         w->setInputText(u"Fldw"_qs, u"20.0"_qs);
-        QCOMPARE(w->inputText(u"Flhj"_qs), u"1040.00"_qs);
+        QCOMPARE(w->inputText(u"Flhj"_qs), u"1120.00"_qs);
         w->setInputText(u"Flzl"_qs, u"养老保险金"_qs);
         w->AddFl_Click();
         QCOMPARE(Prompt::last().text, u"主要信息（福利种类，办理状态）不能有空白！"_qs);
@@ -434,7 +436,7 @@ private slots:
         w->AddFl_Click();
         FlexGrid &g = *w->grid(u"Flqd"_qs);
         QCOMPARE(g.Rows(), 2);
-        QCOMPARE(g.TextMatrix(1, 9), u"1040.00"_qs);
+        QCOMPARE(g.TextMatrix(1, 9), u"1120.00"_qs);
         QCOMPARE(w->inputText(u"Flzl"_qs), QString());
         w->DelFl_Click();
         QCOMPARE(g.Rows(), 1);

@@ -178,6 +178,33 @@ private slots:
         w->hide();
     }
 
+    // The shares are taken of 工资基数: typing the base after the rates, or
+    // changing it alone, gives the amounts of the new base.
+    void welfareBaseTypedAfterTheRates()
+    {
+        auto w = shownCard(kZhang);
+        QVERIFY(w);
+        w->YgxxTab()->setCurrentIndex(8);
+        typeInto(w->ctl<QLineEdit>(u"Fldw"_qs), u"20"_qs);
+        typeInto(w->ctl<QLineEdit>(u"Flgr"_qs), u"8"_qs);
+        typeInto(w->ctl<QLineEdit>(u"Fljs"_qs), u"3000"_qs);
+        QCOMPARE(w->inputText(u"FldwJe"_qs), u"600.00"_qs);
+        QCOMPARE(w->inputText(u"FlgrJe"_qs), u"240.00"_qs);
+        QCOMPARE(w->inputText(u"Flhj"_qs), u"840.00"_qs);
+        typeInto(w->ctl<QLineEdit>(u"Fljs"_qs), u"4000"_qs);
+        QCOMPARE(w->inputText(u"Flhj"_qs), u"1120.00"_qs);
+        w->setInputText(u"Flzl"_qs, u"养老保险金"_qs);
+        w->setInputText(u"Flzt"_qs, u"已办理"_qs);
+        QTest::mouseClick(w->control(u"AddFl"_qs), Qt::LeftButton);
+        const QStringList entries = ListEntries(w->GetYgxx(), u"福利待遇"_qs);
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(ClientGetTagValue(entries[0], u"工资基数"_qs), u"4000"_qs);
+        QCOMPARE(ClientGetTagValue(entries[0], u"单位负担"_qs), u"800.00"_qs);
+        QCOMPARE(ClientGetTagValue(entries[0], u"个人负担"_qs), u"320.00"_qs);
+        QCOMPARE(ClientGetTagValue(entries[0], u"合计金额"_qs), u"1120.00"_qs);
+        w->hide();
+    }
+
     void cleanupTestCase()
     {
         server.stop();
