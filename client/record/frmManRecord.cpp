@@ -793,7 +793,7 @@ void frmManRecord::Form_Load()
     WaitScope scope(this);
     const QString categoryFile = m_settings.XtsjLj + m_settings.Flmcxx;
     const QString posts = ApiReadRecord(categoryFile, QString(), u"岗位定义"_qs);
-    if (!posts.isEmpty() && !posts.contains(u"<ERROR>"_qs)) {
+    if (!posts.isEmpty() && !IsErrorReply(posts)) {
         QStringList items;
         for (int n = 1; n <= 2000; ++n) {
             const QString entry = ClientGetTagValue(posts, u"记录"_qs + EntryName(n));
@@ -1073,7 +1073,7 @@ void frmManRecord::YgBh_LostFocus()
     if (d.isEmpty() || changed())
         return;
     const QString rec = ApiReadRecord(m_settings.YgxxPath + m_settings.Ygxx, d, b);
-    if (rec.isEmpty() || rec.contains(u"<ERROR>"_qs) || rec == m_tag || changed())
+    if (rec.isEmpty() || IsErrorReply(rec) || rec == m_tag || changed())
         return;
     // Loading replaces every control: edits not handed back yet would go
     // without a word. Declined, the card stays with its own number, so its
@@ -1614,7 +1614,7 @@ void frmManRecord::cmdSinglePrint_Click()
     if (scope.stale())
         return;
     float w = 0, h = 0, l = 0, r = 0, t = 0, b = 0;
-    FmtPaper(paper.contains(u"<ERROR>"_qs) ? QString() : paper, w, h, l, r, t, b);
+    FmtPaper(IsErrorReply(paper) ? QString() : paper, w, h, l, r, t, b);
     PrintInit(w, h);
     PrintMargin(l, r, t, b);
     PrintPageHead(u" "_qs, u" "_qs);
