@@ -66,7 +66,7 @@ QStringList RowCells(const FlexGrid &grid, int r)
 
 bool ReadFailed(const QString &reply)
 {
-    return reply.isEmpty() || reply.contains(QStringLiteral("<ERROR>"));
+    return reply.isEmpty() || IsErrorReply(reply);
 }
 
 } // namespace

@@ -274,7 +274,7 @@ bool IssuePanel::OpenFor(const QString &department, const QString &number, const
     const QString record = ApiReadRecord(DetailFile(), department, number);
     if (scope.stale())
         return false;
-    if (record.isEmpty() || record.contains(QStringLiteral("<ERROR>")))
+    if (record.isEmpty() || IsErrorReply(record))
         return false;
     show();
     m_Ygbm->setText(department);
@@ -431,7 +431,7 @@ void IssuePanel::ExitCmd_Click()
             // A failed read or write keeps the panel open with its changes,
             // so the operator can try again or decline.
             QString record = ApiReadRecord(file, department, number);
-            if (record.isEmpty() || record.contains(QStringLiteral("<ERROR>"))) {
+            if (record.isEmpty() || IsErrorReply(record)) {
                 Prompt::show(QStringLiteral("员工记录无法读取，领用物资信息没有保存！"), QStringLiteral("请注意"),
                              Prompt::Ok, Prompt::Warning, this);
                 return;

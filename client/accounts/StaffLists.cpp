@@ -68,7 +68,7 @@ void LoadCategoryToList(QListWidget *Lst, const QString &dbf, const QString &Sub
     if (Lst->count() > 0)
         return;
     const QString category = ApiReadRecord(dbf, QString(), Subj);
-    if (category.contains(QStringLiteral("<ERROR>")))
+    if (IsErrorReply(category))
         return;
     for (int k = 1; k <= kMaxCategoryEntries; ++k) {
         const QString entry =

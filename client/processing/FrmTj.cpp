@@ -44,7 +44,7 @@ constexpr int kShiftGridColumnCap = 100;
 
 bool Failed(const QString &reply)
 {
-    return reply.isEmpty() || reply.contains(u"<ERROR>"_qs);
+    return reply.isEmpty() || IsErrorReply(reply);
 }
 
 // The first row holding each employee number (column 1), so a day's records

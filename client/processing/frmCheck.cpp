@@ -95,7 +95,7 @@ void EmptyRow(FlexGrid &g, int row)
 
 bool Failed(const QString &reply)
 {
-    return reply.isEmpty() || reply.contains(u"<ERROR>"_qs);
+    return reply.isEmpty() || IsErrorReply(reply);
 }
 
 QComboBox *Combo(const QStringList &items, const QString &tip, bool editable = false)
@@ -582,7 +582,7 @@ void frmCheck::LoadKqsdQd(FlexGrid &Grd)
     const int emplMax = LimitSetting(m_host, u"EmplMax"_qs, 1000);
     for (int i = 1; i <= deptMax; ++i) {
         const QString item = ApiListItems(file, i);
-        if (item.isEmpty() || item.contains(u"<ERROR>"_qs))
+        if (item.isEmpty() || IsErrorReply(item))
             break;
         if (item != u"库说明"_qs) {
             const QString text = ApiReadRecord(file, QString(), item);

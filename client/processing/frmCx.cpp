@@ -152,7 +152,7 @@ void frmCx::Scancmd_Click()
                 for (int i = 1; i <= kMaxDayHits; ++i) {
                     const QString name = keywords ? ApiFindRecords(file, kPunchItem, must, any, excl, i)
                                                   : ApiQueryRecords(file, kPunchItem, T, i);
-                    if (name.isEmpty() || name.contains(u"<ERROR>"_qs))
+                    if (name.isEmpty() || IsErrorReply(name))
                         break;
                     const QString rec = ApiReadRecord(file, kPunchItem, name);
                     if (scope.stale())

@@ -63,7 +63,7 @@ QString Number3(int n)
 
 bool ReadFailed(const QString &text)
 {
-    return text.isEmpty() || text.contains(u"<ERROR>"_qs);
+    return text.isEmpty() || IsErrorReply(text);
 }
 
 const QStringList &FixedTitles()

@@ -37,7 +37,7 @@ int LimitSetting(const QString &control, int fallback)
 // A read that brought no record: nothing arrived, or the server's error reply.
 bool ReadFailed(const QString &text)
 {
-    return text.isEmpty() || text.contains(u"<ERROR>"_qs);
+    return text.isEmpty() || IsErrorReply(text);
 }
 
 // Category entries are looked up by these names only: 记录01 ... 记录99, 记录100 ...

@@ -775,7 +775,7 @@ void FrmKq::MatchShift()
     QString periods;
     memory().PunchBirthday.clear();
     const QString brief = ApiReadRecord(DBjmxx, text(QStringLiteral("ComBm")), text(QStringLiteral("ComBh")));
-    if (!brief.isEmpty() && !brief.contains(QStringLiteral("ERROR"))) {
+    if (!brief.isEmpty() && !IsErrorReply(brief)) {
         const QString birthday = ClientGetTagValue(brief, QStringLiteral("生日"));
         if (birthday.size() == 10)
             memory().PunchBirthday = birthday;
@@ -961,7 +961,7 @@ void FrmKq::LoadKqList()
     const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
     const QString items = ApiReadItemCached(file, kPunchItem, 60);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
-    if (k >= 0 && !items.isEmpty() && !items.contains(QStringLiteral("<ERROR>"))) {
+    if (k >= 0 && !items.isEmpty() && !IsErrorReply(items)) {
         // The names the grid shows, so a reload after each punch costs a
         // look-up per record rather than a walk over every row; the records
         // not shown yet are read through an index of the item's tags.
@@ -971,7 +971,7 @@ void FrmKq::LoadKqList()
         std::optional<TagIndex> index;
         for (int i = 1; i <= kMaxListRecords; ++i) {
             const QString name = ClientTagName(items, i);
-            if (name.isEmpty() || name.contains(QStringLiteral("<ERROR>")))
+            if (name.isEmpty() || IsErrorReply(name))
                 break;
             if (shown.contains(name))
                 continue;
