@@ -54,7 +54,7 @@ class TestRecordHandover : public QObject
 private slots:
     void initTestCase()
     {
-        StaffEnv::setCurrent(&env);
+        ShellEnv::setCurrent(&env);
         QVERIFY(StartStaffServer(server));
         ApiCreateDatabase(CategoryFile());
         ApiModifyRecord(CategoryFile(), u"部门名称"_qs, u"记录01"_qs, u"<内容>甲部</内容>"_qs);
@@ -66,7 +66,7 @@ private slots:
     void cleanupTestCase()
     {
         FrmYgxx::setEditorFactory({});
-        StaffEnv::setCurrent(nullptr);
+        ShellEnv::setCurrent(nullptr);
         server.stop();
     }
 
