@@ -12,6 +12,9 @@
 class DatePicker;
 class FlexGrid;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,25 +22,13 @@ class QRadioButton;
 class QCheckBox;
 class QTabWidget;
 class QTimeEdit;
+class ShellEnv;
 
-// What the record window reads of the settings store and the login state.
-struct RecordSettings
-{
-    QString YgxxPath = QStringLiteral("Ygxx\\");
-    QString Ygxx = QStringLiteral("Ygxx.QEX");
-    QString YgJmxx = QStringLiteral("YgJmxx.QEX");
-    QString YgxxLs = QStringLiteral("YgxxLs.QEX");
-    QString YgZp = QStringLiteral("Ygzp\\");
-    QString XtsjLj = QStringLiteral("tessel\\");
-    QString Flmcxx = QStringLiteral("Flmcxx.QEX");
-    QString XtgsLj = QStringLiteral("format\\");
-    int DeptMax = 100;
-    int EmplMax = 1000;
-    QString Yhdwmc;
-    QString operatorFullName; // the logged-in operator
-    // From the running client's settings window and login window.
-    static RecordSettings fromShell();
-};
+namespace CardLayout {
+struct Input;
+struct Frame;
+struct Button;
+} // namespace CardLayout
 
 // The card-mode editor of one employee's record. The employee list hands it
 // a record (Tag, SetYgxx), shows it and waits until the operator closes it;
@@ -46,7 +37,9 @@ class frmManRecord : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmManRecord(const RecordSettings &settings = RecordSettings::fromShell(), QWidget *parent = nullptr);
+    // The settings, the operator and the log come from the shell
+    // environment as it stands when the card is made.
+    explicit frmManRecord(QWidget *parent = nullptr);
     ~frmManRecord() override;
 
     void SetYgxx(const QString &Rec);
@@ -150,7 +143,6 @@ private:
         QStringList inputs;   // per column from 1; "Luru" for 录入员
         QStringList required; // inputs that must not be empty
         QString requiredMessage;
-        QString requiredTitle;
         QStringList emptied;  // inputs emptied after an add
         bool refuseEmptyDelete = false;
     };
@@ -159,10 +151,7 @@ private:
     void buildUi();
     QWidget *buildWorkTab();
     QWidget *buildBasicTab();
-    QWidget *buildHistoryTab(const QString &gridName, const QString &frame,
-                             const QList<QPair<QString, QString>> &labelledInputs, const QString &addName,
-                             const QString &addCaption, const QString &delName, const QString &delCaption,
-                             QWidget *extra = nullptr);
+    void addHistoryTab(const QString &gridName);
     QWidget *buildPeriodTab();
     QWidget *buildWelfareTab();
     QWidget *buildMaterialsTab();
@@ -174,6 +163,18 @@ private:
     FlexGrid *makeListGrid(const QString &name, std::function<void()> onRowClick);
     QPushButton *button(const QString &name, const QString &caption, const QString &tip,
                         std::function<void()> handler);
+    // The panels, built from their tables (CardLayout.h). An input whose
+    // control was made already is placed as it is.
+    QWidget *makeInput(const CardLayout::Input &input);
+    void addInputs(QGridLayout *grid, const CardLayout::Frame &frame);
+    QGroupBox *makeFrame(const CardLayout::Frame &frame, QWidget *page);
+    // A label and its input, for beside a row of buttons.
+    QWidget *makeFieldBox(const CardLayout::Input &input);
+    QHBoxLayout *makeButtonRow(const QList<CardLayout::Button> &buttons, QWidget *extra = nullptr);
+    // A list tab: the list grid, its input frames, then the row of buttons.
+    QWidget *makeListTab(const QString &gridName, std::function<void()> onRowClick,
+                         const QList<CardLayout::Frame> &frames, const QList<CardLayout::Button> &buttons,
+                         QWidget *extra = nullptr);
 
     QStringList departments() const;
     void departmentRule(const QString &b, const QString &p, bool mainDepartment);
@@ -186,15 +187,30 @@ private:
     void copyRowToInputs(FlexGrid &g, int row, const QStringList &inputs, const QStringList &skip);
     void removeMovingRow(FlexGrid &g, int row);
     bool hasEntries(const FlexGrid &g) const;
+    // After a change of the contract start (or end) the other date moves
+    // away when the two are out of order.
+    void keepContractInOrder(bool startChanged);
     void welfareAmount(const QString &rateBox, const QString &shareBox);
     void materialTotals();
     void materialLog(const QString &content);
     bool materialRequired();
+    // The texts the record is built from, 工号 filled from 编号 as the
+    // build fills it, without touching the controls.
+    EmployeeRecord::ControlTexts controlTexts() const;
+    QString buildRecord(const EmployeeRecord::ControlTexts &controls) const;
+    // True when the card holds more than what was loaded into it (or what a
+    // new card starts with) besides the number being typed.
+    bool hasUnsavedChanges() const;
     void showPhoto(const QString &file);
     bool isOwnTemporaryFile(const QString &path) const;
     void message(const QString &text, const QString &title = {});
 
-    RecordSettings m_settings;
+    // A setting of the shell, the client's default where it is empty; the
+    // lists' limits as numbers.
+    QString setting(const QString &control) const;
+    int limit(const QString &control) const;
+
+    ShellEnv &m_env;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QString> m_comboTags;
     QHash<QString, HistoryPanel> m_panels;
@@ -207,6 +223,8 @@ private:
     QString m_statusTag;
     QString m_lastCameraPicture;
     EmployeeRecord::ExtraFields m_extraFields;
+    QString m_baseline;     // what the card built right after it was loaded
+    QString m_numberShown;  // the 编号 the box held when the operator entered it
     bool m_loading = false;
     InputBox m_inputBox;
     std::function<void(const QString &, const QString &)> m_log;

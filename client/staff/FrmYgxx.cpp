@@ -1,7 +1,7 @@
 #include "FrmYgxx.h"
 
 #include "StaffData.h"
-#include "StaffEnv.h"
+#include <ShellEnv.h>
 #include "StaffWidgets.h"
 
 #include <Clock.h>
@@ -64,7 +64,7 @@ QString Number3(int n)
 
 bool ReadFailed(const QString &text)
 {
-    return text.isEmpty() || text.contains(u"<ERROR>"_qs);
+    return text.isEmpty() || IsErrorReply(text);
 }
 
 const QStringList &FixedTitles()
@@ -195,7 +195,7 @@ FrmYgxx::FrmYgxx(QWidget *parent)
         m_BtTmp->clear();
         load_ParaList(m_BtTmp, categories, u"员工清单标题定义"_qs);
         setTitles();
-        m_mayEdit = StaffEnv::current().hasPrivilege(u"员工信息"_qs);
+        m_mayEdit = ShellEnv::current().hasPrivilege(u"员工信息"_qs);
         for (QToolButton *b : {m_CmdAdd, m_CmdDel, m_CmdModify, m_EditCmd})
             b->setEnabled(m_mayEdit);
         AutoFitColumns(*m_YgxxQd, this);
@@ -400,8 +400,8 @@ void FrmYgxx::showPhoto(const QString &cell)
     if (cell.isEmpty())
         return;
     const QString plain = PlainFileName(cell);
-    const QString local = plain.isEmpty() ? QString() : QDir(StaffEnv::current().workFolder()).filePath(plain);
-    const bool fetched = !local.isEmpty() && ApiDownloadFile(StaffEnv::current().setting(u"YgZp"_qs) + cell, local) == 0;
+    const QString local = plain.isEmpty() ? QString() : QDir(ShellEnv::current().workFolder()).filePath(plain);
+    const bool fetched = !local.isEmpty() && ApiDownloadFile(ShellEnv::current().setting(u"YgZp"_qs) + cell, local) == 0;
     if (scope.stale()) {
         // Another list came meanwhile: the photo is no longer the row's.
         if (fetched)
@@ -477,7 +477,7 @@ std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QStri
     std::unique_ptr<EmployeeEditor> editor = Factory()(mode);
     if (!editor)
         return nullptr;
-    editor->setLuru(StaffEnv::current().operatorName());
+    editor->setLuru(ShellEnv::current().operatorName());
     editor->setTag(tag);
     if (!record.isEmpty())
         editor->SetYgxx(record);
@@ -507,6 +507,17 @@ std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QStri
     return editor;
 }
 
+QString FrmYgxx::untouchedRecord(EditorMode mode, const QString &record)
+{
+    std::unique_ptr<EmployeeEditor> editor = Factory() ? Factory()(mode) : nullptr;
+    if (!editor)
+        return QString();
+    editor->setLuru(ShellEnv::current().operatorName());
+    editor->setTag(record);
+    editor->SetYgxx(record);
+    return editor->GetYgxx();
+}
+
 void FrmYgxx::ShowOwnedEditor(QWidget *editor)
 {
     editor->setParent(this, Qt::Window);
@@ -527,7 +538,7 @@ QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy, const QString
     if (local.isEmpty() || !QFile::exists(local))
         return record;
     const QString stored = EmployeePhotoName(ClientGetTagValue(record, u"姓名"_qs), ClientGetTagValue(record, u"编号"_qs), local);
-    if (ApiUploadFile(local, StaffEnv::current().setting(u"YgZp"_qs) + stored) != 0) {
+    if (ApiUploadFile(local, ShellEnv::current().setting(u"YgZp"_qs) + stored) != 0) {
         // The record names only a photo the server holds.
         Prompt::show(u"员工照片上传失败，照片没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return ClientSetTagValue(record, u"照片"_qs, storedPhoto);
@@ -584,7 +595,7 @@ void FrmYgxx::CmdAdd_Click()
         Prompt::show(u"新员工信息保存失败！"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
     }
-    StaffEnv &env = StaffEnv::current();
+    ShellEnv &env = ShellEnv::current();
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
     if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0) {
         if (mode == EditorMode::Table)
@@ -621,8 +632,8 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         return;
     if (m_ComBm->currentText().contains(u"所有"_qs) || m_ComBm->currentText().contains(u"全部"_qs))
         selectDepartment(m_YgxxQd->TextMatrix(row, FindColumn(*m_YgxxQd, u"所在部门"_qs)));
-    const QString oldDept = m_ComBm->currentText();
-    const QString oldNum = m_TxtBh->text();
+    QString oldDept = m_ComBm->currentText();
+    QString oldNum = m_TxtBh->text();
     if (oldNum.isEmpty()) {
         Prompt::show(u"请选择要修改的记录,再执行本功能！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
@@ -642,6 +653,19 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
     std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0, &baseline);
     if (!editor || editor->tag().isEmpty())
         return;
+    // The card's number box can load another employee's stored record: the
+    // edit then belongs to that employee, on top of his record as loaded. It
+    // is no number change, and the employee first opened stays as he is.
+    if (editor->tag() != R0) {
+        const QString loaded = editor->tag();
+        oldDept = ClientGetTagValue(loaded, u"所在部门"_qs);
+        oldNum = ClientGetTagValue(loaded, u"编号"_qs);
+        if (oldDept.isEmpty() || oldNum.isEmpty()) {
+            Prompt::show(u"员工信息读取错误,修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+            return;
+        }
+        baseline = untouchedRecord(mode, loaded);
+    }
     const QString edited = editor->GetYgxx();
     if (edited == baseline)
         return;
@@ -657,7 +681,7 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
     // As the editors build it: an empty 工号 takes the 编号.
     if (ClientGetTagValue(R, u"工号"_qs).isEmpty())
         R = ClientSetTagValue(R, u"工号"_qs, ClientGetTagValue(R, u"编号"_qs));
-    StaffEnv &env = StaffEnv::current();
+    ShellEnv &env = ShellEnv::current();
     const QString newDept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString newNum = ClientGetTagValue(R, u"编号"_qs);
     const bool numberChanged = newNum != oldNum;
@@ -751,7 +775,7 @@ void FrmYgxx::CmdPrint_Click()
         return;
     if (m_showTable)
         m_showTable(roster, m_ComBm->currentText() + u"员工花名册"_qs);
-    StaffEnv::current().SaveLogRec(u"执行员工名册打印功能"_qs,
+    ShellEnv::current().SaveLogRec(u"执行员工名册打印功能"_qs,
                                    u"共有:"_qs + QString::number(m_YgxxQd->Rows() - 1) + u"条信息打印或显示"_qs);
 }
 
