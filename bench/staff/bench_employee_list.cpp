@@ -145,12 +145,10 @@ Figures Run(int n, bool oneDepartment)
     f.expected = files.listed;
     TestStaffEnv env;
     env.settings[u"EmplMax"_qs] = u"5000"_qs;
-    StaffEnv::setCurrent(&env);
     ServerFixture server;
     if (!server.writeText(u"Ygxx/Ygxx.QEX"_qs, files.detail) || !server.writeText(u"Ygxx/YgJmxx.QEX"_qs, files.brief)
         || !StartStaffServer(server)) {
         std::printf("  server did not start\n");
-        StaffEnv::setCurrent(nullptr);
         return f;
     }
     ResetCommandCaches();
@@ -185,7 +183,6 @@ Figures Run(int n, bool oneDepartment)
         f.floor = Floor(GbkCodec::encode(files.detail), oneDepartment ? listed.mid(0, 1) : listed, titles);
     }
     server.stop();
-    StaffEnv::setCurrent(nullptr);
     return f;
 }
 

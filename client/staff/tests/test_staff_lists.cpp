@@ -123,7 +123,7 @@ class StaffListsTest : public QObject
 private slots:
     void initTestCase()
     {
-        StaffEnv::setCurrent(&env);
+        ShellEnv::setCurrent(&env);
         const QString file = EmployeeFile();
         QVERIFY(server.writeText(u"Ygxx/Ygxx.QEX"_qs, file));
         QVERIFY(server.writeText(u"Ygxx/YgJmxx.QEX"_qs, file));
@@ -131,7 +131,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        StaffEnv::setCurrent(nullptr);
+        ShellEnv::setCurrent(nullptr);
         server.stop();
     }
 
