@@ -10,12 +10,14 @@
 #include <Numbers.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
+#include <TagText.h>
 #include <WaitScope.h>
 
 #include <QComboBox>
 #include <QHash>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +82,30 @@ private:
     const FlexGrid &m_grid;
     QHash<QString, int> m_rows;
     int m_count = 0;
+};
+
+// The records "1", "2", ... of one item of a day file, read with the item
+// in one request instead of a request per handful of records, and looked up
+// in the item's tag index: a record is the item's first element of its
+// name, as the server's record read finds it. A missing file or item gives
+// no record.
+class DayItemRecords
+{
+public:
+    DayItemRecords(const QString &file, const QString &item)
+        : m_index(Read(file, item))
+    {
+    }
+    // The record's value; empty for a missing record.
+    QString record(int i) const { return m_index.value(QString::number(i)); }
+
+private:
+    static QString Read(const QString &file, const QString &item)
+    {
+        const QString reply = ApiReadRecord(file, QString(), item);
+        return Failed(reply) ? QString() : reply;
+    }
+    TagIndex m_index;
 };
 
 QString DayStatFile(const QString &folder, const QString &day)
@@ -297,17 +323,29 @@ void FrmTj::AddDayTj(const QString &day)
     const QString item = u"当天统计数据"_qs;
     const int lastStat = m_KqtjQd->Cols() - 3;
     RowsByNumber rows(*m_KqtjQd);
+    // The titles are read once per day, not once per record and column.
+    struct Column
+    {
+        int col;
+        QString title;
+        bool away;
+    };
+    QList<Column> columns;
+    for (int c = kFirstStatCol; c <= lastStat; ++c) {
+        const QString title = m_KqtjQd->TextMatrix(0, c);
+        columns.append({c, title, title.contains(u"脱岗"_qs)});
+    }
+    const DayItemRecords records(file, item);
     for (int i = 1; i <= kMaxDayRecords; ++i) {
-        const QString r = ApiReadRecordBuffered(file, item, QString::number(i));
+        const QString r = records.record(i);
         if (Failed(r))
             break;
         const int row = rows.find(ClientGetTagValue(r, u"编号"_qs));
         if (row < 0)
             continue;
-        for (int c = kFirstStatCol; c <= lastStat; ++c) {
-            const QString title = m_KqtjQd->TextMatrix(0, c);
+        for (const auto &[c, title, away] : std::as_const(columns)) {
             const QString field = ClientGetTagValue(r, title);
-            if (title.contains(u"脱岗"_qs)) {
+            if (away) {
                 // The day files keep this field in hours already (one
                 // decimal), so the days add up as they are.
                 if (field.trimmed().isEmpty())
@@ -326,8 +364,9 @@ void FrmTj::AddDayBc(const QString &day)
     const QString file = DayStatFile(m_host.setting(u"KqtjLj"_qs), day);
     const QString item = u"当天班次数据"_qs;
     RowsByNumber rows(*m_BctjQd);
+    const DayItemRecords records(file, item);
     for (int i = 1; i <= kMaxDayRecords; ++i) {
-        const QString r = ApiReadRecordBuffered(file, item, QString::number(i));
+        const QString r = records.record(i);
         if (Failed(r))
             break;
         const int row = rows.find(ClientGetTagValue(r, u"编号"_qs));
@@ -418,19 +457,34 @@ void FrmTj::CmdTj_Click()
         for (int r = 1; r < m_BctjQd->Rows(); ++r)
             for (int c = 3; c <= 6; ++c)
                 m_BctjQd->setTextMatrix(r, c, QString());
-        for (QDate d = first; d <= last; d = d.addDays(1)) {
-            const QString day = d.toString(u"yyyy-MM-dd"_qs);
-            AddDayTj(day);
-            AddDayBc(day);
-            if (scope.stale())
-                break;
+        // The grids show the run's progress at most every 0.2 s: a repaint
+        // inside every wait for the server, or a refit of every cell after
+        // every day, cost more than the sums themselves. The widths are
+        // fitted again when the days are done, as after every day.
+        {
+            GridPaintHold holdTotals(*m_KqtjQd, kGridProgressPaintMs), holdShifts(*m_BctjQd, kGridProgressPaintMs);
+            QElapsedTimer sinceFit;
+            sinceFit.start();
+            for (QDate d = first; d <= last; d = d.addDays(1)) {
+                const QString day = d.toString(u"yyyy-MM-dd"_qs);
+                AddDayTj(day);
+                AddDayBc(day);
+                if (scope.stale())
+                    break;
+                if (sinceFit.elapsed() >= kGridProgressPaintMs) {
+                    fitGrids();
+                    sinceFit.restart();
+                }
+                holdTotals.progress();
+                holdShifts.progress();
+                if (m_dayHook)
+                    m_dayHook(day);
+                if (!m_CmdStop->isEnabled())
+                    break;
+            }
+            finalPass();
             fitGrids();
-            if (m_dayHook)
-                m_dayHook(day);
-            if (!m_CmdStop->isEnabled())
-                break;
         }
-        finalPass();
         if (!m_CmdStop->isEnabled())
             Prompt::show(u"尚未完成统计，中途停止！"_qs, u"中止"_qs, Prompt::Ok, Prompt::NoIcon);
         SetTotal(*m_KqtjQd, kWholeColumns, u"#0"_qs);
