@@ -126,7 +126,7 @@ QString StatText(double value, int decimals)
     const double scaled = value * 10000.0;
     if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e17)
         return QString::number(value, 'f', decimals);
-    return FormatFixed(qint64(std::llround(scaled)), decimals == 0 ? u"#0"_qs : u"#0.0"_qs);
+    return WholeOrTenthsText(qint64(std::llround(scaled)), decimals == 0 ? 0 : 1);
 }
 
 FrmTj::FrmTj(ProcessingHost host, QWidget *parent) : QWidget(parent), m_host(std::move(host))
@@ -327,24 +327,25 @@ void FrmTj::AddDayTj(const QString &day)
     struct Column
     {
         int col;
-        QString title;
+        TagPair field;
         bool away;
     };
     QList<Column> columns;
     for (int c = kFirstStatCol; c <= lastStat; ++c) {
         const QString title = m_KqtjQd->TextMatrix(0, c);
-        columns.append({c, title, title.contains(u"脱岗"_qs)});
+        columns.append({c, TagPair(title), title.contains(u"脱岗"_qs)});
     }
     const DayItemRecords records(file, item);
+    const TagPair number(u"编号"_qs);
     for (int i = 1; i <= kMaxDayRecords; ++i) {
         const QString r = records.record(i);
         if (Failed(r))
             break;
-        const int row = rows.find(ClientGetTagValue(r, u"编号"_qs));
+        const int row = rows.find(TagValueOfAnyLength(r, number));
         if (row < 0)
             continue;
-        for (const auto &[c, title, away] : std::as_const(columns)) {
-            const QString field = ClientGetTagValue(r, title);
+        for (const auto &[c, tags, away] : std::as_const(columns)) {
+            const QString field = TagValueOfAnyLength(r, tags);
             if (away) {
                 // The day files keep this field in hours already (one
                 // decimal), so the days add up as they are.
@@ -365,16 +366,27 @@ void FrmTj::AddDayBc(const QString &day)
     const QString item = u"当天班次数据"_qs;
     RowsByNumber rows(*m_BctjQd);
     const DayItemRecords records(file, item);
+    const TagPair number(u"编号"_qs);
+    // The fields of the five shifts of a record: 名称k, 次数k, 时间k, 在岗k.
+    struct ShiftFields
+    {
+        TagPair name, count, hours, present;
+    };
+    QList<ShiftFields> shiftFields;
+    for (int k = 1; k <= kShiftsPerRecord; ++k) {
+        const QString n = QString::number(k);
+        shiftFields.append({TagPair(u"名称"_qs + n), TagPair(u"次数"_qs + n), TagPair(u"时间"_qs + n),
+                            TagPair(u"在岗"_qs + n)});
+    }
     for (int i = 1; i <= kMaxDayRecords; ++i) {
         const QString r = records.record(i);
         if (Failed(r))
             break;
-        const int row = rows.find(ClientGetTagValue(r, u"编号"_qs));
+        const int row = rows.find(TagValueOfAnyLength(r, number));
         if (row < 0)
             continue;
-        for (int k = 1; k <= kShiftsPerRecord; ++k) {
-            const QString n = QString::number(k);
-            const QString name = ClientGetTagValue(r, u"名称"_qs + n);
+        for (const ShiftFields &fields : std::as_const(shiftFields)) {
+            const QString name = TagValueOfAnyLength(r, fields.name);
             if (name.isEmpty())
                 break;
             int col = -1;
@@ -396,14 +408,14 @@ void FrmTj::AddDayBc(const QString &day)
                 m_BctjQd->setTextMatrix(0, col + 2, u"时间"_qs + g);
                 m_BctjQd->setTextMatrix(0, col + 3, u"在岗"_qs + g);
             }
-            auto add = [&](int c, const QString &field, int decimals) {
-                const double sum = StatValue(m_BctjQd->TextMatrix(row, c)) + StatValue(ClientGetTagValue(r, field + n));
+            auto add = [&](int c, const TagPair &field, int decimals) {
+                const double sum = StatValue(m_BctjQd->TextMatrix(row, c)) + StatValue(TagValueOfAnyLength(r, field));
                 m_BctjQd->setTextMatrix(row, c, StatText(sum, decimals));
             };
             m_BctjQd->setTextMatrix(row, col, name);
-            add(col + 1, u"次数"_qs, 0);
-            add(col + 2, u"时间"_qs, 1);
-            add(col + 3, u"在岗"_qs, 1);
+            add(col + 1, fields.count, 0);
+            add(col + 2, fields.hours, 1);
+            add(col + 3, fields.present, 1);
         }
     }
 }

@@ -142,3 +142,18 @@ QString BlankSigned(qint64 value)
 {
     return value < 0 ? QString::number(value) : u' ' + QString::number(value);
 }
+
+QString WholeOrTenthsText(qint64 tenThousandths, int decimals)
+{
+    const bool negative = tenThousandths < 0;
+    // Magnitudes as unsigned so the most negative amount does not overflow.
+    const quint64 magnitude = negative ? quint64(0) - quint64(tenThousandths) : quint64(tenThousandths);
+    const quint64 unit = decimals > 0 ? 1000 : 10000;
+    const quint64 rounded = (magnitude + unit / 2) / unit;
+    QString out = QString::number(decimals > 0 ? rounded / 10 : rounded);
+    if (decimals > 0)
+        out += u'.' + QChar(u'0' + int(rounded % 10));
+    if (negative && rounded != 0)
+        out.prepend(u'-');
+    return out;
+}
