@@ -17,7 +17,6 @@
 #include <QHash>
 #include <QDateEdit>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -275,7 +274,6 @@ bool FrmTj::loadDepartment(const QString &dept, int &number, const WaitScope &sc
                 g->setTextMatrix(r, c, ClientGetTagValue(rec, g->TextMatrix(0, c)));
         }
     }
-    fitGrids();
     return true;
 }
 
@@ -297,12 +295,29 @@ void FrmTj::ComBm_Click()
         resetShiftGrid();
         int number = 0;
         bool whole = true;
-        if (chosen == kAllDepartments) {
-            for (int i = 0; i < m_ComBm->count() && whole; ++i)
-                if (m_ComBm->itemText(i) != chosen)
-                    whole = loadDepartment(m_ComBm->itemText(i), number, scope);
-        } else {
-            whole = loadDepartment(chosen, number, scope);
+        {
+            // The growing lists are shown and fitted as progress, not inside
+            // every wait and after every department; the widths are fitted
+            // once more at the end.
+            GridPaintHold holdTotals(*m_KqtjQd, kGridProgressPaintMs), holdShifts(*m_BctjQd, kGridProgressPaintMs);
+            PacedColumnFit fitProgress([this] { fitGrids(); });
+            auto load = [&](const QString &dept) {
+                whole = loadDepartment(dept, number, scope);
+                if (whole) {
+                    fitProgress();
+                    holdTotals.progress();
+                    holdShifts.progress();
+                }
+            };
+            if (chosen == kAllDepartments) {
+                for (int i = 0; i < m_ComBm->count() && whole; ++i)
+                    if (m_ComBm->itemText(i) != chosen)
+                        load(m_ComBm->itemText(i));
+            } else {
+                load(chosen);
+            }
+            if (whole)
+                fitGrids();
         }
         if (whole)
             m_comBmTag = chosen;
@@ -475,18 +490,14 @@ void FrmTj::CmdTj_Click()
         // fitted again when the days are done, as after every day.
         {
             GridPaintHold holdTotals(*m_KqtjQd, kGridProgressPaintMs), holdShifts(*m_BctjQd, kGridProgressPaintMs);
-            QElapsedTimer sinceFit;
-            sinceFit.start();
+            PacedColumnFit fitProgress([this] { fitGrids(); });
             for (QDate d = first; d <= last; d = d.addDays(1)) {
                 const QString day = d.toString(u"yyyy-MM-dd"_qs);
                 AddDayTj(day);
                 AddDayBc(day);
                 if (scope.stale())
                     break;
-                if (sinceFit.elapsed() >= kGridProgressPaintMs) {
-                    fitGrids();
-                    sinceFit.restart();
-                }
+                fitProgress();
                 holdTotals.progress();
                 holdShifts.progress();
                 if (m_dayHook)

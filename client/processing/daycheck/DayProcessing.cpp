@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -26,26 +25,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 void Yield() { QCoreApplication::processEvents(); }
-
-// A grid's columns refitted while a step fills it, at most every 0.2 s: a
-// refit reads every cell, and one after every few rows made the step grow
-// with the square of the staff. The step fits once more when it is done.
-class PacedFit
-{
-public:
-    explicit PacedFit(std::function<void()> fit) : m_fit(std::move(fit)) { m_since.start(); }
-    void operator()()
-    {
-        if (m_since.elapsed() < kGridProgressPaintMs)
-            return;
-        m_fit();
-        m_since.restart();
-    }
-
-private:
-    std::function<void()> m_fit;
-    QElapsedTimer m_since;
-};
 
 // The list position of a combo box's text: the current entry when the text
 // is its own, else the first entry of that text, -1 for a typed text that is
@@ -196,7 +175,7 @@ void DayProcessing::MakeQq_Click()
     const QString date = c.Qqrq->text();
     status(u"分析考勤数据，生成缺勤记录..."_s);
     const DayLimits limits{c.CdXe->text(), c.ZtXe->text(), c.QsLb->currentText(), operatorName(), today()};
-    PacedFit fitAbsences([this] { fit(*c.KqqqQd); });
+    PacedColumnFit fitAbsences([this] { fit(*c.KqqqQd); });
     const bool adjusted = GenerateAbsences(
         *c.KqsdQd, *c.Kqqd, *c.KqqqQd, limits,
         [this, &run](int) {
@@ -233,7 +212,7 @@ void DayProcessing::FreshTj_Click()
     if (c.LstBc)
         c.LstBc->setText(u"（"_s + date + u"）"_s + u" 考勤班次数据清单"_s);
     const DayLimits limits{c.CdXe->text(), c.ZtXe->text(), c.QsLb->currentText(), operatorName(), today()};
-    PacedFit fitStatistics([this] { fit(*c.KqtjQd); });
+    PacedColumnFit fitStatistics([this] { fit(*c.KqtjQd); });
     ComputeDayStatistics(
         *c.KqsdQd, *c.Kqqd, *c.KqqqQd, *c.KqtjQd, *c.KqbcQd, limits,
         [] { Prompt::show(u"班次种类太多？大于5种！"_s, u"改进班次设定"_s); }, Yield,
