@@ -174,7 +174,7 @@ PacedColumnFit::PacedColumnFit(std::function<void()> fit)
 
 void PacedColumnFit::operator()()
 {
-    if (m_since.elapsed() < std::max<qint64>(kGridProgressPaintMs, 4 * m_lastCostMs))
+    if (m_since.elapsed() < std::max<qint64>(kGridProgressPaintMs, 9 * m_lastCostMs))
         return;
     QElapsedTimer cost;
     cost.start();

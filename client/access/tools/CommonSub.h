@@ -46,7 +46,7 @@ private:
     int m_measured = 0;
 };
 // A refit as a long step's progress (after every day, every few rows): it
-// runs at most every 0.2 s and takes no more than a fifth of the step's
+// runs at most every 0.2 s and takes no more than a tenth of the step's
 // time, since each refit reads every cell of the grid and refits at a fixed
 // pace made the step grow with the square of the rows. The step refits once
 // more when it is done, so the widths end as they would have.
