@@ -135,8 +135,19 @@ bool DayProcessing::saveAbsences(const QString &date)
     return saved;
 }
 
-void DayProcessing::ColorKqQd() { ::ColorKqQd(*c.Kqqd, Yield); }
-void DayProcessing::ColorQqQd() { ::ColorQqQd(*c.KqqqQd, Yield); }
+// The colouring moves the cursor to every cell it tints, and each move
+// scrolled the shown grid; held, the grid scrolls and paints once at the end.
+void DayProcessing::ColorKqQd()
+{
+    GridPaintHold hold(*c.Kqqd);
+    ::ColorKqQd(*c.Kqqd, Yield);
+}
+
+void DayProcessing::ColorQqQd()
+{
+    GridPaintHold hold(*c.KqqqQd);
+    ::ColorQqQd(*c.KqqqQd, Yield);
+}
 
 void DayProcessing::AutoChk_Click()
 {
