@@ -1,19 +1,27 @@
-// The range statistics against the real server on saved days of departments
-// of different sizes: every cell of both result grids compared with what
-// the record-by-record reads gave (golden/range_stats.txt, written by them
-// before the item reads replaced them). And the sums' text against the
-// number pattern writer it stands in for.
+// The range statistics and the day check against the real server on
+// departments of different sizes: every cell of the result grids, and the
+// records the day check stores, compared with what the record-by-record
+// reads and the whole-grid walks gave (golden/range_stats/, golden/day_check/,
+// written by them before the look-ups replaced them). And the sums' text
+// against the number pattern writer it stands in for.
 #include "../../attendance/punch/tests/PunchTestSupport.h"
+#include "../../attendance/punch/tests/PeriodText.h"
 
 #include <CommonSub.h>
 #include <FlexGrid.h>
 #include <FrmTj.h>
 #include <GridStats.h>
 #include <Numbers.h>
+#include <frmCheck.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTime>
 #include <QtTest>
 
 namespace {
@@ -117,6 +125,116 @@ bool WriteDays(ServerFixture &server, const QList<TestEmployee> &staff)
     return true;
 }
 
+// The day checked: 2006-03-20, a Monday, seen on the 21st.
+const QDateTime kCheckNow(QDate(2006, 3, 21), QTime(9, 0, 0));
+
+// The staff with their periods: a day shift, two half-day shifts, a night
+// shift, or a rotating shift with a partner of the same start.
+QList<TestEmployee> StaffWithPeriods()
+{
+    QList<TestEmployee> staff = Staff();
+    for (int i = 0; i < staff.size(); ++i) {
+        QString &p = staff[i].periods;
+        if (i % 5 == 0) {
+            p = PeriodEntry(u"01"_qs, u"夜班"_qs, u"22:00:00"_qs, u"06:00:00"_qs);
+        } else if (i % 7 == 0) {
+            p = PeriodEntry(u"01"_qs, u"早班"_qs, u"08:00:00"_qs, u"12:00:00"_qs, u"1111111"_qs, u"10"_qs, u"15"_qs)
+                + PeriodEntry(u"02"_qs, u"晚班"_qs, u"13:00:00"_qs, u"17:00:00"_qs);
+        } else if (i % 11 == 0) {
+            p = PeriodEntry(u"01"_qs, u"倒班"_qs, u"08:00:00"_qs, u"16:00:00"_qs, u"1111111"_qs, u"30"_qs, u"30"_qs,
+                            u"倒班"_qs)
+                + PeriodEntry(u"02"_qs, u"长班"_qs, u"08:00:00"_qs, u"20:00:00"_qs);
+        } else {
+            p = PeriodEntry(u"01"_qs, u"正班"_qs, u"08:00:00"_qs, u"17:00:00"_qs, u"1111111"_qs, u"20"_qs, u"40"_qs);
+        }
+    }
+    return staff;
+}
+
+// The checked day's punches as the clock stores them, one record name a
+// second: late and early ones, missing ones, doubled ones, overtime, one
+// without a number, a rotating shift's evening punch booked to its partner.
+QString CheckedDay(const QList<TestEmployee> &staff)
+{
+    QSet<QString> used;
+    QMap<QString, QString> records; // by name, so the file runs in time order
+    auto punch = [&](const TestEmployee &e, QTime t, const QString &state, const QString &shift,
+                     const QString &method, const QString &function) {
+        QString key = u"060320"_qs + t.toString(u"HHmmss"_qs);
+        while (used.contains(key)) {
+            t = t.addSecs(1);
+            key = u"060320"_qs + t.toString(u"HHmmss"_qs);
+        }
+        used.insert(key);
+        records.insert(key, Field(u"编号"_qs, e.bh) + Field(u"姓名"_qs, e.xm) + Field(u"所在部门"_qs, e.bm)
+                                + Field(u"实到时间"_qs, t.toString(u"HH:mm:ss"_qs)) + Field(u"状态"_qs, state)
+                                + Field(u"班次名称"_qs, shift) + Field(u"考勤方式"_qs, method)
+                                + Field(u"考勤功能"_qs, function) + Field(u"日期"_qs, u"2006-03-20"_qs)
+                                + Field(u"地点"_qs, u"大门"_qs));
+    };
+    for (int i = 0; i < staff.size(); ++i) {
+        const TestEmployee &e = staff.at(i);
+        struct Shift
+        {
+            QString name;
+            QTime start, end;
+        };
+        QList<Shift> shifts;
+        if (i % 5 == 0)
+            shifts = {{u"夜班"_qs, QTime(22, 0), QTime(6, 0)}};
+        else if (i % 7 == 0)
+            shifts = {{u"早班"_qs, QTime(8, 0), QTime(12, 0)}, {u"晚班"_qs, QTime(13, 0), QTime(17, 0)}};
+        else if (i % 11 == 0)
+            shifts = {{u"倒班"_qs, QTime(8, 0), QTime(16, 0)}};
+        else
+            shifts = {{u"正班"_qs, QTime(8, 0), QTime(17, 0)}};
+        for (const Shift &s : shifts) {
+            const int late = (i * 7) % 23 - 8, early = (i * 5) % 19 - 12;
+            if (i % 6 != 1)
+                punch(e, s.start.addSecs(late * 60 + i), late > 0 ? u"迟到"_qs : u"正常"_qs, s.name, u"常规"_qs, u"上班"_qs);
+            if (i % 13 == 2)
+                punch(e, s.start.addSecs(300 + i), u"正常"_qs, s.name, u"常规"_qs, u"上班"_qs);
+            if (i % 11 == 0)
+                punch(e, s.end.addSecs(120 + i), u"正常"_qs, u"长班"_qs, u"常规"_qs, u"下班"_qs);
+            else if (i % 8 != 3)
+                punch(e, s.end.addSecs(early * 60 + i), early < 0 ? u"早退"_qs : u"正常"_qs, s.name, u"常规"_qs,
+                      u"下班"_qs);
+        }
+        if (i % 9 == 4) {
+            punch(e, QTime(6, 40).addSecs(i), u"正常"_qs, QString(), u"加班"_qs, QString());
+            punch(e, QTime(19, 30).addSecs(i), u"正常"_qs, QString(), u"加班"_qs, QString());
+        }
+    }
+    punch(TestEmployee{u"车间"_qs, QString(), u"无名"_qs, {}, {}, {}, {}}, QTime(8, 3), u"正常"_qs, u"正班"_qs, u"常规"_qs,
+          u"上班"_qs);
+    QString items;
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        items += u"  <"_qs + it.key() + u">\r\n"_qs + it.value() + u"  </"_qs + it.key() + u">\r\n"_qs;
+    return u"<库说明>\r\n</库说明>\r\n<上班记录>\r\n"_qs + items + u"</上班记录>\r\n<缺勤记录>\r\n</缺勤记录>\r\n"_qs;
+}
+
+// The lines against the golden file; TESSEL_GOLDEN_OUT=<folder> writes the
+// expected lines again instead (from the code they guard).
+void CompareWithGolden(const QStringList &got, const QString &name)
+{
+    if (const QString dir = qEnvironmentVariable("TESSEL_GOLDEN_OUT"); !dir.isEmpty()) {
+        QFile f(QDir(dir).filePath(name));
+        QVERIFY(QDir(dir).mkpath(QFileInfo(f).path()));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((got.join(u'\n') + u'\n').toUtf8());
+        QSKIP("expected lines written");
+    }
+    QFile f(QFINDTESTDATA("golden/" + name));
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
+    const QStringList want = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList kept = got;
+    kept.removeAll(QString());
+    // Line by line, so a difference names its grid, row and cells.
+    for (int i = 0; i < std::min(kept.size(), want.size()); ++i)
+        QCOMPARE(kept.at(i), want.at(i));
+    QCOMPARE(kept.size(), want.size());
+}
+
 QStringList Cells(const FlexGrid &g, const QString &name)
 {
     QStringList out{name + u' ' + QString::number(g.Rows()) + u'x' + QString::number(g.Cols())};
@@ -141,6 +259,7 @@ private slots:
     void sumsWrittenAsThePatterns();
     void rangeStatisticsGiveTheFormerCells_data();
     void rangeStatisticsGiveTheFormerCells();
+    void dayCheckGivesTheFormerCellsAndRecords();
 
 private:
     ServerFixture m_server;
@@ -150,6 +269,8 @@ void TestProcessingSame::initTestCase()
 {
     const QList<TestEmployee> staff = Staff();
     QVERIFY(WriteDays(m_server, staff));
+    QVERIFY(m_server.writeText(u"Ygxx/Ygxx.QEX"_qs, BriefFile(StaffWithPeriods())));
+    QVERIFY(m_server.writeText(u"kqxx/0603/060320.qex"_qs, CheckedDay(StaffWithPeriods())));
     QVERIFY(StartPunchServer(m_server, staff));
     Clock::setSource([] { return kNow; });
 }
@@ -201,22 +322,40 @@ void TestProcessingSame::rangeStatisticsGiveTheFormerCells()
         got << u"run "_qs + QString::number(run);
         got << Cells(*w.KqtjQd(), u"totals"_qs) << Cells(*w.BctjQd(), u"shifts"_qs);
     }
-    const QString name = QString(QTest::currentDataTag()).replace(u' ', u'_') + u".txt"_qs;
-    // Writing the expected cells again (from the code they guard):
-    // TESSEL_GOLDEN_OUT=<folder>.
-    if (const QString dir = qEnvironmentVariable("TESSEL_GOLDEN_OUT"); !dir.isEmpty()) {
-        QFile f(QDir(dir).filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write((got.join(u'\n') + u'\n').toUtf8());
-        QSKIP("expected cells written");
+    CompareWithGolden(got, u"range_stats/"_qs + QString(QTest::currentDataTag()).replace(u' ', u'_') + u".txt"_qs);
+}
+
+void TestProcessingSame::dayCheckGivesTheFormerCellsAndRecords()
+{
+    Clock::setSource([] { return kCheckNow; });
+    MapSettings settings;
+    ProcessingHost host;
+    host.settings = &settings;
+    host.operatorName = [] { return u"检查员"_qs; };
+    host.saveLog = [](const QString &, const QString &) {};
+    QStringList got;
+    {
+        frmCheck w(host);
+        w.Form_Load();
+        QCOMPARE(w.Kqqd()->Tag(), u"2006-03-20"_qs);
+        got << Cells(*w.KqsdQd(), u"periods"_qs) << Cells(*w.Kqqd(), u"loaded"_qs);
+        for (const QString &step : {u"AutoChk"_qs, u"MakeQq"_qs, u"MakeQq"_qs, u"FreshTj"_qs, u"SaveTj"_qs}) {
+            w.button(step)->click();
+            QVERIFY(!w.busy());
+        }
+        got << Cells(*w.Kqqd(), u"punches"_qs) << Cells(*w.KqqqQd(), u"absences"_qs)
+            << Cells(*w.KqtjQd(), u"statistics"_qs) << Cells(*w.KqbcQd(), u"shifts"_qs);
     }
-    QFile f(QFINDTESTDATA("golden/range_stats/" + name));
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
-    const QStringList want = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    // Line by line, so a difference names its grid, row and cells.
-    for (int i = 0; i < std::min(got.size(), want.size()); ++i)
-        QCOMPARE(got.at(i), want.at(i));
-    QCOMPARE(got.size(), want.size());
+    Clock::setSource([] { return kNow; });
+    // What the steps stored: the marks, the absences, the day statistics.
+    for (const QString &file : {u"kqxx/0603/060320.qex"_qs, u"kqtj/0603/060320.qex"_qs}) {
+        got << u"file "_qs + file;
+        // The server stamps a file it makes with its own clock.
+        static const QRegularExpression stamp(u"<(创建日期|创建时间)>[^<]*</"_qs);
+        for (QString line : m_server.readText(file).split(u"\r\n"_qs))
+            got << line.replace(stamp, u"<\\1>*</"_qs);
+    }
+    CompareWithGolden(got, u"day_check/stored.txt"_qs);
 }
 
 QTEST_MAIN(TestProcessingSame)
