@@ -6,6 +6,7 @@
 // linearity.
 #include "PeriodText.h"
 #include "PunchTestSupport.h"
+#include "../../client/processing/tests/ProcessingTestEnv.h"
 
 #include <FlexGrid.h>
 #include <GbkCodec.h>
@@ -79,15 +80,11 @@ Figures Run(int n)
     }
     ResetCommandCaches();
     Clock::setSource([] { return kNow; });
-    MapSettings settings;
-    ProcessingHost host;
-    host.settings = &settings;
-    host.operatorName = [] { return u"检查员"_qs; };
-    host.saveLog = [](const QString &, const QString &) {};
+    ProcessingTestEnv env;
     {
         QElapsedTimer t;
         t.start();
-        frmCheck w(host);
+        frmCheck w;
         w.Form_Load();
         f.open = Ms(t);
         w.button(u"AutoChk"_qs)->click();

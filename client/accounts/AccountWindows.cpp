@@ -1,6 +1,5 @@
 #include "AccountWindows.h"
 
-#include "AccountsEnv.h"
 #include "FrmYgWz.h"
 #include "FrmYgZm.h"
 
@@ -9,12 +8,12 @@
 void RegisterAccountWindows(FeatureRegistry &features)
 {
     features.registerWindow(QStringLiteral("FrmYgZm"), [] {
-        auto *w = new FrmYgZm(ShellAccountsEnv());
+        auto *w = new FrmYgZm();
         w->setAttribute(Qt::WA_DeleteOnClose);
         return w;
     });
     features.registerWindow(QStringLiteral("FrmYgWz"), [] {
-        auto *w = new FrmYgWz(ShellAccountsEnv());
+        auto *w = new FrmYgWz();
         w->setAttribute(Qt::WA_DeleteOnClose);
         return w;
     });

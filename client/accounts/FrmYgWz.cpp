@@ -1,6 +1,6 @@
 #include "FrmYgWz.h"
 
-#include "AccountsEnv.h"
+#include <ShellEnv.h>
 #include "IssuePanel.h"
 #include "RecordFields.h"
 #include "StaffLists.h"
@@ -58,8 +58,8 @@ const QStringList &MaterialQueryEmployeeColumns()
     return cols;
 }
 
-FrmYgWz::FrmYgWz(AccountsEnv &env, QWidget *parent)
-    : StaffWindow(env, parent)
+FrmYgWz::FrmYgWz(QWidget *parent)
+    : StaffWindow(parent)
 {
     setObjectName(QStringLiteral("FrmYgWz"));
     setWindowTitle(QStringLiteral("员工领用物资管理"));
@@ -86,7 +86,7 @@ void FrmYgWz::buildWindow()
     auto *frameLayout = new QVBoxLayout(m_YgqdFrm);
     frameLayout->addWidget(m_WzxxQd);
 
-    m_WzFrm = new IssuePanel(m_env, this);
+    m_WzFrm = new IssuePanel(this);
     m_WzFrm->hide();
 
 
@@ -143,13 +143,13 @@ void FrmYgWz::ComBm_Click()
         sql = AddSQL(sql, n, QStringLiteral("或者"), QStringLiteral("兼职部门2"), QStringLiteral("等于"), d);
 
         StaffWalk walk;
-        walk.briefFile = BriefEmployeeFile(m_env);
+        walk.briefFile = BriefFile();
         walk.departments = ComboTexts(m_ComBm);
         walk.chosen = d;
         walk.partTimeCondition = ClientSetTagValue(QString(), QStringLiteral("记录查询条件"), sql);
         walk.partTime = m_JzFlag->isChecked();
         walk.emplMax = EmplMaxOf(m_env);
-        const QString detail = DetailEmployeeFile(m_env);
+        const QString detail = DetailFile();
         walk.addEmployee = [this, &detail, &scope](const QString &dept, const QString &number) {
             const QString record = ApiReadRecord(detail, dept, number);
             if (scope.stale())
@@ -264,7 +264,7 @@ void FrmYgWz::Scancmd_Click()
     const int SubCol = int(MaterialQueryEmployeeColumns().size());
     startResults(MaterialQueryEmployeeColumns() + MaterialIssueFields());
     qint16 Cflg = 0;
-    const QString file = DetailEmployeeFile(m_env);
+    const QString file = DetailFile();
     const int deptMax = DeptMaxOf(m_env);
     for (int i = 1; i <= deptMax; ++i) {
         const QString item = ApiListItems(file, i);

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <functional>
 
-class AccountsEnv;
 class FlexGrid;
 class IssuePanel;
 class QCheckBox;
@@ -25,7 +24,7 @@ class FrmYgWz : public StaffWindow
     Q_OBJECT
 
 public:
-    explicit FrmYgWz(AccountsEnv &env, QWidget *parent = nullptr);
+    explicit FrmYgWz(QWidget *parent = nullptr);
     ~FrmYgWz() override;
 
     void ComBm_Click();

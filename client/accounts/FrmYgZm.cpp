@@ -1,6 +1,6 @@
 #include "FrmYgZm.h"
 
-#include "AccountsEnv.h"
+#include <ShellEnv.h>
 #include "RecordFields.h"
 #include "StaffLists.h"
 #include "Vouchers.h"
@@ -66,7 +66,7 @@ QStringList RowCells(const FlexGrid &grid, int r)
 
 bool ReadFailed(const QString &reply)
 {
-    return reply.isEmpty() || reply.contains(QStringLiteral("<ERROR>"));
+    return reply.isEmpty() || IsErrorReply(reply);
 }
 
 } // namespace
@@ -88,8 +88,8 @@ QString PartTimeConditionLines(const QString &d)
     return t + QStringLiteral("</记录查询条件>") + nl;
 }
 
-FrmYgZm::FrmYgZm(AccountsEnv &env, QWidget *parent)
-    : StaffWindow(env, parent)
+FrmYgZm::FrmYgZm(QWidget *parent)
+    : StaffWindow(parent)
 {
     setObjectName(QStringLiteral("FrmYgZm"));
     setWindowTitle(QStringLiteral("员工个人账目管理"));
@@ -207,12 +207,12 @@ void FrmYgZm::ComBm_Click()
     m_ZmxxQd->setEnabled(true);
 
     StaffWalk walk;
-    walk.briefFile = BriefEmployeeFile(m_env);
+    walk.briefFile = BriefFile();
     walk.departments = ComboTexts(m_ComBm);
     walk.chosen = d;
     walk.partTimeCondition = PartTimeConditionLines(d);
     walk.emplMax = EmplMaxOf(m_env);
-    const QString detail = DetailEmployeeFile(m_env);
+    const QString detail = DetailFile();
     walk.addEmployee = [this, &detail, &scope](const QString &dept, const QString &number) {
         const QString record = ApiReadRecordBuffered(detail, dept, number);
         if (!scope.stale())
@@ -406,7 +406,7 @@ void FrmYgZm::CmdModify_Click()
 void FrmYgZm::bookRow(int r, const WaitScope &scope)
 {
     FlexGrid &g = *m_ZmxxQd;
-    const QString detail = DetailEmployeeFile(m_env);
+    const QString detail = DetailFile();
     const QString dept = g.TextMatrix(r, AccountCol::Bm);
     const QString number = g.TextMatrix(r, AccountCol::Bh);
     const QString name = g.TextMatrix(r, AccountCol::Xm);

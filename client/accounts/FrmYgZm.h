@@ -4,7 +4,6 @@
 
 #include <QSet>
 
-class AccountsEnv;
 class FlexGrid;
 class QComboBox;
 class QDateEdit;
@@ -25,7 +24,7 @@ class FrmYgZm : public StaffWindow
     Q_OBJECT
 
 public:
-    explicit FrmYgZm(AccountsEnv &env, QWidget *parent = nullptr);
+    explicit FrmYgZm(QWidget *parent = nullptr);
     ~FrmYgZm() override;
 
     // The voucher file of a date's month, of a voucher number.

@@ -1,6 +1,7 @@
 #include "IssuePanel.h"
 
-#include "AccountsEnv.h"
+#include <ShellEnv.h>
+#include <StaffData.h>
 #include "RecordFields.h"
 
 #include <ClientTagText.h>
@@ -100,9 +101,9 @@ QString IssueListText(const FlexGrid &grid, const QStringList &kept)
     return list;
 }
 
-IssuePanel::IssuePanel(AccountsEnv &env, QWidget *parent, Kind kind)
+IssuePanel::IssuePanel(QWidget *parent, Kind kind)
     : QGroupBox(parent)
-    , m_env(env)
+    , m_env(ShellEnv::current())
     , m_kind(kind)
 {
     setObjectName(QStringLiteral("WzFrm"));
@@ -270,10 +271,10 @@ bool IssuePanel::OpenFor(const QString &department, const QString &number, const
     if (department.isEmpty() || number.isEmpty())
         return false;
     WaitScope scope(this);
-    const QString record = ApiReadRecord(DetailEmployeeFile(m_env), department, number);
+    const QString record = ApiReadRecord(DetailFile(), department, number);
     if (scope.stale())
         return false;
-    if (record.isEmpty() || record.contains(QStringLiteral("<ERROR>")))
+    if (record.isEmpty() || IsErrorReply(record))
         return false;
     show();
     m_Ygbm->setText(department);
@@ -425,12 +426,12 @@ void IssuePanel::ExitCmd_Click()
         const QString department = m_Ygbm->text();
         const QString number = m_YgBh->text();
         const QString list = IssueListText(*m_WzQd, m_kept);
-        const QString file = DetailEmployeeFile(m_env);
+        const QString file = DetailFile();
         if (!department.isEmpty() && !number.isEmpty()) {
             // A failed read or write keeps the panel open with its changes,
             // so the operator can try again or decline.
             QString record = ApiReadRecord(file, department, number);
-            if (record.isEmpty() || record.contains(QStringLiteral("<ERROR>"))) {
+            if (record.isEmpty() || IsErrorReply(record)) {
                 Prompt::show(QStringLiteral("员工记录无法读取，领用物资信息没有保存！"), QStringLiteral("请注意"),
                              Prompt::Ok, Prompt::Warning, this);
                 return;

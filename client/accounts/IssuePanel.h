@@ -5,7 +5,7 @@
 #include <functional>
 #include <QStringList>
 
-class AccountsEnv;
+class ShellEnv;
 class FlexGrid;
 class QComboBox;
 class QDateEdit;
@@ -40,7 +40,7 @@ QString IssueListText(const FlexGrid &grid, const QStringList &kept = {});
 // until the panel closes and the operator agrees to save: the record is then
 // read again and only its list "物资领用" is replaced.
 //
-// Embedding: make the panel with the shell's environment, call OpenFor with
+// Embedding: make the panel (it reads the shell's environment), call OpenFor with
 // the employee's department, number and name, and leave the rest to its
 // buttons; `closed` tells when it has hidden itself.
 class IssuePanel : public QGroupBox
@@ -56,7 +56,7 @@ public:
     // deposit fields alone, and the amount follows quantity and price as they
     // are typed.
     enum class Kind { Materials, RecordEditor };
-    explicit IssuePanel(AccountsEnv &env, QWidget *parent = nullptr, Kind kind = Kind::Materials);
+    explicit IssuePanel(QWidget *parent = nullptr, Kind kind = Kind::Materials);
 
     // Reads the employee's record and shows the panel with its list; false
     // (and the panel left as it was) when the record cannot be read.
@@ -114,7 +114,7 @@ private:
         std::function<void(const QString &)> set;
     };
 
-    AccountsEnv &m_env;
+    ShellEnv &m_env;
     Kind m_kind;
     QHash<QString, Binding> m_bindings; // entry field of each column header
     FlexGrid *m_WzQd = nullptr;

@@ -1,6 +1,6 @@
 #include "StaffLists.h"
 
-#include "AccountsEnv.h"
+#include <ShellEnv.h>
 
 #include <ClientTagText.h>
 #include <CommonSub.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-int LimitOf(const AccountsEnv &env, const QString &control, int fallback)
+int LimitOf(const ShellEnv &env, const QString &control, int fallback)
 {
     bool ok = false;
     const double v = env.setting(control).trimmed().toDouble(&ok);
@@ -29,17 +29,17 @@ int LimitOf(const AccountsEnv &env, const QString &control, int fallback)
 
 } // namespace
 
-int EmplMaxOf(const AccountsEnv &env)
+int EmplMaxOf(const ShellEnv &env)
 {
     return LimitOf(env, QStringLiteral("EmplMax"), 1000);
 }
 
-int DeptMaxOf(const AccountsEnv &env)
+int DeptMaxOf(const ShellEnv &env)
 {
     return LimitOf(env, QStringLiteral("DeptMax"), 100);
 }
 
-void CorrectListLimits(AccountsEnv &env)
+void CorrectListLimits(ShellEnv &env)
 {
     bool ok = false;
     double v = env.setting(QStringLiteral("DeptMax")).trimmed().toDouble(&ok);
@@ -50,9 +50,9 @@ void CorrectListLimits(AccountsEnv &env)
         env.setSetting(QStringLiteral("EmplMax"), QStringLiteral("1000"));
 }
 
-void LoadDepartmentsToList(const AccountsEnv &env, QComboBox *ComBm)
+void LoadDepartmentsToList(const ShellEnv &env, QComboBox *ComBm)
 {
-    const QString file = BriefEmployeeFile(env);
+    const QString file = BriefFile();
     const int most = DeptMaxOf(env);
     for (int i = 1; i <= most; ++i) {
         const QString name = ApiListItems(file, i);
@@ -68,7 +68,7 @@ void LoadCategoryToList(QListWidget *Lst, const QString &dbf, const QString &Sub
     if (Lst->count() > 0)
         return;
     const QString category = ApiReadRecord(dbf, QString(), Subj);
-    if (category.contains(QStringLiteral("<ERROR>")))
+    if (IsErrorReply(category))
         return;
     for (int k = 1; k <= kMaxCategoryEntries; ++k) {
         const QString entry =
@@ -79,9 +79,9 @@ void LoadCategoryToList(QListWidget *Lst, const QString &dbf, const QString &Sub
     }
 }
 
-void FillOrderLists(const AccountsEnv &env, const QComboBox *ComBm, QListWidget *Bmtmp, QListWidget *Zwtmp)
+void FillOrderLists(const ShellEnv &env, const QComboBox *ComBm, QListWidget *Bmtmp, QListWidget *Zwtmp)
 {
-    const QString file = CategoryFileName(env);
+    const QString file = CategoryFile();
     LoadCategoryToList(Zwtmp, file, QStringLiteral("岗位定义"));
     LoadCategoryToList(Bmtmp, file, QStringLiteral("部门名称"));
     for (int i = 0; i + 1 < ComBm->count(); ++i) {

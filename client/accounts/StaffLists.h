@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-class AccountsEnv;
+class ShellEnv;
 class FlexGrid;
 class QComboBox;
 class QListWidget;
@@ -16,7 +16,7 @@ class QListWidget;
 
 // Appends the item names 1 to DeptMax of the brief employee file in file
 // order, "库说明" left out, up to the first empty name (`LoadBmToList`).
-void LoadDepartmentsToList(const AccountsEnv &env, QComboBox *ComBm);
+void LoadDepartmentsToList(const ShellEnv &env, QComboBox *ComBm);
 
 // When the list is empty: the "内容" of the category's entries "记录01",
 // "记录02", ... up to the first missing one or entry 2000 (`load_ParaList`).
@@ -25,14 +25,14 @@ constexpr int kMaxCategoryEntries = 2000;
 
 // DeptMax below 10 or no number becomes "100", EmplMax likewise "1000";
 // the corrected texts go back into the settings store.
-void CorrectListLimits(AccountsEnv &env);
-int EmplMaxOf(const AccountsEnv &env);
-int DeptMaxOf(const AccountsEnv &env);
+void CorrectListLimits(ShellEnv &env);
+int EmplMaxOf(const ShellEnv &env);
+int DeptMaxOf(const ShellEnv &env);
 
 // The hidden order lists of a staff window: posts from "岗位定义", then
 // departments from "部门名称" followed by the combo's departments (all but its
 // last entry, "所有部门") that the category lacks.
-void FillOrderLists(const AccountsEnv &env, const QComboBox *ComBm, QListWidget *Bmtmp, QListWidget *Zwtmp);
+void FillOrderLists(const ShellEnv &env, const QComboBox *ComBm, QListWidget *Bmtmp, QListWidget *Zwtmp);
 
 QStringList ListTexts(const QListWidget *list);
 QStringList ComboTexts(const QComboBox *box);

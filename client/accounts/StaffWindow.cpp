@@ -7,6 +7,7 @@
 #include <CmnQuery.h>
 #include <CommonSub.h>
 #include <Prompt.h>
+#include <ShellEnv.h>
 #include <FlexGrid.h>
 #include <WaitScope.h>
 #include <WindowEffects.h>
@@ -20,9 +21,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-StaffWindow::StaffWindow(AccountsEnv &env, QWidget *parent)
+StaffWindow::StaffWindow(QWidget *parent)
     : QWidget(parent)
-    , m_env(env)
+    , m_env(ShellEnv::current())
 {
     m_ComBm = new QComboBox(this);
     m_ComBm->setMinimumWidth(160);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class AccountsEnv;
+class ShellEnv;
 class FlexGrid;
 class QComboBox;
 class QListWidget;
@@ -36,7 +36,7 @@ public:
 protected:
     // `listGrid` is the staff grid that the print button and the header
     // click act on; the subclass sets its columns before `openWindow`.
-    StaffWindow(AccountsEnv &env, QWidget *parent);
+    explicit StaffWindow(QWidget *parent);
 
     // The opening: list limits corrected, departments into the combo, the
     // timer started, the order lists filled.
@@ -63,7 +63,7 @@ protected:
 
     static QToolButton *ImageButton(QWidget *parent, int standardPixmap, const QString &text, const QString &tip);
 
-    AccountsEnv &m_env;
+    ShellEnv &m_env;
     QComboBox *m_ComBm = nullptr;
     QListWidget *m_Bmtmp = nullptr;
     QListWidget *m_Zwtmp = nullptr;

@@ -1,6 +1,6 @@
 #include "CmnQuery.h"
 
-#include "ClientShell.h"
+#include "ShellEnv.h"
 #include "Clock.h"
 #include "CmnGrd.h"
 #include "CommonSub.h"
@@ -8,7 +8,6 @@
 #include "FlexGrid.h"
 #include "Prompt.h"
 #include "QuerySearch.h"
-#include "loginfrm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,8 +54,7 @@ CmnQuery::CmnQuery()
     setObjectName(QStringLiteral("CmnQuery"));
     buildWindow();
     m_logWriter = [](const QString &content, const QString &remark) {
-        if (ClientShell *shell = ClientShell::current())
-            shell->login().SaveLogRec(content, remark);
+        ShellEnv::current().SaveLogRec(content, remark);
     };
     Form_Load();
 }

@@ -24,7 +24,7 @@ QStringList PrintFormatNames(const QString &file)
 QString ReadPrintFormat(const QString &file, const QString &format, QWidget *owner)
 {
     const QString text = ApiReadRecord(file, QString(), format);
-    if (!text.isEmpty() && !text.contains(u"<ERROR>"))
+    if (!text.isEmpty() && !IsErrorReply(text))
         return text;
     Prompt::show(QStringLiteral("打印格式“%1”无法从打印格式数据库“%2”读取，没有打印！").arg(format, file), kTitle,
                  Prompt::Ok, Prompt::Warning, owner);

@@ -45,7 +45,7 @@ constexpr int kShiftGridColumnCap = 100;
 
 bool Failed(const QString &reply)
 {
-    return reply.isEmpty() || reply.contains(u"<ERROR>"_qs);
+    return reply.isEmpty() || IsErrorReply(reply);
 }
 
 // The first row holding each employee number (column 1), so a day's records
@@ -128,7 +128,7 @@ QString StatText(double value, int decimals)
     return WholeOrTenthsText(qint64(std::llround(scaled)), decimals == 0 ? 0 : 1);
 }
 
-FrmTj::FrmTj(ProcessingHost host, QWidget *parent) : QWidget(parent), m_host(std::move(host))
+FrmTj::FrmTj(QWidget *parent) : QWidget(parent), m_host(ShellEnv::current())
 {
     setObjectName(u"FrmTj"_qs);
     setWindowTitle(u"考勤统计处理"_qs);
@@ -540,7 +540,7 @@ void FrmTj::CmdFile_Click()
                      Prompt::Ok, Prompt::Warning, this);
         return;
     }
-    m_host.log(content, u"文件:"_qs + answer + u",共有:"_qs + QString::number(grid->Rows()) + u"条信息输出"_qs);
+    m_host.SaveLogRec(content, u"文件:"_qs + answer + u",共有:"_qs + QString::number(grid->Rows()) + u"条信息输出"_qs);
 }
 
 void FrmTj::CmdPrint_Click()
@@ -550,6 +550,6 @@ void FrmTj::CmdPrint_Click()
     if (grid->Rows() <= 1)
         return;
     ShowInResultGrid(*grid, shifts ? u"员工班次统计表"_qs : u"员工考勤统计表"_qs, this);
-    m_host.log(shifts ? u"打印员工班次统计结果"_qs : u"打印员工考勤统计结果"_qs,
+    m_host.SaveLogRec(shifts ? u"打印员工班次统计结果"_qs : u"打印员工考勤统计结果"_qs,
                u"共有:"_qs + QString::number(grid->Rows() - 1) + u"条信息打印或显示"_qs);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessingHost.h"
+#include "ProcessingTools.h"
 
 #include <QWidget>
 
@@ -19,7 +19,7 @@ class FrmTj : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FrmTj(ProcessingHost host, QWidget *parent = nullptr);
+    explicit FrmTj(QWidget *parent = nullptr);
     ~FrmTj() override;
 
     void Form_Load();
@@ -60,7 +60,7 @@ private:
     void finalPass();
     void fitGrids();
 
-    ProcessingHost m_host;
+    ShellEnv &m_host;
     QComboBox *m_ComBm = nullptr;
     QDateEdit *m_KsDate = nullptr, *m_JsDate = nullptr;
     QTabWidget *m_SSTab1 = nullptr;

@@ -9,19 +9,19 @@
 void RegisterProcessing(FeatureRegistry &features)
 {
     features.registerWindow(QStringLiteral("frmCheck"), [] {
-        auto *w = new frmCheck(ProcessingHost::fromShell());
+        auto *w = new frmCheck();
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->Form_Load();
         return w;
     });
     features.registerWindow(QStringLiteral("FrmTj"), [] {
-        auto *w = new FrmTj(ProcessingHost::fromShell());
+        auto *w = new FrmTj();
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->Form_Load();
         return w;
     });
     features.registerWindow(QStringLiteral("frmCx"), [] {
-        auto *w = new frmCx(ProcessingHost::fromShell());
+        auto *w = new frmCx();
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->Form_Load();
         return w;

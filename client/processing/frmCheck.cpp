@@ -95,7 +95,7 @@ void EmptyRow(FlexGrid &g, int row)
 
 bool Failed(const QString &reply)
 {
-    return reply.isEmpty() || reply.contains(u"<ERROR>"_qs);
+    return reply.isEmpty() || IsErrorReply(reply);
 }
 
 QComboBox *Combo(const QStringList &items, const QString &tip, bool editable = false)
@@ -137,7 +137,7 @@ private:
     WaitScope m_scope;
 };
 
-frmCheck::frmCheck(ProcessingHost host, QWidget *parent) : QWidget(parent), m_host(std::move(host))
+frmCheck::frmCheck(QWidget *parent) : QWidget(parent), m_host(ShellEnv::current())
 {
     setObjectName(u"frmCheck"_qs);
     setWindowTitle(u"员工考勤纪录检查处理"_qs);
@@ -153,7 +153,7 @@ frmCheck::frmCheck(ProcessingHost host, QWidget *parent) : QWidget(parent), m_ho
 
 bool frmCheck::mayRevise() const
 {
-    return !m_host.mayRevise || m_host.mayRevise();
+    return m_host.hasPrivilege(u"考勤修订"_qs);
 }
 
 // The automatic check, the absences and the day statistics work on this
@@ -171,8 +171,8 @@ void frmCheck::attachDayProcessing()
     c.SaveTj = button(u"SaveTj"_qs), c.AddQq = button(u"AddQq"_qs), c.DelQq = button(u"DelQq"_qs);
     c.SetKqCell = [this](int row, int col) { SetKqCell(row, col); };
     c.SaveKqRec = [this] { SaveKqRec(); };
-    c.operatorName = [this] { return m_host.operatorFullName(); };
-    c.saveLog = [this](const QString &content, const QString &remark) { m_host.log(content, remark); };
+    c.operatorName = [this] { return m_host.operatorName(); };
+    c.saveLog = [this](const QString &content, const QString &remark) { m_host.SaveLogRec(content, remark); };
     c.setting = [this](const QString &name) { return m_host.setting(name); };
     c.fitColumns = [this](FlexGrid &grid) { FitColumnsToCells(grid, this); };
     c.runEnded = [this] { showDatePickedDuringWait(); };
@@ -585,7 +585,7 @@ void frmCheck::LoadKqsdQd(FlexGrid &Grd)
     GridPaintHold hold(Grd, kGridProgressPaintMs);
     for (int i = 1; i <= deptMax; ++i) {
         const QString item = ApiListItems(file, i);
-        if (item.isEmpty() || item.contains(u"<ERROR>"_qs))
+        if (item.isEmpty() || IsErrorReply(item))
             break;
         if (item != u"库说明"_qs) {
             const QString text = ApiReadRecord(file, QString(), item);
@@ -740,7 +740,7 @@ void frmCheck::SetKqCell(int row, int column)
         }
         if (changed) {
             const QString reviser = m_Kqqd->TextMatrix(row, 15), revised = m_Kqqd->TextMatrix(row, 16);
-            m_Kqqd->setTextMatrix(row, 15, m_host.operatorFullName());
+            m_Kqqd->setTextMatrix(row, 15, m_host.operatorName());
             m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
             // A correction the server did not take goes from the screen too:
             // the grid shows what the day file holds.
@@ -809,7 +809,7 @@ QString frmCheck::ExportName(const QString &title)
 void frmCheck::FileButton_Click(FlexGrid *grid)
 {
     const QString title = ListTitle(grid);
-    m_host.log(u"清单存盘操作"_qs, title);
+    m_host.SaveLogRec(u"清单存盘操作"_qs, title);
     if (grid->Rows() <= 1)
         return;
     const QString answer =
@@ -825,6 +825,6 @@ void frmCheck::FileButton_Click(FlexGrid *grid)
 void frmCheck::PrtButton_Click(FlexGrid *grid)
 {
     const QString title = ListTitle(grid);
-    m_host.log(u"清单打印操作"_qs, title);
+    m_host.SaveLogRec(u"清单打印操作"_qs, title);
     ShowInResultGrid(*grid, title, this);
 }

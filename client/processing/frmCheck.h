@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessingHost.h"
+#include "ProcessingTools.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,7 +29,7 @@ class frmCheck : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmCheck(ProcessingHost host, QWidget *parent = nullptr);
+    explicit frmCheck(QWidget *parent = nullptr);
     ~frmCheck() override;
 
     // The opening sequence: grids, period table, employee rows, yesterday.
@@ -115,7 +115,7 @@ private:
     void setStatus(const QString &text);
     void loadItemInto(FlexGrid &grid, const QString &file, const QString &item, bool keepName);
 
-    ProcessingHost m_host;
+    ShellEnv &m_host;
     DayProcessing *m_day = nullptr;
     bool m_loading = false;
     bool m_datePending = false;

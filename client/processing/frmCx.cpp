@@ -34,7 +34,7 @@ constexpr int kMaxDayHits = 10000;
 
 } // namespace
 
-frmCx::frmCx(ProcessingHost host, QWidget *parent) : QWidget(parent), m_host(std::move(host))
+frmCx::frmCx(QWidget *parent) : QWidget(parent), m_host(ShellEnv::current())
 {
     setObjectName(u"frmCx"_qs);
     setWindowTitle(u"员工考勤纪录查询"_qs);
@@ -104,7 +104,7 @@ void frmCx::Form_Load()
             m_Kqqd->setTextMatrix(0, c, kTitles.at(c));
         FitColumnsToCells(*m_Kqqd, this);
     }
-    m_host.log(u"启动员工考勤记录查询"_qs, QString());
+    m_host.SaveLogRec(u"启动员工考勤记录查询"_qs, QString());
 }
 
 void frmCx::CmdStop_Click()
@@ -152,7 +152,7 @@ void frmCx::Scancmd_Click()
                 for (int i = 1; i <= kMaxDayHits; ++i) {
                     const QString name = keywords ? ApiFindRecords(file, kPunchItem, must, any, excl, i)
                                                   : ApiQueryRecords(file, kPunchItem, T, i);
-                    if (name.isEmpty() || name.contains(u"<ERROR>"_qs))
+                    if (name.isEmpty() || IsErrorReply(name))
                         break;
                     const QString rec = ApiReadRecord(file, kPunchItem, name);
                     if (scope.stale())
@@ -172,7 +172,7 @@ void frmCx::Scancmd_Click()
         m_CmdStop->setEnabled(false);
     }
     m_Scancmd->setEnabled(true);
-    m_host.log(u"查询操作"_qs, u"查到 "_qs + QString::number(m_Kqqd->Rows() - 1) + u"条信息"_qs);
+    m_host.SaveLogRec(u"查询操作"_qs, u"查到 "_qs + QString::number(m_Kqqd->Rows() - 1) + u"条信息"_qs);
 }
 
 void frmCx::Kqqd_Click(int row, int col)
@@ -203,5 +203,5 @@ void frmCx::Kqqd_Click(int row, int col)
 void frmCx::CmdPrint_Click()
 {
     CmnGrd::instance().CmnGrdPrint(*m_Kqqd, u"员工考勤统计表"_qs);
-    m_host.log(u"清单打印操作"_qs, u"员工考勤统计表"_qs);
+    m_host.SaveLogRec(u"清单打印操作"_qs, u"员工考勤统计表"_qs);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessingHost.h"
+#include "ProcessingTools.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ class frmCx : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmCx(ProcessingHost host, QWidget *parent = nullptr);
+    explicit frmCx(QWidget *parent = nullptr);
     ~frmCx() override;
 
     void Form_Load();
@@ -44,7 +44,7 @@ protected:
 private:
     void buildWindow();
 
-    ProcessingHost m_host;
+    ShellEnv &m_host;
     FlexGrid *m_Kqqd = nullptr;
     QLabel *m_LstLb = nullptr;
     QPushButton *m_Scancmd = nullptr, *m_CmdStop = nullptr, *m_CmdPrint = nullptr;

@@ -2,6 +2,7 @@
 
 #include <ClientTagText.h>
 #include <CommonSub.h>
+#include <TagText.h>
 
 namespace EmployeeRecord {
 
@@ -78,36 +79,28 @@ QList<ListLayout> makeLists()
     return {
         {u"考勤时段"_qs, u"Kqsd"_qs,
          {u"序号"_qs, u"班次名称"_qs, u"缺勤折算"_qs, u"开始时间"_qs, u"可提前"_qs, u"结束时间"_qs, u"可延迟"_qs,
-          u"考勤方式"_qs, u"星期设定"_qs},
-         kMaxListEntries},
+          u"考勤方式"_qs, u"星期设定"_qs}},
         {u"工作经历"_qs, u"Gzjl"_qs,
          {u"序号"_qs, u"工作开始"_qs, u"工作单位"_qs, u"工作部门"_qs, u"当时职务"_qs, u"当时职称"_qs, u"经历说明"_qs,
-          u"证明人"_qs, u"调入部门"_qs, u"调入岗位"_qs, u"录入员"_qs},
-         kMaxListEntries},
+          u"证明人"_qs, u"调入部门"_qs, u"调入岗位"_qs, u"录入员"_qs}},
         {u"个人简历"_qs, u"Grjl"_qs,
          {u"序号"_qs, u"经历开始时间"_qs, u"经历结束时间"_qs, u"相关单位"_qs, u"地点"_qs, u"经历说明"_qs, u"证明人"_qs,
-          u"录入员"_qs},
-         kMaxListEntries},
+          u"录入员"_qs}},
         {u"培训简历"_qs, u"Pxjl"_qs,
          {u"序号"_qs, u"培训时间"_qs, u"培训单位"_qs, u"证书证明"_qs, u"证书编号"_qs, u"培训状态"_qs, u"培训费用"_qs,
-          u"培训时数"_qs, u"培训说明"_qs, u"录入员"_qs},
-         kMaxListEntries},
+          u"培训时数"_qs, u"培训说明"_qs, u"录入员"_qs}},
         {u"奖惩纪录"_qs, u"Jcjl"_qs,
          {u"序号"_qs, u"获得时间"_qs, u"奖惩名称"_qs, u"奖惩级别"_qs, u"奖惩单位"_qs, u"奖惩说明"_qs, u"证明人"_qs,
-          u"录入员"_qs},
-         kMaxListEntries},
+          u"录入员"_qs}},
         {u"家庭情况"_qs, u"Jtqk"_qs,
-         {u"序号"_qs, u"关系"_qs, u"亲属姓名"_qs, u"出生年月"_qs, u"亲属文化程度"_qs, u"亲属个人情况"_qs, u"录入员"_qs},
-         kMaxListEntries},
+         {u"序号"_qs, u"关系"_qs, u"亲属姓名"_qs, u"出生年月"_qs, u"亲属文化程度"_qs, u"亲属个人情况"_qs, u"录入员"_qs}},
         {u"福利待遇"_qs, u"Flqd"_qs,
          {u"序号"_qs, u"福利种类"_qs, u"状态"_qs, u"办理日期"_qs, u"工资基数"_qs, u"单位比例"_qs, u"个人比例"_qs,
-          u"单位负担"_qs, u"个人负担"_qs, u"合计金额"_qs, u"经办人"_qs, u"录入员"_qs},
-         kMaxListEntries},
+          u"单位负担"_qs, u"个人负担"_qs, u"合计金额"_qs, u"经办人"_qs, u"录入员"_qs}},
         {u"物资领用"_qs, u"WzQd"_qs,
          {u"序号"_qs, u"物资品种"_qs, u"号码型号"_qs, u"领用日期"_qs, u"领用状态"_qs, u"合计金额"_qs, u"应收保证金"_qs,
           u"已收保证金"_qs, u"领用说明"_qs, u"领用经办"_qs, u"数量"_qs, u"单价"_qs, u"结算日期"_qs, u"结算金额"_qs,
-          u"结算经办"_qs, u"录入员"_qs},
-         kMaxMaterialEntries},
+          u"结算经办"_qs, u"录入员"_qs}},
     };
 }
 
@@ -250,12 +243,17 @@ QString TopLevelValue(const QString &record, const QString &tag)
     return ClientGetTagValue(TopLevelText(record), tag);
 }
 
-QStringList ListEntries(const QString &record, const QString &listTag, int maxEntries)
+QStringList ListEntries(const QString &record, const QString &listTag)
 {
     const QString list = ClientGetTagValue(record, listTag);
     QStringList entries;
-    for (int n = 1; n <= maxEntries && !list.isEmpty(); ++n) {
-        const QString entry = ClientGetTagValue(list, EntryName(n));
+    if (list.isEmpty())
+        return entries;
+    // A long list is looked up in its tag index, so reading every entry
+    // stays linear in the list's length.
+    const TagIndex index(list);
+    for (int n = 1;; ++n) {
+        const QString entry = index.value(EntryName(n));
         if (entry.isEmpty())
             break;
         entries.append(entry);

@@ -36,7 +36,6 @@ struct ListLayout
     QString tag;          // list element name
     QString grid;         // the card editor's grid
     QStringList headers;  // grid row 0, 序号 first
-    int maxEntries;       // how many entries an editor loads
 };
 
 // The eight lists in the order they are written into the record.
@@ -45,8 +44,6 @@ const ListLayout *FindList(const QString &tag);
 
 // The birthday value that means no birthday is known.
 inline const QString kUnknownBirthday = QStringLiteral("1900-01-01");
-constexpr int kMaxListEntries = 1000;
-constexpr int kMaxMaterialEntries = 100;
 
 // Entry n's element name: "01" ... "99", "100" ...
 QString EntryName(int n);
@@ -81,9 +78,10 @@ QString TopLevelValue(const QString &record, const QString &tag);
 // Faster when many fields are read: the value from an already stripped text.
 QString TopLevelValueIn(const QString &topLevelText, const QString &tag);
 
-// The entries "01", "02", ... of a list, up to the first missing or empty one
-// or the bound.
-QStringList ListEntries(const QString &record, const QString &listTag, int maxEntries);
+// The entries "01", "02", ... of a list, up to the first missing or empty one.
+// Every entry is read: an editor that showed fewer would drop the rest from
+// the record when it is stored again.
+QStringList ListEntries(const QString &record, const QString &listTag);
 
 // The rows a grid with these headers shows for the entries: column 0 the
 // entry number, each further column the entry's field under its header.

@@ -143,6 +143,11 @@ QDate ContractStartAfterEndChange(const QDate &start, const QDate &end)
     return start > end ? end.addDays(-365) : start;
 }
 
+QString SwitchEmployeeQuestion(const QString &number)
+{
+    return u"当前记录还有没有保存的修改，要放弃这些修改，调入编号为 "_qs + number + u" 的员工吗？"_qs;
+}
+
 QString TransferQuestion(const QString &name, const QString &from, const QString &to)
 {
     return u"是否要将员工："_qs + name + u" 从 "_qs + from + u" 调往 "_qs + to + u'?';

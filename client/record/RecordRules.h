@@ -59,6 +59,9 @@ constexpr qint64 kMaxPhotoBytes = 125000;
 
 // --- Work-history notes ------------------------------------------------------
 
+// Asked before the card loads the employee whose number was typed while it
+// holds edits that were not handed back yet.
+QString SwitchEmployeeQuestion(const QString &number);
 QString TransferQuestion(const QString &name, const QString &from, const QString &to);
 QString PartTimeQuestion(const QString &name, const QString &from, const QString &to);
 QString StatusEnterQuestion(const QString &name, const QString &status);

@@ -12,6 +12,9 @@
 class DatePicker;
 class FlexGrid;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +22,12 @@ class QRadioButton;
 class QCheckBox;
 class QTabWidget;
 class QTimeEdit;
+
+namespace CardLayout {
+struct Input;
+struct Frame;
+struct Button;
+} // namespace CardLayout
 
 // What the record window reads of the settings store and the login state.
 struct RecordSettings
@@ -150,7 +159,6 @@ private:
         QStringList inputs;   // per column from 1; "Luru" for 录入员
         QStringList required; // inputs that must not be empty
         QString requiredMessage;
-        QString requiredTitle;
         QStringList emptied;  // inputs emptied after an add
         bool refuseEmptyDelete = false;
     };
@@ -159,10 +167,7 @@ private:
     void buildUi();
     QWidget *buildWorkTab();
     QWidget *buildBasicTab();
-    QWidget *buildHistoryTab(const QString &gridName, const QString &frame,
-                             const QList<QPair<QString, QString>> &labelledInputs, const QString &addName,
-                             const QString &addCaption, const QString &delName, const QString &delCaption,
-                             QWidget *extra = nullptr);
+    void addHistoryTab(const QString &gridName);
     QWidget *buildPeriodTab();
     QWidget *buildWelfareTab();
     QWidget *buildMaterialsTab();
@@ -174,6 +179,18 @@ private:
     FlexGrid *makeListGrid(const QString &name, std::function<void()> onRowClick);
     QPushButton *button(const QString &name, const QString &caption, const QString &tip,
                         std::function<void()> handler);
+    // The panels, built from their tables (CardLayout.h). An input whose
+    // control was made already is placed as it is.
+    QWidget *makeInput(const CardLayout::Input &input);
+    void addInputs(QGridLayout *grid, const CardLayout::Frame &frame);
+    QGroupBox *makeFrame(const CardLayout::Frame &frame, QWidget *page);
+    // A label and its input, for beside a row of buttons.
+    QWidget *makeFieldBox(const CardLayout::Input &input);
+    QHBoxLayout *makeButtonRow(const QList<CardLayout::Button> &buttons, QWidget *extra = nullptr);
+    // A list tab: the list grid, its input frames, then the row of buttons.
+    QWidget *makeListTab(const QString &gridName, std::function<void()> onRowClick,
+                         const QList<CardLayout::Frame> &frames, const QList<CardLayout::Button> &buttons,
+                         QWidget *extra = nullptr);
 
     QStringList departments() const;
     void departmentRule(const QString &b, const QString &p, bool mainDepartment);
@@ -186,10 +203,20 @@ private:
     void copyRowToInputs(FlexGrid &g, int row, const QStringList &inputs, const QStringList &skip);
     void removeMovingRow(FlexGrid &g, int row);
     bool hasEntries(const FlexGrid &g) const;
+    // After a change of the contract start (or end) the other date moves
+    // away when the two are out of order.
+    void keepContractInOrder(bool startChanged);
     void welfareAmount(const QString &rateBox, const QString &shareBox);
     void materialTotals();
     void materialLog(const QString &content);
     bool materialRequired();
+    // The texts the record is built from, 工号 filled from 编号 as the
+    // build fills it, without touching the controls.
+    EmployeeRecord::ControlTexts controlTexts() const;
+    QString buildRecord(const EmployeeRecord::ControlTexts &controls) const;
+    // True when the card holds more than what was loaded into it (or what a
+    // new card starts with) besides the number being typed.
+    bool hasUnsavedChanges() const;
     void showPhoto(const QString &file);
     bool isOwnTemporaryFile(const QString &path) const;
     void message(const QString &text, const QString &title = {});
@@ -207,6 +234,8 @@ private:
     QString m_statusTag;
     QString m_lastCameraPicture;
     EmployeeRecord::ExtraFields m_extraFields;
+    QString m_baseline;     // what the card built right after it was loaded
+    QString m_numberShown;  // the 编号 the box held when the operator entered it
     bool m_loading = false;
     InputBox m_inputBox;
     std::function<void(const QString &, const QString &)> m_log;

@@ -182,8 +182,6 @@ QString EntryName(int n)
 
 QString TopLevelText(const QString &record)
 {
-    if (record.size() >= kMaxRecordText)
-        return {};
     return EmployeeRecord::TopLevelText(record);
 }
 
@@ -195,7 +193,7 @@ QString TopLevelValue(const QString &record, const QString &tag)
 GridRows LoadRows(const QString &record, const ListSpec &spec)
 {
     GridRows rows;
-    const QString list = record.size() >= kMaxRecordText ? QString() : ClientGetTagValue(record, spec.tag);
+    const QString list = ClientGetTagValue(record, spec.tag);
     const auto emptyRow = [&](int n) {
         QStringList row;
         row << EntryName(n);

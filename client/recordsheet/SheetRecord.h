@@ -70,9 +70,6 @@ const ListSpec *FindList(const QString &tag);
 
 // The birthday a picker shows when no birthday is known.
 inline const QString kUnknownBirthday = QStringLiteral("1900-01-01");
-// The tag reader gives nothing for texts this long, so such a record reads
-// as empty everywhere.
-constexpr int kMaxRecordText = 2048000;
 
 // A grid's data rows, each with every column, 序号 first.
 using GridRows = QList<QStringList>;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +25,9 @@ class QTabWidget;
 class QTimer;
 class BarCodeMaker;
 class SheetPicture;
+namespace YgEditParts {
+struct ControlSpec;
+}
 
 // The table-mode editor "员工信息" of one employee's record: the personal
 // information sheet with its summary cells and in-cell grids, and the pop-up
@@ -170,6 +174,7 @@ private:
     QDateEdit *addDate(const QString &name);
     FlexGrid *addGrid(const QString &name);
     QPushButton *addButton(const QString &name, const QString &caption);
+    QWidget *addControl(const YgEditParts::ControlSpec &spec);
     void setUpGrids();
     void loadDepartments();
     void loadPosts();
@@ -190,8 +195,14 @@ private:
     void setBalanceByValue();
     void Lysl_Change();
     void loadMaterialRow(int row);
+    // Writes the material panel into the grid's row and logs it.
+    void storeMaterialRow(int row, const QString &logContent);
     QString materialRemark() const;
     bool CheckCardInUse(const QString &card);
+    // The departments the department choice offers, and the file of the
+    // brief records the number and card searches read.
+    QStringList departmentNames() const;
+    QString briefFile() const;
     void Cjgz_Change();
     void Htsx_Change();
     void Htjz_Change();
@@ -231,7 +242,9 @@ private:
     LogWriter m_log;
     bool m_loadingCells = false;
     bool m_loadingRecord = false;
-    bool m_cjgzEntered = false; // 参加工作 loaded or picked, not the picker's start
+    // The pickers of 参加工作, 复转时间, 合同生效 and 合同截止 whose date was
+    // loaded or picked; the others show their start but hold no date.
+    QSet<QString> m_datesEntered;
     QHash<QObject *, std::function<void()>> m_focusIn;
     QHash<QObject *, std::function<void()>> m_focusOut;
     QString m_wzpb0Typed; // the material name typed into the sheet, applied when the cell is left

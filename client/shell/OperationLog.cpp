@@ -4,6 +4,7 @@
 #include "ShellServer.h"
 
 #include <Clock.h>
+#include <ServApiCommands.h>
 
 namespace {
 
@@ -50,7 +51,7 @@ QString OperationLog::freeRecordName(const QString &file, const QString &base)
         // run, already holds the name when its record can be read.
         m_reserved.insert(file + u'|' + name);
         const QString found = m_server.readRecord(file, item, name);
-        if (found.isEmpty() || found.contains(QStringLiteral("<ERROR>")))
+        if (found.isEmpty() || IsErrorReply(found))
             return name;
     }
     return {};

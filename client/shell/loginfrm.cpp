@@ -8,6 +8,7 @@
 
 #include <Prompt.h>
 #include <ClientTagText.h>
+#include <ServApiCommands.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -270,7 +271,7 @@ void loginfrm::LoadOperatorRights(const QString &user)
     const QString file = m_server.userFileName();
     const QString rec = m_server.readRecord(file, kOperatorItem, user);
     // A read that brought nothing back is as unreadable as an error reply.
-    const bool unreadable = rec.isEmpty() || rec.contains(QStringLiteral("<ERROR>"));
+    const bool unreadable = rec.isEmpty() || IsErrorReply(rec);
     if (unreadable) {
         m_userNameTag.clear();
     } else {

@@ -2,7 +2,7 @@
 
 #include "PaddedTextExport.h"
 #include "StaffData.h"
-#include "StaffEnv.h"
+#include <ShellEnv.h>
 #include "StaffWidgets.h"
 
 #include <Clock.h>
@@ -378,7 +378,7 @@ void FlmcFrm::CmdSave_Click()
     }
     Prompt::show(u"分类名称修改成功"_qs, u"操作正常"_qs, Prompt::Ok | Prompt::Cancel, Prompt::NoIcon, this);
     m_FlxxQd->setTag(QString());
-    StaffEnv::current().SaveLogRec(u"修改分类名称定义"_qs, cat);
+    ShellEnv::current().SaveLogRec(u"修改分类名称定义"_qs, cat);
 }
 
 void FlmcFrm::CmdFile_Click()
@@ -396,7 +396,7 @@ void FlmcFrm::CmdFile_Click()
 void FlmcFrm::CmdPrint_Click()
 {
     const QString cat = m_FlmcQd->currentText();
-    StaffEnv::current().SaveLogRec(u"执行分类名称打印功能"_qs, u"分类名称："_qs + cat);
+    ShellEnv::current().SaveLogRec(u"执行分类名称打印功能"_qs, u"分类名称："_qs + cat);
     if (m_printGrid && m_FlxxQd->Rows() > 1)
         m_printGrid(*m_FlxxQd, u"分类名称："_qs + cat);
 }

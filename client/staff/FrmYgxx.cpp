@@ -1,7 +1,7 @@
 #include "FrmYgxx.h"
 
 #include "StaffData.h"
-#include "StaffEnv.h"
+#include <ShellEnv.h>
 #include "StaffWidgets.h"
 
 #include <Clock.h>
@@ -63,7 +63,7 @@ QString Number3(int n)
 
 bool ReadFailed(const QString &text)
 {
-    return text.isEmpty() || text.contains(u"<ERROR>"_qs);
+    return text.isEmpty() || IsErrorReply(text);
 }
 
 const QStringList &FixedTitles()
@@ -194,7 +194,7 @@ FrmYgxx::FrmYgxx(QWidget *parent)
         m_BtTmp->clear();
         load_ParaList(m_BtTmp, categories, u"员工清单标题定义"_qs);
         setTitles();
-        m_mayEdit = StaffEnv::current().hasPrivilege(u"员工信息"_qs);
+        m_mayEdit = ShellEnv::current().hasPrivilege(u"员工信息"_qs);
         for (QToolButton *b : {m_CmdAdd, m_CmdDel, m_CmdModify, m_EditCmd})
             b->setEnabled(m_mayEdit);
         AutoFitColumns(*m_YgxxQd, this);
@@ -390,8 +390,8 @@ void FrmYgxx::showPhoto(const QString &cell)
     if (cell.isEmpty())
         return;
     const QString plain = PlainFileName(cell);
-    const QString local = plain.isEmpty() ? QString() : QDir(StaffEnv::current().workFolder()).filePath(plain);
-    const bool fetched = !local.isEmpty() && ApiDownloadFile(StaffEnv::current().setting(u"YgZp"_qs) + cell, local) == 0;
+    const QString local = plain.isEmpty() ? QString() : QDir(ShellEnv::current().workFolder()).filePath(plain);
+    const bool fetched = !local.isEmpty() && ApiDownloadFile(ShellEnv::current().setting(u"YgZp"_qs) + cell, local) == 0;
     if (scope.stale()) {
         // Another list came meanwhile: the photo is no longer the row's.
         if (fetched)
@@ -467,7 +467,7 @@ std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QStri
     std::unique_ptr<EmployeeEditor> editor = Factory()(mode);
     if (!editor)
         return nullptr;
-    editor->setLuru(StaffEnv::current().operatorName());
+    editor->setLuru(ShellEnv::current().operatorName());
     editor->setTag(tag);
     if (!record.isEmpty())
         editor->SetYgxx(record);
@@ -517,7 +517,7 @@ QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy, const QString
     if (local.isEmpty() || !QFile::exists(local))
         return record;
     const QString stored = EmployeePhotoName(ClientGetTagValue(record, u"姓名"_qs), ClientGetTagValue(record, u"编号"_qs), local);
-    if (ApiUploadFile(local, StaffEnv::current().setting(u"YgZp"_qs) + stored) != 0) {
+    if (ApiUploadFile(local, ShellEnv::current().setting(u"YgZp"_qs) + stored) != 0) {
         // The record names only a photo the server holds.
         Prompt::show(u"员工照片上传失败，照片没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return ClientSetTagValue(record, u"照片"_qs, storedPhoto);
@@ -574,7 +574,7 @@ void FrmYgxx::CmdAdd_Click()
         Prompt::show(u"新员工信息保存失败！"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
     }
-    StaffEnv &env = StaffEnv::current();
+    ShellEnv &env = ShellEnv::current();
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
     if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0) {
         if (mode == EditorMode::Table)
@@ -647,7 +647,7 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
     // As the editors build it: an empty 工号 takes the 编号.
     if (ClientGetTagValue(R, u"工号"_qs).isEmpty())
         R = ClientSetTagValue(R, u"工号"_qs, ClientGetTagValue(R, u"编号"_qs));
-    StaffEnv &env = StaffEnv::current();
+    ShellEnv &env = ShellEnv::current();
     const QString newDept = ClientGetTagValue(R, u"所在部门"_qs);
     const QString newNum = ClientGetTagValue(R, u"编号"_qs);
     const bool numberChanged = newNum != oldNum;
@@ -741,7 +741,7 @@ void FrmYgxx::CmdPrint_Click()
         return;
     if (m_showTable)
         m_showTable(roster, m_ComBm->currentText() + u"员工花名册"_qs);
-    StaffEnv::current().SaveLogRec(u"执行员工名册打印功能"_qs,
+    ShellEnv::current().SaveLogRec(u"执行员工名册打印功能"_qs,
                                    u"共有:"_qs + QString::number(m_YgxxQd->Rows() - 1) + u"条信息打印或显示"_qs);
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "StaffEnv.h"
+#include <ShellEnv.h>
 
 #include <Clock.h>
 #include <ClientTagText.h>
@@ -18,7 +18,7 @@ namespace {
 
 QString Setting(const char16_t *control)
 {
-    return StaffEnv::current().setting(QString::fromUtf16(control));
+    return ShellEnv::current().setting(QString::fromUtf16(control));
 }
 
 // A 16-bit count of the settings store; a value below 10 would make every
@@ -26,9 +26,9 @@ QString Setting(const char16_t *control)
 int LimitSetting(const QString &control, int fallback)
 {
     bool ok = false;
-    const int value = TrimBlank(StaffEnv::current().setting(control)).toInt(&ok);
+    const int value = TrimBlank(ShellEnv::current().setting(control)).toInt(&ok);
     if (!ok || value < 10 || value > 32767) {
-        StaffEnv::current().setSetting(control, QString::number(fallback));
+        ShellEnv::current().setSetting(control, QString::number(fallback));
         return fallback;
     }
     return value;
@@ -37,7 +37,7 @@ int LimitSetting(const QString &control, int fallback)
 // A read that brought no record: nothing arrived, or the server's error reply.
 bool ReadFailed(const QString &text)
 {
-    return text.isEmpty() || text.contains(u"<ERROR>"_qs);
+    return text.isEmpty() || IsErrorReply(text);
 }
 
 // Category entries are looked up by these names only: 记录01 ... 记录99, 记录100 ...
@@ -237,7 +237,7 @@ void PrepareHistoryFile(const QString &file)
 
 bool DelYgxx(const QString &department, const QString &number)
 {
-    StaffEnv &env = StaffEnv::current();
+    ShellEnv &env = ShellEnv::current();
     const QString date = Clock::today().toString(u"yyyy-MM-dd"_qs);
     const QString brief = BriefFile();
     const QString briefRecord = ApiReadRecord(brief, department, number);

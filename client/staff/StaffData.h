@@ -9,7 +9,7 @@ class QListWidget;
 // The staff master data on the server, without windows: where the employee
 // files lie, departments, category pick lists, the brief record, photo names
 // and the deletion with its history copies. Settings, operator and log come
-// from StaffEnv::current() at the moment of use.
+// from ShellEnv::current() at the moment of use.
 
 inline constexpr char16_t kHeaderItem[] = u"库说明";
 inline constexpr char16_t kAllDepartments[] = u"所有部门";

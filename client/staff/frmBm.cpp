@@ -1,7 +1,7 @@
 #include "frmBm.h"
 
 #include "StaffData.h"
-#include "StaffEnv.h"
+#include <ShellEnv.h>
 #include "StaffWidgets.h"
 
 #include <CommonSub.h>
@@ -134,7 +134,7 @@ void frmBm::AddDepartmentClick()
     Prompt::show(u"成功增加部门："_qs + name, u"成功"_qs, Prompt::Ok, Prompt::NoIcon, this);
     LoadBmQd();
     m_Bmmc->clear();
-    StaffEnv::current().SaveLogRec(u"修改创建部门成功"_qs, u"操作部门："_qs + name);
+    ShellEnv::current().SaveLogRec(u"修改创建部门成功"_qs, u"操作部门："_qs + name);
 }
 
 void frmBm::DeleteDepartmentClick()
@@ -155,7 +155,7 @@ void frmBm::DeleteDepartmentClick()
                      Prompt::Warning, this);
     } else {
         m_Bmmc->setText(name);
-        StaffEnv::current().SaveLogRec(u"删除部门"_qs, u"操作部门："_qs + name);
+        ShellEnv::current().SaveLogRec(u"删除部门"_qs, u"操作部门："_qs + name);
     }
     LoadBmQd();
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kError = QStringLiteral("<ERROR>");
-
 // How often a long fill scrolls to its end and re-fits its columns, so the
 // operator sees progress without a re-fit per row.
 constexpr int kFillScrollEvery = 20;
@@ -47,7 +45,7 @@ void FillGridByQuery(const QString &conditions, const QString &file, const QStri
         if (name.isEmpty())
             break;
         const QString record = ApiReadRecordBuffered(file, item, name);
-        if (!record.isEmpty() && !record.contains(kError)) {
+        if (!record.isEmpty() && !IsErrorReply(record)) {
             int row = 1;
             if (!(grid.Rows() == 2 && grid.TextMatrix(1, 0).isEmpty() && grid.TextMatrix(1, 1).isEmpty())) {
                 row = grid.Rows();
@@ -112,7 +110,7 @@ qint16 SaveGridRow(const QString &file, const QString &item, const QString &reco
         return -2;
 
     QString text = ApiReadRecord(file, item, name);
-    if (text.contains(kError)) {
+    if (IsErrorReply(text)) {
         if (!RecordIsMissing(text))
             return 1;
         ApiCreateDatabase(file);

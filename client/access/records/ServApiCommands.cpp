@@ -315,6 +315,11 @@ qint16 ApiDeleteItem(const QString &file, const QString &item)
                     + Element(QStringLiteral("项目名"), it) + kCrLf);
 }
 
+bool IsErrorReply(const QString &reply)
+{
+    return reply.contains(QStringLiteral("<ERROR>"));
+}
+
 QString ApiReadRecord(const QString &file, const QString &item, const QString &record)
 {
     if (!NamesSafe({{QStringLiteral("库文件名"), file}, {QStringLiteral("项目名"), item}, {QStringLiteral("记录"), record}}))

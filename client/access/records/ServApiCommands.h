@@ -30,6 +30,12 @@ qint16 ApiCreateDatabase(const QString &file);
 QString ApiListItems(const QString &file, int i);
 qint16 ApiCreateItem(const QString &file, const QString &item, const QString &initial);
 qint16 ApiDeleteItem(const QString &file, const QString &item);
+// True when a reply is the server's error reply, which holds "<ERROR>". A
+// record's own text never holds it (a stored value's "<" is "＜"), so this is
+// the one test for the marker: a record that merely holds the letters ERROR
+// is a record.
+bool IsErrorReply(const QString &reply);
+
 // The record's value; when that is empty, the whole reply (so a failure comes
 // back holding "<ERROR>").
 QString ApiReadRecord(const QString &file, const QString &item, const QString &record);

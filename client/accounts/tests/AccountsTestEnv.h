@@ -3,32 +3,26 @@
 // The shell as the deposit and materials windows see it, recording what the
 // operator would have seen, and the staff files of a small workplace on a
 // real Tesselsvr.
-#include "AccountsEnv.h"
 #include "ServerFixture.h"
 
-#include <QHash>
+#include "../../shell/tests/ShellTestEnv.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 
-class TestEnv : public AccountsEnv
+// The deposit and materials windows' settings, with limits to be corrected.
+class TestEnv : public TestShellEnv
 {
 public:
     TestEnv()
     {
-        values = {{u"YgxxPath"_qs, u"Ygxx\\"_qs}, {u"Ygxx"_qs, u"Ygxx.QEX"_qs}, {u"YgJmxx"_qs, u"YgJmxx.QEX"_qs},
-                  {u"XtsjLj"_qs, u"tessel\\"_qs}, {u"Flmcxx"_qs, u"Flmcxx.qex"_qs}, {u"DeptMax"_qs, u"5"_qs},
-                  {u"EmplMax"_qs, u"x"_qs}};
+        settings.fill({
+            {u"YgxxPath"_qs, u"Ygxx\\"_qs}, {u"Ygxx"_qs, u"Ygxx.QEX"_qs}, {u"YgJmxx"_qs, u"YgJmxx.QEX"_qs},
+            {u"XtsjLj"_qs, u"tessel\\"_qs}, {u"Flmcxx"_qs, u"Flmcxx.qex"_qs}, {u"DeptMax"_qs, u"5"_qs},
+            {u"EmplMax"_qs, u"x"_qs}});
+        op = u"管理员"_qs;
     }
-    QString setting(const QString &control) const override { return values.value(control); }
-    void setSetting(const QString &control, const QString &value) override { values[control] = value; }
-    QString operatorName() const override { return u"管理员"_qs; }
-    void SaveLogRec(const QString &Cz, const QString &Bz) override { logs << qMakePair(Cz, Bz); }
-    void DispMsg(const QString &M, const QString &Pr) override { messages << Pr + u':' + M; }
-
-    QHash<QString, QString> values;
-    QList<QPair<QString, QString>> logs;
-    QStringList messages;
 };
 
 inline QString Field(const QString &tag, const QString &value)

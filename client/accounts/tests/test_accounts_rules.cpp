@@ -217,7 +217,7 @@ private slots:
     void recordEditorPanelKeepsNoDepositPerEntry()
     {
         TestEnv env;
-        IssuePanel p(env, nullptr, IssuePanel::Kind::RecordEditor);
+        IssuePanel p(nullptr, IssuePanel::Kind::RecordEditor);
         QCOMPARE(p.WzQd()->Cols(), 14);
         QCOMPARE(FindColumn(*p.WzQd(), u"应收保证金"_qs), -1);
         QVERIFY(p.ExitCmd()->isHidden());

@@ -76,8 +76,8 @@ class TestAccountsWaits : public QObject
 
         const bool deposit = handler == Handler::Post || handler == Handler::Statistics
                              || handler == Handler::DepositLoad;
-        StaffWindow *w = deposit ? static_cast<StaffWindow *>(new FrmYgZm(m_env))
-                                 : static_cast<StaffWindow *>(new FrmYgWz(m_env));
+        StaffWindow *w = deposit ? static_cast<StaffWindow *>(new FrmYgZm())
+                                 : static_cast<StaffWindow *>(new FrmYgWz());
         w->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<StaffWindow> window(w);
         w->show();

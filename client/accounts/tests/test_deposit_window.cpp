@@ -116,7 +116,7 @@ private slots:
 
     void openingFillsDepartmentsAndOrderLists()
     {
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         QCOMPARE(ComboTexts(w.ComBm()), (QStringList{u"车间"_qs, u"办公室"_qs, u"所有部门"_qs}));
         QCOMPARE(w.ComBm()->currentIndex(), -1);
         QCOMPARE(ListTexts(w.Bmtmp()), (QStringList{u"办公室"_qs, u"车间"_qs}));
@@ -135,7 +135,7 @@ private slots:
 
     void departmentListsOwnThenPartTimeStaff()
     {
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         choose(w, u"车间"_qs);
         const FlexGrid &g = *w.ZmxxQd();
         QCOMPARE(Column(g, AccountCol::Xh), (QStringList{u"001"_qs, u"002"_qs, u"003"_qs}));
@@ -165,7 +165,7 @@ private slots:
 
     void stopEndsTheLoadAndClosingWaitsForIt()
     {
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         w.show();
         bool closedDuringLoad = true;
         w.setRowObserver([&](int row) {
@@ -185,7 +185,7 @@ private slots:
 
     void typedAmountsAreFormattedWhenLeft()
     {
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         choose(w, u"车间"_qs);
         FlexGrid &g = *w.ZmxxQd();
         g.setRow(1);
@@ -228,7 +228,7 @@ private slots:
 
     void postingBooksVouchersAndUpdatesTheRecords()
     {
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         w.CmdModify_Click();
         QCOMPARE(Prompt::last().text, u"没有设定扣款、或调整的金额，不需要确定记账！"_qs);
 
@@ -325,7 +325,7 @@ private slots:
         QFETCH(QString, booked);
         const QString detail = u"Ygxx\\Ygxx.QEX"_qs;
         const QString before = ApiReadRecord(detail, u"办公室"_qs, u"101"_qs);
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         choose(w, u"办公室"_qs);
         FlexGrid &g = *w.ZmxxQd();
         const int r = FindRow(g, u"101"_qs);
@@ -362,7 +362,7 @@ private slots:
     // first; No keeps the list and its deductions.
     void anotherDepartmentAsksBeforeDroppingDeductions()
     {
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         choose(w, u"车间"_qs);
         FlexGrid &g = *w.ZmxxQd();
         g.setRow(1);
@@ -386,7 +386,7 @@ private slots:
         const QString kept = ApiReadRecord(detail, u"办公室"_qs, u"102"_qs);
         QCOMPARE(ApiDeleteRecord(detail, u"办公室"_qs, u"102"_qs), qint16(0));
         ResetCommandCaches();
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         choose(w, u"办公室"_qs);
         FlexGrid &g = *w.ZmxxQd();
         const int r = FindRow(g, u"102"_qs);
@@ -409,7 +409,7 @@ private slots:
         QVERIFY(m_server.writeText(u"Ygxx/Ygzm/25"_qs, u"x"_qs));
         const int calls = m_calls;
         Clock::setSource([this] { return QDateTime(QDate(2025, 3, 1), QTime(8, 0)).addMSecs(10 * m_calls++); });
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         choose(w, u"办公室"_qs);
         FlexGrid &g = *w.ZmxxQd();
         const int r = FindRow(g, u"101"_qs);
@@ -446,7 +446,7 @@ private slots:
         m_calls = 0;
         // The first number this window draws is the one already stored.
         Clock::setSource([this] { return QDateTime(QDate(2024, 1, 2), QTime(8, 0)).addMSecs(m_calls++ < 4 ? 0 : 20 * m_calls); });
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         choose(w, u"办公室"_qs);
         FlexGrid &g = *w.ZmxxQd();
         const int r = FindRow(g, u"102"_qs);
@@ -467,7 +467,7 @@ private slots:
 
     void periodStatisticsTotalTheVouchers()
     {
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"所有部门"_qs));
         w.Tj_cmd_Click();
         QVERIFY(w.Tjfrm()->isVisibleTo(&w));
@@ -528,7 +528,7 @@ private slots:
 
     void voucherQueryShowsNumbersAndLogsACancel()
     {
-        FrmYgZm w(m_env);
+        FrmYgZm w;
         // Headless the condition window comes back at once without a query.
         w.Scancmd_Click();
         QCOMPARE(m_env.logs.last(), qMakePair(u"查询员工账目凭证信息记录"_qs, u"查询员工账目凭证信息处理纪录"_qs));

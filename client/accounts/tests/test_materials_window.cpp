@@ -89,7 +89,7 @@ private slots:
 
     void listHasOneRowPerIssue()
     {
-        FrmYgWz w(m_env);
+        FrmYgWz w;
         QCOMPARE(w.WzxxQd()->Cols(), 25);
         QCOMPARE(w.WzxxQd()->TextMatrix(0, 7), u"物资品种"_qs);
         QCOMPARE(w.WzxxQd()->TextMatrix(0, 21), u"录入员"_qs);
@@ -123,7 +123,7 @@ private slots:
 
     void stopKeepsTheRowsBuilt()
     {
-        FrmYgWz w(m_env);
+        FrmYgWz w;
         w.show();
         bool closed = true;
         int employees = 0;
@@ -142,7 +142,7 @@ private slots:
 
     void panelIssuesSettlesDeletesAndSaves()
     {
-        FrmYgWz w(m_env);
+        FrmYgWz w;
         choose(w, u"车间"_qs);
         open(w, u"001"_qs);
         IssuePanel &p = *w.WzFrm();
@@ -227,7 +227,7 @@ private slots:
 
     void panelExitWithoutChangesAndDroppedChanges()
     {
-        FrmYgWz w(m_env);
+        FrmYgWz w;
         choose(w, u"办公室"_qs);
         open(w, u"102"_qs);
         IssuePanel &p = *w.WzFrm();
@@ -272,7 +272,7 @@ private slots:
     // Closing the window over unsaved changes of the panel asks first.
     void closingAsksForThePanelsChanges()
     {
-        FrmYgWz w(m_env);
+        FrmYgWz w;
         w.show();
         choose(w, u"车间"_qs);
         open(w, u"001"_qs);
@@ -301,7 +301,7 @@ private slots:
 
     void aFailedSaveKeepsThePanelAndItsChanges()
     {
-        FrmYgWz w(m_env);
+        FrmYgWz w;
         choose(w, u"车间"_qs);
         open(w, u"001"_qs);
         IssuePanel &p = *w.WzFrm();
@@ -326,7 +326,7 @@ private slots:
 
     void queryListsMatchingIssues()
     {
-        FrmYgWz w(m_env);
+        FrmYgWz w;
         CmnQuery &q = CmnQuery::instance();
         CmnSubQuery &sub = CmnSubQuery::instance();
         // A cancelled condition window ends the query at once.

@@ -9,9 +9,11 @@
 set -euo pipefail
 bin="$1"
 src="$2"
-for tool in Xvfb openbox; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
-done
+# A desktop of its own: on_desktop.sh starts Xvfb and openbox and runs this
+# script again inside them.
+if [ -z "${TESSEL_ON_DESKTOP:-}" ]; then
+  exec bash "$src/shared/testsupport/on_desktop.sh" bash "$0" "$@"
+fi
 
 work="$(mktemp -d)"
 pids=()
@@ -21,31 +23,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A free display: the first without a lock file whose server comes up (another
-# test may take the same number at the same moment: then the next one).
-display=""
-for n in $(seq 90 190); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    kill -0 "$xvfb" 2>/dev/null || break
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-    pids+=("$xvfb")
-    display=":$n"
-    break
-  fi
-  wait "$xvfb" 2>/dev/null || true
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-export DISPLAY="$display"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
 
 # A port nothing listens on.
 port=""

@@ -61,7 +61,7 @@ QString WriteUnlockRecord(const QString &file, const UnlockRecord &r)
         const QString held = ApiReadRecord(file, kUnlockItem, name);
         if (held.isEmpty())
             return {}; // no reply: every later second would fail alike
-        if (!held.contains(u"<ERROR>"))
+        if (!IsErrorReply(held))
             continue;
         return ApiModifyRecord(file, kUnlockItem, name, text) == 0 ? name : QString();
     }

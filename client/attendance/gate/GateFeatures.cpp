@@ -8,12 +8,12 @@
 void RegisterGateWindows(FeatureRegistry &features)
 {
     features.registerWindow(QStringLiteral("PicCap"), [] {
-        auto *w = new PicCap(GateHost::fromShell());
+        auto *w = new PicCap();
         w->Form_Load();
         return w;
     });
     features.registerWindow(QStringLiteral("PicView"), [] {
-        auto *w = new PicView(GateHost::fromShell());
+        auto *w = new PicView();
         w->Form_Load();
         return w;
     });

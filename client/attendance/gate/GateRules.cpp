@@ -51,3 +51,9 @@ AlarmStep NextAlarmStep(const QString &counter)
     const qint64 next = c - 1;
     return {QString::number(next), next == 0};
 }
+
+GateMemory &GateMemory::program()
+{
+    static GateMemory memory;
+    return memory;
+}

@@ -35,6 +35,17 @@ private:
     qint32 m_lastKeptSize = 0;
 };
 
+// What lasts in the gate windows from one opening to the next, for the whole
+// program run.
+struct GateMemory
+{
+    StillChangeTest changeTest;
+    // The newest still the browser's real-time mode has shown.
+    QString lastShown;
+
+    static GateMemory &program();
+};
+
 // One kept still's step of the motion alarm counter held as text ("" reads
 // as 0): the new counter text, and whether the alarm sounds now. A run of
 // change sounds on every third kept still.

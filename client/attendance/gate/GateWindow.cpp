@@ -1,20 +1,16 @@
 #include "GateWindow.h"
 
-#include "GateHost.h"
-
 #include <QFrame>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
-void SetUpGateWindow(QWidget *window, const char *name, const QString &title, GateHost &host)
+void SetUpGateWindow(QWidget *window, const char *name, const QString &title)
 {
     window->setObjectName(QLatin1String(name));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(title);
-    if (!host.memory)
-        host.memory = &GateMemory::program();
 }
 
 QLabel *PlacePictureBox(QWidget *frame, QSize box, int margin)

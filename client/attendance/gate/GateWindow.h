@@ -7,13 +7,11 @@ class QLabel;
 class QLayout;
 class QTimer;
 class QWidget;
-struct GateHost;
 
 // The parts both gate windows are made of.
 
-// A window of its own that goes away when closed, with the program's memory
-// when the host names none.
-void SetUpGateWindow(QWidget *window, const char *name, const QString &title, GateHost &host);
+// A window of its own that goes away when closed.
+void SetUpGateWindow(QWidget *window, const char *name, const QString &title);
 
 // The picture `ImgZp` placed by hand inside its frame: pictures are fitted
 // into the box it stands in when the window opens.

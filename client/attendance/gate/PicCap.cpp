@@ -10,6 +10,7 @@
 #include <FileTransfer.h>
 #include <MCIPlayer.h>
 #include <Numbers.h>
+#include <ShellEnv.h>
 #include <WaitScope.h>
 #include <WindowEffects.h>
 #include <WorkFolder.h>
@@ -56,12 +57,13 @@ double SeededRandom(quint32 seed)
 }
 } // namespace
 
-PicCap::PicCap(GateHost host, QWidget *parent)
+PicCap::PicCap(GateMemory &memory, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_host(std::move(host))
+    , m_host(ShellEnv::current())
+    , m_memory(memory)
     , m_random(SeededRandom)
 {
-    SetUpGateWindow(this, "PicCap", QStringLiteral("门岗摄像控制"), m_host);
+    SetUpGateWindow(this, "PicCap", QStringLiteral("门岗摄像控制"));
     buildWindow();
     m_Timer1 = MakeTimer1(this);
     connect(m_Timer1, &QTimer::timeout, this, &PicCap::Timer1_Timer);
@@ -178,7 +180,7 @@ void PicCap::buildWindow()
 
 QString PicCap::setting(const QString &name) const
 {
-    return m_host.settings ? m_host.settings->value(name) : QString();
+    return m_host.setting(name);
 }
 
 void PicCap::Form_Load()
@@ -187,18 +189,17 @@ void PicCap::Form_Load()
         return;
     m_loaded = true;
     m_box = m_ImgZp->geometry();
-    if (m_host.camera) {
+    if (AutoCam *camera = m_host.camera()) {
         // The camera window stays above this one.
         winId();
         setCursor(Qt::WaitCursor);
         int device = 1;
-        m_host.camera->CamConnect(this, device, false);
+        camera->CamConnect(this, device, false);
         unsetCursor();
     }
     m_Timer1->setInterval(kTickMs);
     m_Timer1->start();
-    if (m_host.saveLog)
-        m_host.saveLog(QStringLiteral("进行门岗操作"), QString());
+    m_host.SaveLogRec(QStringLiteral("进行门岗操作"), QString());
     ZoomOpen(this, kZoomSteps);
 }
 
@@ -212,14 +213,15 @@ bool PicCap::busy() const
 void PicCap::closeEvent(QCloseEvent *event)
 {
     m_Timer1->stop();
-    if (m_host.camera)
-        m_host.camera->CamDisConnect();
+    if (AutoCam *camera = m_host.camera())
+        camera->CamDisConnect();
     event->accept();
 }
 
 void PicCap::DispCmd_Click()
 {
-    if (!m_host.camera)
+    AutoCam *camera = m_host.camera();
+    if (!camera)
         return;
     if (busy()) {
         // A still shows the window for its own time; the guard's choice
@@ -227,7 +229,7 @@ void PicCap::DispCmd_Click()
         m_restoreVisible = !m_restoreVisible;
         return;
     }
-    m_host.camera->setVisible(m_host.camera->isHidden());
+    camera->setVisible(camera->isHidden());
 }
 
 void PicCap::Timer1_Timer()
@@ -250,7 +252,7 @@ void PicCap::Timer1_Timer()
 
 bool PicCap::CapToFile(const QString &name)
 {
-    AutoCam *cam = m_host.camera;
+    AutoCam *cam = m_host.camera();
     if (!cam || cam->isHidden() || cam->Capture1()->ConnectedDevice() < 0 || cam->Capture1()->DeviceCount() <= 0)
         return false;
     const QString local = WorkFolder::fileFor(name);
@@ -267,7 +269,7 @@ void PicCap::CapCmd_Click()
     if (busy())
         return;
     WaitScope scope(this);
-    AutoCam *cam = m_host.camera;
+    AutoCam *cam = m_host.camera();
     m_restoreVisible = cam && cam->isVisible();
     // A camera window the guard closed gave its device back: take it again.
     if (cam && !cam->ReconnectIfClosed())
@@ -280,16 +282,14 @@ void PicCap::CapCmd_Click()
         m_Timer1->start();
     });
 
-    auto read = [](const std::function<QString()> &reader, qsizetype length) {
-        if (!reader)
-            return QString();
-        QString v = reader();
+    auto read = [this](QString (ShellEnv::*reader)(), qsizetype length) {
+        QString v = (m_host.*reader)();
         if (v.size() != length)
-            v = reader();
+            v = (m_host.*reader)();
         return v;
     };
-    const QString t = read(m_host.readTime, 8);
-    const QString d = read(m_host.readDate, 10);
+    const QString t = read(&ShellEnv::serverTime, 8);
+    const QString d = read(&ShellEnv::serverDate, 10);
     const QDate date = ServerDate(d);
     const QTime time = ServerTime(t);
     if (!date.isValid() || !time.isValid())
@@ -306,7 +306,7 @@ void PicCap::CapCmd_Click()
 void PicCap::keepOrDrop(const QString &d, const QString &t, const QString &folder, const QString &name)
 {
     const QString local = WorkFolder::fileFor(name);
-    const StillChangeTest::Verdict v = m_host.memory->changeTest.judge(
+    const StillChangeTest::Verdict v = m_memory.changeTest.judge(
         QFileInfo(local).size(), m_ZipCmd->isChecked(), qint64(NumberValue(m_ZipFact->text())));
     const QString stamp = QStringLiteral("最后一次拍照：") + d + u' ' + t;
     if (v.kept) {
@@ -316,7 +316,7 @@ void PicCap::keepOrDrop(const QString &d, const QString &t, const QString &folde
         if (m_DogActv->isChecked()) {
             const AlarmStep step = NextAlarmStep(m_dogActvTag);
             m_dogActvTag = step.counter;
-            if (step.sound && m_host.player) {
+            if (step.sound) {
                 if (MCIPlayer *player = m_host.player())
                     player->Mfile()->setText(setting(QStringLiteral("DogFile")));
             }

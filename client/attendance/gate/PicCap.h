@@ -1,12 +1,13 @@
 #pragma once
 
-#include "GateHost.h"
+#include "GateRules.h"
 
 #include <QRect>
 #include <QWidget>
 
 #include <functional>
 
+class ShellEnv;
 class QCheckBox;
 class QGroupBox;
 class QFrame;
@@ -24,7 +25,7 @@ class PicCap : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PicCap(GateHost host, QWidget *parent = nullptr);
+    explicit PicCap(GateMemory &memory = GateMemory::program(), QWidget *parent = nullptr);
     ~PicCap() override;
 
     // The opening: camera connected, timer started, the visit logged.
@@ -66,7 +67,8 @@ private:
     void keepOrDrop(const QString &d, const QString &t, const QString &folder, const QString &name);
     QString setting(const QString &name) const;
 
-    GateHost m_host;
+    ShellEnv &m_host;
+    GateMemory &m_memory;
     std::function<double(quint32)> m_random;
     QString m_dogActvTag;
     QRect m_box;

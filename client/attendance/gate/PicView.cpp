@@ -6,6 +6,7 @@
 #include <ClientConfig.h>
 #include <Clock.h>
 #include <FileTransfer.h>
+#include <ShellEnv.h>
 #include <ServApiCommands.h>
 #include <WaitScope.h>
 #include <WorkFolder.h>
@@ -34,11 +35,12 @@ const QString kBusyNotice = QStringLiteral("系统正在获取数据，请稍候
 const QString kDownloadName = QStringLiteral("temp.pic");
 } // namespace
 
-PicView::PicView(GateHost host, QWidget *parent)
+PicView::PicView(GateMemory &memory, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_host(std::move(host))
+    , m_host(ShellEnv::current())
+    , m_memory(memory)
 {
-    SetUpGateWindow(this, "PicView", QStringLiteral("历史照片浏览"), m_host);
+    SetUpGateWindow(this, "PicView", QStringLiteral("历史照片浏览"));
     buildWindow();
     m_Timer1 = MakeTimer1(this);
     connect(m_Timer1, &QTimer::timeout, this, &PicView::Timer1_Timer);
@@ -108,8 +110,7 @@ void PicView::Form_Load()
     m_box = m_ImgZp->geometry();
     m_Timer1->setInterval(kTickMs);
     m_Timer1->start();
-    if (m_host.saveLog)
-        m_host.saveLog(QStringLiteral("执行远程观察操作"), QString());
+    m_host.SaveLogRec(QStringLiteral("执行远程观察操作"), QString());
 }
 
 // A close asked for while a handler waits for the server is carried out when
@@ -131,18 +132,14 @@ void PicView::beginWait(bool shown)
     if (m_waits.empty())
         m_Timer1->stop();
     m_waits.push_back(std::make_unique<WaitScope>(this, shown ? WaitScope::BusyCursor : WaitScope::NoCursor));
-    if (shown) {
-        if (m_host.notice)
-            m_host.notice(kBusyNotice);
-    }
+    if (shown)
+        m_host.notice(kBusyNotice);
 }
 
 void PicView::endWait(bool shown)
 {
-    if (shown) {
-        if (m_host.notice)
-            m_host.notice(QString());
-    }
+    if (shown)
+        m_host.notice(QString());
     m_waits.pop_back();
     if (!m_waits.empty())
         return;
@@ -175,7 +172,7 @@ void PicView::Hr_Click()
 void PicView::listChosenHour()
 {
     beginWait(true);
-    const QString mgzp = m_host.settings ? m_host.settings->value(QStringLiteral("Mgzp")) : QString();
+    const QString mgzp = m_host.setting(QStringLiteral("Mgzp"));
     ListFolder(GatePhotoFolder(mgzp, m_PicPath->date(), m_Hr->currentText()), kStillPattern);
     endWait(true);
 }
@@ -229,7 +226,7 @@ void PicView::Timer1_Timer()
     beginWait(false);
     const auto finish = [this] { endWait(false); };
 
-    const QString d = m_host.readDate ? m_host.readDate() : QString();
+    const QString d = m_host.serverDate();
     const QDate date = ServerDate(d);
     if (!date.isValid())
         return finish();
@@ -238,15 +235,15 @@ void PicView::Timer1_Timer()
         listChosenHour();
         return finish();
     }
-    const QString t = m_host.readTime ? m_host.readTime() : QString();
+    const QString t = m_host.serverTime();
     if (!ServerTime(t).isValid())
         return finish();
-    const QString mgzp = m_host.settings ? m_host.settings->value(QStringLiteral("Mgzp")) : QString();
+    const QString mgzp = m_host.setting(QStringLiteral("Mgzp"));
     ListFolder(GatePhotoFolder(mgzp, date, t.left(2)), t.left(2) + t.mid(3, 2) + kStillPattern);
 
     const int last = m_PicList->count() - 1;
-    if (last >= 0 && m_PicList->item(last)->text() != m_host.memory->lastShown) {
-        m_host.memory->lastShown = m_PicList->item(last)->text();
+    if (last >= 0 && m_PicList->item(last)->text() != m_memory.lastShown) {
+        m_memory.lastShown = m_PicList->item(last)->text();
         {
             const QSignalBlocker block(m_PicList);
             m_PicList->setCurrentRow(last);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GateHost.h"
+#include "GateRules.h"
 
 #include <QRect>
 #include <QWidget>
@@ -10,6 +10,7 @@
 
 class WaitScope;
 
+class ShellEnv;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -25,7 +26,7 @@ class PicView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PicView(GateHost host, QWidget *parent = nullptr);
+    explicit PicView(GateMemory &memory = GateMemory::program(), QWidget *parent = nullptr);
     ~PicView() override;
 
     // The opening: today and this hour listed, the timer started, the visit
@@ -64,7 +65,8 @@ private:
     void endWait(bool shown);
     void setPickerDate(QDate date);
 
-    GateHost m_host;
+    ShellEnv &m_host;
+    GateMemory &m_memory;
     QString m_folder;
     QRect m_box;
     // The window's waits, innermost last.

@@ -4,21 +4,19 @@
 #include "PunchStore.h"
 
 #include <ClientConfig.h>
-#include <ClientShell.h>
 #include <ClientTagText.h>
 #include <Clock.h>
 #include <CommonSub.h>
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <Numbers.h>
-#include <ParaFrm.h>
 #include <Prompt.h>
 #include <TagText.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
+#include <ShellEnv.h>
 #include <WaitScope.h>
 #include <WorkFolder.h>
-#include <loginfrm.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -145,24 +143,6 @@ QStringList KqInputBox::entries() const
     return list;
 }
 
-// --------------------------------------------------------------------- host
-
-PunchClockHost PunchClockHost::fromShell()
-{
-    PunchClockHost host;
-    ClientShell *shell = ClientShell::current();
-    if (shell) {
-        host.settings = &shell->para();
-        host.operatorName = [shell] { return shell->login().operatorName(); };
-        host.saveLog = [shell](const QString &c, const QString &r) { shell->login().SaveLogRec(c, r); };
-    }
-    static ProgramCamera camera;
-    static ProgramSound sound;
-    host.camera = &camera;
-    host.sound = &sound;
-    return host;
-}
-
 // ------------------------------------------------------------------- window
 
 FrmKq *FrmKq::current()
@@ -175,16 +155,18 @@ bool FrmKq::isOpen()
     return g_current && g_current->isVisible();
 }
 
-FrmKq::FrmKq(PunchClockHost host, QWidget *parent)
+FrmKq::FrmKq(PunchCamera *camera, PunchSound *sound, QWidget *parent)
     : QWidget(parent)
-    , m_host(std::move(host))
+    , m_env(ShellEnv::current())
+    , m_camera(camera)
+    , m_sound(sound)
 {
-    if (!m_host.camera)
-        m_host.camera = &m_noCamera;
-    if (!m_host.sound) {
-        static ProgramSound sound;
-        m_host.sound = &sound;
-    }
+    static ProgramCamera programCamera;
+    static ProgramSound programSound;
+    if (!m_camera)
+        m_camera = &programCamera;
+    if (!m_sound)
+        m_sound = &programSound;
     m_random = [] { return QRandomGenerator::global()->generateDouble(); };
     setObjectName(QStringLiteral("FrmKq"));
     setWindowTitle(QStringLiteral("员工考勤登记"));
@@ -254,7 +236,7 @@ void FrmKq::setText(const QString &name, const QString &value)
 
 QString FrmKq::setting(const QString &name) const
 {
-    return m_host.settings ? m_host.settings->value(name) : QString();
+    return m_env.setting(name);
 }
 
 void FrmKq::buildWindow()
@@ -493,13 +475,12 @@ void FrmKq::Form_Load()
     ScanByCode(QStringLiteral("001"), primed);
     QCoreApplication::processEvents();
 
-    m_host.camera->CamConnect(this, 1, false);
+    m_camera->CamConnect(this, 1, false);
     QCoreApplication::processEvents();
 
     setBusy(false);
     show();
-    if (m_host.saveLog)
-        m_host.saveLog(QStringLiteral("启动员工考勤登记"), QString());
+    m_env.SaveLogRec(QStringLiteral("启动员工考勤登记"), QString());
     m_Timer1->start();
     m_ComBm->view()->setMinimumHeight(m_ComBm->sizeHint().height() * 16);
     m_ComBh->view()->setMinimumHeight(m_ComBh->sizeHint().height() * 16);
@@ -718,8 +699,8 @@ void FrmKq::ComBm_Click()
     if (!d.isEmpty() && d != m_ComBmTag) {
         m_ComBh->clear();
         int most = int(NumberValue(setting(QStringLiteral("EmplMax"))));
-        if (most < 10 && m_host.settings) {
-            m_host.settings->setValue(QStringLiteral("EmplMax"), QStringLiteral("1000"));
+        if (most < 10) {
+            m_env.setSetting(QStringLiteral("EmplMax"), QStringLiteral("1000"));
             most = 1000;
         }
         for (int i = 1; i <= most; ++i) {
@@ -794,7 +775,7 @@ void FrmKq::MatchShift()
     QString periods;
     memory().PunchBirthday.clear();
     const QString brief = ApiReadRecord(DBjmxx, text(QStringLiteral("ComBm")), text(QStringLiteral("ComBh")));
-    if (!brief.isEmpty() && !brief.contains(QStringLiteral("ERROR"))) {
+    if (!brief.isEmpty() && !IsErrorReply(brief)) {
         const QString birthday = ClientGetTagValue(brief, QStringLiteral("生日"));
         if (birthday.size() == 10)
             memory().PunchBirthday = birthday;
@@ -820,7 +801,7 @@ void FrmKq::MatchShift()
 
 void FrmKq::playSound(const QString &settingName)
 {
-    m_host.sound->play(setting(settingName));
+    m_sound->play(setting(settingName));
 }
 
 void FrmKq::CmdShb_Click()
@@ -890,7 +871,7 @@ void FrmKq::SaveKq()
                                QString(),
                                Dqrq,
                                PlainFieldText(text(QStringLiteral("Kqsm"))),
-                               m_host.operatorName ? m_host.operatorName() : QString(),
+                               m_env.operatorName(),
                                text(QStringLiteral("TxtZw")),
                                PlainFieldText(text(QStringLiteral("DevPos"))),
                                QString()};
@@ -900,7 +881,7 @@ void FrmKq::SaveKq()
     // One photo a second: a second punch within it shares the first's.
     const QString now = Clock::now().toString(QStringLiteral("HH:mm:ss"));
     if (now != mem.LastPhotoTime) {
-        PunchCamera &cam = *m_host.camera;
+        PunchCamera &cam = *m_camera;
         cam.setPreview(false);
         const QString name = cam.TakePic(m_ImgZpShb);
         // The camera shows its still unscaled; this box is half its size.
@@ -952,9 +933,9 @@ void FrmKq::SaveRec()
         m_fitFrom = r;
 
     if (m_KqBuf->count() > 0) {
-        m_host.sound->beep();
+        m_sound->beep();
     } else if (rc != 0) {
-        m_host.sound->beep();
+        m_sound->beep();
         Prompt::show(QStringLiteral("信息保存失败，请重新登记！"), QStringLiteral("提示"), Prompt::Ok, Prompt::Warning,
                      this);
         playSound(QStringLiteral("KqSb"));
@@ -980,7 +961,7 @@ void FrmKq::LoadKqList()
     const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
     const QString items = ApiReadItemCached(file, kPunchItem, 60);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
-    if (k >= 0 && !items.isEmpty() && !items.contains(QStringLiteral("<ERROR>"))) {
+    if (k >= 0 && !items.isEmpty() && !IsErrorReply(items)) {
         // The names the grid shows, so a reload after each punch costs a
         // look-up per record rather than a walk over every row; the records
         // not shown yet are read through an index of the item's tags.
@@ -990,7 +971,7 @@ void FrmKq::LoadKqList()
         std::optional<TagIndex> index;
         for (int i = 1; i <= kMaxListRecords; ++i) {
             const QString name = ClientTagName(items, i);
-            if (name.isEmpty() || name.contains(QStringLiteral("<ERROR>")))
+            if (name.isEmpty() || IsErrorReply(name))
                 break;
             if (shown.contains(name))
                 continue;
@@ -1048,7 +1029,7 @@ void FrmKq::closeEvent(QCloseEvent *event)
 {
     // A close while a handler waits is refused before it reaches here.
     m_Timer1->stop();
-    m_host.camera->CamDisConnect();
+    m_camera->CamDisConnect();
     event->accept();
 }
 

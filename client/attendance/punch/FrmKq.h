@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class SettingsAccess;
+class ShellEnv;
 
 // The input box of the punch clock: its text is the code being typed, its
 // drop-down list the input queue. Entries are only ever added and taken
@@ -43,20 +44,6 @@ private:
     QString m_tag;
 };
 
-// What the punch clock takes from the rest of the program. The program's
-// form reads the shell (settings window, login window) and the media
-// modules; tests hand in their own settings, camera and sound.
-struct PunchClockHost
-{
-    SettingsAccess *settings = nullptr;
-    std::function<QString()> operatorName;
-    std::function<void(const QString &content, const QString &remark)> saveLog;
-    PunchCamera *camera = nullptr;
-    PunchSound *sound = nullptr;
-
-    static PunchClockHost fromShell();
-};
-
 // The punch-clock window "员工考勤登记": employees register here from the
 // keyboard, a keyboard-wedge reader, the serial readers' queue or a mouse
 // pick. One code at a time is identified, matched against the employee's
@@ -72,7 +59,10 @@ class FrmKq : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FrmKq(PunchClockHost host, QWidget *parent = nullptr);
+    // The settings, the operator and the log come from the shell
+    // environment; the camera and the sound player are the program's unless
+    // a test hands in its own.
+    explicit FrmKq(PunchCamera *camera = nullptr, PunchSound *sound = nullptr, QWidget *parent = nullptr);
     ~FrmKq() override;
 
     // The window that is loaded now, or nullptr.
@@ -149,8 +139,9 @@ private:
     void setText(const QString &field, const QString &value);
     void playSound(const QString &settingName);
 
-    PunchClockHost m_host;
-    NoCamera m_noCamera;
+    ShellEnv &m_env;
+    PunchCamera *m_camera;
+    PunchSound *m_sound;
     // The window's wait for the whole of one registration, which may span
     // several server calls, a photo and a prompt.
     std::unique_ptr<WaitScope> m_punchWait;

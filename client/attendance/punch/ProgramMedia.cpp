@@ -3,53 +3,50 @@
 #include <AutoCam.h>
 #include <CaptureCtl.h>
 #include <MCIPlayer.h>
-#include <WorkFolder.h>
+#include <ShellEnv.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 
-namespace {
-
-AutoCam *Camera()
-{
-    AutoCam *cam = AutoCam::programInstance();
-    // Stills are the program's temporary files: they go to its work folder,
-    // where the punch clock uploads and deletes them.
-    cam->setStillFolder(WorkFolder::path());
-    return cam;
-}
-
-} // namespace
+// The shell's camera writes its stills into the work folder, where the punch
+// clock uploads and deletes them. A shell without a camera or player makes
+// a station without one: every still answers "Nul", nothing plays.
 
 void ProgramCamera::CamConnect(QWidget *owner, int device, bool preview)
 {
-    Camera()->CamConnect(owner, device, preview);
+    if (AutoCam *cam = ShellEnv::current().camera())
+        cam->CamConnect(owner, device, preview);
 }
 
 void ProgramCamera::CamDisConnect()
 {
-    Camera()->CamDisConnect();
+    if (AutoCam *cam = ShellEnv::current().camera())
+        cam->CamDisConnect();
 }
 
 QString ProgramCamera::TakePic(QLabel *image)
 {
-    return Camera()->TakePic(image);
+    AutoCam *cam = ShellEnv::current().camera();
+    return cam ? cam->TakePic(image) : QStringLiteral("Nul");
 }
 
 void ProgramCamera::setPreview(bool on)
 {
-    Camera()->Capture1()->setPreview(on);
+    if (AutoCam *cam = ShellEnv::current().camera())
+        cam->Capture1()->setPreview(on);
 }
 
 bool ProgramCamera::dynamic() const
 {
-    return Camera()->Dynamic()->isChecked();
+    AutoCam *cam = ShellEnv::current().camera();
+    return cam && cam->Dynamic()->isChecked();
 }
 
 void ProgramSound::play(const QString &file)
 {
-    MCIPlayer::programInstance()->Mfile()->setText(file);
+    if (MCIPlayer *player = ShellEnv::current().player())
+        player->Mfile()->setText(file);
 }
 
 void ProgramSound::beep()

@@ -7,7 +7,7 @@
 void RegisterPunchClock(FeatureRegistry &features)
 {
     features.registerWindow(QStringLiteral("FrmKq"), [] {
-        auto *w = new FrmKq(PunchClockHost::fromShell());
+        auto *w = new FrmKq();
         w->Form_Load();
         return w;
     });

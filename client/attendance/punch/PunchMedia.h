@@ -31,14 +31,3 @@ public:
     virtual void play(const QString &file) = 0;
     virtual void beep() = 0;
 };
-
-// The camera of a station without one: every still answers "Nul".
-class NoCamera : public PunchCamera
-{
-public:
-    void CamConnect(QWidget *, int, bool) override {}
-    void CamDisConnect() override {}
-    QString TakePic(QLabel *) override { return QStringLiteral("Nul"); }
-    void setPreview(bool) override {}
-    bool dynamic() const override { return false; }
-};

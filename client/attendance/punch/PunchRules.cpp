@@ -76,7 +76,7 @@ QString WorkdayQueryText(const QString &t)
 bool CheckGzr(const QString &calendarFile, const QString &t, QString &Xq)
 {
     const QString name = ApiQueryRecords(calendarFile, kWorkdayItem, WorkdayQueryText(t), 1);
-    if (name.isEmpty() || name.contains(QStringLiteral("<ERROR>"))) {
+    if (name.isEmpty() || IsErrorReply(name)) {
         Xq.clear();
         return false;
     }

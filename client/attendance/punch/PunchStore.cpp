@@ -23,7 +23,7 @@ QDate PunchDate(const QString &Dqrq)
 bool RecordExists(const QString &file, const QString &key)
 {
     const QString reply = ApiReadRecord(file, kPunchItem, key);
-    return !reply.isEmpty() && !reply.contains(QStringLiteral("<ERROR>"));
+    return !reply.isEmpty() && !IsErrorReply(reply);
 }
 
 // The record names the item holds, read in one list request. In a morning
@@ -126,7 +126,7 @@ qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &D
             // same name free a moment before us may have written over ours.
             // Ours then goes under the next free name.
             const QString back = ApiReadRecord(file, kPunchItem, key);
-            if (back.isEmpty() || back.contains(QStringLiteral("<ERROR>")) || SameRecordText(back, text))
+            if (back.isEmpty() || IsErrorReply(back) || SameRecordText(back, text))
                 return 0;
             key = FreePunchKey(file, Dqrq, Dqsj, plus + 1, &plus);
         }

@@ -123,7 +123,7 @@ bool ScanTable::Confirmed(const QString &cd, const Entry &e, const QString &data
     // the table as the punch clock does.
     if (rec.isEmpty() || rec == kNoConnectionReply || rec == kTimeoutReply)
         return true;
-    if (rec.contains(QStringLiteral("<ERROR>")))
+    if (IsErrorReply(rec))
         return false;
     const Entry now = EntryOf(rec, e.item, e.key);
     return IsComplete(now) && IsCardHit(cd, now);
@@ -185,7 +185,7 @@ void ScanTable::lookup(const QString &cd, const QStringList &departments, const 
     bool hit = false;
     for (const QString &d : departments) {
         QString item = ApiReadRecord(database, QString(), d);
-        if (item.contains(QStringLiteral("<ERROR>")))
+        if (IsErrorReply(item))
             item.clear();
         // Every record of the item, however many the department holds, each
         // read from its own span so that a large department costs no more

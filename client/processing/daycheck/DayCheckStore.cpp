@@ -63,7 +63,7 @@ void SaveQqRec(FlexGrid &KqqqQd, const QString &kqxxPath, const QString &date)
     for (int c = AbsenceCol::Qqlb; c <= AbsenceCol::Xdrq; ++c)
         fields.append({KqqqQd.TextMatrix(0, c), KqqqQd.TextMatrix(r, c)});
     QString rec = ApiReadRecord(file, kAbsenceItem, name);
-    if (rec.isEmpty() || rec.contains(u"<ERROR>"_s))
+    if (rec.isEmpty() || IsErrorReply(rec))
         return;
     for (const auto &[tag, value] : fields)
         rec = ClientSetTagValue(rec, tag, value);

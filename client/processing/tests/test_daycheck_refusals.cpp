@@ -3,6 +3,7 @@
 // not stored leaves the grid as the day file holds it, an operator who only
 // checks records changes nothing, and a save that failed is not logged.
 #include "../../attendance/punch/tests/PunchTestSupport.h"
+#include "ProcessingTestEnv.h"
 
 #include <ClientTagText.h>
 #include <FlexGrid.h>
@@ -11,7 +12,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <utility>
 
 namespace {
 
@@ -48,12 +52,10 @@ private slots:
     void failedSavesAreNotLogged();
 
 private:
-    ProcessingHost host(bool mayRevise = true);
     static void fillAbsence(frmCheck &w);
 
     ServerFixture m_server;
-    MapSettings m_settings;
-    QList<QPair<QString, QString>> m_log;
+    ProcessingTestEnv m_env;
 };
 
 void DayCheckRefusalsTest::initTestCase()
@@ -73,16 +75,6 @@ void DayCheckRefusalsTest::initTestCase()
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
 }
 
-ProcessingHost DayCheckRefusalsTest::host(bool mayRevise)
-{
-    ProcessingHost h;
-    h.settings = &m_settings;
-    h.operatorName = [] { return u"检查员"_qs; };
-    h.saveLog = [this](const QString &c, const QString &r) { m_log.append({c, r}); };
-    h.mayRevise = [mayRevise] { return mayRevise; };
-    return h;
-}
-
 void DayCheckRefusalsTest::fillAbsence(frmCheck &w)
 {
     // Picked again: the picker's change lists the employee's shifts.
@@ -98,7 +90,9 @@ void DayCheckRefusalsTest::fillAbsence(frmCheck &w)
 // is off, and the actions refuse even when a button is enabled by hand.
 void DayCheckRefusalsTest::checkingOperatorChangesNothing()
 {
-    frmCheck w(host(false));
+    const QStringList rights = std::exchange(m_env.rights, {});
+    const auto restore = qScopeGuard([&] { m_env.rights = rights; });
+    frmCheck w;
     w.Form_Load();
     w.show();
     QVERIFY(!w.button(u"AddQq"_qs)->isEnabled());
@@ -143,7 +137,7 @@ void DayCheckRefusalsTest::checkingOperatorChangesNothing()
 // correction: the operator is told, and the row shows again what it showed.
 void DayCheckRefusalsTest::correctionOfAGoneRecordIsTakenBack()
 {
-    frmCheck w(host());
+    frmCheck w;
     w.Form_Load();
     FlexGrid &k = *w.Kqqd();
     QCOMPARE(k.TextMatrix(2, 17), u"060301081500"_qs);
@@ -173,13 +167,13 @@ void DayCheckRefusalsTest::correctionOfAGoneRecordIsTakenBack()
 // list say so and log nothing; the statistics can be saved again.
 void DayCheckRefusalsTest::failedSavesAreNotLogged()
 {
-    frmCheck w(host());
+    frmCheck w;
     w.Form_Load();
     w.button(u"FreshTj"_qs)->click();
     QVERIFY(w.button(u"SaveTj"_qs)->isEnabled());
     fillAbsence(w);
     m_server.stop();
-    m_log.clear();
+    m_env.logs.clear();
     Prompt::clearHistory();
 
     w.button(u"SaveTj"_qs)->click();
@@ -198,7 +192,7 @@ void DayCheckRefusalsTest::failedSavesAreNotLogged()
     w.Kqqd_Click(1, 1);
     QCOMPARE(w.Kqqd()->TextMatrix(1, 1), QString());
     QVERIFY(PromptShown(u"记录修改失败!"_qs));
-    QCOMPARE(m_log, (QList<QPair<QString, QString>>{}));
+    QCOMPARE(m_env.logs, (QList<QPair<QString, QString>>{}));
 }
 
 QTEST_MAIN(DayCheckRefusalsTest)

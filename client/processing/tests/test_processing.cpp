@@ -2,6 +2,7 @@
 // corrections and period table, the range statistics and the punch query,
 // and the padded text export they share.
 #include "../../attendance/punch/tests/PunchTestSupport.h"
+#include "ProcessingTestEnv.h"
 
 #include <FlexGrid.h>
 #include <FrmTj.h>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -54,16 +56,10 @@ QString DayFile(const QList<QPair<QString, QString>> &punches, const QList<QPair
     return u"<库说明>\r\n</库说明>\r\n"_qs + Item(u"上班记录"_qs, punches) + Item(u"缺勤记录"_qs, absences);
 }
 
-ProcessingHost Host(MapSettings &settings, QList<QPair<QString, QString>> &log, QString *answer = nullptr)
+// The export's file name as the input box proposes it.
+QString ProposedName(QWidget *, const QString &, const QString &, const QString &proposed)
 {
-    ProcessingHost h;
-    h.settings = &settings;
-    h.operatorName = [] { return u"检查员"_qs; };
-    h.saveLog = [&log](const QString &c, const QString &r) { log.append({c, r}); };
-    h.inputBox = [answer](QWidget *, const QString &, const QString &, const QString &proposed) {
-        return answer ? (answer->isEmpty() ? QString() : *answer) : proposed;
-    };
-    return h;
+    return proposed;
 }
 
 } // namespace
@@ -97,8 +93,7 @@ private slots:
 
 private:
     ServerFixture m_server;
-    MapSettings m_settings;
-    QList<QPair<QString, QString>> m_log;
+    ProcessingTestEnv m_env;
     QTemporaryDir m_cwd;
 };
 
@@ -131,6 +126,7 @@ void TestProcessing::initTestCase()
                                "  <2>\r\n<日期>2006-03-12</日期>\r\n<换算星期></换算星期>\r\n  </2>\r\n"
                                "  <3>\r\n<日期>2006-03-19</日期>\r\n<换算星期>某天</换算星期>\r\n  </3>\r\n</工作日定义>\r\n"_qs));
     QVERIFY(StartPunchServer(m_server, staff));
+    m_env.inputBox = ProposedName;
     // After the login: its digest holds the server's date.
     Clock::setSource([] { return kNow; });
     QVERIFY(m_cwd.isValid());
@@ -205,7 +201,7 @@ void TestProcessing::paddedGolden()
 
 void TestProcessing::dayCheckOpensOnYesterday()
 {
-    frmCheck w(Host(m_settings, m_log));
+    frmCheck w;
     w.Form_Load();
     QCOMPARE(w.ChkDate()->date(), QDate(2006, 3, 1));
     QCOMPARE(w.Dqrq()->text(), u"2006-03-01"_qs);
@@ -263,7 +259,7 @@ void TestProcessing::dayCheckOpensOnYesterday()
 
 void TestProcessing::dateChosenDuringLoad()
 {
-    frmCheck w(Host(m_settings, m_log));
+    frmCheck w;
     w.Form_Load();
     w.show();
     w.ChkDate()->setDate(QDate(2006, 2, 20));
@@ -293,7 +289,7 @@ void TestProcessing::dateChosenDuringLoad()
 
 void TestProcessing::corrections()
 {
-    frmCheck w(Host(m_settings, m_log));
+    frmCheck w;
     w.Form_Load();
     const QString file = u"kqxx\\0603\\060301.qex"_qs;
     auto stored = [&](const QString &key) { return ApiReadRecord(file, u"上班记录"_qs, key); };
@@ -373,7 +369,7 @@ void TestProcessing::correctionRefusals()
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(QString, message);
-    frmCheck w(Host(m_settings, m_log));
+    frmCheck w;
     w.Form_Load();
     const QString before = w.Kqqd()->TextMatrix(row, col);
     const QString stampBefore = w.Kqqd()->TextMatrix(row, 16) + w.Kqqd()->TextMatrix(row, 15);
@@ -423,7 +419,7 @@ void TestProcessing::periodMarks()
     QFETCH(QString, hsxq);
     QFETCH(QString, hsxqTag);
     QFETCH(QString, marks);
-    frmCheck w(Host(m_settings, m_log));
+    frmCheck w;
     w.Form_Load();
     w.ChkDate()->setDate(QDate::fromString(date, u"yyyy-MM-dd"_qs));
     QCOMPARE(w.Xqt()->text(), xqt);
@@ -439,7 +435,7 @@ void TestProcessing::periodMarks()
 
 void TestProcessing::dayExports()
 {
-    frmCheck w(Host(m_settings, m_log));
+    frmCheck w;
     w.Form_Load();
     QCOMPARE(w.ListTitle(w.Kqqd()), u"2006-03-01 员工考勤原始信息清单"_qs);
     QCOMPARE(frmCheck::ExportName(w.ListTitle(w.Kqqd())), u"2006-03-01 员工考勤原始信息清单060302.txt"_qs);
@@ -447,9 +443,9 @@ void TestProcessing::dayExports()
     QCOMPARE(w.ListTitle(w.KqtjQd()), u"日期"_qs);
     QCOMPARE(w.ListTitle(w.KqbcQd()), u"日期"_qs);
 
-    m_log.clear();
+    m_env.logs.clear();
     w.FileButton_Click(w.Kqqd());
-    QCOMPARE(m_log.value(0), qMakePair(u"清单存盘操作"_qs, u"2006-03-01 员工考勤原始信息清单"_qs));
+    QCOMPARE(m_env.logs.value(0), qMakePair(u"清单存盘操作"_qs, u"2006-03-01 员工考勤原始信息清单"_qs));
     const QByteArray bytes = [&] {
         QFile f(u"2006-03-01 员工考勤原始信息清单060302.txt"_qs);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -474,12 +470,12 @@ void TestProcessing::dayExports()
         caption = win.windowTitle();
         rows = grd.Grd()->Rows();
     });
-    m_log.clear();
+    m_env.logs.clear();
     w.PrtButton_Click(w.KqsdQd());
     grd.modalDisplay().setDriver({});
     QCOMPARE(caption, u"2006-02-22员工考勤设定信息清单"_qs);
     QCOMPARE(rows, 4);
-    QCOMPARE(m_log.value(0).first, u"清单打印操作"_qs);
+    QCOMPARE(m_env.logs.value(0).first, u"清单打印操作"_qs);
 }
 
 namespace {
@@ -514,10 +510,10 @@ void TestProcessing::rangeStatistics()
                    {u"脱岗统计"_qs, u"0.5"_qs}}},
                  {{{u"编号"_qs, u"001"_qs}, {u"名称1"_qs, u"B"_qs}, {u"次数1"_qs, u"1"_qs}, {u"名称2"_qs, u"A"_qs},
                    {u"次数2"_qs, u"1"_qs}, {u"时间2"_qs, u"4"_qs}}})));
-    m_settings.setValue(u"DeptMax"_qs, u"5"_qs);
-    FrmTj w(Host(m_settings, m_log));
+    m_env.settings.setValue(u"DeptMax"_qs, u"5"_qs);
+    FrmTj w;
     w.Form_Load();
-    QCOMPARE(m_settings.value(u"DeptMax"_qs), u"100"_qs);
+    QCOMPARE(m_env.settings.value(u"DeptMax"_qs), u"100"_qs);
     QCOMPARE(w.KsDate()->date(), QDate(2006, 3, 1));
     QCOMPARE(w.JsDate()->date(), QDate(2006, 3, 2));
     QCOMPARE(w.ComBm()->itemText(w.ComBm()->count() - 1), u"所有部门"_qs);
@@ -564,7 +560,7 @@ void TestProcessing::rangeStatistics()
 
 void TestProcessing::rangeStatisticsStopAndRefusal()
 {
-    FrmTj w(Host(m_settings, m_log));
+    FrmTj w;
     w.Form_Load();
     w.ComBm()->setCurrentText(u"办公室"_qs);
     w.ComBm_Click();
@@ -599,16 +595,18 @@ void TestProcessing::rangeStatisticsStopAndRefusal()
 void TestProcessing::statisticsExport()
 {
     QString answer = u"统计.txt"_qs;
-    FrmTj w(Host(m_settings, m_log, &answer));
+    m_env.inputBox = [&answer](QWidget *, const QString &, const QString &, const QString &) { return answer; };
+    const auto proposeAgain = qScopeGuard([this] { m_env.inputBox = ProposedName; });
+    FrmTj w;
     w.Form_Load();
-    m_log.clear();
+    m_env.logs.clear();
     w.CmdFile_Click(); // title row only: nothing at all
-    QVERIFY(m_log.isEmpty());
+    QVERIFY(m_env.logs.isEmpty());
     w.ComBm()->setCurrentText(u"所有部门"_qs);
     w.ComBm_Click();
     w.CmdTj_Click();
     w.CmdFile_Click();
-    QCOMPARE(m_log.value(0),
+    QCOMPARE(m_env.logs.value(0),
              qMakePair(u"员工考勤统计"_qs, u"文件:统计.txt,共有:4条信息输出"_qs));
     QFile f(u"统计.txt"_qs);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -617,14 +615,14 @@ void TestProcessing::statisticsExport()
     w.SSTab1()->setCurrentIndex(1);
     w.CmdPrint_Click();
     CmnGrd::instance().modalDisplay().setDriver({});
-    QCOMPARE(m_log.value(1), qMakePair(u"打印员工班次统计结果"_qs, u"共有:2条信息打印或显示"_qs));
+    QCOMPARE(m_env.logs.value(1), qMakePair(u"打印员工班次统计结果"_qs, u"共有:2条信息打印或显示"_qs));
     answer.clear();
     w.CmdFile_Click();
-    QCOMPARE(m_log.size(), 2);
+    QCOMPARE(m_env.logs.size(), 2);
     // A file that cannot be written is told, and not logged as written.
     answer = u"无此目录/统计.txt"_qs;
     w.CmdFile_Click();
-    QCOMPARE(m_log.size(), 2);
+    QCOMPARE(m_env.logs.size(), 2);
     QVERIFY(Prompt::last().text.endsWith(u"写入失败，清单没有保存！"_qs));
 }
 
@@ -641,7 +639,7 @@ void TestProcessing::shiftGroupsStopGrowing()
         shifts << r;
     }
     QVERIFY(m_server.writeText(u"kqtj/0603/060310.qex"_qs, DayStats({}, shifts)));
-    FrmTj w(Host(m_settings, m_log));
+    FrmTj w;
     w.Form_Load();
     w.ComBm()->setCurrentText(u"车间"_qs);
     w.ComBm_Click();
@@ -658,10 +656,10 @@ void TestProcessing::shiftGroupsStopGrowing()
 
 void TestProcessing::punchQuery()
 {
-    m_log.clear();
-    frmCx w(Host(m_settings, m_log));
+    m_env.logs.clear();
+    frmCx w;
     w.Form_Load();
-    QCOMPARE(m_log.value(0).first, u"启动员工考勤记录查询"_qs);
+    QCOMPARE(m_env.logs.value(0).first, u"启动员工考勤记录查询"_qs);
     CmnQuery &q = CmnQuery::instance();
     q.modalDisplay().setDriver([&](QWidget &) {
         q.StDay()->setDate(QDate(2006, 3, 1));
@@ -674,7 +672,7 @@ void TestProcessing::punchQuery()
     QCOMPARE(w.Kqqd()->Rows(), 2);
     QCOMPARE(w.Kqqd()->TextMatrix(1, 18), u"060301081500"_qs);
     QCOMPARE(w.Kqqd()->TextMatrix(1, 19), u"大门"_qs);
-    QCOMPARE(m_log.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
+    QCOMPARE(m_env.logs.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
     // The days without punches were read, not made.
     QVERIFY(!QFileInfo::exists(m_server.path(u"kqxx/0603/060303.qex"_qs)));
     QVERIFY(!QFileInfo::exists(m_server.path(u"kqxx/0603/060302.qex"_qs)));
@@ -691,7 +689,7 @@ void TestProcessing::punchQuery()
     w.Scancmd_Click();
     q.modalDisplay().setDriver({});
     QCOMPARE(w.Kqqd()->Rows(), 2);
-    QCOMPARE(m_log.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
+    QCOMPARE(m_env.logs.last(), qMakePair(u"查询操作"_qs, u"查到 1条信息"_qs));
 }
 
 // The first employee of the pickers has the day's shifts without being
@@ -699,7 +697,7 @@ void TestProcessing::punchQuery()
 // stored in the day's file. Last: it adds to the day file.
 void TestProcessing::absenceForTheFirstEmployee()
 {
-    frmCheck w(Host(m_settings, m_log));
+    frmCheck w;
     w.Form_Load();
     QCOMPARE(w.YgBh()->currentText(), u"001"_qs);
     QCOMPARE(w.YgXm()->currentText(), u"张三"_qs);
@@ -731,7 +729,7 @@ void TestProcessing::absenceForTheFirstEmployee()
 // grid as the server holds the punch. Last: it removes a punch.
 void TestProcessing::aCorrectionTheServerDidNotTakeIsReverted()
 {
-    frmCheck w(Host(m_settings, m_log));
+    frmCheck w;
     w.Form_Load();
     FlexGrid *k = w.Kqqd();
     int row = -1;

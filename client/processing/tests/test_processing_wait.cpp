@@ -3,6 +3,7 @@
 // window, presses the action again, picks another day) must leave the
 // server's day files exactly as one clean run of the handler leaves them.
 #include "../../attendance/punch/tests/PunchTestSupport.h"
+#include "ProcessingTestEnv.h"
 
 #include <DelayRelay.h>
 #include <StoredText.h>
@@ -130,16 +131,8 @@ class TestProcessingWait : public QObject
 {
     Q_OBJECT
 
-    MapSettings m_settings;
+    ProcessingTestEnv m_env;
     QMap<int, QMap<QString, QString>> m_clean; // per handler, the files after one clean run
-
-    ProcessingHost host()
-    {
-        ProcessingHost h;
-        h.settings = &m_settings;
-        h.operatorName = [] { return u"检查员"_qs; };
-        return h;
-    }
 
     // The control whose click starts the handler; null for the grid cells.
     static QPushButton *actionButton(frmCheck &w, Handler h)
@@ -230,9 +223,9 @@ class TestProcessingWait : public QObject
             faults << u"server did not start"_qs;
             return {};
         }
-        m_settings.setValue(u"KqQdSx"_qs, u"0"_qs);
+        m_env.settings.setValue(u"KqQdSx"_qs, u"0"_qs);
         Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
-        QPointer<frmCheck> w = new frmCheck(host());
+        QPointer<frmCheck> w = new frmCheck();
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->Form_Load();
         if (!QTest::qWaitForWindowExposed(w))

@@ -81,11 +81,11 @@ private slots:
                            {u"03"_qs, u"2004-01-01"_qs, u"2005-01-01"_qs, u"丙"_qs}};
         GridRows work = {{u"01"_qs, u"2001-01-01"_qs, u"厂"_qs}, {u"02"_qs}, {u"03"_qs, u"2003-01-01"_qs, u"所"_qs}};
         const QString text = Build(baseControls(), {{u"个人简历"_qs, resume}, {u"工作经历"_qs, work}});
-        const QStringList r = ListEntries(text, u"个人简历"_qs, kMaxListEntries);
+        const QStringList r = ListEntries(text, u"个人简历"_qs);
         QCOMPARE(r.size(), 3);
         QCOMPARE(EntryRows(FindList(u"个人简历"_qs)->headers, r).at(1).mid(1, 3),
                  (QStringList{QString(), u"2003-01-01"_qs, u"乙"_qs}));
-        const QStringList w = ListEntries(text, u"工作经历"_qs, kMaxListEntries);
+        const QStringList w = ListEntries(text, u"工作经历"_qs);
         QCOMPARE(w.size(), 2);
         QCOMPARE(EntryRows(FindList(u"工作经历"_qs)->headers, w).at(1).mid(0, 3),
                  (QStringList{u"02"_qs, u"2003-01-01"_qs, u"所"_qs}));
@@ -95,7 +95,7 @@ private slots:
     void readingRules()
     {
         // Fields inside entries never pass for top-level ones; storage may
-        // indent; entries stop at the first gap and at the bound.
+        // indent; entries stop at the first gap, and every entry up to it is read.
         QString materials;
         for (int n = 1; n <= 150; ++n)
             materials += u"  <"_qs + EntryName(n) + u"><物资品种>笔</物资品种></"_qs + EntryName(n) + u">\r\n"_qs;
@@ -107,9 +107,9 @@ private slots:
         QCOMPARE(TopLevelValue(rec, u"状态"_qs), QString());
         QCOMPARE(TopLevelValue(rec, u"证书编号"_qs), QString());
         QCOMPARE(TopLevelValue(rec, u"编号"_qs), u"012"_qs);
-        QCOMPARE(ListEntries(rec, u"福利待遇"_qs, kMaxListEntries).size(), 1);
-        QCOMPARE(ListEntries(rec, u"培训简历"_qs, kMaxListEntries).size(), 2);
-        QCOMPARE(ListEntries(rec, u"物资领用"_qs, kMaxMaterialEntries).size(), 100);
+        QCOMPARE(ListEntries(rec, u"福利待遇"_qs).size(), 1);
+        QCOMPARE(ListEntries(rec, u"培训简历"_qs).size(), 2);
+        QCOMPARE(ListEntries(rec, u"物资领用"_qs).size(), 150);
         QCOMPARE(EntryName(100), u"100"_qs);
     }
 

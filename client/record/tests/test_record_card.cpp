@@ -237,6 +237,31 @@ private slots:
         QCOMPARE(w->inputText(u"Htjz"_qs), u"2020-01-01"_qs);
     }
 
+    // Every entry of a long 物资领用 list is shown and built again, so none
+    // is lost when the card is stored.
+    void everyMaterialEntryLoads()
+    {
+        QString materials;
+        for (int n = 1; n <= 150; ++n)
+            materials += u'<' + EntryName(n) + u"><物资品种>笔"_qs + QString::number(n) + u"</物资品种></"_qs
+                + EntryName(n) + u">\r\n"_qs;
+        const QString file = u"Ygxx\\Ygxx.QEX"_qs;
+        QCOMPARE(ApiModifyRecord(file, u"技术部"_qs, u"012"_qs, kLi + u"\r\n<物资领用>"_qs + materials + u"</物资领用>"_qs),
+                 0);
+        const QString stored = ApiReadRecord(file, u"技术部"_qs, u"012"_qs);
+        QCOMPARE(ApiModifyRecord(file, u"技术部"_qs, u"012"_qs, kLi), 0);
+        auto w = window();
+        w->setTag(stored);
+        w->SetYgxx(stored);
+        const FlexGrid &g = *w->grid(u"WzQd"_qs);
+        QCOMPARE(g.Rows(), 151);
+        QCOMPARE(g.TextMatrix(150, 0), u"150"_qs);
+        QCOMPARE(g.TextMatrix(150, 1), u"笔150"_qs);
+        const QStringList built = ListEntries(w->GetYgxx(), u"物资领用"_qs);
+        QCOMPARE(built.size(), 150);
+        QCOMPARE(ClientGetTagValue(built.last(), u"物资品种"_qs), u"笔150"_qs);
+    }
+
     void numbering()
     {
         auto w = window();
@@ -352,7 +377,7 @@ private slots:
         w->DelPxjl_Click();
         QCOMPARE(Prompt::last().text, u"不能删除"_qs);
         // Stored by position.
-        const QStringList entries = ListEntries(w->GetYgxx(), u"个人简历"_qs, kMaxListEntries);
+        const QStringList entries = ListEntries(w->GetYgxx(), u"个人简历"_qs);
         QCOMPARE(entries.size(), 2);
         QCOMPARE(ClientGetTagValue(entries[1], u"相关单位"_qs), u"丙"_qs);
     }
@@ -398,10 +423,12 @@ private slots:
         QCOMPARE(w->inputText(u"FldwJe"_qs), u"600.00"_qs);
         w->setInputText(u"Flgr"_qs, u"8"_qs);
         QCOMPARE(w->inputText(u"Flhj"_qs), u"840.00"_qs);
+        // A new base alone gives both shares of it.
         w->setInputText(u"Fljs"_qs, u"4000"_qs);
-        QCOMPARE(w->inputText(u"Flhj"_qs), u"840.00"_qs);
+        QCOMPARE(w->inputText(u"FlgrJe"_qs), u"320.00"_qs);
+        QCOMPARE(w->inputText(u"Flhj"_qs), u"1120.00"_qs);
         w->setInputText(u"Fldw"_qs, u"20.0"_qs);
-        QCOMPARE(w->inputText(u"Flhj"_qs), u"1040.00"_qs);
+        QCOMPARE(w->inputText(u"Flhj"_qs), u"1120.00"_qs);
         w->setInputText(u"Flzl"_qs, u"养老保险金"_qs);
         w->AddFl_Click();
         QCOMPARE(Prompt::last().text, u"主要信息（福利种类，办理状态）不能有空白！"_qs);
@@ -409,7 +436,7 @@ private slots:
         w->AddFl_Click();
         FlexGrid &g = *w->grid(u"Flqd"_qs);
         QCOMPARE(g.Rows(), 2);
-        QCOMPARE(g.TextMatrix(1, 9), u"1040.00"_qs);
+        QCOMPARE(g.TextMatrix(1, 9), u"1120.00"_qs);
         QCOMPARE(w->inputText(u"Flzl"_qs), QString());
         w->DelFl_Click();
         QCOMPARE(g.Rows(), 1);

@@ -114,6 +114,8 @@ private slots:
     void typedMaterialNameMakesOneRow();
     void inCellEditing();
     void materialPanel();
+    void entryPanels_data();
+    void entryPanels();
     void depositFields();
     void periodsPasteIntoAnotherEmployee();
     void nextNumber();
@@ -122,6 +124,24 @@ private slots:
 
 private:
     std::unique_ptr<frmYgEdit> fresh();
+    struct PanelField
+    {
+        const char *control;
+        const char *header;
+        const char *value;
+        bool required;
+        bool cleared; // emptied once the entry is added
+    };
+    struct EntryPanelCase
+    {
+        const char *grid;
+        void (frmYgEdit::*add)();
+        void (frmYgEdit::*pick)();
+        void (frmYgEdit::*remove)();
+        QString missing;
+        QList<PanelField> fields;
+    };
+    static const QList<EntryPanelCase> &entryPanelCases();
     std::unique_ptr<ServerFixture> server;
     QTemporaryDir work;
 };
@@ -798,6 +818,83 @@ void FrmYgEditTest::materialPanel()
     w->DelWz_Click();
     QCOMPARE(g.Rows(), 1);
     QCOMPARE(log.last(), QStringLiteral("删除员工领用物资|物资：工作服，型号：XL，数量：2"));
+}
+
+const QList<FrmYgEditTest::EntryPanelCase> &FrmYgEditTest::entryPanelCases()
+{
+    static const QList<EntryPanelCase> cases = {
+        {"Flqd", &frmYgEdit::AddFl_Click, &frmYgEdit::Flqd_Click, &frmYgEdit::DelFl_Click,
+         "主要信息（福利种类，办理状态）不能有空白！",
+         {{"Flzl", "福利种类", "住房公积金", true, true}, {"Flzt", "状态", "已办理", true, true},
+          {"Fljs", "工资基数", "1000", false, false}, {"Fldw", "单位比例", "0.1", false, false},
+          {"Fljb", "经办人", "李四", false, false}}},
+        {"Jcjl", &frmYgEdit::AddJc_Click, &frmYgEdit::Jcjl_Click, &frmYgEdit::DelJc_Click, "各项信息不能有空白！",
+         {{"Jcmc", "奖惩名称", "先进员工", false, true}, {"Jcjb", "奖惩级别", "公司级", true, true},
+          {"Jcdw", "奖惩单位", "工会", true, true}, {"Jcsm", "奖惩说明", "年度<优秀>", true, true},
+          {"Jczm", "证明人", "张三", false, false}}},
+        {"Pxjl", &frmYgEdit::AddPxjl_Click, &frmYgEdit::Pxjl_Click, &frmYgEdit::DelPxjl_Click, "各项信息不能为空",
+         {{"Grpxdw", "培训单位", "甲校", true, true}, {"Grzszm", "证书证明", "合格证", false, true},
+          {"GrZsbh", "证书编号", "Z1", false, false}, {"Grpxzt", "培训状态", "有效", false, false},
+          {"Grpxf", "培训费用", "100", true, true}, {"Grpxs", "培训时数", "8", true, true},
+          {"Grpxsm", "培训说明", "安全", true, true}}},
+    };
+    return cases;
+}
+
+void FrmYgEditTest::entryPanels_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::newRow("welfare") << 0;
+    QTest::newRow("rewards") << 1;
+    QTest::newRow("training") << 2;
+}
+
+// Each list's panel adds an entry from its controls, fills them again from
+// a picked entry and deletes the picked entry, leaving it in the panel.
+void FrmYgEditTest::entryPanels()
+{
+    QFETCH(int, panel);
+    const EntryPanelCase &p = entryPanelCases().at(panel);
+    auto w = fresh();
+    FlexGrid &g = *w->grid(p.grid);
+    const int before = g.Rows();
+    const auto fill = [&] {
+        for (const PanelField &f : p.fields)
+            w->setShownText(f.control, QString::fromUtf8(f.value));
+    };
+    for (const PanelField &f : p.fields) {
+        if (!f.required)
+            continue;
+        fill();
+        w->setShownText(f.control, QString());
+        Prompt::clearHistory();
+        ((*w).*p.add)();
+        QCOMPARE(Prompt::last().text, p.missing);
+        QCOMPARE(g.Rows(), before);
+    }
+    fill();
+    ((*w).*p.add)();
+    QCOMPARE(g.Rows(), before + 1);
+    const int row = g.Rows() - 1;
+    QCOMPARE(g.TextMatrix(row, 0), SheetRecord::EntryName(row));
+    QCOMPARE(g.TextMatrix(row, FindColumn(g, "录入员")), QStringLiteral("管理员"));
+    for (const PanelField &f : p.fields) {
+        QCOMPARE(g.TextMatrix(row, FindColumn(g, QString::fromUtf8(f.header))),
+                 SheetRecord::SafeValue(QString::fromUtf8(f.value)));
+        QCOMPARE(w->shownText(f.control).isEmpty(), f.cleared);
+    }
+    for (const PanelField &f : p.fields)
+        w->setShownText(f.control, QString());
+    g.setRow(row);
+    ((*w).*p.pick)();
+    for (const PanelField &f : p.fields)
+        QCOMPARE(w->shownText(f.control), SheetRecord::SafeValue(QString::fromUtf8(f.value)));
+    for (const PanelField &f : p.fields)
+        w->setShownText(f.control, QString());
+    ((*w).*p.remove)();
+    QCOMPARE(g.Rows(), before);
+    for (const PanelField &f : p.fields)
+        QCOMPARE(w->shownText(f.control), SheetRecord::SafeValue(QString::fromUtf8(f.value)));
 }
 
 void FrmYgEditTest::depositFields()

@@ -1,4 +1,5 @@
 #include <SheetRecord.h>
+#include <TagText.h>
 
 #include <QTest>
 
@@ -34,7 +35,7 @@ private slots:
     void buildListsByPosition_data();
     void buildListsByPosition();
     void typedMarkupCannotPoseAsStructure();
-    void tooLongRecordReadsEmpty();
+    void longRecordReadsWhole();
 };
 
 void SheetRecordTest::loadRows_data()
@@ -194,12 +195,14 @@ void SheetRecordTest::typedMarkupCannotPoseAsStructure()
     QCOMPARE(LoadRows(record, *FindList("家庭情况")).first().value(1), QStringLiteral("父＜/关系＞"));
 }
 
-void SheetRecordTest::tooLongRecordReadsEmpty()
+void SheetRecordTest::longRecordReadsWhole()
 {
-    const QString record = E("编号", "1") + QString(kMaxRecordText, u'x');
-    QCOMPARE(TopLevelValue(record, "编号"), QString());
+    // Past the length the server's own tag reader stops at.
+    const QString record = E("编号", "1") + E("其他情况", QString(kMaxTagText, u'x'))
+        + E("福利待遇", E("01", E("福利种类", "住房公积金")));
+    QCOMPARE(TopLevelValue(record, "编号"), QStringLiteral("1"));
     QCOMPARE(Kinds(LoadRows(record, *FindList("福利待遇"))),
-             (QStringList{"01:养老保险", "02:失业保险", "03:医疗保险"}));
+             (QStringList{"01:住房公积金", "02:失业保险", "03:医疗保险"}));
 }
 
 QTEST_GUILESS_MAIN(SheetRecordTest)

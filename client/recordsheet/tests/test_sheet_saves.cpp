@@ -8,10 +8,12 @@
 #include <CommonSub.h>
 #include <FlexGrid.h>
 #include <FrmYgxx.h>
+#include <TagText.h>
 #include <WorkFolder.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +78,17 @@ void ModifyThroughTheList()
     w.EditCmd_Click();
 }
 
+// The operator adds a new employee in the table editor from the list of 甲部.
+void AddThroughTheList()
+{
+    FrmYgxx w;
+    w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+    w.ComBm_Click();
+    // Table mode for the input.
+    Prompt::scriptAnswers({Prompt::Yes});
+    w.CmdAdd_Click();
+}
+
 // A record as the materials window and the deposit posting leave it: no
 // handset rows, each entry with its own deposit fields, no 参加工作.
 const QString kMaterialRecord =
@@ -100,7 +113,7 @@ private slots:
     void initTestCase()
     {
         WorkFolder::setPath(env.work.path());
-        StaffEnv::setCurrent(&env);
+        ShellEnv::setCurrent(&env);
         QVERIFY(StartStaffServer(server));
         ApiCreateDatabase(CategoryFile());
         QCOMPARE(AddDepartment(u"甲部"_qs), 0);
@@ -109,7 +122,7 @@ private slots:
     void cleanupTestCase()
     {
         FrmYgxx::setEditorFactory({});
-        StaffEnv::setCurrent(nullptr);
+        ShellEnv::setCurrent(nullptr);
         server.stop();
     }
     void init()
@@ -192,6 +205,101 @@ private slots:
         QCOMPARE(ClientGetTagValue(after, u"联系电话"_qs), u"5550007"_qs);
         QCOMPARE(ClientGetTagValue(after, u"其他情况"_qs), u"ERROR 表示错误"_qs);
         QCOMPARE(ClientGetTagValue(after, u"照片"_qs), u"孙七007.jpg"_qs);
+    }
+
+    // A new employee's record holds the dates the operator entered and no
+    // date a picker only started at: a hidden 复转时间 behind 服役情况 "无",
+    // hidden contract dates behind a contract number, a date not picked.
+    void addStoresOnlyEnteredDates_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("serviceDate");
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("no service, contract number only") << u"无"_qs << "" << "HT-1" << "" << "" << "";
+        QTest::newRow("service given, no date picked") << u"2年"_qs << "" << "" << "" << "" << "";
+        QTest::newRow("service date picked") << u"2年"_qs << "2010-05-01" << "" << "" << "" << "";
+        QTest::newRow("contract start picked") << "" << "" << "HT-2" << u"三年"_qs << "2024-01-01" << "";
+        QTest::newRow("contract dates picked") << "" << "" << "HT-3" << u"三年"_qs << "2024-01-01" << "2027-01-01";
+    }
+    void addStoresOnlyEnteredDates()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, serviceDate);
+        QFETCH(QString, contract);
+        QFETCH(QString, summary);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        const auto pick = [](frmYgEdit &e, const char *picker, const QString &day) {
+            if (!day.isEmpty())
+                e.date(QString::fromLatin1(picker))->setDate(QDate::fromString(day, u"yyyy-MM-dd"_qs));
+        };
+        ApiDeleteRecord(DetailFile(), u"甲部"_qs, u"020"_qs);
+        bool ran = false;
+        WhenShown(
+            [&](frmYgEdit &e) {
+                e.setShownText(u"YgBh"_qs, u"020"_qs);
+                e.edit(u"YgXm"_qs)->setText(u"周八"_qs);
+                e.setShownText(u"Ygbm"_qs, u"甲部"_qs);
+                e.combo(u"Fyqk"_qs)->setEditText(service);
+                e.edit(u"Hth"_qs)->setText(contract);
+                e.edit(u"Htzy"_qs)->setText(summary);
+                e.Timer1_Timer();
+                pick(e, "Fzsj", serviceDate);
+                pick(e, "Htsx", start);
+                pick(e, "Htjz", end);
+            },
+            true, &ran);
+        AddThroughTheList();
+        QVERIFY(ran);
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"020"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"周八"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"服役情况"_qs), service);
+        QCOMPARE(ClientGetTagValue(stored, u"劳动合同号"_qs), contract);
+        QCOMPARE(ClientGetTagValue(stored, u"复转时间"_qs), serviceDate);
+        QCOMPARE(ClientGetTagValue(stored, u"合同生效"_qs), start);
+        QCOMPARE(ClientGetTagValue(stored, u"合同截止"_qs), end);
+        QCOMPARE(ClientGetTagValue(stored, u"参加工作"_qs), QString());
+    }
+
+    // A record past the length of the server's own tag reader opens whole:
+    // its fields and entries show, and an unchanged save writes nothing.
+    // (Such a record reaches the server's file by other means than a
+    // request, which the server refuses at that length.)
+    void longRecordOpensWhole()
+    {
+        const QString bulk(kMaxTagText, u'x');
+        QString record = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        record = ClientSetTagValue(record, u"培训简历"_qs,
+                                   E(u"01"_qs, E(u"培训单位"_qs, u"甲校"_qs) + E(u"培训说明"_qs, u"LONGMARK"_qs)));
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, record), 0);
+        // The server reads its file afresh when it starts.
+        server.stop();
+        QByteArray file = server.readBytes(u"Ygxx/Ygxx.QEX"_qs);
+        QVERIFY(file.contains("LONGMARK"));
+        file.replace("LONGMARK", bulk.toLatin1());
+        QVERIFY(server.writeBytes(u"Ygxx/Ygxx.QEX"_qs, file));
+        QVERIFY(StartStaffServer(server));
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        QVERIFY(stored.size() > kMaxTagText);
+
+        bool ran = false;
+        QString name;
+        QString school;
+        WhenShown(
+            [&](frmYgEdit &e) {
+                name = e.edit(u"YgXm"_qs)->text();
+                school = e.grid(u"Pxjl"_qs)->TextMatrix(1, 2);
+            },
+            true, &ran);
+        const QByteArray before = server.readBytes(u"Ygxx/Ygxx.QEX"_qs);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        QCOMPARE(name, u"孙七"_qs);
+        QCOMPARE(school, u"甲校"_qs);
+        QCOMPARE(server.readBytes(u"Ygxx/Ygxx.QEX"_qs), before);
     }
 
 private:

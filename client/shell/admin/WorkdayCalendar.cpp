@@ -48,7 +48,7 @@ const QStringList &weekdays()
 
 bool failed(const QString &text)
 {
-    return text.isEmpty() || text.contains(u"<ERROR>"_qs);
+    return text.isEmpty() || IsErrorReply(text);
 }
 
 // Typed text becomes a field value: its brackets must not open elements.
@@ -219,7 +219,7 @@ qint16 GzrFrame::CheckGzr(const QString &t, QString &Xq)
     if (failed(name))
         return 0;
     const QString value = ApiReadRecord(file, item, name);
-    if (value.contains(u"<ERROR>"_qs))
+    if (IsErrorReply(value))
         return 0;
     Xq = ClientGetTagValue(value, headers().at(kWeekdayCol));
     return 1;

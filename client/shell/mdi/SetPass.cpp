@@ -3,6 +3,7 @@
 #include <ClientLogin.h>
 #include <ClientTagText.h>
 #include <Prompt.h>
+#include <ServApiCommands.h>
 #include <ShellServer.h>
 #include <WaitScope.h>
 #include <WindowEffects.h>
@@ -73,7 +74,7 @@ PasswordChange ChangeOwnPassword(ShellServer &server, const QString &user, const
     const QString record = server.readRecord(file, kOperatorItem, user);
     // A refused read comes back as the whole reply: writing that back would
     // replace the operator's record with an error text.
-    if (record.trimmed().isEmpty() || record.contains(QStringLiteral("<ERROR>")))
+    if (record.trimmed().isEmpty() || IsErrorReply(record))
         return PasswordChange::NotSaved;
     const QString changed = ClientSetTagValue(record, kPasswordField, newPass);
     return server.modifyRecord(file, kOperatorItem, user, changed) == 0 ? PasswordChange::Changed

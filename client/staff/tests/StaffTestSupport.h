@@ -10,38 +10,30 @@
 #include <ServApiCommands.h>
 #include <ServerFixture.h>
 #include <StaffData.h>
-#include <StaffEnv.h>
 
-#include <QHash>
-#include <QStringList>
-#include <QTemporaryDir>
+#include "../../shell/tests/ShellTestEnv.h"
 
-class TestStaffEnv : public StaffEnv
+#include <QList>
+#include <QPair>
+
+// The staff windows' settings: the program's file names and limits.
+class TestStaffEnv : public TestShellEnv
 {
 public:
     TestStaffEnv()
     {
-        settings = {{u"YgxxPath"_qs, u"Ygxx\\"_qs},          {u"Ygxx"_qs, u"Ygxx.QEX"_qs},
-                    {u"YgJmxx"_qs, u"YgJmxx.QEX"_qs},        {u"YgxxLs"_qs, u"YgxxLs.QEX"_qs},
-                    {u"YgJmxxLs"_qs, u"YgJmxxLs.QEX"_qs},    {u"YgZp"_qs, u"Ygzp\\"_qs},
-                    {u"XtsjLj"_qs, u"tessel\\"_qs},          {u"Flmcxx"_qs, u"Flmcxx.qex"_qs},
-                    {u"DeptMax"_qs, u"100"_qs},              {u"EmplMax"_qs, u"1000"_qs}};
+        settings.fill({
+            {u"YgxxPath"_qs, u"Ygxx\\"_qs},       {u"Ygxx"_qs, u"Ygxx.QEX"_qs},     {u"YgJmxx"_qs, u"YgJmxx.QEX"_qs},
+            {u"YgxxLs"_qs, u"YgxxLs.QEX"_qs},     {u"YgJmxxLs"_qs, u"YgJmxxLs.QEX"_qs}, {u"YgZp"_qs, u"Ygzp\\"_qs},
+            {u"XtsjLj"_qs, u"tessel\\"_qs},       {u"Flmcxx"_qs, u"Flmcxx.qex"_qs}, {u"DeptMax"_qs, u"100"_qs},
+            {u"EmplMax"_qs, u"1000"_qs}});
+        op = u"测试员"_qs;
+        rights = {u"员工信息"_qs};
     }
-    QString setting(const QString &control) const override { return settings.value(control); }
-    void setSetting(const QString &control, const QString &value) override { settings[control] = value; }
-    QString operatorName() const override { return op; }
-    bool hasPrivilege(const QString &name) const override { return rights.contains(name); }
-    void SaveLogRec(const QString &Cz, const QString &Bz) override { log << Cz + u'|' + Bz; }
-    void DispMsg(const QString &M, const QString &Pr) override { messages << Pr + u':' + M; }
-    QString workFolder() const override { return work.path(); }
-
-    QHash<QString, QString> settings;
-    QString op = u"测试员"_qs;
-    QStringList rights = {u"员工信息"_qs};
-    QStringList log;
-    QStringList messages;
-    QTemporaryDir work;
 };
+
+// The name the record editors' tests still switch the environment by.
+using StaffEnv = ShellEnv;
 
 inline const QString kStaffOperators = QStringLiteral(
     "<库说明>\r\n</库说明>\r\n<操作员定义>\r\n"

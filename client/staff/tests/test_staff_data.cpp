@@ -18,12 +18,12 @@ class StaffDataTest : public QObject
 private slots:
     void initTestCase()
     {
-        StaffEnv::setCurrent(&env);
+        ShellEnv::setCurrent(&env);
         QVERIFY(StartStaffServer(server));
     }
     void cleanupTestCase()
     {
-        StaffEnv::setCurrent(nullptr);
+        ShellEnv::setCurrent(nullptr);
         server.stop();
     }
 

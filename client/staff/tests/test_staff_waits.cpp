@@ -187,8 +187,8 @@ class TestStaffWaits : public QObject
     }
 
 private slots:
-    void initTestCase() { StaffEnv::setCurrent(&m_env); }
-    void cleanupTestCase() { StaffEnv::setCurrent(nullptr); }
+    void initTestCase() { ShellEnv::setCurrent(&m_env); }
+    void cleanupTestCase() { ShellEnv::setCurrent(nullptr); }
 
     void actionDuringTheWaitLeavesOneRunsData_data()
     {

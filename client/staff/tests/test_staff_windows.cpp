@@ -58,7 +58,7 @@ class StaffWindowsTest : public QObject
 private slots:
     void initTestCase()
     {
-        StaffEnv::setCurrent(&env);
+        ShellEnv::setCurrent(&env);
         QVERIFY(StartStaffServer(server));
         ApiCreateDatabase(CategoryFile());
         ApiModifyRecord(CategoryFile(), u"部门名称"_qs, u"记录01"_qs, u"<内容>乙部</内容>"_qs);
@@ -75,7 +75,7 @@ private slots:
     void cleanupTestCase()
     {
         FrmYgxx::setEditorFactory({});
-        StaffEnv::setCurrent(nullptr);
+        ShellEnv::setCurrent(nullptr);
         server.stop();
     }
     void init() { Prompt::clearHistory(); }

@@ -45,13 +45,15 @@ private slots:
         para.Timer1()->stop();
         FakeCamera camera;
         RecordingSound sound;
-        PunchClockHost host;
-        host.settings = &para;
-        host.operatorName = [] { return u"管理员"_qs; };
-        host.saveLog = [](const QString &, const QString &) {};
-        host.camera = &camera;
-        host.sound = &sound;
-        auto *kq = new FrmKq(host);
+        // The punch clock reads the same settings window the lock driver does.
+        struct ParaEnv : TestShellEnv
+        {
+            explicit ParaEnv(ParaFrm &p) : para(p) { op = u"管理员"_qs; }
+            QString setting(const QString &control) const override { return para.value(control); }
+            void setSetting(const QString &control, const QString &value) override { para.setValue(control, value); }
+            ParaFrm &para;
+        } env(para);
+        auto *kq = new FrmKq(&camera, &sound);
         kq->Form_Load();
         kq->Timer1()->stop(); // the queue stays as the reader left it
         FrmKqLink link([] {});

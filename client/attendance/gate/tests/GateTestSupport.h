@@ -1,21 +1,22 @@
 #pragma once
 
-// What the gate tests share: the real server with one operator, the
-// program's default settings without the settings window, a "server clock"
-// the test sets, and a player whose sound card only records.
+// What the gate tests share: the real server with one operator, the shell
+// with the program's default settings and a "server clock" the test sets,
+// and a player whose sound card only records.
 #include <ClientConfig.h>
 #include <ClientLogin.h>
 #include <Clock.h>
-#include <GateHost.h>
+#include <GateRules.h>
 #include <MCIPlayer.h>
 #include <Prompt.h>
 #include <ServApi.h>
 #include <ServerFixture.h>
 #include <SoundBackend.h>
 
+#include "../../../shell/tests/ShellTestEnv.h"
+
 #include <QDateTime>
 #include <QFileInfo>
-#include <QHash>
 #include <QTimer>
 #include <QtTest>
 
@@ -35,19 +36,6 @@ inline bool StartGateServer(ServerFixture &server)
     return ApiConnect(QStringLiteral("127.0.0.1"), server.port()) == 0
            && ApiLogin(QStringLiteral("ADMIN"), QStringLiteral("pw")) == kLoginAccepted;
 }
-
-class MapSettings : public SettingsAccess
-{
-public:
-    MapSettings() { ApplyDefaults(*this); }
-    QString value(const QString &control) const override { return m_values.value(control); }
-    void setValue(const QString &control, const QString &value) override { m_values[control] = value; }
-    QString deviceCell(int, int) const override { return QString(); }
-    void setDeviceCell(int, int, const QString &) override {}
-
-private:
-    QHash<QString, QString> m_values;
-};
 
 // The date and time the server answers in a test: a moment the test moves.
 struct ServerClock
@@ -81,16 +69,22 @@ public:
     void end() { emit finished(); }
 };
 
-inline GateHost TestHost(MapSettings &settings, ServerClock &clock, GateMemory &memory, QStringList *log)
+// The shell as the gate windows' tests give it: the program's default
+// settings, and the server clock the test moves.
+class GateTestEnv : public TestShellEnv
 {
-    GateHost host;
-    host.settings = &settings;
-    host.saveLog = [log](const QString &c, const QString &r) { *log << c + u'|' + r; };
-    host.readDate = [&clock] { return clock.date(); };
-    host.readTime = [&clock] { return clock.time(); };
-    host.memory = &memory;
-    return host;
-}
+public:
+    explicit GateTestEnv(ServerClock &clock)
+    {
+        ApplyDefaults(settings);
+        useClock(clock);
+    }
+    void useClock(ServerClock &clock)
+    {
+        readDate = [&clock] { return clock.date(); };
+        readTime = [&clock] { return clock.time(); };
+    }
+};
 
 // One tick of a window's running timer, which must run on after it; the test
 // drives the next one.

@@ -25,10 +25,9 @@ class TestPicCap : public QObject
     ServerFixture server;
     QTemporaryDir work;
     QTemporaryDir sounds;
-    MapSettings settings;
     ServerClock clock;
+    GateTestEnv env{clock};
     std::unique_ptr<GateMemory> memory;
-    QStringList log;
     std::unique_ptr<AutoCam> camera;
     SyntheticCameraSource *source = nullptr;
     QPointer<MCIPlayer> player;
@@ -41,11 +40,9 @@ class TestPicCap : public QObject
         source = new SyntheticCameraSource(devices);
         camera = std::make_unique<AutoCam>(source);
         camera->setStillFolder(work.path());
-        GateHost host = TestHost(settings, clock, *memory, &log);
-        host.camera = camera.get();
-        MCIPlayer *p = player;
-        host.player = [p] { return p; };
-        w = new PicCap(host);
+        env.cam = camera.get();
+        env.sound = player;
+        w = new PicCap(*memory);
         w->Form_Load();
         // Ticks are driven by the test.
         w->Timer1()->stop();
@@ -77,11 +74,12 @@ private slots:
 
     void init()
     {
-        settings.setValue(QStringLiteral("DogFile"), dogFile);
-        settings.setValue(QStringLiteral("Mgzp"), QStringLiteral("Mgzp\\"));
+        env.settings.setValue(QStringLiteral("DogFile"), dogFile);
+        env.settings.setValue(QStringLiteral("Mgzp"), QStringLiteral("Mgzp\\"));
         clock = ServerClock();
         memory = std::make_unique<GateMemory>();
-        log.clear();
+        env.log.clear();
+        env.useClock(clock);
         card = new RecordingSound;
         player = new MCIPlayer(card);
     }
@@ -92,6 +90,8 @@ private slots:
             w->close();
             delete w;
         }
+        env.cam = nullptr;
+        env.sound = nullptr;
         camera.reset();
         delete player;
     }
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("门岗摄像控制"));
         QVERIFY(camera->isVisible());
         QCOMPARE(camera->Capture1()->ConnectedDevice(), 0);
-        QCOMPARE(log, QStringList{QStringLiteral("进行门岗操作|")});
+        QCOMPARE(env.log, QStringList{QStringLiteral("进行门岗操作|")});
         QVERIFY(!w->Option1()->isChecked() && !w->Option2()->isChecked() && !w->Option3()->isChecked());
         for (int i = 0; i < 3; ++i)
             tick();
@@ -339,7 +339,7 @@ private slots:
     void refusedUploadLeavesTheStatusAndTheFolder()
     {
         // A folder setting that climbs out of the server's folder is refused there.
-        settings.setValue(QStringLiteral("Mgzp"), QStringLiteral("..\\outside\\"));
+        env.settings.setValue(QStringLiteral("Mgzp"), QStringLiteral("..\\outside\\"));
         openStation();
         w->ZipCmd()->setChecked(false);
         w->CapCmd_Click();
@@ -352,11 +352,12 @@ private slots:
     {
         source = new SyntheticCameraSource;
         camera = std::make_unique<AutoCam>(source);
-        GateHost host = TestHost(settings, clock, *memory, &log);
-        host.readDate = [] { return ApiReadDate(); };
-        host.readTime = [] { return ApiReadTime(); };
-        host.camera = camera.get();
-        w = new PicCap(host);
+        // The server's own clock, and no player.
+        env.readDate = {};
+        env.readTime = {};
+        env.cam = camera.get();
+        env.sound = nullptr;
+        w = new PicCap(*memory);
         w->Form_Load();
         w->Timer1()->stop();
         w->CapCmd_Click();

@@ -44,22 +44,20 @@ class TestPicView : public QObject
 
     ServerFixture server;
     QTemporaryDir work;
-    MapSettings settings;
     ServerClock clock;
+    GateTestEnv env{clock};
     std::unique_ptr<GateMemory> memory;
-    QStringList log;
     QStringList notices;
     QPointer<PicView> w;
 
     void open(std::function<void(const QString &)> onNotice = {})
     {
-        GateHost host = TestHost(settings, clock, *memory, &log);
-        host.notice = [this, onNotice](const QString &text) {
+        env.onNotice = [this, onNotice](const QString &text) {
             notices << text;
             if (onNotice)
                 onNotice(text);
         };
-        w = new PicView(host);
+        w = new PicView(*memory);
         w->Form_Load();
         w->Timer1()->stop();
     }
@@ -88,10 +86,10 @@ private slots:
 
     void init()
     {
-        settings.setValue(QStringLiteral("Mgzp"), QStringLiteral("Mgzp\\"));
+        env.settings.setValue(QStringLiteral("Mgzp"), QStringLiteral("Mgzp\\"));
         clock = ServerClock();
         memory = std::make_unique<GateMemory>();
-        log.clear();
+        env.log.clear();
         notices.clear();
         Clock::setSource([] { return QDateTime(QDate(2026, 12, 21), QTime(7, 30, 0)); });
     }
@@ -114,7 +112,7 @@ private slots:
         QCOMPARE(w->Hr()->currentText(), QStringLiteral("07"));
         QCOMPARE(w->currentFolder(), QStringLiteral("Mgzp\\26\\12\\21\\07\\"));
         QCOMPARE(Entries(w->PicList()), QStringList({"070001.JPG", "070002.JPG"}));
-        QCOMPARE(log, QStringList{QStringLiteral("执行远程观察操作|")});
+        QCOMPARE(env.log, QStringList{QStringLiteral("执行远程观察操作|")});
         QCOMPARE(notices, QStringList({QStringLiteral("系统正在获取数据，请稍候......"), QString()}));
         QVERIFY(!w->RealView()->isChecked());
     }

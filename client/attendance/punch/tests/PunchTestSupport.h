@@ -4,6 +4,7 @@
 // brief employee file, a settings store with the program's defaults, and the
 // camera and sound a station without devices would lack.
 #include "PeriodText.h"
+#include "../../../shell/tests/ShellTestEnv.h"
 
 #include <ClientConfig.h>
 #include <ClientLogin.h>
@@ -84,18 +85,16 @@ inline bool StartPunchServer(ServerFixture &server, const QList<TestEmployee> &e
     return ApiConnect(u"127.0.0.1"_qs, server.port()) == 0 && ApiLogin(u"ADMIN"_qs, u"pw"_qs) == kLoginAccepted;
 }
 
-// The settings window's store without the window.
-class MapSettings : public SettingsAccess
+// The shell as the punch-clock tests give it: the program's default
+// settings and the operator "管理员".
+class PunchTestEnv : public TestShellEnv
 {
 public:
-    MapSettings() { ApplyDefaults(*this); }
-    QString value(const QString &control) const override { return m_values.value(control); }
-    void setValue(const QString &control, const QString &value) override { m_values[control] = value; }
-    QString deviceCell(int, int) const override { return QString(); }
-    void setDeviceCell(int, int, const QString &) override {}
-
-private:
-    QHash<QString, QString> m_values;
+    PunchTestEnv()
+    {
+        ApplyDefaults(settings);
+        op = QStringLiteral("管理员");
+    }
 };
 
 // A camera that writes a small JPEG into the work folder for every still.
@@ -148,17 +147,3 @@ public:
     }
     void beep() override { ++beeps; }
 };
-
-// The punch clock's host as the tests give it: the settings store, the
-// operator "管理员", the fake camera and the recording sound.
-inline PunchClockHost TestPunchHost(MapSettings &settings, FakeCamera &camera, RecordingSound &sound,
-                                    std::function<void(const QString &, const QString &)> saveLog = {})
-{
-    PunchClockHost h;
-    h.settings = &settings;
-    h.operatorName = [] { return u"管理员"_qs; };
-    h.saveLog = std::move(saveLog);
-    h.camera = &camera;
-    h.sound = &sound;
-    return h;
-}

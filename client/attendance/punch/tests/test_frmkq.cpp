@@ -51,21 +51,16 @@ class TestFrmKq : public QObject
 
     ServerFixture server;
     QTemporaryDir work;
-    MapSettings settings;
+    PunchTestEnv env;
+    TestSettings &settings = env.settings;
     FakeCamera camera;
     RecordingSound sound;
-    QStringList logged;
+    QStringList &logged = env.log;
     QPointer<FrmKq> w;
-
-    PunchClockHost host()
-    {
-        return TestPunchHost(settings, camera, sound,
-                             [this](const QString &c, const QString &r) { logged << c + u'|' + r; });
-    }
 
     FrmKq *open()
     {
-        w = new FrmKq(host());
+        w = new FrmKq(&camera, &sound);
         w->Form_Load();
         w->Timer1()->stop();
         return w;
@@ -516,6 +511,27 @@ private slots:
         QCOMPARE(stored(w->Kqqd()->Rows() - 1, u"班次名称"_qs), u"夜班"_qs);
         QCOMPARE(stored(w->Kqqd()->Rows() - 1, u"状态"_qs), u"正常"_qs);
         QVERIFY(QFile::remove(server.path(u"tessel/gzrdy.qex"_qs)));
+    }
+
+    // A record that merely holds the letters ERROR is a record, not the
+    // server's error reply: its period applies to the punch.
+    void recordHoldingTheLettersError()
+    {
+        const int N = CompuMin(ApiReadTime());
+        if (N < 40 || N > 1380)
+            QSKIP("too near midnight for a period around now");
+        const QString start = QTime(0, 0).addSecs((N + 10) * 60).toString(u"HH:mm:ss"_qs);
+        const QString end = QTime(0, 0).addSecs((N + 30) * 60).toString(u"HH:mm:ss"_qs);
+        const TestEmployee before = Staff().at(3);
+        TestEmployee e = before;
+        e.xm = u"ERROR钱八"_qs;
+        e.periods = PeriodEntry(u"01"_qs, u"夜班"_qs, start, end);
+        QCOMPARE(ApiModifyRecord(u"Ygxx\\YgJmxx.qex"_qs, e.bm, e.bh, BriefRecord(e)), qint16(0));
+        open();
+        type(u"30"_qs);
+        QCOMPARE(w->Bcmc()->currentText(), u"夜班"_qs);
+        QCOMPARE(w->Kqgn()->currentText(), u"上班"_qs);
+        QCOMPARE(ApiModifyRecord(u"Ygxx\\YgJmxx.qex"_qs, before.bm, before.bh, BriefRecord(before)), qint16(0));
     }
 
     void listMergesOtherStations()

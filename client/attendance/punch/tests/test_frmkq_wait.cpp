@@ -48,7 +48,8 @@ class TestFrmKqWait : public QObject
     ServerFixture server;
     std::unique_ptr<DelayRelay> relay;
     QTemporaryDir work;
-    MapSettings settings;
+    PunchTestEnv env;
+    TestSettings &settings = env.settings;
     FakeCamera camera;
     RecordingSound sound;
     QPointer<FrmKq> w;
@@ -118,7 +119,7 @@ private slots:
     {
         QFETCH(During, during);
         QFETCH(QStringList, added);
-        w = new FrmKq(TestPunchHost(settings, camera, sound));
+        w = new FrmKq(&camera, &sound);
         w->Form_Load();
         w->Timer1()->stop();
         QVERIFY(QTest::qWaitForWindowExposed(w));

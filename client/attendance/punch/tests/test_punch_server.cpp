@@ -102,6 +102,38 @@ private slots:
         QCOMPARE(g.Ms, u"刷卡模式"_qs);
     }
 
+    void everyCardOfALargeDepartmentIsFound()
+    {
+        // A department far larger than the old per-department limit: the
+        // door and the clock must know every card, the last one included.
+        constexpr int kStaff = 5000;
+        QList<TestEmployee> staff;
+        for (int i = 1; i <= kStaff; ++i)
+            staff.append({u"总厂"_qs, QString::asprintf("B%05d", i), u"职工"_qs + QString::number(i),
+                          QString::asprintf("77%06d", i), {}, {}, {}});
+        const QString big = u"Ygxx\\Dzgc.qex"_qs;
+        QVERIFY(server.writeText(u"Ygxx/Dzgc.qex"_qs, BriefFile(staff)));
+
+        ScanTable &table = ScanTable::instance();
+        table.clear();
+        ScanTable::Found f;
+        table.ScanByCode(u"77000001"_qs, {u"总厂"_qs}, big, f);
+        QCOMPARE(f.Xm, u"职工1"_qs);
+        QVERIFY(table.built());
+        QCOMPARE(table.count(), kStaff);
+        for (int i : {2, 500, 501, 2999, 3000, 4999, kStaff}) {
+            ScanTable::Found g;
+            table.ScanByCode(QString::asprintf("77%06d", i), {u"总厂"_qs}, big, g);
+            QCOMPARE(g.Xm, u"职工"_qs + QString::number(i));
+            QCOMPARE(g.Bh, QString::asprintf("B%05d", i));
+        }
+        // The door's lookup by exact card, for the last card of the file.
+        ScanTable::Found door;
+        table.ScanCardByCode(u"77005000"_qs, {u"总厂"_qs}, big, door);
+        QCOMPARE(door.Xm, u"职工5000"_qs);
+        table.clear();
+    }
+
     void unreachableBuildStaysUnbuilt()
     {
         ScanTable &table = ScanTable::instance();

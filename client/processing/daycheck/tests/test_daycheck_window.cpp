@@ -3,6 +3,7 @@
 // the statistics file that a save leaves.
 #include "../../../attendance/punch/tests/PeriodText.h"
 #include "../../../attendance/punch/tests/PunchTestSupport.h"
+#include "../../tests/ProcessingTestEnv.h"
 
 #include <ClientTagText.h>
 #include <DayProcessing.h>
@@ -52,11 +53,8 @@ private slots:
     void nightShiftKeepsBothPunches();
 
 private:
-    ProcessingHost host();
-
     ServerFixture m_server;
-    MapSettings m_settings;
-    QList<QPair<QString, QString>> m_log;
+    ProcessingTestEnv m_env;
 };
 
 void DayCheckWindowTest::initTestCase()
@@ -87,25 +85,16 @@ void DayCheckWindowTest::initTestCase()
     Clock::setSource([] { return kNow; });
 }
 
-ProcessingHost DayCheckWindowTest::host()
-{
-    ProcessingHost host;
-    host.settings = &m_settings;
-    host.operatorName = [] { return u"检查员"_qs; };
-    host.saveLog = [this](const QString &c, const QString &r) { m_log.append({c, r}); };
-    return host;
-}
-
 void DayCheckWindowTest::wholeDay()
 {
-    frmCheck w(host());
+    frmCheck w;
     w.Form_Load();
     FlexGrid &k = *w.Kqqd();
     QCOMPARE(k.Rows(), 7);
     QCOMPARE(k.CellBackColor(1, 1), FlexGrid::ColorFromBgrText(u"&H00DBD9DF"_qs));
     QCOMPARE(w.KqqqQd()->CellBackColor(1, 4), FlexGrid::ColorFromBgrText(u"&H00FCFCE2"_qs));
 
-    m_log.clear();
+    m_env.logs.clear();
     w.button(u"AutoChk"_qs)->click();
     QCOMPARE(k.Rows(), 6); // the punch marked before is off the list
     QCOMPARE(k.Tag(), QString());
@@ -117,7 +106,7 @@ void DayCheckWindowTest::wholeDay()
     QCOMPARE(ClientGetTagValue(marked, u"地点"_qs), u"大门"_qs);
     QCOMPARE(ClientGetTagValue(Stored(u"060301080100"_qs), u"标记"_qs), QString());
     QCOMPARE(ClientGetTagValue(Stored(u"060301070000"_qs), u"标记"_qs), u"删除"_qs);
-    QCOMPARE(m_log, (QList<QPair<QString, QString>>{{u"自动检查考勤记录操作"_qs, u"2006-03-01 考勤纪录清单"_qs}}));
+    QCOMPARE(m_env.logs, (QList<QPair<QString, QString>>{{u"自动检查考勤记录操作"_qs, u"2006-03-01 考勤纪录清单"_qs}}));
 
     // 李四's on-duty punch of the rotating 甲班 belongs to 乙班, which starts
     // at the same time: it is rebooked and stored, and a second run is asked.
@@ -139,7 +128,7 @@ void DayCheckWindowTest::wholeDay()
     QCOMPARE(Prompt::last().title, u"提示"_qs);
     QCOMPARE(ClientGetTagValue(Stored(u"060301080000"_qs), u"班次名称"_qs), u"乙班"_qs);
     QCOMPARE(ClientGetTagValue(ApiReadRecord(kDayFile, QString(), u"缺勤记录"_qs), u"1"_qs), QString());
-    QCOMPARE(m_log.last().first, u"处理某天缺勤记录操作"_qs);
+    QCOMPARE(m_env.logs.last().first, u"处理某天缺勤记录操作"_qs);
 
     // The second run finds every period complete.
     Prompt::clearHistory();
@@ -163,7 +152,7 @@ void DayCheckWindowTest::wholeDay()
 
 void DayCheckWindowTest::nightShiftKeepsBothPunches()
 {
-    frmCheck w(host());
+    frmCheck w;
     w.Form_Load();
     w.ChkDate()->setDate(QDate(2006, 3, 3));
     QCOMPARE(w.Kqqd()->Rows(), 4);
