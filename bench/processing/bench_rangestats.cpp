@@ -5,6 +5,7 @@
 // once in-process, in the same run; each size also at half to show
 // linearity.
 #include "PunchTestSupport.h"
+#include "../../client/processing/tests/ProcessingTestEnv.h"
 
 #include <CommonSub.h>
 #include <FlexGrid.h>
@@ -142,13 +143,9 @@ Figures Run(int n)
     }
     ResetCommandCaches();
     Clock::setSource([] { return kNow; });
-    MapSettings settings;
-    ProcessingHost host;
-    host.settings = &settings;
-    host.operatorName = [] { return u"统计员"_qs; };
-    host.saveLog = [](const QString &, const QString &) {};
+    ProcessingTestEnv env;
     {
-        FrmTj w(host);
+        FrmTj w;
         w.show();
         w.Form_Load();
         QElapsedTimer t;

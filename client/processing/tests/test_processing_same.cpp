@@ -6,6 +6,7 @@
 // against the number pattern writer it stands in for.
 #include "../../attendance/punch/tests/PunchTestSupport.h"
 #include "../../attendance/punch/tests/PeriodText.h"
+#include "ProcessingTestEnv.h"
 
 #include <CommonSub.h>
 #include <FlexGrid.h>
@@ -305,12 +306,8 @@ void TestProcessingSame::rangeStatisticsGiveTheFormerCells_data()
 void TestProcessingSame::rangeStatisticsGiveTheFormerCells()
 {
     QFETCH(QString, department);
-    MapSettings settings;
-    ProcessingHost host;
-    host.settings = &settings;
-    host.operatorName = [] { return u"统计员"_qs; };
-    host.saveLog = [](const QString &, const QString &) {};
-    FrmTj w(host);
+    ProcessingTestEnv env;
+    FrmTj w;
     w.show();
     w.Form_Load();
     w.ComBm()->setCurrentText(department);
@@ -328,14 +325,10 @@ void TestProcessingSame::rangeStatisticsGiveTheFormerCells()
 void TestProcessingSame::dayCheckGivesTheFormerCellsAndRecords()
 {
     Clock::setSource([] { return kCheckNow; });
-    MapSettings settings;
-    ProcessingHost host;
-    host.settings = &settings;
-    host.operatorName = [] { return u"检查员"_qs; };
-    host.saveLog = [](const QString &, const QString &) {};
+    ProcessingTestEnv env;
     QStringList got;
     {
-        frmCheck w(host);
+        frmCheck w;
         w.Form_Load();
         QCOMPARE(w.Kqqd()->Tag(), u"2006-03-20"_qs);
         got << Cells(*w.KqsdQd(), u"periods"_qs) << Cells(*w.Kqqd(), u"loaded"_qs);
