@@ -6,6 +6,7 @@
 // linearity.
 #include "PunchTestSupport.h"
 #include "../../client/processing/tests/ProcessingTestEnv.h"
+#include "../engine/BenchSupport.h"
 
 #include <CommonSub.h>
 #include <FlexGrid.h>
@@ -168,19 +169,14 @@ Figures Run(int n)
 
     // The floor: the month's files decoded and every field of every record
     // read once.
-    std::vector<double> floors;
-    for (int k = 0; k < 3; ++k) {
-        QElapsedTimer t;
-        t.start();
-        qsizetype chars = 0;
-        for (const QByteArray &bytes : files)
-            chars += ReadEveryField(GbkCodec::decode(bytes));
-        floors.push_back(t.nsecsElapsed() / 1e6);
-        if (chars == 0)
-            std::printf("  !! floor read nothing\n");
-    }
-    std::sort(floors.begin(), floors.end());
-    f.floor = floors[floors.size() / 2];
+    qsizetype chars = 0;
+    f.floor = medianMicros(3, [&] {
+                  for (const QByteArray &bytes : files)
+                      chars += ReadEveryField(GbkCodec::decode(bytes));
+              })
+              / 1000.0;
+    if (chars == 0)
+        std::printf("  !! floor read nothing\n");
     Wck_comm::destroyInstance();
     server.stop();
     return f;
