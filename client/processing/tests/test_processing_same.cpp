@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QTime>
 #include <QtTest>
+#include <QScreen>
 
 namespace {
 
@@ -331,6 +332,14 @@ void TestProcessingSame::dayCheckGivesTheFormerCellsAndRecords()
         frmCheck w;
         w.Form_Load();
         QCOMPARE(w.Kqqd()->Tag(), u"2006-03-20"_qs);
+        // The colouring scrolled the held grid: what the screen shows of it
+        // is what the grid draws.
+        QCoreApplication::processEvents();
+        QWidget *win = w.window();
+        const QRect area(w.Kqqd()->mapTo(win, QPoint(0, 0)), w.Kqqd()->size());
+        const QImage shown = win->screen()->grabWindow(win->winId()).toImage().copy(area);
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 w.Kqqd()->grab().toImage().convertToFormat(QImage::Format_RGB32));
         got << Cells(*w.KqsdQd(), u"periods"_qs) << Cells(*w.Kqqd(), u"loaded"_qs);
         for (const QString &step : {u"AutoChk"_qs, u"MakeQq"_qs, u"MakeQq"_qs, u"FreshTj"_qs, u"SaveTj"_qs}) {
             w.button(step)->click();
