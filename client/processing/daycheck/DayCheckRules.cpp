@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <ClientTagText.h>
+#include <CommonSub.h>
 #include <FlexGrid.h>
 #include <GridStats.h>
 #include <Numbers.h>
@@ -583,10 +584,34 @@ QString AbsenceAmountText(const QString &amount, const QString &category)
     return Fixed(NumberValue(amount), minutes ? u"#0"_s : u"#0.0"_s);
 }
 
+namespace {
+
+// Whether each row's element can go at the end of the item text as it
+// stands, without the search for an element of its name the general write
+// makes (which, over a growing text, made a save grow with the square of
+// the rows). The row names are distinct numbers, so the text can hold
+// "<name>" already only where a cell or a title holds "<", or where a title
+// is itself a number; then the general write decides, as before.
+bool RowsAppendPlainly(const FlexGrid &grid, int firstCol)
+{
+    for (int c = firstCol; c < grid.Cols(); ++c) {
+        const QString title = TrimText(grid.TextMatrix(0, c));
+        if (title.contains(u'<') || (!title.isEmpty() && DigitsOnly(title) == title))
+            return false;
+        for (int r = 1; r < grid.Rows(); ++r)
+            if (grid.TextMatrix(r, c).contains(u'<'))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString GridItemText(FlexGrid &grid, int firstCol, const RowNames *names)
 {
     QString text;
     int n = 0;
+    const bool plainly = RowsAppendPlainly(grid, firstCol);
     for (int r = 1; r < grid.Rows(); ++r) {
         QString record;
         for (int c = firstCol; c < grid.Cols(); ++c)
@@ -594,7 +619,12 @@ QString GridItemText(FlexGrid &grid, int firstCol, const RowNames *names)
         QString name;
         if (!record.isEmpty()) {
             name = QString::number(names ? ++n : r);
-            text = ClientSetTagValue(text, name, record);
+            // What the general write does with an element it does not find:
+            // after the text's last ">", which ends the text here.
+            if (plainly)
+                text += (text.isEmpty() ? QString() : u"\r\n"_s) + u'<' + name + u'>' + record + u"</"_s + name + u'>';
+            else
+                text = ClientSetTagValue(text, name, record);
         }
         if (names)
             grid.setTextMatrix(r, names->column, name);

@@ -6,6 +6,7 @@
 // overtime, rotating shifts rebooked, punches of people without periods.
 #include "DayGrids.h"
 
+#include <ClientTagText.h>
 #include <DayCheckRules.h>
 #include <FlexGrid.h>
 
@@ -212,6 +213,8 @@ class DayCheckSameTest : public QObject
 private slots:
     void daysGiveTheFormerCells_data();
     void daysGiveTheFormerCells();
+    void itemTextAsTheFormerWrites_data();
+    void itemTextAsTheFormerWrites();
 };
 
 void DayCheckSameTest::daysGiveTheFormerCells_data()
@@ -268,6 +271,47 @@ void DayCheckSameTest::daysGiveTheFormerCells()
     for (int i = 0; i < std::min(got.size(), want.size()); ++i)
         QCOMPARE(got.at(i), want.at(i));
     QCOMPARE(got.size(), want.size());
+}
+
+void DayCheckSameTest::itemTextAsTheFormerWrites_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("rows"); // cells split by "|"
+    const QStringList titles{"序号", "编号", "姓名", "缺勤说明"};
+    QTest::newRow("plain rows, one empty") << titles << QStringList{"1|0012|甲|说明", "2|||", "3|0013|乙|"};
+    QTest::newRow("a cell holding a later row's element")
+        << titles << QStringList{"1|0012|<2>早</2>|x", "2|0013|乙|y", "3|0014|丙|<3>"};
+    QTest::newRow("a cell holding a closing tag") << titles << QStringList{"1|0012|甲|</2>", "2|0013|乙|y"};
+    QTest::newRow("a title that is a row's name") << QStringList{"序号", "2", "姓名"}
+                                                   << QStringList{"1|a|甲", "2|b|乙", "3|c|丙"};
+    QTest::newRow("titles with blanks and an empty one")
+        << QStringList{"序号", " 编号 ", "", "姓名"} << QStringList{"1|0012|x|甲", "2|0013|y|乙"};
+}
+
+void DayCheckSameTest::itemTextAsTheFormerWrites()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, rows);
+    for (const bool renumber : {false, true}) {
+        auto grid = HeaderGrid(titles, 1 + int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = rows.at(r).split('|');
+            for (int c = 0; c < cells.size(); ++c)
+                grid->setTextMatrix(r + 1, c, cells.at(c));
+        }
+        // The former write: every element through the general setter.
+        QString former;
+        int n = 0;
+        for (int r = 1; r < grid->Rows(); ++r) {
+            QString record;
+            for (int c = 1; c < grid->Cols(); ++c)
+                record = ClientSetTagValue(record, grid->TextMatrix(0, c), grid->TextMatrix(r, c));
+            if (!record.isEmpty())
+                former = ClientSetTagValue(former, QString::number(renumber ? ++n : r), record);
+        }
+        const RowNames names{0};
+        QCOMPARE(GridItemText(*grid, 1, renumber ? &names : nullptr), former);
+    }
 }
 
 QTEST_MAIN(DayCheckSameTest)
