@@ -22,21 +22,21 @@ using namespace EmployeeRecord;
 void frmManRecord::YgxxQuery()
 {
     WaitScope scope(this);
-    EmployeeQuery::RunCurrent(m_settings.YgxxPath + m_settings.Ygxx, m_settings.DeptMax, EmployeeQuery::RecordSubLists(),
+    EmployeeQuery::RunCurrent(setting(u"YgxxPath"_qs) + setting(u"Ygxx"_qs), limit(u"DeptMax"_qs), EmployeeQuery::RecordSubLists(),
                               this);
 }
 
 void frmManRecord::YglsxxQuery()
 {
     WaitScope scope(this);
-    EmployeeQuery::RunDeparted(m_settings.YgxxPath + m_settings.YgxxLs, this);
+    EmployeeQuery::RunDeparted(setting(u"YgxxPath"_qs) + setting(u"YgxxLs"_qs), this);
 }
 
 void frmManRecord::cmdSinglePrint_Click()
 {
     QComboBox *chooser = ctl<QComboBox>(u"DygsQd"_qs);
     QWidget *label = control(u"DygsXz"_qs);
-    const QString file = m_settings.XtgsLj + QString::fromUtf16(kPrintFormatFileName);
+    const QString file = setting(u"XtgsLj"_qs) + QString::fromUtf16(kPrintFormatFileName);
     WaitScope scope(this);
     if (chooser->isHidden()) {
         if (chooser->count() == 0) {

@@ -1,4 +1,5 @@
 #include "frmManRecord.h"
+#include <ShellEnv.h>
 
 #include "CardLayout.h"
 #include "DatePicker.h"
@@ -119,12 +120,12 @@ QStringList frmManRecord::departments() const
 
 QString frmManRecord::GetMaxBh()
 {
-    return RecordRules::GetMaxBh(m_settings.YgxxPath + m_settings.YgJmxx, departments());
+    return RecordRules::GetMaxBh(setting(u"YgxxPath"_qs) + setting(u"YgJmxx"_qs), departments());
 }
 
 QString frmManRecord::BhGetBm(const QString &Bh)
 {
-    return RecordRules::BhGetBm(m_settings.YgxxPath + m_settings.YgJmxx, departments(), Bh);
+    return RecordRules::BhGetBm(setting(u"YgxxPath"_qs) + setting(u"YgJmxx"_qs), departments(), Bh);
 }
 
 void frmManRecord::YgBh_GotFocus()
@@ -165,7 +166,7 @@ void frmManRecord::YgBh_LostFocus()
     const QString d = BhGetBm(b);
     if (d.isEmpty() || changed())
         return;
-    const QString rec = ApiReadRecord(m_settings.YgxxPath + m_settings.Ygxx, d, b);
+    const QString rec = ApiReadRecord(setting(u"YgxxPath"_qs) + setting(u"Ygxx"_qs), d, b);
     if (rec.isEmpty() || IsErrorReply(rec) || rec == m_tag || changed())
         return;
     // Loading replaces every control: edits not handed back yet would go
@@ -193,8 +194,8 @@ void frmManRecord::CmdKaH_Click()
         return;
     RecordRules::CardUser user;
     WaitScope scope(this);
-    const bool inUse = RecordRules::FindCardUser(m_settings.YgxxPath + m_settings.YgJmxx, departments(),
-                                                 m_settings.EmplMax, c1, user);
+    const bool inUse = RecordRules::FindCardUser(setting(u"YgxxPath"_qs) + setting(u"YgJmxx"_qs), departments(),
+                                                 limit(u"EmplMax"_qs), c1, user);
     // The card was asked for the employee shown when the search began.
     if (scope.stale())
         return;
@@ -219,10 +220,10 @@ void frmManRecord::fillWorkPanel(const QString &grszbm, const QString &note, con
                                  const QString &drbm, const QString &drzw)
 {
     ctl<DatePicker>(u"Gzsj"_qs)->setDate(QDate::currentDate());
-    setInputText(u"Ydw"_qs, m_settings.Yhdwmc);
+    setInputText(u"Ydw"_qs, setting(u"Yhdwmc"_qs));
     setInputText(u"Grszbm"_qs, grszbm);
     setInputText(u"Grjlsm"_qs, note);
-    setInputText(u"Grjlzm"_qs, m_settings.operatorFullName);
+    setInputText(u"Grjlzm"_qs, m_env.operatorName());
     setInputText(u"Grzw"_qs, postTag);
     setInputText(u"Gqpx"_qs, u"待培训"_qs);
     setInputText(u"Drbm"_qs, drbm);

@@ -4,20 +4,18 @@
 #include "DatePicker.h"
 
 #include <AutoCam.h>
-#include <ClientShell.h>
 #include <ClientTagText.h>
 #include <CommonSub.h>
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <Numbers.h>
-#include <ParaFrm.h>
 #include <PrtPrev.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
+#include <ShellEnv.h>
 #include <WaitFrm.h>
 #include <WaitScope.h>
 #include <WorkFolder.h>
-#include <loginfrm.h>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,31 +40,25 @@
 using namespace EmployeeRecord;
 using namespace CardLayout;
 
-RecordSettings RecordSettings::fromShell()
+QString frmManRecord::setting(const QString &control) const
 {
-    RecordSettings s;
-    ClientShell *shell = ClientShell::current();
-    if (!shell)
-        return s;
-    ParaFrm &p = shell->para();
-    auto pick = [](const QString &v, const QString &def) { return v.isEmpty() ? def : v; };
-    s.YgxxPath = pick(p.YgxxPath(), s.YgxxPath);
-    s.Ygxx = pick(p.Ygxx(), s.Ygxx);
-    s.YgJmxx = pick(p.YgJmxx(), s.YgJmxx);
-    s.YgxxLs = pick(p.YgxxLs(), s.YgxxLs);
-    s.YgZp = pick(p.YgZp(), s.YgZp);
-    s.XtsjLj = pick(p.XtsjLj(), s.XtsjLj);
-    s.Flmcxx = pick(p.Flmcxx(), s.Flmcxx);
-    s.XtgsLj = pick(p.XtgsLj(), s.XtgsLj);
-    s.DeptMax = int(NumberValue(p.DeptMax()));
-    s.EmplMax = int(NumberValue(p.EmplMax()));
-    s.Yhdwmc = p.Yhdwmc();
-    s.operatorFullName = shell->login().operatorName();
-    return s;
+    // The client's own folders and files where the settings leave one empty.
+    static const QHash<QString, QString> defaults = {
+        {u"YgxxPath"_qs, u"Ygxx\\"_qs},   {u"Ygxx"_qs, u"Ygxx.QEX"_qs},     {u"YgJmxx"_qs, u"YgJmxx.QEX"_qs},
+        {u"YgxxLs"_qs, u"YgxxLs.QEX"_qs}, {u"YgZp"_qs, u"Ygzp\\"_qs},     {u"XtsjLj"_qs, u"tessel\\"_qs},
+        {u"Flmcxx"_qs, u"Flmcxx.QEX"_qs}, {u"XtgsLj"_qs, u"format\\"_qs}, {u"DeptMax"_qs, u"100"_qs},
+        {u"EmplMax"_qs, u"1000"_qs},
+    };
+    return m_env.settingOr(control, defaults.value(control));
 }
 
-frmManRecord::frmManRecord(const RecordSettings &settings, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_settings(settings)
+int frmManRecord::limit(const QString &control) const
+{
+    return int(NumberValue(setting(control)));
+}
+
+frmManRecord::frmManRecord(QWidget *parent)
+    : QWidget(parent, Qt::Window), m_env(ShellEnv::current())
 {
     setWindowTitle(u"员工信息"_qs);
     m_inputBox = [this](const QString &prompt, const QString &title, const QString &def) {
@@ -76,10 +68,7 @@ frmManRecord::frmManRecord(const RecordSettings &settings, QWidget *parent)
         const QString t = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, def, &ok);
         return ok ? t : QString();
     };
-    m_log = [](const QString &content, const QString &remark) {
-        if (ClientShell *shell = ClientShell::current())
-            shell->login().SaveLogRec(content, remark);
-    };
+    m_log = [this](const QString &content, const QString &remark) { m_env.SaveLogRec(content, remark); };
     m_dispMsg = [](const QString &text, const QString &prompt) { WaitFrm::instance().DispMsg(text, 1, prompt); };
     m_chooseFile = [this] {
         if (Prompt::headless())
@@ -167,7 +156,7 @@ void frmManRecord::buildUi()
 void frmManRecord::Form_Load()
 {
     WaitScope scope(this);
-    const QString categoryFile = m_settings.XtsjLj + m_settings.Flmcxx;
+    const QString categoryFile = setting(u"XtsjLj"_qs) + setting(u"Flmcxx"_qs);
     const QString posts = ApiReadRecord(categoryFile, QString(), u"岗位定义"_qs);
     if (!posts.isEmpty() && !IsErrorReply(posts)) {
         QStringList items;
@@ -185,8 +174,8 @@ void frmManRecord::Form_Load()
             c->setEditText(QString());
         }
     }
-    const QString file = m_settings.YgxxPath + m_settings.Ygxx;
-    for (int i = 1; i <= m_settings.DeptMax; ++i) {
+    const QString file = setting(u"YgxxPath"_qs) + setting(u"Ygxx"_qs);
+    for (int i = 1; i <= limit(u"DeptMax"_qs); ++i) {
         const QString name = ApiListItems(file, i);
         if (name.isEmpty())
             break;
@@ -298,7 +287,7 @@ void frmManRecord::SetYgxx(const QString &Rec)
                           m_photoBox.height());
     if (!m_photoTag.isEmpty()) {
         const QString local = WorkFolder::fileFor(QString(m_photoTag).replace(u'\\', u'/').section(u'/', -1));
-        const bool downloaded = ApiDownloadFile(m_settings.YgZp + m_photoTag, local) == 0;
+        const bool downloaded = ApiDownloadFile(setting(u"YgZp"_qs) + m_photoTag, local) == 0;
         // A newer hand-over fills the window itself.
         if (scope.stale()) {
             QFile::remove(local);

@@ -22,31 +22,13 @@ class QRadioButton;
 class QCheckBox;
 class QTabWidget;
 class QTimeEdit;
+class ShellEnv;
 
 namespace CardLayout {
 struct Input;
 struct Frame;
 struct Button;
 } // namespace CardLayout
-
-// What the record window reads of the settings store and the login state.
-struct RecordSettings
-{
-    QString YgxxPath = QStringLiteral("Ygxx\\");
-    QString Ygxx = QStringLiteral("Ygxx.QEX");
-    QString YgJmxx = QStringLiteral("YgJmxx.QEX");
-    QString YgxxLs = QStringLiteral("YgxxLs.QEX");
-    QString YgZp = QStringLiteral("Ygzp\\");
-    QString XtsjLj = QStringLiteral("tessel\\");
-    QString Flmcxx = QStringLiteral("Flmcxx.QEX");
-    QString XtgsLj = QStringLiteral("format\\");
-    int DeptMax = 100;
-    int EmplMax = 1000;
-    QString Yhdwmc;
-    QString operatorFullName; // the logged-in operator
-    // From the running client's settings window and login window.
-    static RecordSettings fromShell();
-};
 
 // The card-mode editor of one employee's record. The employee list hands it
 // a record (Tag, SetYgxx), shows it and waits until the operator closes it;
@@ -55,7 +37,9 @@ class frmManRecord : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmManRecord(const RecordSettings &settings = RecordSettings::fromShell(), QWidget *parent = nullptr);
+    // The settings, the operator and the log come from the shell
+    // environment as it stands when the card is made.
+    explicit frmManRecord(QWidget *parent = nullptr);
     ~frmManRecord() override;
 
     void SetYgxx(const QString &Rec);
@@ -221,7 +205,12 @@ private:
     bool isOwnTemporaryFile(const QString &path) const;
     void message(const QString &text, const QString &title = {});
 
-    RecordSettings m_settings;
+    // A setting of the shell, the client's default where it is empty; the
+    // lists' limits as numbers.
+    QString setting(const QString &control) const;
+    int limit(const QString &control) const;
+
+    ShellEnv &m_env;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QString> m_comboTags;
     QHash<QString, HistoryPanel> m_panels;

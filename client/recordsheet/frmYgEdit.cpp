@@ -93,8 +93,7 @@ QWidget *frmYgEdit::picWlzw() const
 
 QString frmYgEdit::setting(const QString &name, const QString &fallback) const
 {
-    const QString v = ShellEnv::current().setting(name);
-    return v.isEmpty() ? fallback : v;
+    return ShellEnv::current().settingOr(name, fallback);
 }
 
 void frmYgEdit::saveLog(const QString &content, const QString &remark)
@@ -308,7 +307,7 @@ void frmYgEdit::loadPosts()
     const QString file = setting(QStringLiteral("XtsjLj"), QStringLiteral("tessel\\")) +
                          setting(QStringLiteral("Flmcxx"), QStringLiteral("Flmcxx.qex"));
     const QString category = ApiReadRecord(file, QString(), QStringLiteral("岗位定义"));
-    if (category.isEmpty() || category.contains(u"<ERROR>"))
+    if (category.isEmpty() || IsErrorReply(category))
         return;
     // The category's entries "记录01", "记录02" ... hold the posts in "内容".
     const auto fill = [&](QComboBox *box) {

@@ -21,6 +21,12 @@ public:
     // "" before the shell is made.
     virtual QString setting(const QString &control) const = 0;
     virtual void setSetting(const QString &control, const QString &value) = 0;
+    // The setting, or `fallback` where it is empty.
+    QString settingOr(const QString &control, const QString &fallback) const
+    {
+        const QString v = setting(control);
+        return v.isEmpty() ? fallback : v;
+    }
     // The full name of the logged-in operator.
     virtual QString operatorName() const = 0;
     virtual bool hasPrivilege(const QString &name) const = 0;

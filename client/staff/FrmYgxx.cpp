@@ -497,6 +497,17 @@ std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QStri
     return editor;
 }
 
+QString FrmYgxx::untouchedRecord(EditorMode mode, const QString &record)
+{
+    std::unique_ptr<EmployeeEditor> editor = Factory() ? Factory()(mode) : nullptr;
+    if (!editor)
+        return QString();
+    editor->setLuru(ShellEnv::current().operatorName());
+    editor->setTag(record);
+    editor->SetYgxx(record);
+    return editor->GetYgxx();
+}
+
 void FrmYgxx::ShowOwnedEditor(QWidget *editor)
 {
     editor->setParent(this, Qt::Window);
@@ -611,8 +622,8 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         return;
     if (m_ComBm->currentText().contains(u"所有"_qs) || m_ComBm->currentText().contains(u"全部"_qs))
         selectDepartment(m_YgxxQd->TextMatrix(row, FindColumn(*m_YgxxQd, u"所在部门"_qs)));
-    const QString oldDept = m_ComBm->currentText();
-    const QString oldNum = m_TxtBh->text();
+    QString oldDept = m_ComBm->currentText();
+    QString oldNum = m_TxtBh->text();
     if (oldNum.isEmpty()) {
         Prompt::show(u"请选择要修改的记录,再执行本功能！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         return;
@@ -632,6 +643,19 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
     std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0, &baseline);
     if (!editor || editor->tag().isEmpty())
         return;
+    // The card's number box can load another employee's stored record: the
+    // edit then belongs to that employee, on top of his record as loaded. It
+    // is no number change, and the employee first opened stays as he is.
+    if (editor->tag() != R0) {
+        const QString loaded = editor->tag();
+        oldDept = ClientGetTagValue(loaded, u"所在部门"_qs);
+        oldNum = ClientGetTagValue(loaded, u"编号"_qs);
+        if (oldDept.isEmpty() || oldNum.isEmpty()) {
+            Prompt::show(u"员工信息读取错误,修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+            return;
+        }
+        baseline = untouchedRecord(mode, loaded);
+    }
     const QString edited = editor->GetYgxx();
     if (edited == baseline)
         return;

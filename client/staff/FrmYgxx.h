@@ -91,6 +91,8 @@ private:
     // loading `record`.
     std::unique_ptr<EmployeeEditor> openEditor(EditorMode mode, const QString &tag, const QString &record,
                                                QString *baseline = nullptr);
+    // What a fresh editor of `mode` builds from `record` untouched.
+    QString untouchedRecord(EditorMode mode, const QString &record);
     void editorHidden();
     void ShowOwnedEditor(QWidget *editor);
     int rowOfNumber(const QString &number) const;

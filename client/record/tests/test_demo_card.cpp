@@ -1,5 +1,7 @@
 // The demo folder scripts/run.sh prepares: a new user picks a post and prints
 // an employee card from it, on a machine without printers.
+#include "../../shell/tests/ShellTestEnv.h"
+
 #include <ClientLogin.h>
 #include <ClientTagText.h>
 #include <GbkCodec.h>
@@ -30,18 +32,15 @@ class TestDemoCard : public QObject
     DemoSite m_demo;
     QTemporaryDir m_work;
 
-    RecordSettings settings() const
-    {
-        RecordSettings s; // the client's default folders, as the demo's client uses them
-        s.Flmcxx = u"Flmcxx.qex"_qs;
-        s.YgJmxx = u"YgJmxx.qex"_qs;
-        s.operatorFullName = u"系统管理员"_qs;
-        return s;
-    }
+    // The client's default folders, as the demo's client uses them.
+    TestShellEnv m_env;
 
 private slots:
     void initTestCase()
     {
+        m_env.settings[u"Flmcxx"_qs] = u"Flmcxx.qex"_qs;
+        m_env.settings[u"YgJmxx"_qs] = u"YgJmxx.qex"_qs;
+        m_env.op = u"系统管理员"_qs;
         WorkFolder::setPath(m_work.path());
         QVERIFY2(m_demo.start(), qPrintable(m_demo.error()));
         SetResponseTimeoutMs(5000);
@@ -54,7 +53,7 @@ private slots:
 
     void postsAreOffered()
     {
-        frmManRecord w(settings());
+        frmManRecord w;
         w.SetYgxx(ApiReadRecord(u"Ygxx\\Ygxx.QEX"_qs, u"办公室"_qs, u"001"_qs));
         QComboBox *posts = w.ctl<QComboBox>(u"YgZw"_qs);
         QVERIFY(posts);
@@ -66,7 +65,7 @@ private slots:
     {
         if (!QPrinterInfo::availablePrinters().isEmpty())
             QSKIP("this machine has a printer installed");
-        frmManRecord w(settings());
+        frmManRecord w;
         w.setPreview([] {});
         w.SetYgxx(ApiReadRecord(u"Ygxx\\Ygxx.QEX"_qs, u"办公室"_qs, u"001"_qs));
         QComboBox *chooser = w.ctl<QComboBox>(u"DygsQd"_qs);
@@ -98,9 +97,8 @@ private slots:
 
     void noFormatIsTold()
     {
-        RecordSettings s = settings();
-        s.XtgsLj = u"nowhere\\"_qs;
-        frmManRecord w(s);
+        m_env.settings[u"XtgsLj"_qs] = u"nowhere\\"_qs;
+        frmManRecord w;
         Prompt::clearHistory();
         w.cmdSinglePrint_Click();
         QVERIFY(w.ctl<QComboBox>(u"DygsQd"_qs)->isHidden());

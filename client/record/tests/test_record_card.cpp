@@ -1,3 +1,4 @@
+#include "../../shell/tests/ShellTestEnv.h"
 #include <DatePicker.h>
 #include <EmployeeRecord.h>
 #include <FlexGrid.h>
@@ -87,12 +88,12 @@ class TestRecordCard : public QObject
 
     ServerFixture server;
     QTemporaryDir work;
-    RecordSettings settings;
+    TestShellEnv env;
     QStringList log;
 
     std::unique_ptr<frmManRecord> window()
     {
-        auto w = std::make_unique<frmManRecord>(settings);
+        auto w = std::make_unique<frmManRecord>();
         w->setLogWriter([this](const QString &c, const QString &r) { log << c + u'|' + r; });
         w->setMessenger([](const QString &, const QString &) {});
         w->ctl<QLineEdit>(u"Luru"_qs)->setText(u"管理员"_qs);
@@ -147,8 +148,8 @@ private slots:
         SetResponseTimeoutMs(5000);
         QCOMPARE(ApiConnect(u"127.0.0.1"_qs, server.port()), 0);
         QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), kLoginAccepted);
-        settings.Yhdwmc = u"示例公司"_qs;
-        settings.operatorFullName = u"管理员"_qs;
+        env.settings[u"Yhdwmc"_qs] = u"示例公司"_qs;
+        env.op = u"管理员"_qs;
     }
 
     void init()

@@ -1,3 +1,5 @@
+#include "../../shell/tests/ShellTestEnv.h"
+
 #include <EmployeeRecord.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
@@ -47,11 +49,11 @@ class TestRecordDesktop : public QObject
 
     ServerFixture server;
     QTemporaryDir work;
-    RecordSettings settings;
+    TestShellEnv env;
 
     std::unique_ptr<frmManRecord> shownCard(const QString &record)
     {
-        auto w = std::make_unique<frmManRecord>(settings);
+        auto w = std::make_unique<frmManRecord>();
         w->setLogWriter([](const QString &, const QString &) {});
         w->setMessenger([](const QString &, const QString &) {});
         w->ctl<QLineEdit>(u"Luru"_qs)->setText(u"管理员"_qs);

@@ -33,6 +33,15 @@ class TestRecordHandover : public QObject
         return nullptr;
     }
 
+    // Column 0 numbers the rows.
+    static bool RowHolds(const FlexGrid &g, int row, const QString &text)
+    {
+        for (int c = 1; c < g.Cols(); ++c)
+            if (g.TextMatrix(row, c) == text)
+                return true;
+        return false;
+    }
+
     // Plays the operator on the card once it is shown: edits, then closes.
     static void operate(std::function<void(frmManRecord &)> edit, Prompt::Button save)
     {
@@ -54,7 +63,7 @@ class TestRecordHandover : public QObject
 private slots:
     void initTestCase()
     {
-        StaffEnv::setCurrent(&env);
+        ShellEnv::setCurrent(&env);
         QVERIFY(StartStaffServer(server));
         ApiCreateDatabase(CategoryFile());
         ApiModifyRecord(CategoryFile(), u"部门名称"_qs, u"记录01"_qs, u"<内容>甲部</内容>"_qs);
@@ -66,7 +75,7 @@ private slots:
     void cleanupTestCase()
     {
         FrmYgxx::setEditorFactory({});
-        StaffEnv::setCurrent(nullptr);
+        ShellEnv::setCurrent(nullptr);
         server.stop();
     }
 
@@ -177,6 +186,43 @@ private slots:
         CmnSubQuery::instance().modalDisplay().setDriver({});
         CmnGrd::instance().modalDisplay().setDriver({});
         FrmYgxx::setStaffQueries({}, {});
+    }
+
+    // The card's number box loads another employee; the edit made there is
+    // his: it goes onto his stored record, and the employee first opened is
+    // neither changed nor offered for deletion.
+    void cardSwitchedToAnotherEmployeeSavesThatEmployee()
+    {
+        QCOMPARE(StoreEmployee(u"甲部"_qs, u"002"_qs, EmployeeText({{u"编号"_qs, u"002"_qs}, {u"姓名"_qs, u"李二"_qs}, {u"所在部门"_qs, u"甲部"_qs}, {u"职务"_qs, u"工人"_qs}, {u"籍贯"_qs, u"江苏"_qs}})), 0);
+        const QString firstBefore = ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs);
+        FrmYgxx w;
+        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+        w.ComBm_Click();
+        int row = 1;
+        while (row < w.YgxxQd()->Rows() && !RowHolds(*w.YgxxQd(), row, u"001"_qs))
+            ++row;
+        QVERIFY(row < w.YgxxQd()->Rows());
+        w.YgxxQd()->setRow(row);
+        w.YgxxQd_Click(row, 1);
+        operate([](frmManRecord &card) {
+            card.setInputText(u"YgBh"_qs, u"002"_qs);
+            card.YgBh_LostFocus();
+            QCOMPARE(card.inputText(u"YgXm"_qs), u"李二"_qs);
+            card.setInputText(u"YgXm"_qs, u"李二二"_qs);
+            // Meanwhile another station changes his record.
+            QString now = ApiReadRecord(DetailFile(), u"甲部"_qs, u"002"_qs);
+            QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"002"_qs, ClientSetTagValue(now, u"籍贯"_qs, u"浙江"_qs)), 0);
+        }, Prompt::Yes);
+        Prompt::clearHistory();
+        w.CmdModify_Click();
+        for (const Prompt::Shown &shown : Prompt::history())
+            QVERIFY2(!shown.text.contains(u"删除原有的员工信息"_qs), qPrintable(shown.text));
+        QCOMPARE(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), firstBefore);
+        const QString second = ApiReadRecord(DetailFile(), u"甲部"_qs, u"002"_qs);
+        QCOMPARE(ClientGetTagValue(second, u"姓名"_qs), u"李二二"_qs);
+        QCOMPARE(ClientGetTagValue(second, u"职务"_qs), u"工人"_qs);
+        QCOMPARE(ClientGetTagValue(second, u"籍贯"_qs), u"浙江"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"甲部"_qs, u"002"_qs), u"姓名"_qs), u"李二二"_qs);
     }
 };
 

@@ -142,14 +142,14 @@ class TestRecordWait : public QObject
 private slots:
     void initTestCase()
     {
-        StaffEnv::setCurrent(&env);
+        ShellEnv::setCurrent(&env);
         FrmYgxx::setEditorFactory(CardEditorFactory());
     }
 
     void cleanupTestCase()
     {
         FrmYgxx::setEditorFactory({});
-        StaffEnv::setCurrent(nullptr);
+        ShellEnv::setCurrent(nullptr);
     }
 
     void closeDuringSwitch_data()

@@ -32,9 +32,6 @@ public:
     }
 };
 
-// The name the record editors' tests still switch the environment by.
-using StaffEnv = ShellEnv;
-
 inline const QString kStaffOperators = QStringLiteral(
     "<库说明>\r\n</库说明>\r\n<操作员定义>\r\n"
     "  <ADMIN>\r\n<姓名>管理员</姓名>\r\n<密码>pw</密码>\r\n<岗位码>用户管理</岗位码>\r\n  </ADMIN>\r\n"
