@@ -36,7 +36,7 @@ QString Punch(const QString &bh, const QString &time, const QString &function)
 
 struct Figures
 {
-    double open = 0, check = 0, absences = 0, stats = 0, floor = 0;
+    double open = 0, check = 0, absences = 0, stats = 0, save = 0, floor = 0;
     int punches = 0;
 };
 
@@ -94,6 +94,8 @@ Figures Run(int n)
         f.absences = Ms(t);
         w.button(u"FreshTj"_qs)->click();
         f.stats = Ms(t);
+        w.button(u"SaveTj"_qs)->click();
+        f.save = Ms(t);
         if (w.Kqqd()->Rows() < f.punches / 2)
             std::printf("  !! the day list shows %d rows\n", w.Kqqd()->Rows());
     }
@@ -140,6 +142,7 @@ int main(int argc, char **argv)
         line("automatic check", f.check, last.check);
         line("absences", f.absences, last.absences);
         line("day statistics", f.stats, last.stats);
+        line("statistics saved", f.save, last.save);
         last = f;
     }
     return 0;

@@ -10,6 +10,7 @@
 #include <Numbers.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
+#include <TagText.h>
 #include <WaitScope.h>
 
 #include <QComboBox>
@@ -82,6 +83,30 @@ private:
     int m_count = 0;
 };
 
+// The records "1", "2", ... of one item of a day file, read with the item
+// in one request instead of a request per handful of records, and looked up
+// in the item's tag index: a record is the item's first element of its
+// name, as the server's record read finds it. A missing file or item gives
+// no record.
+class DayItemRecords
+{
+public:
+    DayItemRecords(const QString &file, const QString &item)
+        : m_index(Read(file, item))
+    {
+    }
+    // The record's value; empty for a missing record.
+    QString record(int i) const { return m_index.value(QString::number(i)); }
+
+private:
+    static QString Read(const QString &file, const QString &item)
+    {
+        const QString reply = ApiReadRecord(file, QString(), item);
+        return Failed(reply) ? QString() : reply;
+    }
+    TagIndex m_index;
+};
+
 QString DayStatFile(const QString &folder, const QString &day)
 {
     const QDate d = QDate::fromString(day, u"yyyy-MM-dd"_qs);
@@ -100,7 +125,7 @@ QString StatText(double value, int decimals)
     const double scaled = value * 10000.0;
     if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e17)
         return QString::number(value, 'f', decimals);
-    return FormatFixed(qint64(std::llround(scaled)), decimals == 0 ? u"#0"_qs : u"#0.0"_qs);
+    return WholeOrTenthsText(qint64(std::llround(scaled)), decimals == 0 ? 0 : 1);
 }
 
 FrmTj::FrmTj(QWidget *parent) : QWidget(parent), m_host(ShellEnv::current())
@@ -249,7 +274,6 @@ bool FrmTj::loadDepartment(const QString &dept, int &number, const WaitScope &sc
                 g->setTextMatrix(r, c, ClientGetTagValue(rec, g->TextMatrix(0, c)));
         }
     }
-    fitGrids();
     return true;
 }
 
@@ -271,12 +295,29 @@ void FrmTj::ComBm_Click()
         resetShiftGrid();
         int number = 0;
         bool whole = true;
-        if (chosen == kAllDepartments) {
-            for (int i = 0; i < m_ComBm->count() && whole; ++i)
-                if (m_ComBm->itemText(i) != chosen)
-                    whole = loadDepartment(m_ComBm->itemText(i), number, scope);
-        } else {
-            whole = loadDepartment(chosen, number, scope);
+        {
+            // The growing lists are shown and fitted as progress, not inside
+            // every wait and after every department; the widths are fitted
+            // once more at the end.
+            GridPaintHold holdTotals(*m_KqtjQd, kGridProgressPaintMs), holdShifts(*m_BctjQd, kGridProgressPaintMs);
+            PacedColumnFit fitProgress([this] { fitGrids(); });
+            auto load = [&](const QString &dept) {
+                whole = loadDepartment(dept, number, scope);
+                if (whole) {
+                    fitProgress();
+                    holdTotals.progress();
+                    holdShifts.progress();
+                }
+            };
+            if (chosen == kAllDepartments) {
+                for (int i = 0; i < m_ComBm->count() && whole; ++i)
+                    if (m_ComBm->itemText(i) != chosen)
+                        load(m_ComBm->itemText(i));
+            } else {
+                load(chosen);
+            }
+            if (whole)
+                fitGrids();
         }
         if (whole)
             m_comBmTag = chosen;
@@ -297,17 +338,30 @@ void FrmTj::AddDayTj(const QString &day)
     const QString item = u"当天统计数据"_qs;
     const int lastStat = m_KqtjQd->Cols() - 3;
     RowsByNumber rows(*m_KqtjQd);
+    // The titles are read once per day, not once per record and column.
+    struct Column
+    {
+        int col;
+        TagPair field;
+        bool away;
+    };
+    QList<Column> columns;
+    for (int c = kFirstStatCol; c <= lastStat; ++c) {
+        const QString title = m_KqtjQd->TextMatrix(0, c);
+        columns.append({c, TagPair(title), title.contains(u"脱岗"_qs)});
+    }
+    const DayItemRecords records(file, item);
+    const TagPair number(u"编号"_qs);
     for (int i = 1; i <= kMaxDayRecords; ++i) {
-        const QString r = ApiReadRecordBuffered(file, item, QString::number(i));
+        const QString r = records.record(i);
         if (Failed(r))
             break;
-        const int row = rows.find(ClientGetTagValue(r, u"编号"_qs));
+        const int row = rows.find(TagValueOfAnyLength(r, number));
         if (row < 0)
             continue;
-        for (int c = kFirstStatCol; c <= lastStat; ++c) {
-            const QString title = m_KqtjQd->TextMatrix(0, c);
-            const QString field = ClientGetTagValue(r, title);
-            if (title.contains(u"脱岗"_qs)) {
+        for (const auto &[c, tags, away] : std::as_const(columns)) {
+            const QString field = TagValueOfAnyLength(r, tags);
+            if (away) {
                 // The day files keep this field in hours already (one
                 // decimal), so the days add up as they are.
                 if (field.trimmed().isEmpty())
@@ -326,16 +380,28 @@ void FrmTj::AddDayBc(const QString &day)
     const QString file = DayStatFile(m_host.setting(u"KqtjLj"_qs), day);
     const QString item = u"当天班次数据"_qs;
     RowsByNumber rows(*m_BctjQd);
+    const DayItemRecords records(file, item);
+    const TagPair number(u"编号"_qs);
+    // The fields of the five shifts of a record: 名称k, 次数k, 时间k, 在岗k.
+    struct ShiftFields
+    {
+        TagPair name, count, hours, present;
+    };
+    QList<ShiftFields> shiftFields;
+    for (int k = 1; k <= kShiftsPerRecord; ++k) {
+        const QString n = QString::number(k);
+        shiftFields.append({TagPair(u"名称"_qs + n), TagPair(u"次数"_qs + n), TagPair(u"时间"_qs + n),
+                            TagPair(u"在岗"_qs + n)});
+    }
     for (int i = 1; i <= kMaxDayRecords; ++i) {
-        const QString r = ApiReadRecordBuffered(file, item, QString::number(i));
+        const QString r = records.record(i);
         if (Failed(r))
             break;
-        const int row = rows.find(ClientGetTagValue(r, u"编号"_qs));
+        const int row = rows.find(TagValueOfAnyLength(r, number));
         if (row < 0)
             continue;
-        for (int k = 1; k <= kShiftsPerRecord; ++k) {
-            const QString n = QString::number(k);
-            const QString name = ClientGetTagValue(r, u"名称"_qs + n);
+        for (const ShiftFields &fields : std::as_const(shiftFields)) {
+            const QString name = TagValueOfAnyLength(r, fields.name);
             if (name.isEmpty())
                 break;
             int col = -1;
@@ -357,14 +423,14 @@ void FrmTj::AddDayBc(const QString &day)
                 m_BctjQd->setTextMatrix(0, col + 2, u"时间"_qs + g);
                 m_BctjQd->setTextMatrix(0, col + 3, u"在岗"_qs + g);
             }
-            auto add = [&](int c, const QString &field, int decimals) {
-                const double sum = StatValue(m_BctjQd->TextMatrix(row, c)) + StatValue(ClientGetTagValue(r, field + n));
+            auto add = [&](int c, const TagPair &field, int decimals) {
+                const double sum = StatValue(m_BctjQd->TextMatrix(row, c)) + StatValue(TagValueOfAnyLength(r, field));
                 m_BctjQd->setTextMatrix(row, c, StatText(sum, decimals));
             };
             m_BctjQd->setTextMatrix(row, col, name);
-            add(col + 1, u"次数"_qs, 0);
-            add(col + 2, u"时间"_qs, 1);
-            add(col + 3, u"在岗"_qs, 1);
+            add(col + 1, fields.count, 0);
+            add(col + 2, fields.hours, 1);
+            add(col + 3, fields.present, 1);
         }
     }
 }
@@ -418,19 +484,30 @@ void FrmTj::CmdTj_Click()
         for (int r = 1; r < m_BctjQd->Rows(); ++r)
             for (int c = 3; c <= 6; ++c)
                 m_BctjQd->setTextMatrix(r, c, QString());
-        for (QDate d = first; d <= last; d = d.addDays(1)) {
-            const QString day = d.toString(u"yyyy-MM-dd"_qs);
-            AddDayTj(day);
-            AddDayBc(day);
-            if (scope.stale())
-                break;
+        // The grids show the run's progress at most every 0.2 s: a repaint
+        // inside every wait for the server, or a refit of every cell after
+        // every day, cost more than the sums themselves. The widths are
+        // fitted again when the days are done, as after every day.
+        {
+            GridPaintHold holdTotals(*m_KqtjQd, kGridProgressPaintMs), holdShifts(*m_BctjQd, kGridProgressPaintMs);
+            PacedColumnFit fitProgress([this] { fitGrids(); });
+            for (QDate d = first; d <= last; d = d.addDays(1)) {
+                const QString day = d.toString(u"yyyy-MM-dd"_qs);
+                AddDayTj(day);
+                AddDayBc(day);
+                if (scope.stale())
+                    break;
+                fitProgress();
+                holdTotals.progress();
+                holdShifts.progress();
+                if (m_dayHook)
+                    m_dayHook(day);
+                if (!m_CmdStop->isEnabled())
+                    break;
+            }
+            finalPass();
             fitGrids();
-            if (m_dayHook)
-                m_dayHook(day);
-            if (!m_CmdStop->isEnabled())
-                break;
         }
-        finalPass();
         if (!m_CmdStop->isEnabled())
             Prompt::show(u"尚未完成统计，中途停止！"_qs, u"中止"_qs, Prompt::Ok, Prompt::NoIcon);
         SetTotal(*m_KqtjQd, kWholeColumns, u"#0"_qs);

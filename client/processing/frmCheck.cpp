@@ -580,17 +580,23 @@ void frmCheck::LoadKqsdQd(FlexGrid &Grd)
     Grd.setRows(1);
     const int deptMax = LimitSetting(m_host, u"DeptMax"_qs, 100);
     const int emplMax = LimitSetting(m_host, u"EmplMax"_qs, 1000);
+    // The table grows department by department; it is shown as progress,
+    // not repainted inside every wait for the server.
+    GridPaintHold hold(Grd, kGridProgressPaintMs);
     for (int i = 1; i <= deptMax; ++i) {
         const QString item = ApiListItems(file, i);
         if (item.isEmpty() || IsErrorReply(item))
             break;
         if (item != u"库说明"_qs) {
             const QString text = ApiReadRecord(file, QString(), item);
+            // Each employee looked up in the department's tag index rather
+            // than searched for from the start of the department again.
+            const TagIndex index(text);
             for (int j = 1; j <= emplMax; ++j) {
                 const QString name = ClientTagName(text, j);
                 if (name.isEmpty())
                     break;
-                const QString rec = ClientGetTagValue(text, name);
+                const QString rec = index.value(name);
                 const QString xm = ClientGetTagValue(rec, u"姓名"_qs);
                 const QString bh = ClientGetTagValue(rec, u"编号"_qs);
                 const QString bm = ClientGetTagValue(rec, u"所在部门"_qs);
@@ -611,6 +617,7 @@ void frmCheck::LoadKqsdQd(FlexGrid &Grd)
         }
         if (Grd.Rows() > 1)
             Grd.setTopRow(Grd.Rows() - 1);
+        hold.progress();
         QCoreApplication::processEvents();
     }
     setStatus(QString());

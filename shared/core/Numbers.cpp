@@ -142,3 +142,28 @@ QString BlankSigned(qint64 value)
 {
     return value < 0 ? QString::number(value) : u' ' + QString::number(value);
 }
+
+QString WholeOrTenthsText(qint64 tenThousandths, int decimals)
+{
+    const bool negative = tenThousandths < 0;
+    // Magnitudes as unsigned so the most negative amount does not overflow.
+    const quint64 magnitude = negative ? quint64(0) - quint64(tenThousandths) : quint64(tenThousandths);
+    const quint64 unit = decimals > 0 ? 1000 : 10000;
+    quint64 rounded = (magnitude + unit / 2) / unit;
+    const bool minus = negative && rounded != 0;
+    // Written from the right into one buffer: one allocation per text.
+    char16_t digits[24];
+    int at = 24;
+    if (decimals > 0) {
+        digits[--at] = char16_t(u'0' + rounded % 10);
+        digits[--at] = u'.';
+        rounded /= 10;
+    }
+    do {
+        digits[--at] = char16_t(u'0' + rounded % 10);
+        rounded /= 10;
+    } while (rounded > 0);
+    if (minus)
+        digits[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(digits + at), 24 - at);
+}

@@ -14,3 +14,10 @@ qint64 RoundHalfEven(double value);
 // A whole number as text with a blank in place of the sign when it is not
 // negative (" 5", "-5"), the form several status lines and keys use.
 QString BlankSigned(qint64 value);
+
+// An amount in ten-thousandths as "#0" (decimals 0) or "#0.0" (decimals 1)
+// write it: rounded half away from zero, at least one whole digit, no sign
+// for an amount that rounds to zero. The number pattern writer gives the
+// same for these two patterns; this one does not read a pattern, for sums
+// written thousands of times.
+QString WholeOrTenthsText(qint64 tenThousandths, int decimals);

@@ -44,12 +44,22 @@ QString GetTagValue(const QString &text, const QString &tag)
     return TagValueOfAnyLength(text, tag);
 }
 
+TagPair::TagPair(const QString &tag)
+    : open(u'<' + tag + u'>')
+    , close(QStringLiteral("</") + tag + u'>')
+{
+}
+
 QString TagValueOfAnyLength(const QString &text, const QString &tag)
 {
     if (text.isEmpty())
         return {};
-    const QString open = u'<' + tag + u'>';
-    const QString close = QStringLiteral("</") + tag + u'>';
+    return TagValueOfAnyLength(text, TagPair(tag));
+}
+
+QString TagValueOfAnyLength(const QString &text, const TagPair &tag)
+{
+    const QString &open = tag.open, &close = tag.close;
     const qsizetype a = text.indexOf(open);
     if (a < 0)
         return {};

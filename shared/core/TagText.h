@@ -22,6 +22,15 @@ QString GetTagValue(const QString &text, const QString &tag);
 // request that long is dropped); the client reads whole items with this, so a
 // day file of thousands of punches or a large department is never empty.
 QString TagValueOfAnyLength(const QString &text, const QString &tag);
+// The opening and closing tag of one name, made once for many look-ups of
+// the same field in many records.
+struct TagPair
+{
+    explicit TagPair(const QString &tag);
+    QString open, close;
+};
+// As TagValueOfAnyLength(text, tag) for the pair of tag.
+QString TagValueOfAnyLength(const QString &text, const TagPair &tag);
 // The n-th occurrence (1 = first). A program-wide cursor remembers the last
 // tag, n and position, so reading n = 1, 2, 3 ... over one text does not
 // rescan from the start.

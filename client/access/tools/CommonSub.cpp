@@ -166,6 +166,23 @@ void RunningColumnFit::fit()
     ApplyWidths(m_grid, m_widest, m_any, m_grid.Rows() > kAutoFitMaxRows);
 }
 
+PacedColumnFit::PacedColumnFit(std::function<void()> fit)
+    : m_fit(std::move(fit))
+{
+    m_since.start();
+}
+
+void PacedColumnFit::operator()()
+{
+    if (m_since.elapsed() < std::max<qint64>(kGridProgressPaintMs, 9 * m_lastCostMs))
+        return;
+    QElapsedTimer cost;
+    cost.start();
+    m_fit();
+    m_lastCostMs = cost.elapsed();
+    m_since.restart();
+}
+
 void WidenColumnsToRows(FlexGrid &grid, int first, int end)
 {
     FitColumnsOver(grid, std::max(first, 0), std::min(end, grid.Rows()), true);

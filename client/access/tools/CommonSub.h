@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class FlexGrid;
@@ -42,6 +44,23 @@ private:
     std::vector<double> m_widest;
     std::vector<bool> m_any;
     int m_measured = 0;
+};
+// A refit as a long step's progress (after every day, every few rows): it
+// runs at most every 0.2 s and takes no more than a tenth of the step's
+// time, since each refit reads every cell of the grid and refits at a fixed
+// pace made the step grow with the square of the rows. The step refits once
+// more when it is done, so the widths end as they would have.
+class PacedColumnFit
+{
+public:
+    explicit PacedColumnFit(std::function<void()> fit);
+    // Refits now when the pace allows it.
+    void operator()();
+
+private:
+    std::function<void()> m_fit;
+    QElapsedTimer m_since;
+    qint64 m_lastCostMs = 0;
 };
 // What the fitting adds to a text's width in this grid: the style's padding
 // and the margin, in twips.

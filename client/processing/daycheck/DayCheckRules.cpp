@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <ClientTagText.h>
+#include <CommonSub.h>
 #include <FlexGrid.h>
 #include <GridStats.h>
 #include <Numbers.h>
@@ -91,6 +92,31 @@ void SortByTime(FlexGrid &Kqqd)
 }
 
 bool Usable(const FlexGrid &Kqqd, int k) { return Cell(Kqqd, k, PunchCol::Bj).isEmpty(); }
+
+// The data rows of a grid by the text of one column, each list in row
+// order: the rows of one employee in the order a walk over the whole grid
+// meets them. The day's steps look an employee's rows up here instead of
+// walking every row of the day for every period, which made them grow with
+// the square of the staff. The steps change neither the employee numbers
+// nor the order of the rows while they use such a list.
+class RowsByColumn
+{
+public:
+    RowsByColumn(const FlexGrid &g, int col)
+    {
+        for (int r = 1; r < g.Rows(); ++r)
+            m_rows[Cell(g, r, col)].append(r);
+    }
+    const QList<int> &of(const QString &text) const
+    {
+        static const QList<int> none;
+        const auto it = m_rows.constFind(text);
+        return it == m_rows.cend() ? none : *it;
+    }
+
+private:
+    QHash<QString, QList<int>> m_rows;
+};
 
 } // namespace
 
@@ -221,9 +247,10 @@ void AddMissingPunch(FlexGrid &KqqqQd, const FlexGrid &KqsdQd, int p, const DayL
 
 // The first usable overtime punch of the employee beyond the period's edge
 // that may serve as its on-duty (or off-duty) punch.
-int OvertimeCandidate(const FlexGrid &Kqqd, const QString &e, const QString &edge, bool onDuty)
+int OvertimeCandidate(const FlexGrid &Kqqd, const QList<int> &rowsOfE, const QString &e, const QString &edge,
+                      bool onDuty)
 {
-    for (int k = 1; k < Kqqd.Rows(); ++k) {
+    for (int k : rowsOfE) {
         if (!Usable(Kqqd, k) || Cell(Kqqd, k, PunchCol::YgBh) != e || Cell(Kqqd, k, PunchCol::Kqfs) != kOvertime)
             continue;
         const QString t = Cell(Kqqd, k, PunchCol::Sdsj), f = Cell(Kqqd, k, PunchCol::Kqgn);
@@ -243,6 +270,7 @@ bool GenerateAbsences(FlexGrid &KqsdQd, FlexGrid &Kqqd, FlexGrid &KqqqQd, const 
     for (int c = 0; c < KqqqQd.Cols(); ++c)
         KqqqQd.setTextMatrix(1, c, QString());
     bool adjusted = false;
+    const RowsByColumn punchesOf(Kqqd, PunchCol::YgBh), periodsOf(KqsdQd, PeriodCol::YgBh);
 
     const int periods = KqsdQd.Rows();
     for (int p = 1; p < periods; ++p) {
@@ -250,9 +278,12 @@ bool GenerateAbsences(FlexGrid &KqsdQd, FlexGrid &Kqqd, FlexGrid &KqqqQd, const 
             const QString e = Cell(KqsdQd, p, PeriodCol::YgBh), s = Cell(KqsdQd, p, PeriodCol::Bcmc);
             const QString t1 = Cell(KqsdQd, p, PeriodCol::Kssj), t2 = Cell(KqsdQd, p, PeriodCol::Jssj);
             const QString method = Cell(KqsdQd, p, PeriodCol::Kqfs);
+            const QList<int> &mine = punchesOf.of(e);
             bool found = false;
             int on = 0, off = 0;
-            for (int k = 1; k < Kqqd.Rows() && !(on > 0 && off > 0); ++k) {
+            for (int k : mine) {
+                if (on > 0 && off > 0)
+                    break;
                 if (!Usable(Kqqd, k) || Cell(Kqqd, k, PunchCol::Bcmc) != s || Cell(Kqqd, k, PunchCol::YgBh) != e)
                     continue;
                 found = true;
@@ -263,25 +294,27 @@ bool GenerateAbsences(FlexGrid &KqsdQd, FlexGrid &Kqqd, FlexGrid &KqqqQd, const 
                     off = k;
             }
             if (found && on == 0) {
-                if (int k = OvertimeCandidate(Kqqd, e, t1, true)) {
+                if (int k = OvertimeCandidate(Kqqd, mine, e, t1, true)) {
                     Kqqd.setTextMatrix(k, PunchCol::Kqgn, kOn);
                     on = k;
                 }
             }
             if (found && off == 0) {
-                if (int k = OvertimeCandidate(Kqqd, e, t2, false)) {
+                if (int k = OvertimeCandidate(Kqqd, mine, e, t2, false)) {
                     Kqqd.setTextMatrix(k, PunchCol::Kqgn, kOff);
                     off = k;
                 }
             }
             if (found && on > 0 && off == 0 && method == u"倒班"_s) {
-                for (int j = 1; j < Kqqd.Rows(); ++j) {
+                for (int j : mine) {
                     if (!Usable(Kqqd, j) || Cell(Kqqd, j, PunchCol::YgBh) != e
                         || Cell(Kqqd, j, PunchCol::Kqgn) != kOff || !(Cell(Kqqd, j, PunchCol::Sdsj) > t1))
                         continue;
                     const QString x = Cell(Kqqd, j, PunchCol::Bcmc);
                     int changed = 0;
-                    for (int q = 1; q < KqsdQd.Rows() && changed == 0; ++q) {
+                    for (int q : periodsOf.of(e)) {
+                        if (changed != 0)
+                            break;
                         if (Cell(KqsdQd, q, PeriodCol::Yx).isEmpty() || Cell(KqsdQd, q, PeriodCol::YgBh) != e
                             || Cell(KqsdQd, q, PeriodCol::Bcmc) != x)
                             continue;
@@ -407,6 +440,14 @@ void ComputeDayStatistics(FlexGrid &KqsdQd, FlexGrid &Kqqd, FlexGrid &KqqqQd, Fl
     if (yield)
         yield();
 
+    // After the sort: the lists hold the rows in time order.
+    const RowsByColumn punchesOf(Kqqd, PunchCol::YgBh), absencesOf(KqqqQd, AbsenceCol::YgBh);
+    // The first statistics row of each employee number.
+    QHash<QString, int> statRow;
+    for (int r = KqtjQd.Rows() - 1; r >= 1; --r)
+        statRow.insert(Cell(KqtjQd, r, 0), r);
+    static const QStringList attendedCategories{u"出差"_s, u"换休"_s, u"培训"_s, u"特班"_s, u"施工"_s};
+
     QString overtimeEmployee;
     for (int p = 1; p < KqsdQd.Rows(); ++p) {
         if (!Cell(KqsdQd, p, PeriodCol::Yx).isEmpty()) {
@@ -414,15 +455,12 @@ void ComputeDayStatistics(FlexGrid &KqsdQd, FlexGrid &Kqqd, FlexGrid &KqqqQd, Fl
             const QString t1 = Cell(KqsdQd, p, PeriodCol::Kssj), t2 = Cell(KqsdQd, p, PeriodCol::Jssj);
             if (e != overtimeEmployee)
                 overtimeEmployee.clear();
-            int R = 0;
-            for (int r = 1; r < KqtjQd.Rows() && R == 0; ++r)
-                if (Cell(KqtjQd, r, 0) == e)
-                    R = r;
+            const int R = statRow.value(e, 0);
             if (R > 0) {
                 bool found = false, overtimeSeen = false;
                 int on = 0, off = 0;
                 QString onTime, offTime, oa, ob;
-                for (int k = 1; k < Kqqd.Rows(); ++k) {
+                for (int k : punchesOf.of(e)) {
                     if (!Usable(Kqqd, k))
                         continue;
                     const QString time = Cell(Kqqd, k, PunchCol::Sdsj);
@@ -508,7 +546,7 @@ void ComputeDayStatistics(FlexGrid &KqsdQd, FlexGrid &Kqqd, FlexGrid &KqqqQd, Fl
                         AddPeriodHours(KqbcQd, R, c + 3, c + 2, t1, t2, on, onTime, off, offTime);
                     }
                 }
-                for (int a = 1; a < KqqqQd.Rows(); ++a) {
+                for (int a : absencesOf.of(e)) {
                     if (Cell(KqqqQd, a, AbsenceCol::YgBh) != e || Cell(KqqqQd, a, AbsenceCol::Bcmc) != s)
                         continue;
                     const QString category = Cell(KqqqQd, a, AbsenceCol::Qqlb);
@@ -518,7 +556,7 @@ void ComputeDayStatistics(FlexGrid &KqsdQd, FlexGrid &Kqqd, FlexGrid &KqqqQd, Fl
                         const double amount = n->minutes ? CappedMinutes(x, n->minutes == 1 ? limits.CdXe : limits.ZtXe)
                                                          : CappedDays(x);
                         AddTo(KqtjQd, R, n->amountCol, amount, n->minutes ? u"#0"_s : u"#0.0"_s);
-                    } else if (QStringList{u"出差"_s, u"换休"_s, u"培训"_s, u"特班"_s, u"施工"_s}.contains(category)) {
+                    } else if (attendedCategories.contains(category)) {
                         AddTo(KqtjQd, R, kAttended, 1, u"#0"_s);
                     }
                 }
@@ -546,10 +584,34 @@ QString AbsenceAmountText(const QString &amount, const QString &category)
     return Fixed(NumberValue(amount), minutes ? u"#0"_s : u"#0.0"_s);
 }
 
+namespace {
+
+// Whether each row's element can go at the end of the item text as it
+// stands, without the search for an element of its name the general write
+// makes (which, over a growing text, made a save grow with the square of
+// the rows). The row names are distinct numbers, so the text can hold
+// "<name>" already only where a cell or a title holds "<", or where a title
+// is itself a number; then the general write decides, as before.
+bool RowsAppendPlainly(const FlexGrid &grid, int firstCol)
+{
+    for (int c = firstCol; c < grid.Cols(); ++c) {
+        const QString title = TrimText(grid.TextMatrix(0, c));
+        if (title.contains(u'<') || (!title.isEmpty() && DigitsOnly(title) == title))
+            return false;
+        for (int r = 1; r < grid.Rows(); ++r)
+            if (grid.TextMatrix(r, c).contains(u'<'))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString GridItemText(FlexGrid &grid, int firstCol, const RowNames *names)
 {
     QString text;
     int n = 0;
+    const bool plainly = RowsAppendPlainly(grid, firstCol);
     for (int r = 1; r < grid.Rows(); ++r) {
         QString record;
         for (int c = firstCol; c < grid.Cols(); ++c)
@@ -557,7 +619,12 @@ QString GridItemText(FlexGrid &grid, int firstCol, const RowNames *names)
         QString name;
         if (!record.isEmpty()) {
             name = QString::number(names ? ++n : r);
-            text = ClientSetTagValue(text, name, record);
+            // What the general write does with an element it does not find:
+            // after the text's last ">", which ends the text here.
+            if (plainly)
+                text += (text.isEmpty() ? QString() : u"\r\n"_s) + u'<' + name + u'>' + record + u"</"_s + name + u'>';
+            else
+                text = ClientSetTagValue(text, name, record);
         }
         if (names)
             grid.setTextMatrix(r, names->column, name);

@@ -135,8 +135,19 @@ bool DayProcessing::saveAbsences(const QString &date)
     return saved;
 }
 
-void DayProcessing::ColorKqQd() { ::ColorKqQd(*c.Kqqd, Yield); }
-void DayProcessing::ColorQqQd() { ::ColorQqQd(*c.KqqqQd, Yield); }
+// The colouring moves the cursor to every cell it tints, and each move
+// scrolled the shown grid; held, the grid scrolls and paints once at the end.
+void DayProcessing::ColorKqQd()
+{
+    GridPaintHold hold(*c.Kqqd);
+    ::ColorKqQd(*c.Kqqd, Yield);
+}
+
+void DayProcessing::ColorQqQd()
+{
+    GridPaintHold hold(*c.KqqqQd);
+    ::ColorQqQd(*c.KqqqQd, Yield);
+}
 
 void DayProcessing::AutoChk_Click()
 {
@@ -175,15 +186,16 @@ void DayProcessing::MakeQq_Click()
     const QString date = c.Qqrq->text();
     status(u"分析考勤数据，生成缺勤记录..."_s);
     const DayLimits limits{c.CdXe->text(), c.ZtXe->text(), c.QsLb->currentText(), operatorName(), today()};
+    PacedColumnFit fitAbsences([this] { fit(*c.KqqqQd); });
     const bool adjusted = GenerateAbsences(
         *c.KqsdQd, *c.Kqqd, *c.KqqqQd, limits,
         [this, &run](int) {
             if (c.SaveKqRec && !run.stale())
                 c.SaveKqRec();
         },
-        [this] {
+        [&fitAbsences] {
             Yield();
-            fit(*c.KqqqQd);
+            fitAbsences();
         });
     if (run.stale())
         return;
@@ -211,12 +223,13 @@ void DayProcessing::FreshTj_Click()
     if (c.LstBc)
         c.LstBc->setText(u"（"_s + date + u"）"_s + u" 考勤班次数据清单"_s);
     const DayLimits limits{c.CdXe->text(), c.ZtXe->text(), c.QsLb->currentText(), operatorName(), today()};
+    PacedColumnFit fitStatistics([this] { fit(*c.KqtjQd); });
     ComputeDayStatistics(
         *c.KqsdQd, *c.Kqqd, *c.KqqqQd, *c.KqtjQd, *c.KqbcQd, limits,
         [] { Prompt::show(u"班次种类太多？大于5种！"_s, u"改进班次设定"_s); }, Yield,
-        [this] {
+        [&fitStatistics] {
             Yield();
-            fit(*c.KqtjQd);
+            fitStatistics();
         });
     status(QString());
     // Figures of grids that were switched under the run must not be offered
