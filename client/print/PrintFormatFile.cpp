@@ -3,6 +3,8 @@
 #include <Prompt.h>
 #include <ServApiCommands.h>
 
+#include <QComboBox>
+
 namespace {
 constexpr int kMostFormats = 100;
 const QString kTitle = QStringLiteral("打印格式");
@@ -35,4 +37,17 @@ void TellNoPrintFormat(const QString &file, QWidget *owner)
 {
     Prompt::show(QStringLiteral("打印格式数据库“%1”中没有可以使用的打印格式，无法打印员工卡片！").arg(file), kTitle,
                  Prompt::Ok, Prompt::Warning, owner);
+}
+
+bool OfferPrintFormats(QComboBox &chooser, const QString &file, QWidget *owner)
+{
+    if (chooser.count() == 0) {
+        chooser.addItems(PrintFormatNames(file));
+        if (chooser.count() > 0)
+            chooser.setCurrentIndex(0);
+    }
+    if (chooser.count() > 0)
+        return true;
+    TellNoPrintFormat(file, owner);
+    return false;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 // The print-format database of the employee-card printouts on the server.
@@ -19,3 +20,7 @@ QString ReadPrintFormat(const QString &file, const QString &format, QWidget *own
 
 // Tells the operator that `file` holds no format to print a card with.
 void TellNoPrintFormat(const QString &file, QWidget *owner);
+
+// Fills an empty chooser with the formats of `file`, the first one chosen.
+// False, after telling the operator, when there is none to offer.
+bool OfferPrintFormats(QComboBox &chooser, const QString &file, QWidget *owner);

@@ -39,15 +39,8 @@ void frmManRecord::cmdSinglePrint_Click()
     const QString file = setting(u"XtgsLj"_qs) + QString::fromUtf16(kPrintFormatFileName);
     WaitScope scope(this);
     if (chooser->isHidden()) {
-        if (chooser->count() == 0) {
-            chooser->addItems(PrintFormatNames(file));
-            if (chooser->count() > 0)
-                chooser->setCurrentIndex(0);
-        }
-        if (chooser->count() == 0) {
-            TellNoPrintFormat(file, this);
+        if (!OfferPrintFormats(*chooser, file, this))
             return;
-        }
         chooser->show();
         label->show();
         return;

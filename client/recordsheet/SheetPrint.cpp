@@ -23,15 +23,8 @@ void frmYgEdit::cmdSinglePrint_Click()
                          QString::fromUtf16(kPrintFormatFileName);
     WaitScope scope(this);
     if (m_dygsXz->isHidden()) {
-        if (formats->count() == 0) {
-            formats->addItems(PrintFormatNames(file));
-            if (formats->count() > 0)
-                formats->setCurrentIndex(0);
-        }
-        if (formats->count() == 0) {
-            TellNoPrintFormat(file, this);
+        if (!OfferPrintFormats(*formats, file, this))
             return;
-        }
         m_dygsXz->show();
         return;
     }
