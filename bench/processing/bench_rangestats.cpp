@@ -154,8 +154,18 @@ Figures Run(int n)
         w.ComBm()->setCurrentText(u"所有部门"_qs);
         w.ComBm_Click();
         f.load = Ms(t);
-        w.CmdTj_Click();
-        f.run = Ms(t);
+        // The sums are run three times on the same window (each run starts
+        // from empty cells) and the median taken, as for the floor: on a
+        // shared machine a single run's time says more about the neighbours
+        // than about the window.
+        QList<double> runs;
+        for (int k = 0; k < 3; ++k) {
+            t.restart();
+            w.CmdTj_Click();
+            runs.append(Ms(t));
+        }
+        std::sort(runs.begin(), runs.end());
+        f.run = runs.at(1);
         // One row per employee and the totals row, each with a month of days.
         const int present = FindColumn(*w.KqtjQd(), u"出勤次数"_qs);
         if (w.KqtjQd()->Rows() != n + 2 || w.KqtjQd()->TextMatrix(1, present) != QString::number(kDays)) {

@@ -97,8 +97,12 @@ void MeasureRows(FlexGrid &grid, int first, int end, std::vector<double> &widest
     widest.resize(grid.Cols(), 0);
     any.resize(grid.Cols(), false);
     QHash<QString, double> &known = knownWidths(grid.font());
-    for (int c = 0; c < grid.Cols(); ++c) {
-        for (int r = first; r < end; ++r) {
+    // Row by row, as the grid keeps its cells: walked a column at a time, a
+    // large grid's cells came from all over memory and each fit cost more
+    // per cell the more rows there were.
+    const int cols = grid.Cols();
+    for (int r = first; r < end; ++r) {
+        for (int c = 0; c < cols; ++c) {
             const QString text = grid.TextMatrix(r, c);
             if (text.isEmpty())
                 continue;
