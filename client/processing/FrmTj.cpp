@@ -512,7 +512,11 @@ void FrmTj::CmdTj_Click()
             Prompt::show(u"尚未完成统计，中途停止！"_qs, u"中止"_qs, Prompt::Ok, Prompt::NoIcon);
         SetTotal(*m_KqtjQd, kWholeColumns, u"#0"_qs);
         SetTotal(*m_KqtjQd, kTenthColumns, u"#0.0"_qs);
-        fitGrids();
+        // The sums were rewritten day after day while the paced refits ran:
+        // the widths, which the text export pads to, are those of the final
+        // cells, whenever the refits happened.
+        FitColumnsToTexts(*m_KqtjQd);
+        FitColumnsToTexts(*m_BctjQd);
         m_CmdStop->setEnabled(false);
     }
     m_CmdPrint->setEnabled(true);

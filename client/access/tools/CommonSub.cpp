@@ -187,6 +187,11 @@ void PacedColumnFit::operator()()
     m_since.restart();
 }
 
+void FitColumnsToTexts(FlexGrid &grid)
+{
+    FitColumnsOver(grid, 0, grid.Rows(), false);
+}
+
 void WidenColumnsToRows(FlexGrid &grid, int first, int end)
 {
     FitColumnsOver(grid, std::max(first, 0), std::min(end, grid.Rows()), true);

@@ -24,6 +24,12 @@ class QWidget;
 void AutoFitColumns(FlexGrid &grid, const QWidget *measure = nullptr);
 // The same fitting, under the name some lists call it by.
 void FitColumnsToCells(FlexGrid &grid, const QWidget *measure = nullptr);
+// Fits every column to the cells it holds now, as AutoFitColumns does below
+// its row limit, however many rows the grid has. For the end of a run that
+// rewrote its cells while it refitted now and then: above the limit those
+// refits only widen, so without this the widths would keep a text that is no
+// longer there, and depend on when the refits happened to run.
+void FitColumnsToTexts(FlexGrid &grid);
 // Widens the columns whose cells in rows [first, end) would be cut. On a grid
 // past kAutoFitMaxRows whose other rows and widths are as its last fit left
 // them, this gives what AutoFitColumns gives, without reading every cell.

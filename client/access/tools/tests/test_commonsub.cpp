@@ -249,6 +249,33 @@ private slots:
         }
     }
 
+    // A big grid whose cells were rewritten after a widening fit: the fit to
+    // the texts gives the widths a fresh grid of the final cells gets, so
+    // they do not depend on when the earlier fits ran.
+    void fitToTextsForgetsOverwrittenTexts()
+    {
+        FlexGrid rewritten, fresh;
+        for (FlexGrid *g : {&rewritten, &fresh}) {
+            g->setCols(2);
+            g->setRows(kAutoFitMaxRows + 50);
+            g->setTextMatrix(0, 0, "编号");
+            g->setTextMatrix(0, 1, "出勤天数");
+            for (int r = 1; r < g->Rows(); ++r)
+                g->setTextMatrix(r, 0, QString::number(r));
+        }
+        for (int r = 1; r < rewritten.Rows(); ++r)
+            rewritten.setTextMatrix(r, 1, "31.0000000000");
+        AutoFitColumns(rewritten); // widens to the running sums
+        for (FlexGrid *g : {&rewritten, &fresh}) {
+            for (int r = 1; r < g->Rows(); ++r)
+                g->setTextMatrix(r, 1, "31");
+            FitColumnsToTexts(*g);
+        }
+        for (int c = 0; c < 2; ++c)
+            QCOMPARE(rewritten.ColWidth(c), fresh.ColWidth(c));
+        QCOMPARE(rewritten.ColWidth(1), fitted(rewritten, "出勤天数"));
+    }
+
     // A column fitted while the grid was empty, then filled with more rows
     // than the refit limit, shows its texts.
     void bigGridColumnFittedWhenEmpty()
