@@ -423,6 +423,7 @@ void FrmKq::setUpGrid()
     m_Kqqd->setColAlignment(0, Qt::AlignCenter);
     m_Kqqd->setColAlignment(2, Qt::AlignCenter);
     m_fitFrom = -1;
+    m_walkedItems.clear();
     fitColumns();
 }
 
@@ -961,7 +962,8 @@ void FrmKq::LoadKqList()
     const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
     const QString items = ApiReadItemCached(file, kPunchItem, 60);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
-    if (k >= 0 && !items.isEmpty() && !IsErrorReply(items)) {
+    // After a punch the cache mostly hands back the text already walked.
+    if (k >= 0 && !items.isEmpty() && items != m_walkedItems && !IsErrorReply(items)) {
         // The names the grid shows, so a reload after each punch costs a
         // look-up per record rather than a walk over every row; the records
         // not shown yet are read through an index of the item's tags.
@@ -995,6 +997,7 @@ void FrmKq::LoadKqList()
                 ApiYieldIdle();
             }
         }
+        m_walkedItems = items;
     }
     fitColumns();
     if (m_Kqqd->Rows() > 10)
