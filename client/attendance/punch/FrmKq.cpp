@@ -927,9 +927,16 @@ void FrmKq::SaveRec()
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
     const QString text = PunchRecordText(*m_Kqqd, r);
     QString key;
-    const qint16 rc = StorePunch(mem.days, setting(QStringLiteral("KqxxPath")), this->text(QStringLiteral("Dqrq")),
-                                 this->text(QStringLiteral("Dqsj")), text, key);
-    m_Kqqd->setTextMatrix(r, k, key);
+    qint16 rc = 0;
+    {
+        // The new row is painted once it holds its record name, not again in
+        // each wait of finding and storing one: a paint of the list costs
+        // more than a request.
+        const GridPaintHold hold(*m_Kqqd);
+        rc = StorePunch(mem.days, setting(QStringLiteral("KqxxPath")), this->text(QStringLiteral("Dqrq")),
+                        this->text(QStringLiteral("Dqsj")), text, key);
+        m_Kqqd->setTextMatrix(r, k, key);
+    }
     if (m_fitFrom > r)
         m_fitFrom = r;
 
