@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -34,6 +35,28 @@ QList<TestEmployee> Staff()
         {u"车间"_qs, u"020"_qs, u"王五"_qs, {}, u"工人"_qs, {}, {}},
     };
 }
+
+// Calls back at each paint of a widget.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget *widget, std::function<void()> onPaint)
+        : m_onPaint(std::move(onPaint))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_onPaint();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
 
 enum class During { Close, TypeAnother, TypeSame, Refresh, SortList };
 
@@ -188,6 +211,39 @@ private slots:
         expected << u"020"_qs;
         expected.sort();
         QCOMPARE(storedNumbers(), expected);
+    }
+
+    void listIsNotPaintedWhileTheNewRowIsStored()
+    {
+        // Each wait of finding a free name and storing the punch lets paints
+        // through; the grid, a costly paint at thousands of rows, is painted
+        // once the row holds its record name.
+        w = new FrmKq(&camera, &sound);
+        w->Form_Load();
+        w->Timer1()->stop();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(50);
+        QWidget *viewport = w->Kqqd()->table()->viewport();
+        int paints = 0;
+        bool storing = false;
+        PaintCounter counter(viewport, [&] {
+            if (storing)
+                ++paints;
+        });
+        SetCommandObserver([&](const QString &request) {
+            if (request.contains(u"<命令>记录清单</命令>"_qs))
+                storing = true;
+        });
+        relay->setDelay(30);
+        type(u"015"_qs);
+        relay->setDelay(0);
+        SetCommandObserver({});
+        QVERIFY(storing);
+        QCOMPARE(paints, 0);
+        // Afterwards the list shows the new row with its name.
+        const int k = FindColumn(*w->Kqqd(), u"记录号"_qs);
+        QVERIFY(!w->Kqqd()->TextMatrix(w->Kqqd()->Rows() - 1, k).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 2000);
     }
 };
 
