@@ -8,6 +8,7 @@
 #include <CommonSub.h>
 #include <DelayRelay.h>
 #include <FlexGrid.h>
+#include <GridGolden.h>
 #include <PunchStore.h>
 #include <WaitScope.h>
 
@@ -21,7 +22,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -35,28 +35,6 @@ QList<TestEmployee> Staff()
         {u"车间"_qs, u"020"_qs, u"王五"_qs, {}, u"工人"_qs, {}, {}},
     };
 }
-
-// Calls back at each paint of a widget.
-class PaintCounter : public QObject
-{
-public:
-    PaintCounter(QWidget *widget, std::function<void()> onPaint)
-        : m_onPaint(std::move(onPaint))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_onPaint();
-        return false;
-    }
-
-private:
-    std::function<void()> m_onPaint;
-};
 
 enum class During { Close, TypeAnother, TypeSame, Refresh, SortList };
 
@@ -224,26 +202,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTest::qWait(50);
         QWidget *viewport = w->Kqqd()->table()->viewport();
-        int paints = 0;
-        bool storing = false;
-        PaintCounter counter(viewport, [&] {
-            if (storing)
-                ++paints;
-        });
+        PaintCounter counter;
+        viewport->installEventFilter(&counter);
+        int atStore = -1;
         SetCommandObserver([&](const QString &request) {
-            if (request.contains(u"<命令>记录清单</命令>"_qs))
-                storing = true;
+            if (atStore < 0 && request.contains(u"<命令>记录清单</命令>"_qs))
+                atStore = counter.paints;
         });
         relay->setDelay(30);
         type(u"015"_qs);
         relay->setDelay(0);
         SetCommandObserver({});
-        QVERIFY(storing);
-        QCOMPARE(paints, 0);
+        QVERIFY(atStore >= 0);
+        QCOMPARE(counter.paints - atStore, 0);
+        const int afterPunch = counter.paints;
         // Afterwards the list shows the new row with its name.
         const int k = FindColumn(*w->Kqqd(), u"记录号"_qs);
         QVERIFY(!w->Kqqd()->TextMatrix(w->Kqqd()->Rows() - 1, k).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > afterPunch, 2000);
+        viewport->removeEventFilter(&counter);
     }
 };
 
