@@ -27,7 +27,23 @@ QString SecretMask::apply(const QString &piece)
 {
     QString out;
     out.reserve(piece.size());
-    for (QChar c : piece) {
+    const qsizetype n = piece.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Both tags begin with '<': with no tag begun, the run up to the
+        // next '<' leaves the state as it is, shown outside, masked inside.
+        if (m_match == 0) {
+            qsizetype j = piece.indexOf(u'<', i);
+            if (j < 0)
+                j = n;
+            if (!m_inside)
+                out.append(QStringView(piece).mid(i, j - i));
+            else
+                out.resize(out.size() + (j - i), u'*');
+            i = j;
+            if (i == n)
+                break;
+        }
+        const QChar c = piece.at(i);
         if (!m_inside) {
             out.append(c);
             m_inside = tagCompleted(c, kOpen, m_match);
@@ -84,7 +100,20 @@ TransferMask::TransferMask(int held)
 QString TransferMask::apply(const QString &piece)
 {
     QString out;
-    for (QChar c : piece) {
+    const qsizetype n = piece.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Outside an element with no tag begun, the run up to the next '<'
+        // is shown as it is and leaves the state as it is.
+        if (!m_inside && m_match == 0) {
+            qsizetype j = piece.indexOf(u'<', i);
+            if (j < 0)
+                j = n;
+            out.append(QStringView(piece).mid(i, j - i));
+            i = j;
+            if (i == n)
+                break;
+        }
+        const QChar c = piece.at(i);
         if (!m_inside) {
             out.append(c);
             m_inside = tagCompleted(c, kContentOpen, m_match);

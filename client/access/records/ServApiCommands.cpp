@@ -343,6 +343,14 @@ QString ApiListRecords(const QString &file, const QString &item, int i)
         QStringLiteral("记录清单"), kMaxRecordNames);
 }
 
+QStringList ApiListAllRecords(const QString &file, const QString &item)
+{
+    // Entry 1 always fetches; the list it keeps holds no empty name.
+    if (ApiListRecords(file, item, 1).isEmpty())
+        return {};
+    return list(Records).names;
+}
+
 namespace {
 
 // 修改记录 and 创建记录 differ only in their word and in what an empty name

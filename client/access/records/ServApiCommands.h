@@ -40,6 +40,9 @@ bool IsErrorReply(const QString &reply);
 // back holding "<ERROR>").
 QString ApiReadRecord(const QString &file, const QString &item, const QString &record);
 QString ApiListRecords(const QString &file, const QString &item, int i);
+// Every name ApiListRecords would give for i = 1, 2, ... up to the first
+// empty one, in one fetch of the list.
+QStringList ApiListAllRecords(const QString &file, const QString &item);
 // 2 when the record name is empty or blank (nothing is sent). An empty value
 // deletes the record.
 qint16 ApiModifyRecord(const QString &file, const QString &item, const QString &record,

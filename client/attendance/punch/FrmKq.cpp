@@ -423,6 +423,7 @@ void FrmKq::setUpGrid()
     m_Kqqd->setColAlignment(0, Qt::AlignCenter);
     m_Kqqd->setColAlignment(2, Qt::AlignCenter);
     m_fitFrom = -1;
+    m_walkedItems.clear();
     fitColumns();
 }
 
@@ -926,9 +927,16 @@ void FrmKq::SaveRec()
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
     const QString text = PunchRecordText(*m_Kqqd, r);
     QString key;
-    const qint16 rc = StorePunch(mem.days, setting(QStringLiteral("KqxxPath")), this->text(QStringLiteral("Dqrq")),
-                                 this->text(QStringLiteral("Dqsj")), text, key);
-    m_Kqqd->setTextMatrix(r, k, key);
+    qint16 rc = 0;
+    {
+        // The new row is painted once it holds its record name, not again in
+        // each wait of finding and storing one: a paint of the list costs
+        // more than a request.
+        const GridPaintHold hold(*m_Kqqd);
+        rc = StorePunch(mem.days, setting(QStringLiteral("KqxxPath")), this->text(QStringLiteral("Dqrq")),
+                        this->text(QStringLiteral("Dqsj")), text, key);
+        m_Kqqd->setTextMatrix(r, k, key);
+    }
     if (m_fitFrom > r)
         m_fitFrom = r;
 
@@ -961,7 +969,8 @@ void FrmKq::LoadKqList()
     const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
     const QString items = ApiReadItemCached(file, kPunchItem, 60);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
-    if (k >= 0 && !items.isEmpty() && !IsErrorReply(items)) {
+    // After a punch the cache mostly hands back the text already walked.
+    if (k >= 0 && !items.isEmpty() && items != m_walkedItems && !IsErrorReply(items)) {
         // The names the grid shows, so a reload after each punch costs a
         // look-up per record rather than a walk over every row; the records
         // not shown yet are read through an index of the item's tags.
@@ -995,6 +1004,7 @@ void FrmKq::LoadKqList()
                 ApiYieldIdle();
             }
         }
+        m_walkedItems = items;
     }
     fitColumns();
     if (m_Kqqd->Rows() > 10)

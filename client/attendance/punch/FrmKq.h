@@ -146,6 +146,10 @@ private:
     // several server calls, a photo and a prompt.
     std::unique_ptr<WaitScope> m_punchWait;
     bool m_loadingList = false;
+    // The item text the last whole walk of the list went over: every record
+    // it names is shown since, and rows are never taken away, so the same
+    // text again adds nothing.
+    QString m_walkedItems;
     // The row SaveKq added, which SaveRec stores.
     int m_punchRow = -1;
     // What the last column fit left: the rows from m_fitFrom on are new or

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTime>
 
+#include <vector>
+
 namespace {
 
 QDate PunchDate(const QString &Dqrq)
@@ -26,19 +28,25 @@ bool RecordExists(const QString &file, const QString &key)
     return !reply.isEmpty() && !IsErrorReply(reply);
 }
 
-// The record names the item holds, read in one list request. In a morning
-// rush the one-second names run minutes ahead of the clock, and asking for
-// them one by one costs a request each.
-QSet<QString> ListedPunchKeys(const QString &file)
+// The seconds of the day whose name on `day` ("yyMMdd") is listed: a name is
+// "yyMMddHHmmss", so each second has exactly one name and a listed name of
+// another shape or day matches none.
+std::vector<bool> ListedSeconds(const QStringList &listed, const QString &day)
 {
-    QSet<QString> keys;
-    for (int i = 1;; ++i) {
-        const QString name = ApiListRecords(file, kPunchItem, i);
-        if (name.isEmpty())
-            break;
-        keys.insert(name);
+    std::vector<bool> seconds(86400, false);
+    const auto two = [](QStringView v) {
+        const int a = v.at(0).unicode() - '0', b = v.at(1).unicode() - '0';
+        return a >= 0 && a <= 9 && b >= 0 && b <= 9 ? a * 10 + b : -1;
+    };
+    for (const QString &name : listed) {
+        if (name.size() != day.size() + 6 || !name.startsWith(day))
+            continue;
+        const QStringView t = QStringView(name).mid(day.size());
+        const int h = two(t.mid(0, 2)), m = two(t.mid(2, 2)), sec = two(t.mid(4, 2));
+        if (h >= 0 && h < 24 && m >= 0 && m < 60 && sec >= 0 && sec < 60)
+            seconds[std::size_t(h * 3600 + m * 60 + sec)] = true;
     }
-    return keys;
+    return seconds;
 }
 
 } // namespace
@@ -77,7 +85,10 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
     // the write reports what became of it.
     // A listed name is taken; one not listed is still asked for, since
     // another station may have stored it after the list was read.
-    const QSet<QString> listed = ListedPunchKeys(file);
+    // The names are read in one list request: in a morning rush the
+    // one-second names run minutes ahead of the clock, and asking for them
+    // one by one costs a request each.
+    const QStringList listed = ApiListAllRecords(file, kPunchItem);
     // Thousands of names may be passed over: the date and time are read once.
     const QTime time = QTime::fromString(Dqsj, QStringLiteral("HH:mm:ss"));
     const QDate date = QDate::fromString(Dqrq, QStringLiteral("yyyy-MM-dd"));
@@ -90,9 +101,30 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
                          .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
                          .arg(s % 60, 2, 10, QLatin1Char('0'));
     };
-    QString key = keyAt(plus);
-    for (int n = 0; n < 86400 && (listed.contains(key) || RecordExists(file, key)); ++n)
-        key = keyAt(++plus);
+    QString key;
+    if (time.isValid() && date.isValid()) {
+        // The listed names are passed over as seconds: only a name not listed
+        // is made and asked for.
+        const std::vector<bool> taken = ListedSeconds(listed, day);
+        const auto second = [&](int p) { return (time.msecsSinceStartOfDay() / 1000 + p % 86400) % 86400; };
+        int n = 0;
+        for (;;) {
+            while (n < 86400 && taken[std::size_t(second(plus))]) {
+                ++plus;
+                ++n;
+            }
+            key = keyAt(plus);
+            if (n >= 86400 || !RecordExists(file, key))
+                break;
+            ++plus;
+            ++n;
+        }
+    } else {
+        const QSet<QString> names(listed.begin(), listed.end());
+        key = keyAt(plus);
+        for (int n = 0; n < 86400 && (names.contains(key) || RecordExists(file, key)); ++n)
+            key = keyAt(++plus);
+    }
     if (used)
         *used = plus;
     return key;

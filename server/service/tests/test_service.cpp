@@ -362,6 +362,8 @@ private slots:
         QTest::newRow("false closing start") << QStringList{"<密码>A</x</密码>"} << "<密码>****</密码>";
         QTest::newRow("two elements") << QStringList{"<密码>1</密码><密码>22</密码>"} << "<密码>*</密码><密码>**</密码>";
         QTest::newRow("nothing secret") << QStringList{"<密>x</密>"} << "<密>x</密>";
+        QTest::newRow("runs between tags") << QStringList{"ab<<密码>a<b</密码>cd<", "ef<密码>gh", "ij</密码>"}
+                                           << "ab<<密码>***</密码>cd<ef<密码>****</密码>";
     }
     void secretsAreMaskedInTraces()
     {

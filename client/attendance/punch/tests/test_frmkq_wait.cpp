@@ -8,6 +8,7 @@
 #include <CommonSub.h>
 #include <DelayRelay.h>
 #include <FlexGrid.h>
+#include <GridGolden.h>
 #include <PunchStore.h>
 #include <WaitScope.h>
 
@@ -188,6 +189,38 @@ private slots:
         expected << u"020"_qs;
         expected.sort();
         QCOMPARE(storedNumbers(), expected);
+    }
+
+    void listIsNotPaintedWhileTheNewRowIsStored()
+    {
+        // Each wait of finding a free name and storing the punch lets paints
+        // through; the grid, a costly paint at thousands of rows, is painted
+        // once the row holds its record name.
+        w = new FrmKq(&camera, &sound);
+        w->Form_Load();
+        w->Timer1()->stop();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(50);
+        QWidget *viewport = w->Kqqd()->table()->viewport();
+        PaintCounter counter;
+        viewport->installEventFilter(&counter);
+        int atStore = -1;
+        SetCommandObserver([&](const QString &request) {
+            if (atStore < 0 && request.contains(u"<命令>记录清单</命令>"_qs))
+                atStore = counter.paints;
+        });
+        relay->setDelay(30);
+        type(u"015"_qs);
+        relay->setDelay(0);
+        SetCommandObserver({});
+        QVERIFY(atStore >= 0);
+        QCOMPARE(counter.paints - atStore, 0);
+        const int afterPunch = counter.paints;
+        // Afterwards the list shows the new row with its name.
+        const int k = FindColumn(*w->Kqqd(), u"记录号"_qs);
+        QVERIFY(!w->Kqqd()->TextMatrix(w->Kqqd()->Rows() - 1, k).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > afterPunch, 2000);
+        viewport->removeEventFilter(&counter);
     }
 };
 

@@ -313,6 +313,14 @@ private slots:
                                    << QStringList{u"260522082000"_qs, u"260522082001"_qs} << "260522082002";
         QTest::newRow("midnight wraps in the same day")
             << "2026-05-22" << "23:59:59" << QStringList{u"260522235959"_qs} << "260522000000";
+        QTest::newRow("past midnight the taken morning names too")
+            << "2026-05-22" << "23:59:59"
+            << QStringList{u"260522235959"_qs, u"260522000000"_qs, u"260522000001"_qs} << "260522000002";
+        // Names of another day or shape in the file stand on no second.
+        QTest::newRow("names not of this day's shape")
+            << "2026-05-22" << "08:30:00"
+            << QStringList{u"260521083000"_qs, u"2605220830000"_qs, u"26052208300"_qs, u"260522083060"_qs}
+            << "260522083000";
     }
 
     void storeTakesTheNextFreeSecond()
