@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -131,7 +132,23 @@ int main(int argc, char **argv)
     if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
         sizes = {QByteArray(argv[1]).toInt()};
     for (const int n : sizes) {
-        const Figures f = Run(n);
+        // Each step's median of three runs, the floor's too: one run of a step
+        // of a few tens of milliseconds varies on a shared machine by more
+        // than the linearity goal allows.
+        std::vector<Figures> runs;
+        for (int k = 0; k < 3; ++k)
+            runs.push_back(Run(n));
+        const auto median = [&runs](double Figures::*step) {
+            std::vector<double> v;
+            for (const Figures &r : runs)
+                v.push_back(r.*step);
+            std::sort(v.begin(), v.end());
+            return v[1];
+        };
+        Figures f = runs.front();
+        for (double Figures::*step : {&Figures::open, &Figures::check, &Figures::absences, &Figures::stats,
+                                      &Figures::save, &Figures::floor})
+            f.*step = median(step);
         std::printf("  %5d employees, %5d punches (floor %.1f ms):\n", n, f.punches, f.floor);
         const auto line = [&](const char *what, double ms, double before) {
             std::printf("    %-18s %9.1f ms  ratio %7.1fx%s%s\n", what, ms, f.floor > 0 ? ms / f.floor : 0.0,

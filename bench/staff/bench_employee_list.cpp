@@ -160,13 +160,19 @@ Figures Run(int n, bool oneDepartment)
         w.ComBm()->setCurrentIndex(w.ComBm()->findText(choice));
         int requests = 0;
         SetCommandObserver([&requests](const QString &) { ++requests; });
-        QElapsedTimer t;
-        t.start();
-        w.ComBm_Click();
-        QApplication::processEvents();
-        f.list = t.nsecsElapsed() / 1e6;
-        f.requests = requests;
+        // The median of three loads, each without the reply cache, as the
+        // floor takes its median: one load on a shared machine varies by more
+        // than the linearity goal allows.
+        int loads = 0;
+        f.list = MedianOfThreeMs([&] {
+            ResetCommandCaches();
+            w.ComBm_Click();
+            QApplication::processEvents();
+            ++loads;
+        });
+        f.requests = requests / loads;
         SetCommandObserver({});
+        QElapsedTimer t;
         f.rows = w.YgxxQd()->Rows() - 1;
         if (oneDepartment) {
             QListWidget names;
