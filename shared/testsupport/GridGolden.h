@@ -24,6 +24,19 @@ inline QString GridText(const FlexGrid &grid)
     return text;
 }
 
+// The cells of rows `first` to the last, a list per row.
+inline QList<QStringList> GridCells(const FlexGrid &grid, int first = 0)
+{
+    QList<QStringList> rows;
+    for (int r = first; r < grid.Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid.Cols(); ++c)
+            row << grid.TextMatrix(r, c);
+        rows << row;
+    }
+    return rows;
+}
+
 // The golden text `path` holds; with TESSEL_WRITE_GOLDEN set, `shown`
 // becomes it.
 inline QString Golden(const QString &path, const QString &shown)

@@ -2,6 +2,7 @@
 #include <DatePicker.h>
 #include <EmployeeRecord.h>
 #include <FlexGrid.h>
+#include <GridGolden.h>
 #include <Prompt.h>
 #include <frmManRecord.h>
 #include <WaitScope.h>
@@ -100,17 +101,7 @@ class TestRecordCard : public QObject
         return w;
     }
 
-    static QList<QStringList> rows(const FlexGrid &g)
-    {
-        QList<QStringList> r;
-        for (int i = 1; i < g.Rows(); ++i) {
-            QStringList row;
-            for (int c = 0; c < g.Cols(); ++c)
-                row << g.TextMatrix(i, c);
-            r << row;
-        }
-        return r;
-    }
+    static QList<QStringList> rows(const FlexGrid &g) { return GridCells(g, 1); }
 
 private slots:
     void initTestCase()
@@ -647,13 +638,7 @@ private slots:
         CmnSubQuery::instance().modalDisplay().setDriver([](QWidget &w) { w.hide(); });
         QList<QStringList> shown;
         CmnGrd::instance().modalDisplay().setDriver([&shown](QWidget &g) {
-            const FlexGrid &grd = *static_cast<CmnGrd &>(g).Grd();
-            for (int r = 0; r < grd.Rows(); ++r) {
-                QStringList row;
-                for (int c = 0; c < grd.Cols(); ++c)
-                    row << grd.TextMatrix(r, c);
-                shown << row;
-            }
+            shown << GridCells(*static_cast<CmnGrd &>(g).Grd());
             g.hide();
         });
         auto w = window();

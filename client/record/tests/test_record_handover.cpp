@@ -9,6 +9,7 @@
 #include "StaffTestSupport.h"
 
 #include <FlexGrid.h>
+#include <GridGolden.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -161,13 +162,7 @@ private slots:
         });
         QList<QStringList> shown;
         CmnGrd::instance().modalDisplay().setDriver([&shown](QWidget &g) {
-            const FlexGrid &grd = *static_cast<CmnGrd &>(g).Grd();
-            for (int r = 0; r < grd.Rows(); ++r) {
-                QStringList row;
-                for (int c = 0; c < grd.Cols(); ++c)
-                    row << grd.TextMatrix(r, c);
-                shown << row;
-            }
+            shown << GridCells(*static_cast<CmnGrd &>(g).Grd());
             g.hide();
         });
         FrmYgxx w;
