@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,7 +45,7 @@ constexpr int kShiftsPerRecord = 5;
 // fixed columns.
 constexpr int kShiftGridColumnCap = 100;
 
-bool Failed(const QString &reply)
+bool Failed(QStringView reply)
 {
     return reply.isEmpty() || IsErrorReply(reply);
 }
@@ -95,8 +97,8 @@ public:
         : m_index(Read(file, item))
     {
     }
-    // The record's value; empty for a missing record.
-    QString record(int i) const { return m_index.value(QString::number(i)); }
+    // The record's value, a view into the item; empty for a missing record.
+    QStringView record(int i) const { return m_index.valueView(QString::number(i)); }
 
 private:
     static QString Read(const QString &file, const QString &item)
@@ -115,7 +117,7 @@ QString DayStatFile(const QString &folder, const QString &day)
 
 } // namespace
 
-double StatValue(const QString &text)
+double StatValue(QStringView text)
 {
     return NumberValue(text);
 }
@@ -300,7 +302,12 @@ void FrmTj::ComBm_Click()
             // every wait and after every department; the widths are fitted
             // once more at the end.
             GridPaintHold holdTotals(*m_KqtjQd, kGridProgressPaintMs), holdShifts(*m_BctjQd, kGridProgressPaintMs);
-            PacedColumnFit fitProgress([this] { fitGrids(); });
+            // Rows are only appended: each fit measures the new ones.
+            RunningColumnFit fitTotals(*m_KqtjQd), fitShifts(*m_BctjQd);
+            PacedColumnFit fitProgress([&] {
+                fitTotals.fit();
+                fitShifts.fit();
+            });
             auto load = [&](const QString &dept) {
                 whole = loadDepartment(dept, number, scope);
                 if (whole) {
@@ -330,14 +337,135 @@ void FrmTj::CmdStop_Click()
     m_CmdStop->setEnabled(false);
 }
 
+// The cells of one grid as a run of days adds into them. A cell is read
+// from the grid the first time a day touches it; after that its text and
+// the value that text reads as are kept here, and flush() writes the changed
+// texts back. A day's record touches some twenty cells: through the grid's
+// items that was most of a day's work once the grid outgrew the caches.
+// While a run holds one, nothing else writes the cells (the window takes no
+// input while it waits, and the grids are painted only after a flush of the
+// rows in view), so after each flush the grid holds exactly what writing
+// every sum straight into it gave.
+class FrmTj::SumGrid
+{
+public:
+    explicit SumGrid(FlexGrid &grid)
+        : m_grid(grid), m_rows(grid)
+    {
+    }
+    FlexGrid &grid() { return m_grid; }
+    // The first row holding the employee number; -1 if none.
+    int rowOf(const QString &bh) { return m_rows.find(bh); }
+    const QString &text(int row, int col) { return cell(row, col).text; }
+    double value(int row, int col) { return cell(row, col).value; }
+    void set(int row, int col, const QString &text)
+    {
+        Cell &c = cell(row, col);
+        if (c.text == text)
+            return;
+        c.text = text;
+        c.value = StatValue(text);
+        if (!c.dirty) {
+            c.dirty = true;
+            m_dirty.append({row, col});
+        }
+    }
+    // The cell emptied, without reading what it held.
+    void clear(int row, int col)
+    {
+        Cell &c = cell(row, col, false);
+        c.text.clear();
+        c.value = 0;
+        if (!c.dirty) {
+            c.dirty = true;
+            m_dirty.append({row, col});
+        }
+    }
+    // The changed cells into the grid.
+    void flush()
+    {
+        for (const auto &[row, col] : std::as_const(m_dirty))
+            write(m_cells[size_t(col)][size_t(row)], row, col, nullptr);
+        m_dirty.clear();
+    }
+    // The changed cells of the rows in view into the grid, their columns
+    // widened where a new text would be cut: what a progress paint shows.
+    // The other rows wait for flush(), so showing the progress of a day
+    // costs the same however many rows the grid has.
+    void flushInView(ColumnWidening &widen)
+    {
+        const auto flushRow = [&](int row) {
+            for (size_t col = 0; col < m_cells.size(); ++col)
+                if (size_t(row) < m_cells[col].size())
+                    write(m_cells[col][size_t(row)], row, int(col), &widen);
+        };
+        const auto [first, end] = RowsInView(m_grid);
+        for (int row = first; row < end; ++row)
+            flushRow(row);
+        widen.apply();
+    }
+
+private:
+    struct Cell
+    {
+        QString text;
+        double value = 0;
+        bool read = false, dirty = false;
+    };
+    // A cell written stays in the list of changed ones until flush(): it
+    // may change again before then.
+    void write(Cell &c, int row, int col, ColumnWidening *widen)
+    {
+        if (!c.dirty)
+            return;
+        m_grid.setTextMatrix(row, col, c.text);
+        if (widen)
+            widen->add(col, c.text);
+        c.dirty = false;
+    }
+    Cell &cell(int row, int col, bool read = true)
+    {
+        if (size_t(col) >= m_cells.size())
+            m_cells.resize(size_t(col) + 1);
+        std::vector<Cell> &column = m_cells[size_t(col)];
+        if (size_t(row) >= column.size())
+            column.resize(size_t(std::max(row + 1, m_grid.Rows())));
+        Cell &c = column[size_t(row)];
+        if (!c.read && read) {
+            c.text = m_grid.TextMatrix(row, col);
+            c.value = StatValue(c.text);
+        }
+        c.read = true;
+        return c;
+    }
+    FlexGrid &m_grid;
+    RowsByNumber m_rows;
+    std::vector<std::vector<Cell>> m_cells; // by column, then row
+    QList<std::pair<int, int>> m_dirty;
+};
+
 void FrmTj::AddDayTj(const QString &day)
+{
+    SumGrid cells(*m_KqtjQd);
+    addDayTj(day, cells);
+    cells.flush();
+}
+
+void FrmTj::AddDayBc(const QString &day)
+{
+    SumGrid cells(*m_BctjQd);
+    addDayBc(day, cells);
+    cells.flush();
+}
+
+void FrmTj::addDayTj(const QString &day, SumGrid &cells)
 {
     if (day.size() != 10)
         return;
     const QString file = DayStatFile(m_host.setting(u"KqtjLj"_qs), day);
     const QString item = u"当天统计数据"_qs;
-    const int lastStat = m_KqtjQd->Cols() - 3;
-    RowsByNumber rows(*m_KqtjQd);
+    FlexGrid &grid = cells.grid();
+    const int lastStat = grid.Cols() - 3;
     // The titles are read once per day, not once per record and column.
     struct Column
     {
@@ -347,39 +475,38 @@ void FrmTj::AddDayTj(const QString &day)
     };
     QList<Column> columns;
     for (int c = kFirstStatCol; c <= lastStat; ++c) {
-        const QString title = m_KqtjQd->TextMatrix(0, c);
+        const QString title = grid.TextMatrix(0, c);
         columns.append({c, TagPair(title), title.contains(u"脱岗"_qs)});
     }
     const DayItemRecords records(file, item);
     const TagPair number(u"编号"_qs);
     for (int i = 1; i <= kMaxDayRecords; ++i) {
-        const QString r = records.record(i);
+        const QStringView r = records.record(i);
         if (Failed(r))
             break;
-        const int row = rows.find(TagValueOfAnyLength(r, number));
+        const int row = cells.rowOf(TagValueView(r, number).toString());
         if (row < 0)
             continue;
         for (const auto &[c, tags, away] : std::as_const(columns)) {
-            const QString field = TagValueOfAnyLength(r, tags);
+            const QStringView field = TagValueView(r, tags);
             if (away) {
                 // The day files keep this field in hours already (one
                 // decimal), so the days add up as they are.
                 if (field.trimmed().isEmpty())
                     continue;
             }
-            const double sum = StatValue(m_KqtjQd->TextMatrix(row, c)) + StatValue(field);
-            m_KqtjQd->setTextMatrix(row, c, StatText(sum, 1));
+            cells.set(row, c, StatText(cells.value(row, c) + StatValue(field), 1));
         }
     }
 }
 
-void FrmTj::AddDayBc(const QString &day)
+void FrmTj::addDayBc(const QString &day, SumGrid &cells)
 {
     if (day.size() != 10)
         return;
     const QString file = DayStatFile(m_host.setting(u"KqtjLj"_qs), day);
     const QString item = u"当天班次数据"_qs;
-    RowsByNumber rows(*m_BctjQd);
+    FlexGrid &grid = cells.grid();
     const DayItemRecords records(file, item);
     const TagPair number(u"编号"_qs);
     // The fields of the five shifts of a record: 名称k, 次数k, 时间k, 在岗k.
@@ -394,40 +521,40 @@ void FrmTj::AddDayBc(const QString &day)
                             TagPair(u"在岗"_qs + n)});
     }
     for (int i = 1; i <= kMaxDayRecords; ++i) {
-        const QString r = records.record(i);
+        const QStringView r = records.record(i);
         if (Failed(r))
             break;
-        const int row = rows.find(TagValueOfAnyLength(r, number));
+        const int row = cells.rowOf(TagValueView(r, number).toString());
         if (row < 0)
             continue;
         for (const ShiftFields &fields : std::as_const(shiftFields)) {
-            const QString name = TagValueOfAnyLength(r, fields.name);
+            const QStringView name = TagValueView(r, fields.name);
             if (name.isEmpty())
                 break;
             int col = -1;
-            for (int c = kFirstStatCol; c + 3 < m_BctjQd->Cols(); c += 4) {
-                const QString held = m_BctjQd->TextMatrix(row, c);
+            for (int c = kFirstStatCol; c + 3 < grid.Cols(); c += 4) {
+                const QString &held = cells.text(row, c);
                 if (held.isEmpty() || held == name) {
                     col = c;
                     break;
                 }
             }
             if (col < 0) {
-                if (m_BctjQd->Cols() >= kShiftGridColumnCap)
+                if (grid.Cols() >= kShiftGridColumnCap)
                     continue;
-                col = m_BctjQd->Cols();
+                col = grid.Cols();
                 const QString g = QString::number((col - kFirstStatCol) / 4 + 1);
-                m_BctjQd->setCols(col + 4);
-                m_BctjQd->setTextMatrix(0, col, u"名称"_qs + g);
-                m_BctjQd->setTextMatrix(0, col + 1, u"次数"_qs + g);
-                m_BctjQd->setTextMatrix(0, col + 2, u"时间"_qs + g);
-                m_BctjQd->setTextMatrix(0, col + 3, u"在岗"_qs + g);
+                grid.setCols(col + 4);
+                grid.setTextMatrix(0, col, u"名称"_qs + g);
+                grid.setTextMatrix(0, col + 1, u"次数"_qs + g);
+                grid.setTextMatrix(0, col + 2, u"时间"_qs + g);
+                grid.setTextMatrix(0, col + 3, u"在岗"_qs + g);
             }
             auto add = [&](int c, const TagPair &field, int decimals) {
-                const double sum = StatValue(m_BctjQd->TextMatrix(row, c)) + StatValue(TagValueOfAnyLength(r, field));
-                m_BctjQd->setTextMatrix(row, c, StatText(sum, decimals));
+                cells.set(row, c, StatText(cells.value(row, c) + StatValue(TagValueView(r, field)), decimals));
             };
-            m_BctjQd->setTextMatrix(row, col, name);
+            if (cells.text(row, col) != name)
+                cells.set(row, col, name.toString());
             add(col + 1, fields.count, 0);
             add(col + 2, fields.hours, 1);
             add(col + 3, fields.present, 1);
@@ -476,35 +603,58 @@ void FrmTj::CmdTj_Click()
         // operator's to change for the next run.
         const QDate first = m_KsDate->date(), last = m_JsDate->date();
         m_CmdStop->setEnabled(true);
-        const int lastStat = m_KqtjQd->Cols() - 3;
-        for (int r = 1; r < m_KqtjQd->Rows(); ++r)
-            for (int c = kFirstStatCol; c <= lastStat; ++c)
-                m_KqtjQd->setTextMatrix(r, c, QString());
         resetShiftGrid();
-        for (int r = 1; r < m_BctjQd->Rows(); ++r)
-            for (int c = 3; c <= 6; ++c)
-                m_BctjQd->setTextMatrix(r, c, QString());
         // The grids show the run's progress at most every 0.2 s: a repaint
         // inside every wait for the server, or a refit of every cell after
         // every day, cost more than the sums themselves. The widths are
         // fitted again when the days are done, as after every day.
         {
             GridPaintHold holdTotals(*m_KqtjQd, kGridProgressPaintMs), holdShifts(*m_BctjQd, kGridProgressPaintMs);
-            PacedColumnFit fitProgress([this] { fitGrids(); });
-            for (QDate d = first; d <= last; d = d.addDays(1)) {
-                const QString day = d.toString(u"yyyy-MM-dd"_qs);
-                AddDayTj(day);
-                AddDayBc(day);
-                if (scope.stale())
-                    break;
-                fitProgress();
+            SumGrid totals(*m_KqtjQd), shifts(*m_BctjQd);
+            // The old results go at once; the days then add into cells
+            // known to be empty.
+            const int lastStat = m_KqtjQd->Cols() - 3;
+            for (int r = 1; r < m_KqtjQd->Rows(); ++r)
+                for (int c = kFirstStatCol; c <= lastStat; ++c)
+                    totals.clear(r, c);
+            for (int r = 1; r < m_BctjQd->Rows(); ++r)
+                for (int c = kFirstStatCol; c <= 6; ++c)
+                    shifts.clear(r, c);
+            totals.flush();
+            shifts.flush();
+            holdTotals.paintNow();
+            holdShifts.paintNow();
+            const auto flush = [&] {
+                totals.flush();
+                shifts.flush();
+            };
+            // The progress shown is what the days have added so far to the
+            // rows in view, in columns widened to their new sums. Writing
+            // and refitting every row for each paint made the run grow with
+            // the square of the rows; the rest is written when the days are
+            // done.
+            ColumnWidening widenTotals(*m_KqtjQd), widenShifts(*m_BctjQd);
+            PacedColumnFit progress([&] {
+                totals.flushInView(widenTotals);
+                shifts.flushInView(widenShifts);
                 holdTotals.progress();
                 holdShifts.progress();
-                if (m_dayHook)
+            });
+            for (QDate d = first; d <= last; d = d.addDays(1)) {
+                const QString day = d.toString(u"yyyy-MM-dd"_qs);
+                addDayTj(day, totals);
+                addDayBc(day, shifts);
+                if (scope.stale())
+                    break;
+                progress();
+                if (m_dayHook) {
+                    flush();
                     m_dayHook(day);
+                }
                 if (!m_CmdStop->isEnabled())
                     break;
             }
+            flush();
             finalPass();
             fitGrids();
         }

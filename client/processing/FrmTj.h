@@ -59,6 +59,10 @@ private:
     bool loadDepartment(const QString &dept, int &number, const WaitScope &scope);
     void finalPass();
     void fitGrids();
+    // The cells of a grid as the days of a run add into them.
+    class SumGrid;
+    void addDayTj(const QString &day, SumGrid &cells);
+    void addDayBc(const QString &day, SumGrid &cells);
 
     ShellEnv &m_host;
     QComboBox *m_ComBm = nullptr;
@@ -71,6 +75,6 @@ private:
 };
 
 // The leading number of a cell or field, as the sums read it.
-double StatValue(const QString &text);
+double StatValue(QStringView text);
 // A sum as the cells keep it: "#0" or "#0.0".
 QString StatText(double value, int decimals);

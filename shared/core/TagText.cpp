@@ -59,6 +59,11 @@ QString TagValueOfAnyLength(const QString &text, const QString &tag)
 
 QString TagValueOfAnyLength(const QString &text, const TagPair &tag)
 {
+    return TagValueView(text, tag).toString();
+}
+
+QStringView TagValueView(QStringView text, const TagPair &tag)
+{
     const QString &open = tag.open, &close = tag.close;
     const qsizetype a = text.indexOf(open);
     if (a < 0)
@@ -110,19 +115,24 @@ qsizetype TagIndex::find(QStringView needle, qsizetype from) const
 
 QString TagIndex::value(const QString &tag) const
 {
-    const QString open = u'<' + tag + u'>';
-    if (!indexable(open))
-        return TagValueOfAnyLength(m_text, tag);
+    return valueView(tag).toString();
+}
+
+QStringView TagIndex::valueView(const QString &tag) const
+{
+    const TagPair pair(tag);
+    if (!indexable(pair.open))
+        return TagValueView(m_text, pair);
     if (m_text.isEmpty())
         return {};
-    const qsizetype a = find(open);
+    const qsizetype a = find(pair.open);
     if (a < 0)
         return {};
-    const qsizetype b = find(QString(QStringLiteral("</") + tag + u'>'));
-    const qsizetype from = a + open.size();
+    const qsizetype b = find(pair.close);
+    const qsizetype from = a + pair.open.size();
     if (b < 0 || a >= b || b < from)
         return {};
-    return m_text.mid(from, b - from);
+    return QStringView(m_text).mid(from, b - from);
 }
 
 QString GetTagValueN(const QString &text, const QString &tag, int n)

@@ -31,6 +31,9 @@ struct TagPair
 };
 // As TagValueOfAnyLength(text, tag) for the pair of tag.
 QString TagValueOfAnyLength(const QString &text, const TagPair &tag);
+// The same value as a view into the text, for reading many fields without
+// copying each.
+QStringView TagValueView(QStringView text, const TagPair &tag);
 // The n-th occurrence (1 = first). A program-wide cursor remembers the last
 // tag, n and position, so reading n = 1, 2, 3 ... over one text does not
 // rescan from the start.
@@ -54,6 +57,8 @@ public:
     qsizetype find(QStringView needle, qsizetype from = 0) const;
     // As TagValueOfAnyLength(text(), tag).
     QString value(const QString &tag) const;
+    // The same as a view into text().
+    QStringView valueView(const QString &tag) const;
 
 private:
     QString m_text;

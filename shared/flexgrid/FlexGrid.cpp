@@ -438,6 +438,17 @@ bool FlexGrid::setTopRow(int row)
     return true;
 }
 
+bool FlexGrid::RowIsVisible(int row) const
+{
+    if (row < 0 || row >= m_rows || !isVisible())
+        return false;
+    if (row < headerRows())
+        return true;
+    const int r = row - headerRows();
+    const int y = m_table->rowViewportPosition(r);
+    return y + m_table->rowHeight(r) > 0 && y < m_table->viewport()->height();
+}
+
 void FlexGrid::applyTopRow(bool readBack)
 {
     m_syncing = true;
@@ -854,7 +865,14 @@ void GridPaintHold::progress()
     const qint64 now = nowMs();
     if (now - m_lastPaintMs < m_intervalMs && now >= m_lastPaintMs)
         return;
-    m_lastPaintMs = now;
+    paintNow();
+}
+
+void GridPaintHold::paintNow()
+{
+    if (!m_held)
+        return;
+    m_lastPaintMs = nowMs();
     for (const QPointer<QWidget> &w : std::as_const(heldGrids())) {
         if (w == m_grid) {
             m_grid->setUpdatesEnabled(true);

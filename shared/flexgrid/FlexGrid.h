@@ -73,6 +73,9 @@ public:
     // scroll position scrolls as far as the grid goes.
     int TopRow() const { return m_topRow; }
     bool setTopRow(int row);
+    // The row stands at least partly in view while the grid is shown (the
+    // title row always does).
+    bool RowIsVisible(int row) const;
 
     int ColWidth(int col) const;
     bool setColWidth(int col, int twips);
@@ -222,6 +225,9 @@ public:
     GridPaintHold &operator=(const GridPaintHold &) = delete;
     // One paint now when the interval has passed since the last.
     void progress();
+    // One paint now, whatever the interval (a step's first change that the
+    // operator must see at once).
+    void paintNow();
 
 private:
     QWidget *m_grid;

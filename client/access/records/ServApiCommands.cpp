@@ -315,7 +315,7 @@ qint16 ApiDeleteItem(const QString &file, const QString &item)
                     + Element(QStringLiteral("项目名"), it) + kCrLf);
 }
 
-bool IsErrorReply(const QString &reply)
+bool IsErrorReply(QStringView reply)
 {
     return reply.contains(QStringLiteral("<ERROR>"));
 }

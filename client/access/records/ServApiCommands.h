@@ -34,7 +34,7 @@ qint16 ApiDeleteItem(const QString &file, const QString &item);
 // record's own text never holds it (a stored value's "<" is "＜"), so this is
 // the one test for the marker: a record that merely holds the letters ERROR
 // is a record.
-bool IsErrorReply(const QString &reply);
+bool IsErrorReply(QStringView reply);
 
 // The record's value; when that is empty, the whole reply (so a failure comes
 // back holding "<ERROR>").

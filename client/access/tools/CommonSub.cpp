@@ -170,6 +170,48 @@ void RunningColumnFit::fit()
     ApplyWidths(m_grid, m_widest, m_any, m_grid.Rows() > kAutoFitMaxRows);
 }
 
+std::pair<int, int> RowsInView(const FlexGrid &grid)
+{
+    const int first = std::max(grid.TopRow(), grid.FixedRows());
+    int end = first;
+    while (grid.RowIsVisible(end))
+        ++end;
+    return {first, end};
+}
+
+ColumnWidening::ColumnWidening(FlexGrid &grid)
+    : m_grid(grid)
+{
+}
+
+void ColumnWidening::add(int col, const QString &text)
+{
+    if (col < 0 || text.isEmpty())
+        return;
+    if (size_t(col) >= m_texts.size())
+        m_texts.resize(size_t(col) + 1);
+    m_texts[size_t(col)].insert(text);
+}
+
+void ColumnWidening::apply()
+{
+    const size_t cols = size_t(m_grid.Cols());
+    std::vector<double> widest(cols, 0);
+    std::vector<bool> any(cols, false);
+    QHash<QString, double> &known = knownWidths(m_grid.font());
+    for (size_t c = 0; c < std::min(cols, m_texts.size()); ++c) {
+        for (const QString &text : std::as_const(m_texts[c])) {
+            auto it = known.constFind(text);
+            if (it == known.constEnd())
+                it = known.insert(text, m_grid.TextWidth(text));
+            widest[c] = std::max(widest[c], *it);
+            any[c] = true;
+        }
+    }
+    ApplyWidths(m_grid, widest, any, true);
+    m_texts.clear();
+}
+
 PacedColumnFit::PacedColumnFit(std::function<void()> fit)
     : m_fit(std::move(fit))
 {

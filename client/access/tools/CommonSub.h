@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class FlexGrid;
@@ -50,6 +52,26 @@ private:
     std::vector<double> m_widest;
     std::vector<bool> m_any;
     int m_measured = 0;
+};
+// The scrollable rows in view while the grid is shown, [first, end): what a
+// progress paint of a long step shows.
+std::pair<int, int> RowsInView(const FlexGrid &grid);
+// Widens a grid's columns to texts written into them, without reading the
+// rest of the grid: the progress of a run that rewrites cells all over a
+// large grid. Columns are never narrowed; the run fits the whole grid when
+// it ends.
+class ColumnWidening
+{
+public:
+    explicit ColumnWidening(FlexGrid &grid);
+    void add(int col, const QString &text);
+    // Widens the columns to the texts added since the last apply().
+    void apply();
+
+private:
+    FlexGrid &m_grid;
+    // The distinct texts added, by column.
+    std::vector<QSet<QString>> m_texts;
 };
 // A refit as a long step's progress (after every day, every few rows): it
 // runs at most every 0.2 s and takes no more than a tenth of the step's

@@ -26,6 +26,15 @@ namespace {
 
 void Yield() { QCoreApplication::processEvents(); }
 
+// A held grid's progress: the rows in view widened where a text would be
+// cut, then painted.
+void ShowProgress(FlexGrid &grid, GridPaintHold &hold)
+{
+    const auto [first, end] = RowsInView(grid);
+    WidenColumnsToRows(grid, first, end);
+    hold.progress();
+}
+
 // The list position of a combo box's text: the current entry when the text
 // is its own, else the first entry of that text, -1 for a typed text that is
 // in no entry.
@@ -186,7 +195,11 @@ void DayProcessing::MakeQq_Click()
     const QString date = c.Qqrq->text();
     status(u"分析考勤数据，生成缺勤记录..."_s);
     const DayLimits limits{c.CdXe->text(), c.ZtXe->text(), c.QsLb->currentText(), operatorName(), today()};
-    PacedColumnFit fitAbsences([this] { fit(*c.KqqqQd); });
+    // The list grows without a paint inside every wait; the progress shown
+    // is the rows in view, widened where a new text would be cut (a refit
+    // of every row took longer the more rows each step had).
+    GridPaintHold holdAbsences(*c.KqqqQd, kGridProgressPaintMs);
+    PacedColumnFit fitAbsences([&] { ShowProgress(*c.KqqqQd, holdAbsences); });
     const bool adjusted = GenerateAbsences(
         *c.KqsdQd, *c.Kqqd, *c.KqqqQd, limits,
         [this, &run](int) {
@@ -223,7 +236,13 @@ void DayProcessing::FreshTj_Click()
     if (c.LstBc)
         c.LstBc->setText(u"（"_s + date + u"）"_s + u" 考勤班次数据清单"_s);
     const DayLimits limits{c.CdXe->text(), c.ZtXe->text(), c.QsLb->currentText(), operatorName(), today()};
-    PacedColumnFit fitStatistics([this] { fit(*c.KqtjQd); });
+    GridPaintHold holdStatistics(*c.KqtjQd, kGridProgressPaintMs), holdShifts(*c.KqbcQd, kGridProgressPaintMs),
+        holdPunches(*c.Kqqd, kGridProgressPaintMs);
+    PacedColumnFit fitStatistics([&] {
+        ShowProgress(*c.KqtjQd, holdStatistics);
+        ShowProgress(*c.KqbcQd, holdShifts);
+        holdPunches.progress();
+    });
     ComputeDayStatistics(
         *c.KqsdQd, *c.Kqqd, *c.KqqqQd, *c.KqtjQd, *c.KqbcQd, limits,
         [] { Prompt::show(u"班次种类太多？大于5种！"_s, u"改进班次设定"_s); }, Yield,

@@ -276,6 +276,33 @@ private slots:
         QCOMPARE(rewritten.ColWidth(1), fitted(rewritten, "出勤天数"));
     }
 
+    // The progress of a run widens a column to the texts written into it,
+    // as a fit of those cells would, and never narrows one.
+    void wideningToWrittenTexts()
+    {
+        FlexGrid g;
+        g.setCols(3);
+        g.setRows(3);
+        g.setTextMatrix(0, 0, "编号");
+        g.setTextMatrix(0, 1, "在岗时间");
+        g.setTextMatrix(0, 2, "名称1");
+        AutoFitColumns(g);
+        const int numberWidth = g.ColWidth(0), nameWidth = g.ColWidth(2);
+        ColumnWidening widen(g);
+        widen.add(1, "12345678.5");
+        widen.add(1, "8.0");
+        widen.add(2, "早");
+        widen.add(5, "outside the grid");
+        widen.apply();
+        QCOMPARE(g.ColWidth(0), numberWidth);
+        QCOMPARE(g.ColWidth(1), fitted(g, "12345678.5"));
+        QCOMPARE(g.ColWidth(2), nameWidth);
+        // What was added before the last apply() is forgotten.
+        widen.add(1, "1.0");
+        widen.apply();
+        QCOMPARE(g.ColWidth(1), fitted(g, "12345678.5"));
+    }
+
     // A column fitted while the grid was empty, then filled with more rows
     // than the refit limit, shows its texts.
     void bigGridColumnFittedWhenEmpty()
