@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 // Calls each(record text) for every record of the item text, in order.
@@ -38,4 +41,77 @@ double MedianOfThreeMs(Work work)
     }
     std::sort(times.begin(), times.end());
     return times[1];
+}
+
+// Sizes measured turn about in one process. On a shared machine one process,
+// or one minute, runs faster than the next by more than the linearity goal
+// allows; when the half and the whole size take their runs in turn, both
+// meet the same conditions and their ratio shows the code. enter() makes a
+// case's fixture the current one (its server connected, the client's reply
+// caches emptied) outside the timing; work() is one timed run.
+struct TurnAbout
+{
+    std::function<void()> enter;
+    std::function<void()> work;
+};
+
+// Each case's median over `rounds` rounds, in milliseconds; a round runs
+// every case once, in order.
+inline std::vector<double> TurnAboutMediansMs(const std::vector<TurnAbout> &cases, int rounds = 5)
+{
+    std::vector<std::vector<double>> times(cases.size());
+    for (int k = 0; k < rounds; ++k) {
+        for (size_t c = 0; c < cases.size(); ++c) {
+            if (cases[c].enter)
+                cases[c].enter();
+            QElapsedTimer t;
+            t.start();
+            cases[c].work();
+            times[c].push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double> &runs : times) {
+        std::sort(runs.begin(), runs.end());
+        medians.push_back(runs.empty() ? 0.0 : runs[runs.size() / 2]);
+    }
+    return medians;
+}
+
+// Each size's whole measurement (data, server, window and all) run `rounds`
+// times, the sizes in turn as above; every size's runs, in the order of
+// `sizes`.
+template <typename Run>
+auto RunsInTurn(const std::vector<int> &sizes, Run run, int rounds = 5)
+{
+    std::vector<std::vector<decltype(run(0))>> runs(sizes.size());
+    for (int k = 0; k < rounds; ++k)
+        for (size_t s = 0; s < sizes.size(); ++s)
+            runs[s].push_back(run(sizes[s]));
+    return runs;
+}
+
+// The median of one figure over runs.
+template <typename Figures>
+double MedianOf(const std::vector<Figures> &runs, double Figures::*figure)
+{
+    std::vector<double> v;
+    for (const Figures &r : runs)
+        v.push_back(r.*figure);
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// "  (1.98x the half)", with ", NOT LINEAR" past the goal of 2.2; empty
+// without a half to compare with.
+inline std::string HalfNote(double ms, double halfMs)
+{
+    if (halfMs <= 0)
+        return {};
+    const double ratio = ms / halfMs;
+    char note[64];
+    std::snprintf(note, sizeof note, "  (%.2fx the half%s)", ratio, ratio <= 2.2 ? "" : ", NOT LINEAR");
+    return note;
 }

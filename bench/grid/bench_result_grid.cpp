@@ -2,7 +2,8 @@
 // records, and half of both to show linearity. The real window shown
 // offscreen against the real server on loopback, from the search's start to
 // the view the operator reads, against the floor of decoding the file and
-// reading the fields of every hit once in-process, in the same run.
+// reading the fields of every hit once in-process, in the same run; the two
+// sizes run in turn.
 #include "../FloorSupport.h"
 
 #include "ResultGridSupport.h"
@@ -125,20 +126,26 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
-    QList<int> sizes = {50000, 100000};
+    std::vector<int> sizes = {50000, 100000};
     if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
         sizes = {QByteArray(argv[1]).toInt()};
-    std::printf("result window, field query, one hit in %d records (goal at 100000: <= 2000 ms)\n", kEvery);
+    std::printf("result window, field query, one hit in %d records (goal at 100000: <= 2000 ms; twice the records "
+                "<= 2.2x the time; the median of five runs, the sizes in turn)\n",
+                kEvery);
+    const auto runs = RunsInTurn(sizes, Run);
     double before = 0;
-    for (const int n : sizes) {
-        const Figures f = Run(n);
-        if (f.rows != n / kEvery || f.viewRows != f.rows)
-            std::printf("  !! %d rows found, %d in the view, %d expected\n", f.rows, f.viewRows, n / kEvery);
+    for (size_t s = 0; s < sizes.size(); ++s) {
+        const int n = sizes[s];
+        for (const Figures &f : runs[s])
+            if (f.rows != n / kEvery || f.viewRows != f.rows)
+                std::printf("  !! %d rows found, %d in the view, %d expected\n", f.rows, f.viewRows, n / kEvery);
+        Figures f = runs[s].front();
+        for (double Figures::*figure : {&Figures::search, &Figures::view, &Figures::floor})
+            f.*figure = MedianOf(runs[s], figure);
         std::printf("  %6d records, %4d rows: search %8.1f ms (%d requests), shown %8.1f ms  floor %6.1f ms  ratio "
                     "%6.1fx%s%s\n",
                     n, f.rows, f.search, f.requests, f.view, f.floor, f.floor > 0 ? f.view / f.floor : 0.0,
-                    n == 100000 ? (f.view <= 2000 ? "  goal met" : "  GOAL MISSED") : "",
-                    before > 0 ? qPrintable(QStringLiteral("  (%1x the half)").arg(f.view / before, 0, 'f', 2)) : "");
+                    n == 100000 ? (f.view <= 2000 ? "  goal met" : "  GOAL MISSED") : "", HalfNote(f.view, before).c_str());
         before = f.view;
     }
     return 0;

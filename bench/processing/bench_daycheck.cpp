@@ -3,7 +3,7 @@
 // real window offscreen against the real server on loopback, against the
 // floor of decoding the day file and reading every field of its records
 // once in-process, in the same run; each size also at half to show
-// linearity.
+// linearity, the two sizes run in turn.
 #include "../FloorSupport.h"
 #include "PeriodText.h"
 #include "PunchTestSupport.h"
@@ -87,6 +87,7 @@ Figures Run(int n)
         QElapsedTimer t;
         t.start();
         frmCheck w;
+        w.show();
         w.Form_Load();
         f.open = Ms(t);
         w.button(u"AutoChk"_qs)->click();
@@ -125,35 +126,27 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
-    std::printf("day check, two punches per employee (goal at 3000: each <= 1000 ms)\n");
-    Figures last;
+    std::printf("day check, two punches per employee, the window shown (goal at 3000: each <= 1000 ms; twice the "
+                "staff <= 2.2x the time; each step the median of five runs, the sizes in turn)\n");
     // A size given on the command line runs alone (for profiling).
-    QList<int> sizes = {1500, 3000};
+    std::vector<int> sizes = {1500, 3000};
     if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
         sizes = {QByteArray(argv[1]).toInt()};
-    for (const int n : sizes) {
-        // Each step's median of three runs, the floor's too: one run of a step
-        // of a few tens of milliseconds varies on a shared machine by more
-        // than the linearity goal allows.
-        std::vector<Figures> runs;
-        for (int k = 0; k < 3; ++k)
-            runs.push_back(Run(n));
-        const auto median = [&runs](double Figures::*step) {
-            std::vector<double> v;
-            for (const Figures &r : runs)
-                v.push_back(r.*step);
-            std::sort(v.begin(), v.end());
-            return v[1];
-        };
-        Figures f = runs.front();
+    // Each step's median, the floor's too: one run of a step of a few tens
+    // of milliseconds varies on a shared machine by more than the linearity
+    // goal allows.
+    const auto runs = RunsInTurn(sizes, Run);
+    Figures last;
+    for (size_t s = 0; s < sizes.size(); ++s) {
+        const int n = sizes[s];
+        Figures f = runs[s].front();
         for (double Figures::*step : {&Figures::open, &Figures::check, &Figures::absences, &Figures::stats,
                                       &Figures::save, &Figures::floor})
-            f.*step = median(step);
+            f.*step = MedianOf(runs[s], step);
         std::printf("  %5d employees, %5d punches (floor %.1f ms):\n", n, f.punches, f.floor);
         const auto line = [&](const char *what, double ms, double before) {
             std::printf("    %-18s %9.1f ms  ratio %7.1fx%s%s\n", what, ms, f.floor > 0 ? ms / f.floor : 0.0,
-                        n == 3000 ? (ms <= 1000 ? "  goal met" : "  GOAL MISSED") : "",
-                        before > 0 ? qPrintable(QStringLiteral("  (%1x the half)").arg(ms / before, 0, 'f', 2)) : "");
+                        n == 3000 ? (ms <= 1000 ? "  goal met" : "  GOAL MISSED") : "", HalfNote(ms, before).c_str());
         };
         line("window opens", f.open, last.open);
         line("automatic check", f.check, last.check);

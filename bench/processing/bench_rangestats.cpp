@@ -3,10 +3,11 @@
 // offscreen against the real server on loopback, against the floor of
 // decoding the month's day files and reading every field of their records
 // once in-process, in the same run; each size also at half to show
-// linearity.
+// linearity, the two sizes run in turn.
 #include "PunchTestSupport.h"
 #include "../../client/processing/tests/ProcessingTestEnv.h"
 #include "../engine/BenchSupport.h"
+#include "../FloorSupport.h"
 
 #include <CommonSub.h>
 #include <FlexGrid.h>
@@ -21,19 +22,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kPerDepartment = 500;
 constexpr int kDays = 31;
 const QDateTime kNow(QDate(2006, 3, 31), QTime(18, 0, 0)); // the window sums 2006-03-01 .. 03-31
-
-struct Figures
-{
-    double load = 0, run = 0, floor = 0;
-    int records = 0;
-    bool sound = true;
-};
 
 double Ms(QElapsedTimer &t)
 {
@@ -119,77 +115,133 @@ qsizetype ReadEveryField(const QString &text)
     return chars;
 }
 
-Figures Run(int n)
+// One size's data, server and window, alive while its pair is measured.
+struct Fixture
 {
-    Figures f;
+    int n = 0;
+    QList<QByteArray> files;
+    std::unique_ptr<ServerFixture> server = std::make_unique<ServerFixture>();
+    std::unique_ptr<FrmTj> window;
+    double load = 0;
+    bool sound = true;
+};
+
+// The case's server connected on the real clock (the login's times are the
+// server's), the window's clock set back to the month summed.
+bool Enter(const Fixture &f)
+{
+    ResetCommandCaches();
+    Clock::setSource({});
+    const bool in = ApiConnect(u"127.0.0.1"_qs, f.server->port()) == 0 && ApiLogin(u"ADMIN"_qs, u"pw"_qs) == kLoginAccepted;
+    Clock::setSource([] { return kNow; });
+    return in;
+}
+
+// The month's files written, the server started and every department loaded.
+bool SetUp(Fixture &f)
+{
     QList<TestEmployee> staff;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < f.n; ++i)
         staff.append({QStringLiteral("部门%1").arg(i / kPerDepartment + 1), QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')),
                       QStringLiteral("员工%1").arg(i + 1), {}, u"职员"_qs, {}, {}});
-    ServerFixture server;
-    QList<QByteArray> files;
     for (int d = 1; d <= kDays; ++d) {
         const QString text = DayFile(staff, d);
-        files.append(GbkCodec::encode(text));
-        if (!server.writeText(DayPath(d), text)) {
+        f.files.append(GbkCodec::encode(text));
+        if (!f.server->writeText(DayPath(d), text)) {
             std::printf("  day file not written\n");
-            f.sound = false;
-            return f;
+            return false;
         }
     }
-    if (!StartPunchServer(server, staff)) {
+    if (!StartPunchServer(*f.server, staff)) {
         std::printf("  server did not start\n");
-        f.sound = false;
-        return f;
+        return false;
     }
     ResetCommandCaches();
     Clock::setSource([] { return kNow; });
-    ProcessingTestEnv env;
-    {
-        FrmTj w;
-        w.show();
-        w.Form_Load();
-        QElapsedTimer t;
-        t.start();
-        w.ComBm()->setCurrentText(u"所有部门"_qs);
-        w.ComBm_Click();
-        f.load = Ms(t);
-        // The sums are run three times on the same window (each run starts
-        // from empty cells) and the median taken, as for the floor: on a
-        // shared machine a single run's time says more about the neighbours
-        // than about the window.
-        QList<double> runs;
-        for (int k = 0; k < 3; ++k) {
-            t.restart();
-            w.CmdTj_Click();
-            runs.append(Ms(t));
-        }
-        std::sort(runs.begin(), runs.end());
-        f.run = runs.at(1);
-        // One row per employee and the totals row, each with a month of days.
-        const int present = FindColumn(*w.KqtjQd(), u"出勤次数"_qs);
-        if (w.KqtjQd()->Rows() != n + 2 || w.KqtjQd()->TextMatrix(1, present) != QString::number(kDays)) {
-            std::printf("  !! the statistics show %d rows, the first with %s days\n", w.KqtjQd()->Rows(),
-                        qPrintable(w.KqtjQd()->TextMatrix(1, present)));
-            f.sound = false;
-        }
-        f.records = 2 * n * kDays;
-    }
+    f.window = std::make_unique<FrmTj>();
+    f.window->show();
+    f.window->Form_Load();
+    QElapsedTimer t;
+    t.start();
+    f.window->ComBm()->setCurrentText(u"所有部门"_qs);
+    f.window->ComBm_Click();
+    f.load = Ms(t);
     Clock::setSource({});
+    return true;
+}
 
-    // The floor: the month's files decoded and every field of every record
-    // read once.
+// One row per employee and the totals row, each with a month of days.
+bool Sound(const Fixture &f)
+{
+    const FlexGrid &g = *f.window->KqtjQd();
+    const int present = FindColumn(g, u"出勤次数"_qs);
+    if (g.Rows() != f.n + 2 || g.TextMatrix(1, present) != QString::number(kDays)) {
+        std::printf("  !! the statistics show %d rows, the first with %s days\n", g.Rows(),
+                    qPrintable(g.TextMatrix(1, present)));
+        return false;
+    }
+    return true;
+}
+
+// The floor: the month's files decoded and every field of every record
+// read once.
+double Floor(const Fixture &f)
+{
     qsizetype chars = 0;
-    f.floor = medianMicros(3, [&] {
-                  for (const QByteArray &bytes : files)
-                      chars += ReadEveryField(GbkCodec::decode(bytes));
-              })
-              / 1000.0;
+    const double ms = medianMicros(3, [&] {
+                          for (const QByteArray &bytes : f.files)
+                              chars += ReadEveryField(GbkCodec::decode(bytes));
+                      })
+                      / 1000.0;
     if (chars == 0)
         std::printf("  !! floor read nothing\n");
+    return ms;
+}
+
+// The half and the whole size: both set up, then their sums run turn about
+// (each run starts from empty cells), the median of each taken.
+void MeasurePair(int half, int whole, const QHash<int, double> &goals)
+{
+    ProcessingTestEnv env;
+    std::vector<Fixture> pair(2);
+    pair[0].n = half;
+    pair[1].n = whole;
+    std::vector<TurnAbout> cases;
+    bool ready = true;
+    for (Fixture &f : pair) {
+        ready = ready && SetUp(f);
+        cases.push_back({[&f] {
+                             if (!Enter(f))
+                                 std::printf("  !! not connected\n");
+                         },
+                         [&f] { f.window->CmdTj_Click(); }});
+    }
+    if (ready) {
+        Clock::setSource([] { return kNow; });
+        const std::vector<double> runs = TurnAboutMediansMs(cases);
+        double halfTotal = 0;
+        for (size_t k = 0; k < pair.size(); ++k) {
+            Fixture &f = pair[k];
+            const bool sound = Sound(f);
+            const double floor = Floor(f);
+            const double total = f.load + runs[k];
+            const double goal = goals.value(f.n);
+            std::printf("  %5d employees, %6d day records (floor %.1f ms):\n", f.n, 2 * f.n * kDays, floor);
+            std::printf("    %-22s %9.1f ms\n", "department load", f.load);
+            std::printf("    %-22s %9.1f ms\n", "month summed", runs[k]);
+            std::printf("    %-22s %9.1f ms  ratio %7.1fx%s%s%s\n", "together", total, floor > 0 ? total / floor : 0.0,
+                        goal > 0 ? (total <= goal ? "  goal met" : "  GOAL MISSED") : "",
+                        HalfNote(total, halfTotal).c_str(),
+                        sound ? "" : "  WRONG RESULT");
+            halfTotal = total;
+        }
+    }
+    for (Fixture &f : pair) {
+        f.window.reset();
+        f.server->stop();
+    }
     Wck_comm::destroyInstance();
-    server.stop();
-    return f;
+    Clock::setSource({});
 }
 
 } // namespace
@@ -199,28 +251,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
     std::printf("range statistics over a month, all departments (goal: load and sums together at 1000 <= 2000 ms, "
-                "at 5000 <= 8000 ms; twice the staff <= 2.2x the time)\n");
-    // A size given on the command line runs alone (for profiling).
-    QList<int> sizes = {500, 1000, 2500, 5000};
-    if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
-        sizes = {QByteArray(argv[1]).toInt()};
-    QHash<int, double> totals;
-    for (const int n : sizes) {
-        const Figures f = Run(n);
-        const double total = f.load + f.run;
-        totals.insert(n, total);
-        const double goal = n == 1000 ? 2000 : n == 5000 ? 8000 : 0;
-        const double half = totals.value(n / 2);
-        std::printf("  %5d employees, %6d day records (floor %.1f ms):\n", n, f.records, f.floor);
-        std::printf("    %-22s %9.1f ms\n", "department load", f.load);
-        std::printf("    %-22s %9.1f ms\n", "month summed", f.run);
-        std::printf("    %-22s %9.1f ms  ratio %7.1fx%s%s%s\n", "together", total, f.floor > 0 ? total / f.floor : 0.0,
-                    goal > 0 ? (total <= goal ? "  goal met" : "  GOAL MISSED") : "",
-                    half > 0 ? qPrintable(QStringLiteral("  (%1x the half%2)")
-                                              .arg(total / half, 0, 'f', 2)
-                                              .arg(total / half <= 2.2 ? QString() : u", NOT LINEAR"_qs))
-                             : "",
-                    f.sound ? "" : "  WRONG RESULT");
+                "at 5000 <= 8000 ms; twice the staff <= 2.2x the time; the sums are the median of five runs, "
+                "the half and the whole size in turn)\n");
+    const QHash<int, double> goals = {{1000, 2000}, {5000, 8000}};
+    // A size given on the command line runs with its half (for profiling).
+    if (argc > 1 && QByteArray(argv[1]).toInt() > 1) {
+        const int n = QByteArray(argv[1]).toInt();
+        MeasurePair(n / 2, n, goals);
+        return 0;
     }
+    MeasurePair(500, 1000, goals);
+    MeasurePair(2500, 5000, goals);
     return 0;
 }

@@ -192,18 +192,24 @@ Figures Run(int n, bool oneDepartment)
     return f;
 }
 
-void Report(const char *what, const QList<int> &sizes, bool oneDepartment, int goalSize, double goalMs)
+void Report(const char *what, const std::vector<int> &sizes, bool oneDepartment, int goalSize, double goalMs)
 {
-    std::printf("%s (goal at %d: <= %.0f ms)\n", what, goalSize, goalMs);
+    std::printf("%s (goal at %d: <= %.0f ms; twice the staff <= 2.2x the time; the median of five runs, the sizes in "
+                "turn)\n",
+                what, goalSize, goalMs);
+    const auto runs = RunsInTurn(sizes, [oneDepartment](int n) { return Run(n, oneDepartment); });
     double before = 0;
-    for (const int n : sizes) {
-        const Figures f = Run(n, oneDepartment);
-        if (f.rows != f.expected)
-            std::printf("  !! the list shows %d rows, %d expected\n", f.rows, f.expected);
+    for (size_t s = 0; s < sizes.size(); ++s) {
+        const int n = sizes[s];
+        for (const Figures &f : runs[s])
+            if (f.rows != f.expected)
+                std::printf("  !! the list shows %d rows, %d expected\n", f.rows, f.expected);
+        Figures f = runs[s].front();
+        for (double Figures::*figure : {&Figures::list, &Figures::names, &Figures::floor})
+            f.*figure = MedianOf(runs[s], figure);
         std::printf("  %5d listed: %9.1f ms  %5d requests  floor %6.1f ms  ratio %6.1fx%s%s\n", f.rows, f.list,
                     f.requests, f.floor, f.floor > 0 ? f.list / f.floor : 0.0,
-                    n == goalSize ? (f.list <= goalMs ? "  goal met" : "  GOAL MISSED") : "",
-                    before > 0 ? qPrintable(QStringLiteral("  (%1x the half)").arg(f.list / before, 0, 'f', 2)) : "");
+                    n == goalSize ? (f.list <= goalMs ? "  goal met" : "  GOAL MISSED") : "", HalfNote(f.list, before).c_str());
         if (oneDepartment)
             std::printf("         names of the department (LoadYglstByBm): %9.1f ms\n", f.names);
         before = f.list;
