@@ -122,12 +122,35 @@ double StatValue(QStringView text)
     return NumberValue(text);
 }
 
+namespace {
+
+// Sums StatText writes by the pattern; beyond, it writes the plain number.
+bool ByPattern(double scaled)
+{
+    return std::isfinite(scaled) && std::fabs(scaled) <= 9.0e17;
+}
+
+} // namespace
+
 QString StatText(double value, int decimals)
 {
     const double scaled = value * 10000.0;
-    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e17)
+    if (!ByPattern(scaled))
         return QString::number(value, 'f', decimals);
     return WholeOrTenthsText(qint64(std::llround(scaled)), decimals == 0 ? 0 : 1);
+}
+
+std::optional<double> StatTextValue(double value, int decimals)
+{
+    const double scaled = value * 10000.0;
+    if (!ByPattern(scaled))
+        return std::nullopt;
+    const RoundedAmount a = RoundAmount(qint64(std::llround(scaled)), decimals == 0 ? 0 : 1);
+    // The text's digits as a number: whole units, or tenths divided by ten
+    // (a correctly rounded division gives the double nearest the decimal,
+    // as reading the text does).
+    const double v = decimals == 0 ? double(a.magnitude) : double(a.magnitude) / 10.0;
+    return a.minus ? -v : v;
 }
 
 FrmTj::FrmTj(QWidget *parent) : QWidget(parent), m_host(ShellEnv::current())
@@ -356,19 +379,33 @@ public:
     FlexGrid &grid() { return m_grid; }
     // The first row holding the employee number; -1 if none.
     int rowOf(const QString &bh) { return m_rows.find(bh); }
-    const QString &text(int row, int col) { return cell(row, col).text; }
+    QString text(int row, int col) { return textOf(cell(row, col)); }
     double value(int row, int col) { return cell(row, col).value; }
     void set(int row, int col, const QString &text)
     {
         Cell &c = cell(row, col);
-        if (c.text == text)
+        if (c.decimals < 0 && c.text == text)
             return;
         c.text = text;
         c.value = StatValue(text);
-        if (!c.dirty) {
-            c.dirty = true;
-            m_dirty.append({row, col});
+        c.decimals = -1;
+        changed(c, row, col);
+    }
+    // A sum as StatText (sum, decimals) writes it. Sums are kept as the
+    // number their text reads as, and the text is written only into the
+    // grid: a text for every sum of every day was most of the run's memory.
+    void setSum(int row, int col, double sum, int decimals)
+    {
+        const std::optional<double> value = StatTextValue(sum, decimals);
+        if (!value) {
+            set(row, col, StatText(sum, decimals));
+            return;
         }
+        Cell &c = cell(row, col, false);
+        c.text.clear();
+        c.value = *value;
+        c.decimals = qint8(decimals);
+        changed(c, row, col);
     }
     // The cell emptied, without reading what it held.
     void clear(int row, int col)
@@ -376,10 +413,8 @@ public:
         Cell &c = cell(row, col, false);
         c.text.clear();
         c.value = 0;
-        if (!c.dirty) {
-            c.dirty = true;
-            m_dirty.append({row, col});
-        }
+        c.decimals = -1;
+        changed(c, row, col);
     }
     // The changed cells into the grid.
     void flush()
@@ -408,19 +443,34 @@ public:
 private:
     struct Cell
     {
-        QString text;
-        double value = 0;
+        QString text;     // the text, unless the cell holds a sum
+        double value = 0; // the number the text reads as
+        qint8 decimals = -1; // a sum: written as StatText (value, decimals)
         bool read = false, dirty = false;
     };
+    static QString textOf(const Cell &c)
+    {
+        // A sum's text is written again from the number it reads as: the
+        // digits come back as they were.
+        return c.decimals < 0 ? c.text : StatText(c.value, c.decimals);
+    }
+    void changed(Cell &c, int row, int col)
+    {
+        if (!c.dirty) {
+            c.dirty = true;
+            m_dirty.append({row, col});
+        }
+    }
     // A cell written stays in the list of changed ones until flush(): it
     // may change again before then.
     void write(Cell &c, int row, int col, ColumnWidening *widen)
     {
         if (!c.dirty)
             return;
-        m_grid.setTextMatrix(row, col, c.text);
+        const QString text = textOf(c);
+        m_grid.setTextMatrix(row, col, text);
         if (widen)
-            widen->add(col, c.text);
+            widen->add(col, text);
         c.dirty = false;
     }
     Cell &cell(int row, int col, bool read = true)
@@ -495,7 +545,7 @@ void FrmTj::addDayTj(const QString &day, SumGrid &cells)
                 if (field.trimmed().isEmpty())
                     continue;
             }
-            cells.set(row, c, StatText(cells.value(row, c) + StatValue(field), 1));
+            cells.setSum(row, c, cells.value(row, c) + StatValue(field), 1);
         }
     }
 }
@@ -533,7 +583,7 @@ void FrmTj::addDayBc(const QString &day, SumGrid &cells)
                 break;
             int col = -1;
             for (int c = kFirstStatCol; c + 3 < grid.Cols(); c += 4) {
-                const QString &held = cells.text(row, c);
+                const QString held = cells.text(row, c);
                 if (held.isEmpty() || held == name) {
                     col = c;
                     break;
@@ -551,7 +601,7 @@ void FrmTj::addDayBc(const QString &day, SumGrid &cells)
                 grid.setTextMatrix(0, col + 3, u"在岗"_qs + g);
             }
             auto add = [&](int c, const TagPair &field, int decimals) {
-                cells.set(row, c, StatText(cells.value(row, c) + StatValue(TagValueView(r, field)), decimals));
+                cells.setSum(row, c, cells.value(row, c) + StatValue(TagValueView(r, field)), decimals);
             };
             if (cells.text(row, col) != name)
                 cells.set(row, col, name.toString());

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class WaitScope;
 
 class FlexGrid;
@@ -78,3 +80,6 @@ private:
 double StatValue(QStringView text);
 // A sum as the cells keep it: "#0" or "#0.0".
 QString StatText(double value, int decimals);
+// The number StatText (value, decimals) reads as, without writing it; none
+// for a value written as the plain number.
+std::optional<double> StatTextValue(double value, int decimals);

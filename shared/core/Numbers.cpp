@@ -143,14 +143,21 @@ QString BlankSigned(qint64 value)
     return value < 0 ? QString::number(value) : u' ' + QString::number(value);
 }
 
-QString WholeOrTenthsText(qint64 tenThousandths, int decimals)
+RoundedAmount RoundAmount(qint64 tenThousandths, int decimals)
 {
     const bool negative = tenThousandths < 0;
     // Magnitudes as unsigned so the most negative amount does not overflow.
     const quint64 magnitude = negative ? quint64(0) - quint64(tenThousandths) : quint64(tenThousandths);
     const quint64 unit = decimals > 0 ? 1000 : 10000;
-    quint64 rounded = (magnitude + unit / 2) / unit;
-    const bool minus = negative && rounded != 0;
+    const quint64 rounded = (magnitude + unit / 2) / unit;
+    return {rounded, negative && rounded != 0};
+}
+
+QString WholeOrTenthsText(qint64 tenThousandths, int decimals)
+{
+    const RoundedAmount amount = RoundAmount(tenThousandths, decimals);
+    quint64 rounded = amount.magnitude;
+    const bool minus = amount.minus;
     // Written from the right into one buffer: one allocation per text.
     char16_t digits[24];
     int at = 24;

@@ -21,3 +21,12 @@ QString BlankSigned(qint64 value);
 // same for these two patterns; this one does not read a pattern, for sums
 // written thousands of times.
 QString WholeOrTenthsText(qint64 tenThousandths, int decimals);
+// What WholeOrTenthsText writes, as a number: the magnitude in whole units
+// (decimals 0) or tenths, rounded half away from zero, and whether a minus
+// is written before it.
+struct RoundedAmount
+{
+    quint64 magnitude = 0;
+    bool minus = false;
+};
+RoundedAmount RoundAmount(qint64 tenThousandths, int decimals);

@@ -26,6 +26,8 @@
 #include <QtTest>
 #include <QScreen>
 
+#include <limits>
+
 namespace {
 
 const QDateTime kNow(QDate(2006, 3, 6), QTime(18, 0, 0)); // the window sums 2006-03-01 .. 03-06
@@ -259,6 +261,7 @@ private slots:
     void initTestCase();
     void sumsWrittenAsThePatterns_data();
     void sumsWrittenAsThePatterns();
+    void sumsBeyondThePatternKeepTheirText();
     void rangeStatisticsGiveTheFormerCells_data();
     void rangeStatisticsGiveTheFormerCells();
     void dayCheckGivesTheFormerCellsAndRecords();
@@ -281,7 +284,8 @@ void TestProcessingSame::sumsWrittenAsThePatterns_data()
 {
     QTest::addColumn<double>("value");
     for (double v : {0.0, 0.04, 0.05, 0.049999, 0.5, 0.55, 0.95, 0.96, 1.0, 1.25, 1.35, 2.5, 9.95, 19.5, 99.99, 123456.78,
-                     -0.04, -0.05, -0.5, -0.55, -1.0, -2.5, -19.5, 1e12, -1e12, 7.25, 8.3499, 8.35})
+                     -0.04, -0.05, -0.5, -0.55, -1.0, -2.5, -19.5, 1e12, -1e12, 7.25, 8.3499, 8.35, 0.1 + 0.2,
+                     12345678901.25, 8.99999999e13, -8.99999999e13})
         QTest::newRow(qPrintable(QString::number(v, 'g', 10))) << v;
 }
 
@@ -293,6 +297,23 @@ void TestProcessingSame::sumsWrittenAsThePatterns()
     QCOMPARE(StatText(value, 1), FormatFixed(scaled, u"#0.0"_qs));
     QCOMPARE(WholeOrTenthsText(scaled, 0), FormatFixed(scaled, u"#0"_qs));
     QCOMPARE(WholeOrTenthsText(scaled, 1), FormatFixed(scaled, u"#0.0"_qs));
+    // A sum kept as a number reads as its text does, and writes that text
+    // again.
+    for (int decimals : {0, 1}) {
+        const std::optional<double> kept = StatTextValue(value, decimals);
+        QVERIFY(kept.has_value());
+        QCOMPARE(*kept, StatValue(StatText(value, decimals)));
+        QCOMPARE(StatText(*kept, decimals), StatText(value, decimals));
+    }
+}
+
+// Sums too large for the pattern are written as plain numbers and kept as
+// their text.
+void TestProcessingSame::sumsBeyondThePatternKeepTheirText()
+{
+    for (double v : {1e14, -1e14, 1e300, std::numeric_limits<double>::infinity()})
+        for (int decimals : {0, 1})
+            QVERIFY(!StatTextValue(v, decimals).has_value());
 }
 
 void TestProcessingSame::rangeStatisticsGiveTheFormerCells_data()
