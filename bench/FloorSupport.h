@@ -55,9 +55,9 @@ struct TurnAbout
     std::function<void()> work;
 };
 
-// Each case's median over `rounds` rounds, in milliseconds; a round runs
+// Each case's times over `rounds` rounds, in milliseconds; a round runs
 // every case once, in order.
-inline std::vector<double> TurnAboutMediansMs(const std::vector<TurnAbout> &cases, int rounds = 5)
+inline std::vector<std::vector<double>> TurnAboutRunsMs(const std::vector<TurnAbout> &cases, int rounds = 7)
 {
     std::vector<std::vector<double>> times(cases.size());
     for (int k = 0; k < rounds; ++k) {
@@ -70,19 +70,34 @@ inline std::vector<double> TurnAboutMediansMs(const std::vector<TurnAbout> &case
             times[c].push_back(t.nsecsElapsed() / 1e6);
         }
     }
-    std::vector<double> medians;
-    for (std::vector<double> &runs : times) {
-        std::sort(runs.begin(), runs.end());
-        medians.push_back(runs.empty() ? 0.0 : runs[runs.size() / 2]);
-    }
-    return medians;
+    return times;
+}
+
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// How much longer the whole size took than the half: the median of the
+// rounds' ratios, each of two runs side by side, so a slow minute of the
+// machine slows both sides of a ratio.
+inline double MedianRatio(const std::vector<double> &whole, const std::vector<double> &half)
+{
+    std::vector<double> ratios;
+    for (size_t k = 0; k < std::min(whole.size(), half.size()); ++k)
+        if (half[k] > 0)
+            ratios.push_back(whole[k] / half[k]);
+    return Median(ratios);
 }
 
 // Each size's whole measurement (data, server, window and all) run `rounds`
 // times, the sizes in turn as above; every size's runs, in the order of
 // `sizes`.
 template <typename Run>
-auto RunsInTurn(const std::vector<int> &sizes, Run run, int rounds = 5)
+auto RunsInTurn(const std::vector<int> &sizes, Run run, int rounds = 7)
 {
     std::vector<std::vector<decltype(run(0))>> runs(sizes.size());
     for (int k = 0; k < rounds; ++k)
@@ -91,26 +106,29 @@ auto RunsInTurn(const std::vector<int> &sizes, Run run, int rounds = 5)
     return runs;
 }
 
-// The median of one figure over runs.
+// One figure of every run.
 template <typename Figures>
-double MedianOf(const std::vector<Figures> &runs, double Figures::*figure)
+std::vector<double> FigureOf(const std::vector<Figures> &runs, double Figures::*figure)
 {
     std::vector<double> v;
     for (const Figures &r : runs)
         v.push_back(r.*figure);
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v;
 }
 
-// "  (1.98x the half)", with ", NOT LINEAR" past the goal of 2.2; empty
-// without a half to compare with.
-inline std::string HalfNote(double ms, double halfMs)
+// The median of one figure over runs.
+template <typename Figures>
+double MedianOf(const std::vector<Figures> &runs, double Figures::*figure)
 {
-    if (halfMs <= 0)
+    return Median(FigureOf(runs, figure));
+}
+
+// "  (1.98x the half)" for the ratio to the half size, with ", NOT LINEAR"
+// past the goal of 2.2; empty without a half to compare with.
+inline std::string HalfNote(double ratio)
+{
+    if (ratio <= 0)
         return {};
-    const double ratio = ms / halfMs;
     char note[64];
     std::snprintf(note, sizeof note, "  (%.2fx the half%s)", ratio, ratio <= 2.2 ? "" : ", NOT LINEAR");
     return note;

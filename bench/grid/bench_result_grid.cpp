@@ -130,10 +130,9 @@ int main(int argc, char **argv)
     if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
         sizes = {QByteArray(argv[1]).toInt()};
     std::printf("result window, field query, one hit in %d records (goal at 100000: <= 2000 ms; twice the records "
-                "<= 2.2x the time; the median of five runs, the sizes in turn)\n",
+                "<= 2.2x the time; the median of seven runs, the sizes in turn, and of the rounds' ratios)\n",
                 kEvery);
     const auto runs = RunsInTurn(sizes, Run);
-    double before = 0;
     for (size_t s = 0; s < sizes.size(); ++s) {
         const int n = sizes[s];
         for (const Figures &f : runs[s])
@@ -142,11 +141,11 @@ int main(int argc, char **argv)
         Figures f = runs[s].front();
         for (double Figures::*figure : {&Figures::search, &Figures::view, &Figures::floor})
             f.*figure = MedianOf(runs[s], figure);
+        const double ratio = s > 0 ? MedianRatio(FigureOf(runs[s], &Figures::view), FigureOf(runs[s - 1], &Figures::view)) : 0;
         std::printf("  %6d records, %4d rows: search %8.1f ms (%d requests), shown %8.1f ms  floor %6.1f ms  ratio "
                     "%6.1fx%s%s\n",
                     n, f.rows, f.search, f.requests, f.view, f.floor, f.floor > 0 ? f.view / f.floor : 0.0,
-                    n == 100000 ? (f.view <= 2000 ? "  goal met" : "  GOAL MISSED") : "", HalfNote(f.view, before).c_str());
-        before = f.view;
+                    n == 100000 ? (f.view <= 2000 ? "  goal met" : "  GOAL MISSED") : "", HalfNote(ratio).c_str());
     }
     return 0;
 }

@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
     std::printf("day check, two punches per employee, the window shown (goal at 3000: each <= 1000 ms; twice the "
-                "staff <= 2.2x the time; each step the median of five runs, the sizes in turn)\n");
+                "staff <= 2.2x the time; each step the median of seven runs, the sizes in turn, and of the rounds' ratios)\n");
     // A size given on the command line runs alone (for profiling).
     std::vector<int> sizes = {1500, 3000};
     if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
@@ -136,7 +136,6 @@ int main(int argc, char **argv)
     // of milliseconds varies on a shared machine by more than the linearity
     // goal allows.
     const auto runs = RunsInTurn(sizes, Run);
-    Figures last;
     for (size_t s = 0; s < sizes.size(); ++s) {
         const int n = sizes[s];
         Figures f = runs[s].front();
@@ -144,16 +143,17 @@ int main(int argc, char **argv)
                                       &Figures::save, &Figures::floor})
             f.*step = MedianOf(runs[s], step);
         std::printf("  %5d employees, %5d punches (floor %.1f ms):\n", n, f.punches, f.floor);
-        const auto line = [&](const char *what, double ms, double before) {
+        const auto line = [&](const char *what, double Figures::*step) {
+            const double ms = f.*step;
+            const double ratio = s > 0 ? MedianRatio(FigureOf(runs[s], step), FigureOf(runs[s - 1], step)) : 0;
             std::printf("    %-18s %9.1f ms  ratio %7.1fx%s%s\n", what, ms, f.floor > 0 ? ms / f.floor : 0.0,
-                        n == 3000 ? (ms <= 1000 ? "  goal met" : "  GOAL MISSED") : "", HalfNote(ms, before).c_str());
+                        n == 3000 ? (ms <= 1000 ? "  goal met" : "  GOAL MISSED") : "", HalfNote(ratio).c_str());
         };
-        line("window opens", f.open, last.open);
-        line("automatic check", f.check, last.check);
-        line("absences", f.absences, last.absences);
-        line("day statistics", f.stats, last.stats);
-        line("statistics saved", f.save, last.save);
-        last = f;
+        line("window opens", &Figures::open);
+        line("automatic check", &Figures::check);
+        line("absences", &Figures::absences);
+        line("day statistics", &Figures::stats);
+        line("statistics saved", &Figures::save);
     }
     return 0;
 }

@@ -218,22 +218,22 @@ void MeasurePair(int half, int whole, const QHash<int, double> &goals)
     }
     if (ready) {
         Clock::setSource([] { return kNow; });
-        const std::vector<double> runs = TurnAboutMediansMs(cases);
-        double halfTotal = 0;
+        const std::vector<std::vector<double>> runs = TurnAboutRunsMs(cases);
+        std::vector<std::vector<double>> totals(pair.size());
         for (size_t k = 0; k < pair.size(); ++k) {
             Fixture &f = pair[k];
+            for (double run : runs[k])
+                totals[k].push_back(f.load + run);
             const bool sound = Sound(f);
             const double floor = Floor(f);
-            const double total = f.load + runs[k];
+            const double total = f.load + Median(runs[k]);
             const double goal = goals.value(f.n);
             std::printf("  %5d employees, %6d day records (floor %.1f ms):\n", f.n, 2 * f.n * kDays, floor);
             std::printf("    %-22s %9.1f ms\n", "department load", f.load);
-            std::printf("    %-22s %9.1f ms\n", "month summed", runs[k]);
+            std::printf("    %-22s %9.1f ms\n", "month summed", Median(runs[k]));
             std::printf("    %-22s %9.1f ms  ratio %7.1fx%s%s%s\n", "together", total, floor > 0 ? total / floor : 0.0,
                         goal > 0 ? (total <= goal ? "  goal met" : "  GOAL MISSED") : "",
-                        HalfNote(total, halfTotal).c_str(),
-                        sound ? "" : "  WRONG RESULT");
-            halfTotal = total;
+                        HalfNote(k > 0 ? MedianRatio(totals[k], totals[k - 1]) : 0).c_str(), sound ? "" : "  WRONG RESULT");
         }
     }
     for (Fixture &f : pair) {
@@ -251,8 +251,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
     std::printf("range statistics over a month, all departments (goal: load and sums together at 1000 <= 2000 ms, "
-                "at 5000 <= 8000 ms; twice the staff <= 2.2x the time; the sums are the median of five runs, "
-                "the half and the whole size in turn)\n");
+                "at 5000 <= 8000 ms; twice the staff <= 2.2x the time; the sums are the median of seven runs, "
+                "the half and the whole size in turn, and of the rounds' ratios)\n");
     const QHash<int, double> goals = {{1000, 2000}, {5000, 8000}};
     // A size given on the command line runs with its half (for profiling).
     if (argc > 1 && QByteArray(argv[1]).toInt() > 1) {

@@ -194,11 +194,10 @@ Figures Run(int n, bool oneDepartment)
 
 void Report(const char *what, const std::vector<int> &sizes, bool oneDepartment, int goalSize, double goalMs)
 {
-    std::printf("%s (goal at %d: <= %.0f ms; twice the staff <= 2.2x the time; the median of five runs, the sizes in "
-                "turn)\n",
+    std::printf("%s (goal at %d: <= %.0f ms; twice the staff <= 2.2x the time; the median of five runs (each of "
+                "three loads), the sizes in turn, and of the rounds' ratios)\n",
                 what, goalSize, goalMs);
-    const auto runs = RunsInTurn(sizes, [oneDepartment](int n) { return Run(n, oneDepartment); });
-    double before = 0;
+    const auto runs = RunsInTurn(sizes, [oneDepartment](int n) { return Run(n, oneDepartment); }, 5);
     for (size_t s = 0; s < sizes.size(); ++s) {
         const int n = sizes[s];
         for (const Figures &f : runs[s])
@@ -207,12 +206,12 @@ void Report(const char *what, const std::vector<int> &sizes, bool oneDepartment,
         Figures f = runs[s].front();
         for (double Figures::*figure : {&Figures::list, &Figures::names, &Figures::floor})
             f.*figure = MedianOf(runs[s], figure);
+        const double ratio = s > 0 ? MedianRatio(FigureOf(runs[s], &Figures::list), FigureOf(runs[s - 1], &Figures::list)) : 0;
         std::printf("  %5d listed: %9.1f ms  %5d requests  floor %6.1f ms  ratio %6.1fx%s%s\n", f.rows, f.list,
                     f.requests, f.floor, f.floor > 0 ? f.list / f.floor : 0.0,
-                    n == goalSize ? (f.list <= goalMs ? "  goal met" : "  GOAL MISSED") : "", HalfNote(f.list, before).c_str());
+                    n == goalSize ? (f.list <= goalMs ? "  goal met" : "  GOAL MISSED") : "", HalfNote(ratio).c_str());
         if (oneDepartment)
             std::printf("         names of the department (LoadYglstByBm): %9.1f ms\n", f.names);
-        before = f.list;
     }
 }
 
