@@ -28,6 +28,14 @@ void ForEachRecordOf(const QString &item, Each each)
     }
 }
 
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // The median of three runs of the work, in milliseconds.
 template <typename Work>
 double MedianOfThreeMs(Work work)
@@ -39,8 +47,7 @@ double MedianOfThreeMs(Work work)
         work();
         times.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[1];
+    return Median(times);
 }
 
 // Sizes measured turn about in one process. On a shared machine one process,
@@ -71,14 +78,6 @@ inline std::vector<std::vector<double>> TurnAboutRunsMs(const std::vector<TurnAb
         }
     }
     return times;
-}
-
-inline double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // How much longer the whole size took than the half: the median of the

@@ -123,7 +123,6 @@ struct Fixture
     std::unique_ptr<ServerFixture> server = std::make_unique<ServerFixture>();
     std::unique_ptr<FrmTj> window;
     double load = 0;
-    bool sound = true;
 };
 
 // The case's server connected on the real clock (the login's times are the

@@ -386,10 +386,7 @@ public:
         Cell &c = cell(row, col);
         if (c.decimals < 0 && c.text == text)
             return;
-        c.text = text;
-        c.value = StatValue(text);
-        c.decimals = -1;
-        changed(c, row, col);
+        put(c, row, col, text, StatValue(text), -1);
     }
     // A sum as StatText (sum, decimals) writes it. Sums are kept as the
     // number their text reads as, and the text is written only into the
@@ -401,20 +398,12 @@ public:
             set(row, col, StatText(sum, decimals));
             return;
         }
-        Cell &c = cell(row, col, false);
-        c.text.clear();
-        c.value = *value;
-        c.decimals = qint8(decimals);
-        changed(c, row, col);
+        put(cell(row, col, false), row, col, QString(), *value, decimals);
     }
     // The cell emptied, without reading what it held.
     void clear(int row, int col)
     {
-        Cell &c = cell(row, col, false);
-        c.text.clear();
-        c.value = 0;
-        c.decimals = -1;
-        changed(c, row, col);
+        put(cell(row, col, false), row, col, QString(), 0, -1);
     }
     // The changed cells into the grid.
     void flush()
@@ -454,15 +443,18 @@ private:
         // digits come back as they were.
         return c.decimals < 0 ? c.text : StatText(c.value, c.decimals);
     }
-    void changed(Cell &c, int row, int col)
+    void put(Cell &c, int row, int col, const QString &text, double value, int decimals)
     {
+        c.text = text;
+        c.value = value;
+        c.decimals = qint8(decimals);
         if (!c.dirty) {
             c.dirty = true;
             m_dirty.append({row, col});
         }
     }
-    // A cell written stays in the list of changed ones until flush(): it
-    // may change again before then.
+    // A changed cell into the grid. Its entry in the list of changed cells
+    // stays until flush(): the cell may change again before then.
     void write(Cell &c, int row, int col, ColumnWidening *widen)
     {
         if (!c.dirty)

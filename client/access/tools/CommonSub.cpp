@@ -82,6 +82,15 @@ QHash<QString, double> &knownWidths(const QFont &font)
     return byFont[font.key()];
 }
 
+// A text's width in the grid's font, measured the first time it is asked for.
+double KnownWidth(QHash<QString, double> &known, const FlexGrid &grid, const QString &text)
+{
+    auto it = known.constFind(text);
+    if (it == known.constEnd())
+        it = known.insert(text, grid.TextWidth(text));
+    return *it;
+}
+
 } // namespace
 
 int AutoFitRoom(const FlexGrid &grid)
@@ -107,10 +116,7 @@ void MeasureRows(FlexGrid &grid, int first, int end, std::vector<double> &widest
             if (text.isEmpty())
                 continue;
             any[c] = true;
-            auto it = known.constFind(text);
-            if (it == known.constEnd())
-                it = known.insert(text, grid.TextWidth(text));
-            widest[c] = std::max(widest[c], *it);
+            widest[c] = std::max(widest[c], KnownWidth(known, grid, text));
         }
     }
 }
@@ -201,10 +207,7 @@ void ColumnWidening::apply()
     QHash<QString, double> &known = knownWidths(m_grid.font());
     for (size_t c = 0; c < std::min(cols, m_texts.size()); ++c) {
         for (const QString &text : std::as_const(m_texts[c])) {
-            auto it = known.constFind(text);
-            if (it == known.constEnd())
-                it = known.insert(text, m_grid.TextWidth(text));
-            widest[c] = std::max(widest[c], *it);
+            widest[c] = std::max(widest[c], KnownWidth(known, m_grid, text));
             any[c] = true;
         }
     }
