@@ -2,7 +2,8 @@
 // the windows shown: the range statistics behind a relay that holds every
 // reply, the day statistics on a day of many employees. The grids are
 // painted now and then, not inside every wait, and what such a paint shows
-// in the rows in view is what the days have added so far.
+// in the rows in view is what the days have added so far; what the
+// operator does during a slow run, only a stop is taken.
 #include "../../attendance/punch/tests/PunchTestSupport.h"
 #include "../../attendance/punch/tests/PeriodText.h"
 #include "ProcessingTestEnv.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -175,6 +177,59 @@ private slots:
         QCOMPARE(grid.TextMatrix(kEmployees, FindColumn(grid, u"工作时间"_qs)), u"96.0"_qs);
         QCOMPARE(grid.TextMatrix(kEmployees + 1, present), QString());
         QCOMPARE(w.BctjQd()->TextMatrix(kEmployees, FindColumn(*w.BctjQd(), u"次数1"_qs)), QString::number(kDays));
+        Clock::setSource({});
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, m_server.port()), qint16(0));
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
+    }
+
+    // While a slow run waits, the operator clicks 统计 again, picks another
+    // department, closes the window and then clicks 中止: only the stop is
+    // taken, and every row, in view or not, holds the same days.
+    void actingDuringASlowRun()
+    {
+        DelayRelay relay(m_server.port());
+        QCOMPARE(LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs), QString());
+        Clock::setSource([] { return kMonthEnd; });
+        ProcessingTestEnv env;
+        FrmTj w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Form_Load();
+        w.ComBm()->setCurrentText(u"车间"_qs);
+        w.ComBm_Click();
+        FlexGrid &grid = *w.KqtjQd();
+        const int present = FindColumn(grid, u"出勤次数"_qs);
+        int requests = 0;
+        bool acted = false, closeRefused = false;
+        relay.onRequest([&](const QByteArray &) {
+            if (++requests != 8 || acted)
+                return;
+            acted = true;
+            QTimer::singleShot(0, &w, [&] {
+                QTest::mouseClick(w.CmdTj(), Qt::LeftButton);
+                QTest::keyClick(w.ComBm(), Qt::Key_Down);
+                closeRefused = !w.close();
+                QTest::mouseClick(w.CmdStop(), Qt::LeftButton);
+            });
+        });
+        relay.setDelay(40);
+        Prompt::clearHistory();
+        w.CmdTj_Click();
+        relay.setDelay(0);
+        relay.onRequest({});
+        QVERIFY(acted);
+        QVERIFY(closeRefused);
+        QVERIFY(w.isVisible());
+        QCOMPARE(Prompt::last().text, u"尚未完成统计，中途停止！"_qs);
+        QCOMPARE(w.ComBmTag(), u"车间"_qs);
+        QCOMPARE(grid.Rows(), kStaff / 2 + 2); // the employees and the totals row
+        // The final pass stops at its first check: the first cell is
+        // written whole, the others keep their "#0.0" text.
+        const double days = grid.TextMatrix(1, present).toDouble();
+        QVERIFY2(days >= 1 && days < kDays, qPrintable(grid.TextMatrix(1, present)));
+        QCOMPARE(grid.TextMatrix(1, present), StatText(days, 0));
+        for (int r = 2; r <= kEmployees; ++r)
+            QCOMPARE(grid.TextMatrix(r, present), StatText(days, 1));
         Clock::setSource({});
         QCOMPARE(ApiConnect(u"127.0.0.1"_qs, m_server.port()), qint16(0));
         QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
