@@ -2,7 +2,7 @@
 // the windows shown: the range statistics behind a relay that holds every
 // reply, the day statistics on a day of many employees. The grids are
 // painted now and then, not inside every wait, and what such a paint shows
-// in the rows in view is what the days have added so far; what the
+// in the rows in view is what the days have added so far. Of what the
 // operator does during a slow run, only a stop is taken.
 #include "../../attendance/punch/tests/PunchTestSupport.h"
 #include "../../attendance/punch/tests/PeriodText.h"
@@ -97,6 +97,18 @@ struct CellAtPaints : QObject
     }
 };
 
+// The window shown on the desktop with the employees of 车间 listed.
+bool ShowWorkshop(FrmTj &w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    w.Form_Load();
+    w.ComBm()->setCurrentText(u"车间"_qs);
+    w.ComBm_Click();
+    return w.ComBmTag() == u"车间"_qs;
+}
+
 } // namespace
 
 class TestProcessingProgress : public QObject
@@ -115,9 +127,12 @@ private slots:
         QVERIFY(StartPunchServer(m_server, staff));
     }
 
+    // Every test ends connected straight to the server, not through a relay.
     void cleanup()
     {
         Clock::setSource({});
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, m_server.port()), qint16(0));
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
     }
 
     // The days of a run come in slowly: the grid is painted at most every
@@ -129,11 +144,7 @@ private slots:
         Clock::setSource([] { return kMonthEnd; });
         ProcessingTestEnv env;
         FrmTj w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Form_Load();
-        w.ComBm()->setCurrentText(u"车间"_qs);
-        w.ComBm_Click();
+        QVERIFY(ShowWorkshop(w));
         FlexGrid &grid = *w.KqtjQd();
         QCOMPARE(grid.Rows(), kStaff / 2 + 1);
         QVERIFY(grid.RowIsVisible(1));
@@ -177,9 +188,6 @@ private slots:
         QCOMPARE(grid.TextMatrix(kEmployees, FindColumn(grid, u"工作时间"_qs)), u"96.0"_qs);
         QCOMPARE(grid.TextMatrix(kEmployees + 1, present), QString());
         QCOMPARE(w.BctjQd()->TextMatrix(kEmployees, FindColumn(*w.BctjQd(), u"次数1"_qs)), QString::number(kDays));
-        Clock::setSource({});
-        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, m_server.port()), qint16(0));
-        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
     }
 
     // While a slow run waits, the operator clicks 统计 again, picks another
@@ -192,11 +200,7 @@ private slots:
         Clock::setSource([] { return kMonthEnd; });
         ProcessingTestEnv env;
         FrmTj w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Form_Load();
-        w.ComBm()->setCurrentText(u"车间"_qs);
-        w.ComBm_Click();
+        QVERIFY(ShowWorkshop(w));
         FlexGrid &grid = *w.KqtjQd();
         const int present = FindColumn(grid, u"出勤次数"_qs);
         int requests = 0;
@@ -230,9 +234,6 @@ private slots:
         QCOMPARE(grid.TextMatrix(1, present), StatText(days, 0));
         for (int r = 2; r <= kEmployees; ++r)
             QCOMPARE(grid.TextMatrix(r, present), StatText(days, 1));
-        Clock::setSource({});
-        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, m_server.port()), qint16(0));
-        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
     }
 
     // The day statistics of many employees: the result grids are painted
