@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth socat poppler-utils fonts-wqy-microhei
-  qt6-translations-l10n openbox
+  qt6-translations-l10n openbox x11-utils
 )
 
 missing=()

@@ -3,7 +3,7 @@
 # manager (openbox), so windows are mapped, activated and focused as an
 # operator's are. usage: on_desktop.sh <program> [arguments...]
 set -euo pipefail
-for tool in Xvfb openbox; do
+for tool in Xvfb openbox xprop; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/deps.sh installs it)"; exit 1; }
 done
 logs="$(mktemp -d)"
@@ -19,37 +19,30 @@ stop_desktop() {
 }
 trap stop_desktop EXIT
 
-# The first display whose server comes up: another test may take the same
-# number at the same moment, and then the next one is tried.
-display=""
-for n in $(seq 90 400); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    kill -0 "$xvfb" 2>/dev/null || break
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-    display=":$n"
-    break
-  fi
-  wait "$xvfb" 2>/dev/null || true
-  xvfb=""
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb TESSEL_ON_DESKTOP=1
+# The X server picks a free display number itself and writes it to the pipe
+# once it listens: tests started together never race for one number.
+mkfifo "$logs/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+xvfb=$!
+n=""
+if ! read -r -t 30 n <"$logs/display" || [ -z "$n" ]; then
+  echo "Xvfb did not come up:"; cat "$logs/xvfb.log"; exit 1
+fi
+export DISPLAY=":$n" QT_QPA_PLATFORM=xcb TESSEL_ON_DESKTOP=1
 openbox --sm-disable >"$logs/openbox.log" 2>&1 &
 wm=$!
-# The window manager owns the screen once it has set its supporting window
-# (without xprop, a second is given).
-if command -v xprop >/dev/null; then
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-else
-  sleep 1
+# The window manager owns the screen once it has set its supporting window;
+# a test without it would see no title bars, stacking or focus rules.
+wm_ready=""
+for _ in $(seq 300); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    wm_ready=1
+    break
+  fi
+  kill -0 "$wm" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$wm_ready" ]; then
+  echo "openbox did not take the screen $DISPLAY within 30 s:"; cat "$logs/openbox.log"; exit 1
 fi
 "$@"
