@@ -4,6 +4,7 @@
 #include "ClientLogin.h"
 #include "FileTransfer.h"
 #include "ReceiveRing.h"
+#include "ReplyKind.h"
 #include "ServApi.h"
 #include "TraceText.h"
 
@@ -32,6 +33,8 @@ private slots:
     void hexForm();
     void machineNumber_data();
     void machineNumber();
+    void replyKinds_data();
+    void replyKinds();
 };
 
 // Arrivals (separated by "|") and the replies expected per serial.
@@ -263,6 +266,41 @@ void NetUnitsTest::machineNumber()
     QFETCH(qint32, serial);
     QFETCH(QString, number);
     QCOMPARE(MachineNumberFrom(mac, serial), number);
+}
+
+void NetUnitsTest::replyKinds_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("kind");
+    const int ok = int(ReplyKind::Ok), missing = int(ReplyKind::Missing), failed = int(ReplyKind::Failed);
+    QTest::newRow("record") << "<姓名>张三</姓名>" << ok;
+    QTest::newRow("success") << "<SUCCESS>\r\n记录设定成功\r\n</SUCCESS>\r\n" << ok;
+    QTest::newRow("empty") << "" << ok;
+    QTest::newRow("letters ERROR in a value") << "<说明>ERROR</说明>" << ok;
+    QTest::newRow("check of a file") << "<检查结果>1024</检查结果>" << ok;
+    QTest::newRow("check of no file") << "<检查结果>-1</检查结果>" << missing;
+    QTest::newRow("no file") << "<ERROR>\r\n数据库不存在\r\n</ERROR>\r\n" << missing;
+    QTest::newRow("no file, named") << "<ERROR>\r\n数据库kq\\20261226.qex不存在\r\n</ERROR>\r\n" << missing;
+    QTest::newRow("no record") << "<ERROR>没有找到记录或记录空</ERROR>" << missing;
+    QTest::newRow("no hit") << "<ERROR>没有找到记录</ERROR>" << missing;
+    QTest::newRow("empty item") << "<记录清单>\r\n</记录清单>\r\n<ERROR>项目没有记录</ERROR>" << missing;
+    QTest::newRow("no item") << "<ERROR>指定的项目不存在</ERROR>" << missing;
+    QTest::newRow("log in again") << "<ERROR>请重新登录！</ERROR>" << failed;
+    QTest::newRow("no connection") << kNoConnectionReply << failed;
+    QTest::newRow("time-out") << kTimeoutReply << failed;
+    QTest::newRow("refused request") << kRefusedRequestReply << failed;
+    QTest::newRow("damaged file") << "<ERROR>没有找到记录,记录A无结束标志错误</ERROR>" << failed;
+    QTest::newRow("write refused") << "<ERROR>记录保存错误！</ERROR>" << failed;
+    QTest::newRow("item missing on create") << "<ERROR>数据库不存在错误！</ERROR>" << failed;
+    QTest::newRow("unclosed error") << "<ERROR>数据库不存在" << failed;
+}
+
+// A failure is never taken for "not there".
+void NetUnitsTest::replyKinds()
+{
+    QFETCH(QString, reply);
+    QFETCH(int, kind);
+    QCOMPARE(int(ClassifyReply(reply)), kind);
 }
 
 QTEST_GUILESS_MAIN(NetUnitsTest)
