@@ -6,6 +6,7 @@
 #include "GbkCodec.h"
 #include "Numbers.h"
 #include "FileCache.h"
+#include "OperatorLogin.h"
 #include "ServerYield.h"
 #include "TagText.h"
 #include "WireTrace.h"
@@ -18,7 +19,11 @@
 namespace {
 
 const QString kCmdOpen = QStringLiteral("<命令>");
+const QString kCmdClose = QStringLiteral("</命令>");
+const QString kSerialOpen = QStringLiteral("<命令流水号>");
 const QString kSerialClose = QStringLiteral("</命令流水号>");
+const QString kGateReply = QStringLiteral("<ERROR>请重新登录！</ERROR>\r\n");
+constexpr QChar kSendEnd = QChar(GbkCodec::kSendEnd);
 
 // While a command runs the counter absorbs re-entrant dispatch calls; it
 // never counts below 1 while the command runs, so a flood of arrivals cannot
@@ -53,6 +58,33 @@ QString timeOfDay()
     return Clock::now().time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+// Whether the request (from its "<命令>" to the end of its send) is one
+// command and nothing else, in a length the tag readers take.
+bool isOneCommand(const QString &msg)
+{
+    if (msg.size() >= kMaxTagText || msg.indexOf(kCmdOpen, 1) >= 0)
+        return false;
+    const qsizetype serialEnd = msg.indexOf(kSerialClose);
+    if (serialEnd < 0 || msg.indexOf(kSerialClose, serialEnd + 1) >= 0)
+        return false;
+    const QStringView tail = QStringView(msg).mid(serialEnd + kSerialClose.size());
+    if (!tail.isEmpty() && tail != u"\r\n")
+        return false;
+    return !msg.contains(kSendEnd) && !msg.contains(QChar(GbkCodec::kBadPair));
+}
+
+// The text between the first opening tag and the closing tag after it, for
+// a request too long for the tag readers: it is still answered under its
+// serial.
+QString plainTagValue(const QString &msg, const QString &open, const QString &close)
+{
+    const qsizetype a = msg.indexOf(open);
+    if (a < 0)
+        return {};
+    const qsizetype b = msg.indexOf(close, a + open.size());
+    return b < 0 ? QString() : msg.mid(a + open.size(), b - a - open.size());
+}
+
 } // namespace
 
 struct ChannelHub::Channel
@@ -77,12 +109,20 @@ struct ChannelHub::Channel
     QString remotePort;
     bool logCheck = false;
     bool brkEnabled = false;
+    // Seconds since the channel's last request (or its connection).
+    int sinceRequest = 0;
+    // In the line of channels with a request waiting.
+    bool queued = false;
     int busyCount = 0;
     // Counts the connections the channel has served; a command remembers the
     // one it answers, so its late sends never reach a newer peer.
     quint64 connection = 0;
     quint64 commandConnection = 0;
     StatusList status;
+    ChannelLog log;
+    // The log's share of the current minute before a login.
+    QElapsedTimer preLoginMinute;
+    qsizetype preLoginLogged = 0;
 
     // A command is running for a peer that has gone since it started.
     bool answersOlderPeer() const { return busyCount > 0 && commandConnection != connection; }
@@ -98,8 +138,10 @@ QString StatusReply(bool success, const QString &message)
 ChannelHub::ChannelHub(QObject *parent)
     : QObject(parent)
 {
-    for (auto &c : m_ch)
-        c = std::make_unique<Channel>();
+    for (int ch = 0; ch < kChannels; ++ch) {
+        m_ch[ch] = std::make_unique<Channel>();
+        m_ch[ch]->log.setChannel(ch);
+    }
     connect(&m_sockwait, &QTcpServer::newConnection, this, &ChannelHub::sockwait_ConnectionRequest);
     connect(&m_timer2, &QTimer::timeout, this, &ChannelHub::Timer2_Timer);
 }
@@ -188,6 +230,7 @@ void ChannelHub::Winsock_ConnectionRequest(int ch, QTcpSocket *s)
     // A new peer never inherits the login of the one before.
     c.userName.clear();
     c.idle = 0;
+    c.sinceRequest = 0;
 
     // Queued, so that a handler of this channel that yields inside the event
     // loop still sees the bytes that arrive meanwhile.
@@ -328,12 +371,13 @@ void ChannelHub::Winsock_DataArrival(int ch, QTcpSocket *s)
     // Requests already taken but held back by unread replies are enough: a
     // peer that reads slowly must not fill the input past its bound with
     // requests the server could not serve yet.
-    const qsizetype first = c.input.indexOf(kCmdOpen);
-    const bool backlog = c.input.size() >= kReadChunk && first >= 0 && c.input.indexOf(kSerialClose, first) >= 0;
+    const bool backlog = c.input.size() >= kReadChunk && hasWholeRequest(c);
     const QByteArray bytes = backlog ? QByteArray() : s->readAll();
     if (!bytes.isEmpty()) {
-        const QString t = c.decoder.decode(bytes);
-        const QString shown = c.transferIn.apply(c.maskIn.apply(t));
+        const QString t = c.decoder.decodeSends(bytes);
+        // The masks follow the whole stream, so that a trace switched on in
+        // the middle of a password still hides it.
+        const QString shown = c.transferIn.apply(c.maskIn.apply(QString(t).remove(kSendEnd)));
         if (c.logCheck) {
             if (c.traceIn.size() > kTraceLimit - 1)
                 c.traceIn = shown.right(kTraceLimit);
@@ -349,8 +393,7 @@ void ChannelHub::Winsock_DataArrival(int ch, QTcpSocket *s)
     DispatchCommands(ch);
 
     if (c.socket == s && c.input.size() > kMaxInputBuffer) {
-        const qsizetype at = c.input.indexOf(kCmdOpen);
-        if (at < 0 || c.input.indexOf(kSerialClose, at) < 0)
+        if (!hasWholeRequest(c))
             stat_log(ch, QStringLiteral("接收数据过长，没有完整命令"));
         else
             stat_log(ch, QStringLiteral("接收数据过多，等待执行的命令超出限度"));
@@ -397,6 +440,17 @@ void ChannelHub::SendStatus(int ch, bool success, const QString &message)
 
 // --- requests ---
 
+bool ChannelHub::hasWholeRequest(const Channel &c) const
+{
+    const qsizetype start = c.input.indexOf(kCmdOpen);
+    if (start < 0)
+        return false;
+    const qsizetype serialEnd = c.input.indexOf(kSerialClose, start);
+    if (serialEnd < 0)
+        return false;
+    return c.decoder.endsOnZero() || c.input.indexOf(kSendEnd, serialEnd) >= 0;
+}
+
 void ChannelHub::DispatchCommands(int ch)
 {
     Channel &c = *m_ch[ch];
@@ -405,35 +459,73 @@ void ChannelHub::DispatchCommands(int ch)
             --c.busyCount;
         return;
     }
-    bool ran = true;
-    while (ran) {
-        ran = false;
-        // Requests wait while the peer leaves its replies unread; reading
-        // resumes when it reads (bytesWritten) and the dispatch with it.
-        if (c.socket && c.socket->bytesToWrite() > kMaxUnsentOutput) {
-            c.readHeld = true;
-            break;
-        }
-        const qsizetype s = c.input.indexOf(kCmdOpen);
-        if (s >= 0 && c.input.indexOf(kSerialClose, s) >= 0) {
-            qsizetype e = c.input.indexOf(kCmdOpen, s + 1);
-            if (e < 0)
-                e = c.input.size();
-            QString msg = trimBlanks(c.input.mid(s, e - s));
-            c.input.remove(0, e);
-            const QString word = GetTagValue(msg, QStringLiteral("命令"));
-            const QString serial = GetTagValue(msg, QStringLiteral("命令流水号"));
-            // A request without a command word is dropped without a reply; the
-            // requests behind it are still served.
-            if (!word.isEmpty())
-                runCommand(ch, msg, word, serial);
-            ran = true;
-        }
-        YieldIdle();
-    }
+    if (c.queued || !c.socket || !hasWholeRequest(c))
+        return;
+    c.queued = true;
+    m_ready.push_back(ch);
+    schedulePump();
 }
 
-void ChannelHub::runCommand(int ch, QString &msg, const QString &word, const QString &serial)
+void ChannelHub::schedulePump()
+{
+    if (m_pumpQueued || m_ready.empty())
+        return;
+    m_pumpQueued = true;
+    // From the event loop, so that the arrivals of every channel are read
+    // between two rounds and join the line.
+    QMetaObject::invokeMethod(this, &ChannelHub::serveRound, Qt::QueuedConnection);
+}
+
+void ChannelHub::serveRound()
+{
+    m_pumpQueued = false;
+    // The channels in line now; one that comes meanwhile waits for the next
+    // round, behind them.
+    for (size_t n = m_ready.size(); n > 0 && !m_ready.empty(); --n) {
+        const int ch = m_ready.front();
+        m_ready.pop_front();
+        m_ch[ch]->queued = false;
+        serveOne(ch);
+        DispatchCommands(ch);
+    }
+    schedulePump();
+}
+
+void ChannelHub::serveOne(int ch)
+{
+    Channel &c = *m_ch[ch];
+    if (c.busyCount > 0 || !c.socket)
+        return;
+    // Requests wait while the peer leaves its replies unread; reading
+    // resumes when it reads (bytesWritten) and the dispatch with it.
+    if (c.socket->bytesToWrite() > kMaxUnsentOutput) {
+        c.readHeld = true;
+        return;
+    }
+    if (!hasWholeRequest(c))
+        return;
+    const qsizetype start = c.input.indexOf(kCmdOpen);
+    qsizetype end = c.input.indexOf(kSendEnd, c.input.indexOf(kSerialClose, start));
+    if (end < 0) {
+        // The 0x00 the input ends in closes this send.
+        end = c.input.size();
+        c.decoder.takeEndingZero();
+    }
+    QString msg = trimBlanks(c.input.mid(start, end - start));
+    c.input.remove(0, qMin(end + 1, c.input.size()));
+
+    const bool refused = !isOneCommand(msg);
+    const bool readable = msg.size() < kMaxTagText;
+    const QString word = readable ? GetTagValue(msg, QStringLiteral("命令")) : plainTagValue(msg, kCmdOpen, kCmdClose);
+    const QString serial = readable ? GetTagValue(msg, QStringLiteral("命令流水号"))
+                                    : plainTagValue(msg, kSerialOpen, kSerialClose);
+    // A request without a command word is dropped without a reply; the
+    // requests behind it are still served.
+    if (!word.isEmpty())
+        runCommand(ch, msg, word, serial, refused);
+}
+
+void ChannelHub::runCommand(int ch, QString &msg, const QString &word, const QString &serial, bool refused)
 {
     Channel &c = *m_ch[ch];
     const QString chText = QString::number(ch);
@@ -442,22 +534,36 @@ void ChannelHub::runCommand(int ch, QString &msg, const QString &word, const QSt
         stat_log(ch, QStringLiteral("开始执行命令"));
     c.busyCount = kBusyCount;
     c.commandConnection = c.connection;
+    c.sinceRequest = 0;
     if (!serial.isEmpty())
         SendToChannel(ch, u'<' + serial + u'>');
 
     try {
-        if (!c.userName.isEmpty()) {
+        const bool loggedIn = !c.userName.isEmpty();
+        const bool beforeLogin = word == u"用户清单" || word == u"登录";
+        if (loggedIn && OperatorRemoved(*this, c.userName)) {
+            // Deleted while logged in: his channels keep no login.
+            const QString gone = c.userName;
+            SetUserName(ch, QString());
+            proc_cmd0(*this, ch, msg);
+            stat_log(ch, gone + QStringLiteral(":用户已删除，请重新登录！"));
+        } else if (!loggedIn && !beforeLogin) {
+            proc_cmd0(*this, ch, msg);
+        } else if (refused) {
+            const QString error = CommandErrorText(word);
+            if (!error.isEmpty())
+                SendStatus(ch, false, error);
+            stat_log(ch, c.userName + QStringLiteral(":命令格式错误：") + word);
+        } else if (loggedIn) {
             if (CommandHandler handler = FindCommandHandler(word))
                 handler(*this, ch, msg);
+        } else if (word == u"用户清单") {
+            proc_cmd1(*this, ch, msg);
         } else {
-            if (word == u"用户清单")
-                proc_cmd1(*this, ch, msg);
-            else if (word == u"登录")
-                proc_cmd2(*this, ch, msg);
-            else
-                proc_cmd0(*this, ch, msg);
-            wckstat_log(QStringLiteral("登录前通道") + chText + word + QStringLiteral("命令完成"));
+            proc_cmd2(*this, ch, msg);
         }
+        if (!loggedIn)
+            wckstat_log(QStringLiteral("登录前通道") + chText + word + QStringLiteral("命令完成"));
     } catch (...) {
         // A failing handler ends like one that completes: the channel keeps working.
         stat_log(ch, word + QStringLiteral("命令执行错误"));
@@ -474,51 +580,17 @@ void ChannelHub::runCommand(int ch, QString &msg, const QString &word, const QSt
     if (c.logCheck)
         stat_log(ch, QStringLiteral("命令完成"));
     resumeReading(ch);
+    DispatchCommands(ch);
 }
 
-QString ChannelHub::TakeMoreInput(int ch)
+QString ChannelHub::TakeMoreInput(int)
 {
-    if (!valid(ch))
-        return {};
-    Channel &c = *m_ch[ch];
-    // Input of a newer peer on this channel is never part of an older request.
-    if (c.answersOlderPeer())
-        return {};
-    if (c.input.isEmpty())
-        return {};
-    qsizetype p = c.input.indexOf(kCmdOpen);
-    if (p < 0)
-        p = c.input.size();
-    const QString out = c.input.left(p);
-    c.input.remove(0, p);
-    resumeReading(ch);
-    YieldIdle();
-    return out;
+    return {};
 }
 
-bool ChannelHub::WaitLongValue(int ch, QString &msg, const QString &closingTag, int timeoutMs)
+bool ChannelHub::WaitLongValue(int, QString &msg, const QString &closingTag, int)
 {
-    if (!valid(ch))
-        return false;
-    QElapsedTimer started;
-    started.start();
-    const quint64 connection = m_ch[ch]->connection;
-    qsizetype searchFrom = 0;
-    for (;;) {
-        if (msg.indexOf(closingTag, searchFrom) >= 0)
-            return true;
-        searchFrom = qMax<qsizetype>(0, msg.size() - closingTag.size() + 1);
-        if (started.elapsed() >= timeoutMs || msg.size() > kMaxInputBuffer)
-            return false;
-        const QString more = TakeMoreInput(ch);
-        if (!more.isEmpty()) {
-            msg += more;
-            continue;
-        }
-        if (m_ch[ch]->connection != connection || State(ch) != StateConnected)
-            return msg.indexOf(closingTag, searchFrom) >= 0;
-        ServerWaitForEvents(int(qMin<qint64>(kWaitSliceMs, timeoutMs - started.elapsed() + 1)));
-    }
+    return msg.contains(closingTag);
 }
 
 // --- channel state ---
@@ -568,6 +640,8 @@ void ChannelHub::SetLogCheck(int ch, bool on)
     if (!valid(ch) || m_ch[ch]->logCheck == on)
         return;
     m_ch[ch]->logCheck = on;
+    if (!on)
+        m_ch[ch]->log.close();
     emit channelChanged(ch);
 }
 
@@ -611,8 +685,22 @@ void ChannelHub::stat_log(int ch, const QString &text)
         return;
     Channel &c = *m_ch[ch];
     const QString line = c.status.add(text);
-    if (c.logCheck)
-        AppendChannelLogLine(ch, line);
+    if (!c.logCheck)
+        return;
+    if (c.userName.isEmpty()) {
+        if (!c.preLoginMinute.isValid() || c.preLoginMinute.elapsed() >= 60000) {
+            c.preLoginMinute.start();
+            c.preLoginLogged = 0;
+        }
+        if (c.preLoginLogged > kPreLoginLogPerMinute)
+            return;
+        c.preLoginLogged += line.size();
+        if (c.preLoginLogged > kPreLoginLogPerMinute) {
+            c.log.append(ClockStamp() + QStringLiteral(" 登录前跟踪记录过多，本分钟其余记录不写入文件"));
+            return;
+        }
+    }
+    c.log.append(line);
 }
 
 void ChannelHub::wckstat_log(const QString &text)
@@ -629,16 +717,21 @@ void ChannelHub::Timer2_Timer()
     for (int ch = 0; ch < kChannels; ++ch) {
         Channel &c = *m_ch[ch];
         // Every connected channel is counted, logged in or not, so a peer that
-        // connects and never logs in does not hold a channel for ever.
+        // connects and never logs in does not hold a channel for ever; one
+        // without a login goes a minute after its last request, whatever it
+        // sends that is no request.
         if (c.socket || !c.userName.isEmpty()) {
             const int n = c.idle + 1;
-            if (n <= timeout) {
+            ++c.sinceRequest;
+            if (n <= timeout && (!c.userName.isEmpty() || c.sinceRequest <= kLoginWindowSeconds)) {
                 c.idle = n;
             } else {
                 Brk_Click(ch);
                 c.idle = 0;
+                c.sinceRequest = 0;
             }
         }
+        c.log.check();
         if (State(ch) == StateClosing) {
             releaseSocket(c);
             stat_log(ch, QStringLiteral("客户端关闭端口") + timeOfDay());

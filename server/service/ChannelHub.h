@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <array>
+#include <deque>
 #include <memory>
 
 class QTcpSocket;
@@ -22,6 +23,18 @@ class QTcpSocket;
 // Everything runs on one thread. Handlers yield to the event loop, so calls
 // for other channels (and arrivals for the same one) run nested inside a
 // handler; one command per channel runs at a time.
+//
+// A request is one command: the text from "<命令>" to the first
+// "</命令流水号>" (and its CR LF), taken once the 0x00 that closes its send
+// has come. A request whose send holds more than that (a second "<命令>" or
+// "</命令流水号>", anything behind its serial, a NUL or a bad GBK pair), or
+// that is too long to read, is answered under its serial with its command's
+// error text and runs nothing: a value can never carry a command of its own.
+//
+// Channels with waiting requests take turns, one request each per round, so
+// a peer that pipelines thousands of requests delays another channel's
+// request by one round, not by its backlog; a channel's own requests run in
+// the order they came.
 class ChannelHub : public QObject, public ChannelSink
 {
     Q_OBJECT
@@ -41,6 +54,13 @@ public:
     // What a channel takes from the network at a time; while one of its
     // commands runs it takes no more once this much input waits.
     static constexpr qint64 kReadChunk = 256 * 1024;
+    // A channel that has not logged in is closed this long after its last
+    // request: twenty silent connections would otherwise hold every channel
+    // for the whole idle time-out of logged-in channels.
+    static constexpr int kLoginWindowSeconds = 60;
+    // What a channel's log takes from it per minute before a login: a peer
+    // that never logs in cannot fill the disk through the trace.
+    static constexpr int kPreLoginLogPerMinute = 16384;
     // Socket states as the channels report them.
     enum { StateClosed = 0, StateConnected = 7, StateClosing = 8 };
 
@@ -70,10 +90,11 @@ public:
     void SendRawText(int ch, const QString &text);
     // Sends a StatusReply.
     void SendStatus(int ch, bool success, const QString &message);
-    // The text in front of the channel's next "<命令>", taken out of its input.
+    // More text of the running request: none, since a request is whole when
+    // it is taken; what waits in the input belongs to later sends.
     QString TakeMoreInput(int ch);
-    // Appends arriving input to msg until it holds closingTag, the channel's
-    // connection ends or timeoutMs pass. True once the tag is there.
+    // Whether msg holds closingTag. A request is taken whole, so a value
+    // that lacks its closing tag never gets it from the input behind it.
     bool WaitLongValue(int ch, QString &msg, const QString &closingTag,
                        int timeoutMs = kLongValueWaitMs);
     // Forced close of the channel.
@@ -123,8 +144,15 @@ private:
     // Reads a held channel again once it is below its bounds.
     void resumeReading(int ch);
     void Winsock_Error(int ch, const QString &description);
+    // Puts the channel in line when it holds a request and runs no command.
     void DispatchCommands(int ch);
-    void runCommand(int ch, QString &msg, const QString &word, const QString &serial);
+    // One request of each channel in line, in turn.
+    void serveRound();
+    void schedulePump();
+    // Takes the channel's first whole request out of its input and runs it.
+    void serveOne(int ch);
+    bool hasWholeRequest(const Channel &c) const;
+    void runCommand(int ch, QString &msg, const QString &word, const QString &serial, bool refused);
     void releaseSocket(Channel &c);
     void send(int ch, const QByteArray &bytes, const QString &text);
     bool valid(int ch) const { return ch >= 0 && ch < kChannels; }
@@ -134,6 +162,9 @@ private:
     QTimer m_timer2;
     StatusList m_wckstat;
     std::array<std::unique_ptr<Channel>, kChannels> m_ch;
+    // Channels with a whole request waiting, in the order they are served.
+    std::deque<int> m_ready;
+    bool m_pumpQueued = false;
 };
 
 // "<SUCCESS>" or "<ERROR>" around a message, each on its own line.

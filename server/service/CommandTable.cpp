@@ -55,3 +55,47 @@ const ServerCommand *ServerCommands(int *count)
         *count = int(std::size(kCommands));
     return kCommands;
 }
+
+QString CommandErrorText(const QString &word)
+{
+    struct Row
+    {
+        const char16_t *word;
+        const char16_t *error;
+    };
+    // Commands without an error of their own take the engine's general one.
+    static const Row kErrors[] = {
+        {u"用户清单", u"数据库操作错误"},
+        {u"登录", u"用户名错误！"},
+        {u"注销", u"数据库操作错误"},
+        {u"创建数据库", u"数据库文件名非法！"},
+        {u"删除数据库", u"数据库文件名非法！"},
+        {u"创建项目", u"数据库写入错误！"},
+        {u"删除项目", u"数据库读入错误！"},
+        {u"项目清单", u"数据库操作错误"},
+        {u"创建记录", u"记录增加错误！"},
+        {u"记录清单", u"数据库操作错误"},
+        {u"读取记录", u"数据库操作错误"},
+        {u"修改记录", u"记录保存错误！"},
+        {u"删除记录", u"记录设定错误！"},
+        {u"查找记录", u"记录查找错误！"},
+        {u"检查数据库", u"数据库访问异常错误！"},
+        {u"字段查找", u"记录查找错误！"},
+        {u"缓冲读取记录", u"数据库操作错误"},
+        {u"数据库清单", u"操作错误"},
+        {u"读取时间", u"数据库操作错误"},
+        {u"读取日期", u"数据库操作错误"},
+        {u"下载文件", u"访问错误"},
+        {u"上传文件", u"上传错误"},
+        {u"访客IP地址", u"数据库操作错误"},
+        {u"获取用户文件名", u"数据库操作错误"},
+        {u"替换记录", u"记录保存错误！"},
+        {u"文件换名", u"换名失败！"},
+        {u"数据准备", u"数据库操作错误"},
+        {u"文件复制", u"复制失败！"},
+    };
+    for (const Row &r : kErrors)
+        if (word == QStringView(r.word))
+            return QString::fromUtf16(r.error);
+    return {};
+}

@@ -24,3 +24,8 @@ CommandHandler FindCommandHandler(const QString &word);
 
 // Every row of the table, for listings and tests.
 const ServerCommand *ServerCommands(int *count);
+
+// The error text a command answers with when its request is refused before
+// it runs (a request that is not one command): the text its handler gives
+// for a failed write or a missing file. Empty for a word in no row.
+QString CommandErrorText(const QString &word);

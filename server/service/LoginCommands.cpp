@@ -70,15 +70,33 @@ QString GetProdID()
     return g_prodId;
 }
 
-QStringList OperatorNames(ChannelHub &hub)
+namespace {
+
+// The login names of the operator database; false when it cannot be read.
+bool readOperatorNames(ChannelHub &hub, QStringList &names)
 {
     const QString reply = ListRecords(hub.settings().User_Define_file, operatorItem(), kNoChannel);
     const QString list = GetTagValue(reply, QStringLiteral("记录清单"));
-    QStringList names;
+    names.clear();
     for (const QString &line : list.split(QStringLiteral("\r\n")))
         if (!line.isEmpty())
             names.append(line);
+    return !reply.contains(QStringLiteral("<ERROR>"));
+}
+
+} // namespace
+
+QStringList OperatorNames(ChannelHub &hub)
+{
+    QStringList names;
+    readOperatorNames(hub, names);
     return names;
+}
+
+bool OperatorRemoved(ChannelHub &hub, const QString &user)
+{
+    QStringList names;
+    return readOperatorNames(hub, names) && !names.contains(user);
 }
 
 int CheckLogin(ChannelHub &hub, const QString &user, const QString &digest, const QString &clientIP,

@@ -44,6 +44,11 @@ QString ListOperators(ChannelHub &hub, int ch);
 // The login names of the operator database (empty when it cannot be read).
 QStringList OperatorNames(ChannelHub &hub);
 
+// True when the operator database, read as it is now, holds no operator of
+// that name: he was deleted after he logged in. A database that cannot be
+// read removes nobody.
+bool OperatorRemoved(ChannelHub &hub, const QString &user);
+
 // Whether the operator logged in on the channel holds a right: one line of
 // its privilege list, as the operator database holds it now, equals the
 // name; an operator no longer in the database holds none. An empty list grants "用户管理" only

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 StatusList::StatusList(QObject *parent)
     : QObject(parent)
@@ -23,13 +24,36 @@ QString StatusList::add(const QString &text)
     return m_latest;
 }
 
-void AppendChannelLogLine(int ch, const QString &line)
+void ChannelLog::append(const QString &line)
 {
-    const QString folder = QString::fromUtf16(kChannelLogFolder) + u'/'
-        + QStringLiteral("%1").arg(ch, 2, 10, QLatin1Char('0'));
-    QDir().mkpath(folder);
-    QFile f(folder + u'/' + StampNow().left(6) + QStringLiteral(".log"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    f.write(GbkCodec::encode(QString(line + QStringLiteral("\r\n"))));
+    const QString day = StampNow().left(6);
+    if (m_file.isOpen() && day != m_day)
+        close();
+    if (!m_file.isOpen()) {
+        if (m_failed)
+            return;
+        const QString folder = QString::fromUtf16(kChannelLogFolder) + u'/'
+            + QStringLiteral("%1").arg(m_ch, 2, 10, QLatin1Char('0'));
+        QDir().mkpath(folder);
+        m_file.setFileName(folder + u'/' + day + QStringLiteral(".log"));
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            m_failed = true;
+            return;
+        }
+        m_day = day;
+    }
+    m_file.write(GbkCodec::encode(QString(line + QStringLiteral("\r\n"))));
+}
+
+void ChannelLog::close()
+{
+    m_file.close();
+    m_failed = false;
+}
+
+void ChannelLog::check()
+{
+    m_failed = false;
+    if (m_file.isOpen() && !QFileInfo::exists(m_file.fileName()))
+        m_file.close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,10 +35,27 @@ private:
     QString m_latest;
 };
 
-// Appends one status line of a channel to its daily file LOG.REC/NN/yyMMdd.log
-// below the working folder. The file is opened and closed per line so a line
-// is on disk when the call returns; any failure is passed over.
-void AppendChannelLogLine(int ch, const QString &line);
+// A channel's daily log file LOG.REC/NN/yyMMdd.log below the working folder.
+// The file stays open between lines and its folder is made when a day's file
+// is opened: opening, making the folder and closing per line cost a busy
+// server a third of its time. Each line is written unbuffered, so it is in
+// the file when append returns. Any failure is passed over.
+class ChannelLog
+{
+public:
+    void setChannel(int ch) { m_ch = ch; }
+    void append(const QString &line);
+    void close();
+    // Called about once a second: a file removed from its folder is let go,
+    // and a failed open is tried again, at the next line.
+    void check();
+
+private:
+    int m_ch = 0;
+    QString m_day; // yyMMdd of the open file
+    QFile m_file;
+    bool m_failed = false;
+};
 
 // The folder of the channel logs below the working folder.
 inline constexpr char16_t kChannelLogFolder[] = u"LOG.REC";

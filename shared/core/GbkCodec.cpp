@@ -106,7 +106,10 @@ QByteArray GbkCodec::encodeWire(QStringView text)
 QString GbkCodec::decode(QByteArrayView bytes)
 {
     Decoder d;
-    return d.decode(bytes);
+    QString text = d.decode(bytes);
+    if (d.hasPending())
+        text += kBadPair;
+    return text;
 }
 
 quint16 GbkCodec::codeOf(QChar c)
@@ -126,28 +129,57 @@ QChar GbkCodec::charOfPair(quint8 lead, quint8 trail)
 
 QString GbkCodec::Decoder::decode(QByteArrayView bytes)
 {
+    return run(bytes, false);
+}
+
+QString GbkCodec::Decoder::decodeSends(QByteArrayView bytes)
+{
+    return run(bytes, true);
+}
+
+QString GbkCodec::Decoder::run(QByteArrayView bytes, bool sends)
+{
     if (bytes.isEmpty()) {
         QString none;
         none.reserve(0);
         return none;
     }
     const Tables &t = tables();
-    // Never more characters than bytes: written straight into the buffer,
-    // which is cut to length at the end (replies run to megabytes).
-    QString out(bytes.size(), Qt::Uninitialized);
+    // Never more characters than bytes, plus one for a waiting 0x00 and one
+    // for a bad pair before a byte read again: written straight into the
+    // buffer, which is cut to length at the end (replies run to megabytes).
+    QString out(bytes.size() + 2, Qt::Uninitialized);
     char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
     char16_t *p = begin;
     for (char ch : bytes) {
         const quint8 b = quint8(ch);
+        if (m_zero) {
+            m_zero = false;
+            // Only the single-byte codes 0x80 and 0xFF go out behind a 0x00;
+            // one before a lead byte is a NUL inside the text.
+            if (b < 0x80)
+                *p++ = kSendEnd;
+            else if (b != 0x80 && b != 0xFF)
+                *p++ = kBadPair;
+        }
         if (m_lead) {
             const char16_t u = t.toUnicode[m_lead * 256 + b];
-            if (u)
-                *p++ = u;
             m_lead = 0;
-        } else if (b >= 0x81 && b <= 0xFE) {
+            if (u) {
+                *p++ = u;
+                continue;
+            }
+            *p++ = kBadPair;
+            // A second byte of the upper half belongs to the bad pair; a byte
+            // below 0x80 (or 0xFF) is read again as a byte of its own.
+            if (b >= 0x80 && b <= 0xFE)
+                continue;
+        }
+        if (b >= 0x81 && b <= 0xFE) {
             m_lead = b;
         } else if (b == 0x00) {
-            // the byte that closes every send
+            // the byte that closes every send, or announces a single-byte code
+            m_zero = sends;
         } else if (b < 0x80) {
             *p++ = char16_t(b);
         } else {

@@ -169,9 +169,11 @@ private slots:
     {
         WireClient c;
         QVERIFY(c.connectTo(server.port()));
-        // Past the tag readers' limit the request has no command word: dropped.
+        // Past the tag readers' limit: refused under its serial, not left
+        // without an answer for the client to wait out.
         QVERIFY(c.send(requestText(QStringLiteral("登录"), element("用户名", QString(2100000, u'A')), 1)));
-        QCOMPARE(c.readFor(1000), QString());
+        QCOMPARE(c.readUntil(QStringLiteral("</CmdID:001>"), 10000),
+                 QStringLiteral("<CmdID:001>") + statusBody(false, "用户名错误！") + QStringLiteral("</CmdID:001>"));
         // Two megabytes on the wire, a million characters: an unknown name.
         QCOMPARE(c.request(QStringLiteral("登录"), element("用户名", QString(1000000, u'名')), 2, 20000),
                  statusBody(false, "用户名错误！"));

@@ -108,12 +108,12 @@ private slots:
         QCOMPARE(c.request(QStringLiteral("用户清单")), QStringLiteral("<记录清单>\r\nADMIN\r\n</记录清单>\r\n"));
     }
 
-    void twoRequestsInOneSendAnsweredInOrder()
+    void twoRequestsInOneArrivalAnsweredInOrder()
     {
         WireClient c;
         QVERIFY(c.connectTo(server.port()));
-        QVERIFY(c.send(requestText(QStringLiteral("读取记录"), QString(), 1)
-                       + requestText(QStringLiteral("用户清单"), QString(), 2)));
+        QVERIFY(c.sendBytes(GbkCodec::encodeWire(requestText(QStringLiteral("读取记录"), QString(), 1))
+                            + GbkCodec::encodeWire(requestText(QStringLiteral("用户清单"), QString(), 2))));
         const QString got = c.readUntil(QStringLiteral("</CmdID:002>"));
         QCOMPARE(got, QStringLiteral("<CmdID:001>") + kGate + QStringLiteral("</CmdID:001><CmdID:002>")
                           + QStringLiteral("<记录清单>\r\nADMIN\r\n</记录清单>\r\n</CmdID:002>"));
@@ -145,7 +145,8 @@ private slots:
     {
         WireClient c;
         QVERIFY(c.connectTo(server.port()));
-        QVERIFY(c.send(requestText(QString(), QString(), 5) + requestText(QStringLiteral("读取记录"), QString(), 6)));
+        QVERIFY(c.sendBytes(GbkCodec::encodeWire(requestText(QString(), QString(), 5))
+                            + GbkCodec::encodeWire(requestText(QStringLiteral("读取记录"), QString(), 6))));
         QCOMPARE(c.readUntil(QStringLiteral("</CmdID:006>")),
                  QStringLiteral("<CmdID:006>") + kGate + QStringLiteral("</CmdID:006>"));
     }
@@ -198,15 +199,18 @@ private slots:
         QVERIFY(serverServes());
     }
 
-    void nulBytesAreDroppedFromARequest()
+    void nulBytesInsideARequestRefuseIt()
     {
         WireClient c;
         QVERIFY(c.connectTo(server.port()));
-        QByteArray bytes = GbkCodec::encode(requestText(QStringLiteral("用户清单"), QString(), 32));
-        bytes.insert(0, '\0');
-        bytes.insert(7, '\0'); // between two characters of the command word
+        QByteArray bytes = GbkCodec::encodeWire(requestText(QStringLiteral("用户清单"), QString(), 32));
+        bytes.insert(0, '\0'); // an empty send in front: harmless
+        bytes.insert(bytes.indexOf(GbkCodec::encode(u"<命令流水号>")), '\0');
         QVERIFY(c.sendBytes(bytes));
-        QVERIFY(c.readUntil(QStringLiteral("</CmdID:032>")).contains(QStringLiteral("ADMIN")));
+        QCOMPARE(c.readUntil(QStringLiteral("</CmdID:032>")),
+                 QStringLiteral("<CmdID:032>") + statusBody(false, QStringLiteral("数据库操作错误")) + QStringLiteral("</CmdID:032>"));
+        // The request behind it is served.
+        QVERIFY(c.request(QStringLiteral("用户清单"), QString(), 33).contains(QStringLiteral("ADMIN")));
     }
 
     void runawayInputClosesTheChannel()

@@ -384,7 +384,7 @@ private slots:
         QVERIFY(!FindCommandHandler(QString()));
     }
 
-    void longValueIsCollectedAsItArrives()
+    void valueIsNeverCompletedFromLaterSends()
     {
         ChannelHub hub;
         const quint16 port = freePort();
@@ -393,23 +393,17 @@ private slots:
         QTcpSocket peer;
         QVERIFY(connectPeer(hub, peer, port));
         peer.write(GbkCodec::encodeWire(u"值的第一段"));
-        QTRY_COMPARE(hub.InputBuffer(0), QStringLiteral("值的第一段"));
+        peer.write(GbkCodec::encodeWire(u"第二段</记录值>尾<命令>读取记录</命令>"));
+        QTRY_VERIFY(hub.InputBuffer(0).contains(QStringLiteral("<命令>读取记录</命令>")));
 
-        QTimer::singleShot(200, &peer, [&peer] {
-            peer.write(GbkCodec::encodeWire(u"第二段</记录值>尾<命令>读取记录</命令>"));
-        });
+        // A request is taken whole: what other sends bring is none of it.
         QString msg = QStringLiteral("<记录值>");
-        QVERIFY(hub.WaitLongValue(0, msg, QStringLiteral("</记录值>"), 5000));
-        QCOMPARE(msg, QStringLiteral("<记录值>值的第一段第二段</记录值>尾"));
-        // The next request stays for the dispatcher.
-        QCOMPARE(hub.InputBuffer(0), QStringLiteral("<命令>读取记录</命令>"));
+        QVERIFY(!hub.WaitLongValue(0, msg, QStringLiteral("</记录值>")));
+        QCOMPARE(msg, QStringLiteral("<记录值>"));
         QCOMPARE(hub.TakeMoreInput(0), QString());
-
-        QElapsedTimer t;
-        t.start();
-        QString rest = QStringLiteral("<记录值>");
-        QVERIFY(!hub.WaitLongValue(0, rest, QStringLiteral("</记录值>"), 300));
-        QVERIFY(t.elapsed() >= 300);
+        QVERIFY(hub.InputBuffer(0).startsWith(QStringLiteral("值的第一段")));
+        QString whole = QStringLiteral("<记录值>x</记录值>");
+        QVERIFY(hub.WaitLongValue(0, whole, QStringLiteral("</记录值>")));
     }
 
     void floodOfArrivalsNeverStartsASecondCommand()

@@ -150,12 +150,20 @@ private slots:
             << false;
         QTest::newRow("closing 0x00 dropped") << QByteArrayList{hex("61626300")} << QStringLiteral("abc") << false;
         QTest::newRow("lone 0x00 inside dropped") << QByteArrayList{hex("610062")} << QStringLiteral("ab") << false;
-        QTest::newRow("0x00 as second byte: nothing")
-            << QByteArrayList{hex("d6"), hex("0061")} << QStringLiteral("a") << false;
-        QTest::newRow("invalid pair gives nothing, takes both bytes")
-            << QByteArrayList{hex("8120"), hex("78")} << QStringLiteral("x") << false;
-        QTest::newRow("lead with CR: both taken")
-            << QByteArrayList{hex("d60d0a")} << QStringLiteral("\n") << false;
+        const QString bad(QChar(GbkCodec::kBadPair));
+        QTest::newRow("0x00 as second byte: marked, the 0x00 still closes")
+            << QByteArrayList{hex("d6"), hex("0061")} << bad + u'a' << false;
+        QTest::newRow("invalid pair with a blank: marked, the blank kept")
+            << QByteArrayList{hex("8120"), hex("78")} << bad + QStringLiteral(" x") << false;
+        QTest::newRow("lead with CR: marked, CR kept")
+            << QByteArrayList{hex("d60d0a")} << bad + QStringLiteral("\r\n") << false;
+        QTest::newRow("stray lead before a tag") << QByteArrayList{hex("81"), hex("3c613e")} << bad + QStringLiteral("<a>")
+                                                 << false;
+        QTest::newRow("FE 7F") << QByteArrayList{hex("fe7f41")} << bad + QStringLiteral("\x7f") + u'A' << false;
+        QTest::newRow("81 30") << QByteArrayList{hex("813031")} << bad + QStringLiteral("01") << false;
+        QTest::newRow("A1 20") << QByteArrayList{hex("a120")} << bad + u' ' << false;
+        QTest::newRow("stray lead before a character") << QByteArrayList{hex("81"), hex("ffd6d0")}
+                                                       << bad + QChar(0xF8F5) + QStringLiteral("中") << false;
         QTest::newRow("0x00 then a single-byte code") << QByteArrayList{hex("008000")} << QStringLiteral("€") << false;
         QTest::newRow("byte 0xFF stands alone") << QByteArrayList{hex("ff")} << QString(QChar(0xF8F5)) << false;
         QTest::newRow("controls pass") << QByteArrayList{hex("090d0a7f01")} << QStringLiteral("\t\r\n\x7f\x01")
@@ -177,6 +185,57 @@ private slots:
             out += decoder.decode(chunk);
         QCOMPARE(out, expected);
         QCOMPARE(decoder.hasPending(), pending);
+    }
+
+    // What the server reads from a channel: the 0x00 that closes a send
+    // stands in the text, so a request is taken only once its send is whole.
+    void sendEnds_data()
+    {
+        QTest::addColumn<QByteArrayList>("chunks");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("endsOnZero");
+        const QString end(QChar(GbkCodec::kSendEnd));
+        const QString bad(QChar(GbkCodec::kBadPair));
+        QTest::newRow("two sends") << QByteArrayList{hex("610062")} << u'a' + end + u'b' << false;
+        QTest::newRow("closing 0x00 waits for the next byte") << QByteArrayList{hex("6100")} << QStringLiteral("a") << true;
+        QTest::newRow("told by the next arrival") << QByteArrayList{hex("6100"), hex("62")} << u'a' + end + u'b' << false;
+        QTest::newRow("0x00 before a single-byte code") << QByteArrayList{hex("6100"), hex("8062")}
+                                                        << QStringLiteral("a€b") << false;
+        QTest::newRow("0x00 before a lead byte: a NUL in the text")
+            << QByteArrayList{hex("6100d6d0")} << u'a' + bad + QStringLiteral("中") << false;
+        QTest::newRow("stray lead before the closing 0x00") << QByteArrayList{hex("61fe0062")} << u'a' + bad + end + u'b'
+                                                            << false;
+        QTest::newRow("NUL inside a name") << QByteArrayList{GbkCodec::encode(u"a") + '\0' + GbkCodec::encode(u"b.qex")}
+                                           << u'a' + end + QStringLiteral("b.qex") << false;
+    }
+    void sendEnds()
+    {
+        QFETCH(QByteArrayList, chunks);
+        QFETCH(QString, expected);
+        QFETCH(bool, endsOnZero);
+        GbkCodec::Decoder decoder;
+        QString out;
+        for (const QByteArray &chunk : chunks)
+            out += decoder.decodeSends(chunk);
+        QCOMPARE(out, expected);
+        QCOMPARE(decoder.endsOnZero(), endsOnZero);
+        decoder.takeEndingZero();
+        QCOMPARE(decoder.decodeSends(hex("62")), QStringLiteral("b"));
+    }
+
+    // A file read back: a stray lead byte keeps the line end and the tag
+    // behind it, and the unrelated lines read as they stand.
+    void fileWithAStrayLeadByte()
+    {
+        const QByteArray bytes = GbkCodec::encode(u"<甲>\r\n<r1>x") + hex("81") + GbkCodec::encode(u"\r\n</r1>\r\n<r2>y")
+            + hex("a1") + GbkCodec::encode(u"</r2>\r\n</甲>\r\n") + hex("d6");
+        const QString bad(QChar(GbkCodec::kBadPair));
+        QCOMPARE(GbkCodec::decode(bytes),
+                 QStringLiteral("<甲>\r\n<r1>x") + bad + QStringLiteral("\r\n</r1>\r\n<r2>y") + bad
+                     + QStringLiteral("</r2>\r\n</甲>\r\n") + bad);
+        // Written back, the marks become "?" and nothing around them moves.
+        QCOMPARE(GbkCodec::encode(GbkCodec::decode(bytes)),
+                 GbkCodec::encode(u"<甲>\r\n<r1>x?\r\n</r1>\r\n<r2>y?</r2>\r\n</甲>\r\n?"));
     }
 
     void resetDropsThePendingByte()

@@ -1,5 +1,5 @@
-// Long values that never arrive whole. Each request waits its 10 s on its own
-// channel; they run side by side, so the whole test waits about once.
+// Long values that never arrive whole: a request is taken whole, so none
+// waits for the rest of its value, and none writes anything.
 
 #include "CommandTestKit.h"
 
@@ -30,13 +30,14 @@ private slots:
         const QString rec = dbArgs(QStringLiteral("lv.qex"), QStringLiteral("甲"), QStringLiteral("r1"));
         const QString newFile = dbArgs(QStringLiteral("new.qex"), QStringLiteral("甲"), QStringLiteral("r1"));
         const QList<Case> cases = {
-            // A value holding "<命令>" cuts its request there: no serial, no frame.
+            // A value holding "<命令>" makes its request more than one
+            // command: refused under its serial.
             {"modify with a command inside",
              head.arg(QStringLiteral("修改记录")) + rec + QStringLiteral("<记录值>abc<命令>def</记录值>\r\n") + serial.arg(1),
-             err(QStringLiteral("记录保存错误！"))},
+             QStringLiteral("<CmdID:001>") + err(QStringLiteral("记录保存错误！"))},
             {"replace with a command inside",
              head.arg(QStringLiteral("替换记录")) + rec + QStringLiteral("<记录值>abc<命令>def</记录值>\r\n") + serial.arg(2),
-             err(QStringLiteral("记录保存错误！"))},
+             QStringLiteral("<CmdID:002>") + err(QStringLiteral("记录保存错误！"))},
             // A peer that stops in the middle of its value.
             {"modify cut off",
              head.arg(QStringLiteral("修改记录")) + serial.arg(3) + rec + QStringLiteral("<记录值>abc"),

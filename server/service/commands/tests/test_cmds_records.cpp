@@ -230,8 +230,9 @@ private slots:
 
     void oversizedValueChangesNothing()
     {
-        // The head is dispatched at once; the value follows and grows the
-        // request past the length the tag readers accept.
+        // The head is a send of its own, closed behind its value's opening
+        // tag: no request; the value follows, past the length the tag
+        // readers accept.
         const QString start = QStringLiteral("<甲>\r\n<r1>\r\nold\r\n</r1>\r\n</甲>\r\n");
         s.fixture.writeText(QStringLiteral("big.qex"), start);
         c->send(QStringLiteral("<命令>修改记录</命令><命令流水号>CmdID:077</命令流水号>")
@@ -240,7 +241,7 @@ private slots:
         QThread::msleep(200);
         c->send(QString(2048001, u'x') + QStringLiteral("</记录值>\r\n"));
         const QString reply = c->readUntil(QStringLiteral("</CmdID:077>"), 10000);
-        QCOMPARE(reply, QStringLiteral("<CmdID:077>") + err(QStringLiteral("库不存在错误！")) + QStringLiteral("</CmdID:077>"));
+        QCOMPARE(reply, QStringLiteral("<CmdID:077>") + err(QStringLiteral("记录保存错误！")) + QStringLiteral("</CmdID:077>"));
         QCOMPARE(s.text(QStringLiteral("big.qex")), start);
         QCOMPARE(c->request(QStringLiteral("读取记录"), dbArgs(QStringLiteral("big.qex"), QStringLiteral("甲"), QStringLiteral("r1"))),
                  QStringLiteral("<r1>\r\nold\r\n</r1>\r\n"));

@@ -267,13 +267,15 @@ private slots:
         QVERIFY(live.fixture.writeText(kUserFile, operatorFile()));
         QVERIFY(boss->request(QStringLiteral("读取记录"), readClerk).contains(QStringLiteral("<密码>clerkpw</密码>")));
 
-        // ADMIN deleted: no right is left on its channel, not even the one
-        // the single operator left would have.
+        // ADMIN deleted: his channel is logged off at its next request, so
+        // no right is left on it, not even the one the single operator left
+        // would have.
         QVERIFY(live.fixture.writeText(kUserFile, crlf(QStringLiteral("<操作员定义>\n  <CLERK>\n") + clerkRecord()
                                                       + QStringLiteral("\n  </CLERK>\n</操作员定义>\n"))));
-        QCOMPARE(boss->request(QStringLiteral("下载文件"), download), err(QStringLiteral("访问错误")));
-        QCOMPARE(boss->request(QStringLiteral("读取记录"), readClerk), err(QStringLiteral("数据库不存在")));
-        QCOMPARE(boss->request(QStringLiteral("缓冲读取记录"), readClerk), err(QStringLiteral("数据库操作错误")));
+        const QString gate = QStringLiteral("<ERROR>请重新登录！</ERROR>\r\n");
+        QCOMPARE(boss->request(QStringLiteral("下载文件"), download), gate);
+        QCOMPARE(boss->request(QStringLiteral("读取记录"), readClerk), gate);
+        QCOMPARE(boss->request(QStringLiteral("缓冲读取记录"), readClerk), gate);
     }
 
     void operatorFilesUnderAnyName_data()
