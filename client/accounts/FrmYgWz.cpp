@@ -132,6 +132,8 @@ void FrmYgWz::ComBm_Click()
     // running stops at its next reply.
     MarkContentChanged(this);
     WaitScope scope(this);
+    ListingGaps gaps;
+    int most = 0;
     if (!d.isEmpty()) {
         beginLoad();
         m_YgqdFrm->setTitle(d + QStringLiteral("员工领用物资信息清单"));
@@ -160,12 +162,14 @@ void FrmYgWz::ComBm_Click()
                 m_employeeObserver();
         };
         walk.stopped = [this, &scope] { return scope.stale() || stopRequested(); };
-        WalkStaff(walk);
+        gaps = WalkStaff(walk);
+        most = walk.emplMax;
     }
     if (scope.stale())
         return;
     m_ComBm->setProperty("Tag", d);
     endLoad();
+    gaps.tell(most, this);
 }
 
 void FrmYgWz::AddYgWzRows(const QString &record)

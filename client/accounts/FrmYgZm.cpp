@@ -219,9 +219,11 @@ void FrmYgZm::ComBm_Click()
             appendAccountRow(record, dept, number);
     };
     walk.stopped = [this, &scope] { return scope.stale() || stopRequested(); };
-    WalkStaff(walk);
-    if (!scope.stale())
-        endLoad();
+    const ListingGaps gaps = WalkStaff(walk);
+    if (scope.stale())
+        return;
+    endLoad();
+    gaps.tell(walk.emplMax, this);
 }
 
 bool FrmYgZm::hasUnpostedDeductions() const

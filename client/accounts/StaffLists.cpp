@@ -110,46 +110,44 @@ QStringList ComboTexts(const QComboBox *box)
     return out;
 }
 
-void WalkStaff(const StaffWalk &walk)
+ListingGaps WalkStaff(const StaffWalk &walk)
 {
+    ListingGaps gaps;
     const QString &d = walk.chosen;
     if (d == QString::fromUtf16(kAllDepartments)) {
         for (const QString &e : walk.departments) {
             if (e == d)
                 continue;
-            for (int i = 1; i <= walk.emplMax; ++i) {
-                const QString name = ApiListRecords(walk.briefFile, e, i);
-                if (name.isEmpty())
-                    break;
+            const StaffNames staff = DepartmentStaff(walk.briefFile, e, walk.emplMax);
+            gaps.take(e, staff);
+            for (const QString &name : staff.names)
                 walk.addEmployee(e, name);
-            }
             if (walk.stopped())
-                return;
+                return gaps;
         }
-        return;
+        return gaps;
     }
-    for (int i = 1; i <= walk.emplMax; ++i) {
-        const QString name = ApiListRecords(walk.briefFile, d, i);
-        if (name.isEmpty())
-            break;
+    const StaffNames own = DepartmentStaff(walk.briefFile, d, walk.emplMax);
+    gaps.take(d, own);
+    for (const QString &name : own.names) {
         walk.addEmployee(d, name);
         if (walk.stopped())
             break;
     }
     if (!walk.partTime)
-        return;
+        return gaps;
     for (const QString &e : walk.departments) {
         if (e == d)
             continue;
-        for (int i = 1; i <= walk.emplMax; ++i) {
-            const QString name = ApiQueryRecords(walk.briefFile, e, walk.partTimeCondition, i);
-            if (name.isEmpty())
-                break;
+        const StaffNames staff = ReadStaffNames(
+            [&](int i) { return ApiQueryRecords(walk.briefFile, e, walk.partTimeCondition, i); }, walk.emplMax);
+        gaps.take(PartTimeName(e), staff);
+        for (const QString &name : staff.names)
             walk.addEmployee(e, name);
-        }
         if (walk.stopped())
-            return;
+            return gaps;
     }
+    return gaps;
 }
 
 void OrderByClickedHeader(FlexGrid &grid, const QStringList &departmentOrder, const QStringList &postOrder)

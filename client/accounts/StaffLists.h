@@ -43,7 +43,9 @@ QStringList ComboTexts(const QComboBox *box);
 // combo entry is walked and no part-time pass follows. Otherwise the
 // department's own staff (the stop is tested after each employee), then,
 // when `partTime`, every other combo entry is queried with the part-time
-// condition (the stop is tested after each department).
+// condition (the stop is tested after each department). EmplMax is the
+// display limit of each department and of each part-time search: what it
+// cut, and a list that could not be read, come back for the window to tell.
 struct StaffWalk
 {
     QString briefFile;
@@ -55,7 +57,7 @@ struct StaffWalk
     std::function<void(const QString &department, const QString &number)> addEmployee;
     std::function<bool()> stopped;
 };
-void WalkStaff(const StaffWalk &walk);
+ListingGaps WalkStaff(const StaffWalk &walk);
 
 
 // Reorders the data rows after a click on the header row: "所在部门" groups

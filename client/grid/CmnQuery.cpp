@@ -246,6 +246,7 @@ SearchRun ResultWindowSearchRun()
     SearchRun run;
     run.grid = grd.Grd();
     run.rowCap = kResultWindowRowCap;
+    run.hitCap = kResultWindowHitCap;
     run.stopped = [&grd] { return grd.timerTag() == QLatin1String("Abort"); };
     run.started = [&grd] {
         grd.setTimerTag(QStringLiteral("Wait"));

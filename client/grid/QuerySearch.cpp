@@ -82,13 +82,18 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
     // second instead.
     GridPaintHold hold(grid, kGridProgressPaintMs);
     int r = grid.Rows();
-    for (int n = 1; n <= kMaxHitsPerCall; ++n) {
+    for (int n = 1;; ++n) {
         const QString hit = keywords ? ApiFindRecords(DBname, SUBJname, must, may, exclude, n)
                                      : ApiQueryRecords(DBname, SUBJname, M, n);
         if (hit.isEmpty()) {
             // An error or time-out reply is no "no more hits".
             if (ApiLastListFailed())
                 Cflg |= kSearchFailed;
+            break;
+        }
+        if (run.hitCap > 0 && n > run.hitCap) {
+            Prompt::show(capMessage(run.hitCap), QStringLiteral("无法继续查询"));
+            Cflg |= kSearchCapped;
             break;
         }
         // One more hit than the grid takes: the cap is reached.

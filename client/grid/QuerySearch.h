@@ -12,14 +12,17 @@ class FlexGrid;
 // field query. Cells are filled by their header names from the record's
 // fields, line breaks folded into single blanks and the ends trimmed.
 
-constexpr int kMaxHitsPerCall = 10000;
 constexpr int kResultWindowRowCap = 5000;  // data rows of the result window
+constexpr int kResultWindowHitCap = 10000; // hits of one result-window call
 constexpr int kCallerGridRowCap = 30000;   // data rows of a caller's own grid
 
 struct SearchRun
 {
     FlexGrid *grid = nullptr;
     int rowCap = kResultWindowRowCap;
+    // The most hits one call takes, 0 for every hit there is; one more hit
+    // than that ends the call as the row cap does, and is said.
+    int hitCap = 0;
     // Whether the operator has stopped the search (tested after each hit).
     std::function<bool()> stopped;
     // Called once the file is known to exist, before the first hit, and at
@@ -36,7 +39,7 @@ using HitWriter = std::function<bool(const QString &recordName, const QString &r
 // files stops at any of them.
 constexpr qint16 kSearchStopped = 1; // the operator stopped it
 constexpr qint16 kSearchFailed = 2;  // no hit list came (error, time-out), a grid step failed, or refused
-constexpr qint16 kSearchCapped = 4;  // the grid holds rowCap data rows and more hits were there
+constexpr qint16 kSearchCapped = 4;  // the grid holds rowCap data rows (or hitCap hits) and more were there
 
 // One search call over one item of one file: the bits of `Cflg` are set as
 // it ends early and never reset; the rows found stay in the grid. The cap

@@ -9,6 +9,7 @@
 #include <GridStats.h>
 #include <Numbers.h>
 #include <Prompt.h>
+#include <ReplyKind.h>
 #include <ServApiCommands.h>
 #include <TagText.h>
 #include <WaitScope.h>
@@ -39,7 +40,6 @@ const QString kWholeColumns = u"出勤次数,加班次数,迟到次数,迟到分
 const QString kTenthColumns = u"工作时间,在岗时间,加班小时,事假天数,病假天数,缺勤天数,脱岗统计"_qs;
 const QString kAllDepartments = u"所有部门"_qs;
 constexpr int kFirstStatCol = 3;
-constexpr int kMaxDayRecords = 10000;
 constexpr int kShiftsPerRecord = 5;
 // The per-shift grid stops growing here: 25 groups of four beside the three
 // fixed columns.
@@ -89,23 +89,26 @@ private:
 // in one request instead of a request per handful of records, and looked up
 // in the item's tag index: a record is the item's first element of its
 // name, as the server's record read finds it. A missing file or item gives
-// no record.
+// no record; one that could not be read says so.
 class DayItemRecords
 {
 public:
     DayItemRecords(const QString &file, const QString &item)
-        : m_index(Read(file, item))
+        : m_index(Read(file, item, m_failed))
     {
     }
     // The record's value, a view into the item; empty for a missing record.
     QStringView record(int i) const { return m_index.valueView(QString::number(i)); }
+    bool failed() const { return m_failed; }
 
 private:
-    static QString Read(const QString &file, const QString &item)
+    static QString Read(const QString &file, const QString &item, bool &failed)
     {
         const QString reply = ApiReadRecord(file, QString(), item);
+        failed = reply.isEmpty() || ReplyIsFailure(reply);
         return Failed(reply) ? QString() : reply;
     }
+    bool m_failed = false;
     TagIndex m_index;
 };
 
@@ -282,11 +285,14 @@ void FrmTj::Form_Load()
 bool FrmTj::loadDepartment(const QString &dept, int &number, const WaitScope &scope)
 {
     const QString brief = m_host.setting(u"YgxxPath"_qs) + m_host.setting(u"YgJmxx"_qs);
-    const int emplMax = LimitSetting(m_host, u"EmplMax"_qs, 1000);
-    for (int i = 1; i <= emplMax; ++i) {
-        const QString name = ApiListRecords(brief, dept, i);
-        if (name.isEmpty())
-            break;
+    // Every employee, whatever EmplMax holds: the run sums per row, and an
+    // employee without a row is missing from every total.
+    const QStringList names = ApiListAllRecords(brief, dept);
+    if (names.isEmpty())
+        m_readFailed = m_readFailed || ApiLastListFailed();
+    if (scope.stale())
+        return false;
+    for (const QString &name : names) {
         const QString rec = ApiReadRecordBuffered(brief, dept, name);
         if (scope.stale())
             return false;
@@ -320,6 +326,7 @@ void FrmTj::ComBm_Click()
         resetShiftGrid();
         int number = 0;
         bool whole = true;
+        m_readFailed = false;
         {
             // The growing lists are shown and fitted as progress, not inside
             // every wait and after every department; the widths are fitted
@@ -351,6 +358,8 @@ void FrmTj::ComBm_Click()
         }
         if (whole)
             m_comBmTag = chosen;
+        if (whole && m_readFailed)
+            Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
     }
     m_CmdTj->setEnabled(true);
 }
@@ -521,8 +530,10 @@ void FrmTj::addDayTj(const QString &day, SumGrid &cells)
         columns.append({c, TagPair(title), title.contains(u"脱岗"_qs)});
     }
     const DayItemRecords records(file, item);
+    m_readFailed = m_readFailed || records.failed();
     const TagPair number(u"编号"_qs);
-    for (int i = 1; i <= kMaxDayRecords; ++i) {
+    // Every record of the day: a total of a cut day is a wrong total.
+    for (int i = 1;; ++i) {
         const QStringView r = records.record(i);
         if (Failed(r))
             break;
@@ -550,6 +561,7 @@ void FrmTj::addDayBc(const QString &day, SumGrid &cells)
     const QString item = u"当天班次数据"_qs;
     FlexGrid &grid = cells.grid();
     const DayItemRecords records(file, item);
+    m_readFailed = m_readFailed || records.failed();
     const TagPair number(u"编号"_qs);
     // The fields of the five shifts of a record: 名称k, 次数k, 时间k, 在岗k.
     struct ShiftFields
@@ -562,7 +574,7 @@ void FrmTj::addDayBc(const QString &day, SumGrid &cells)
         shiftFields.append({TagPair(u"名称"_qs + n), TagPair(u"次数"_qs + n), TagPair(u"时间"_qs + n),
                             TagPair(u"在岗"_qs + n)});
     }
-    for (int i = 1; i <= kMaxDayRecords; ++i) {
+    for (int i = 1;; ++i) {
         const QStringView r = records.record(i);
         if (Failed(r))
             break;
@@ -645,6 +657,7 @@ void FrmTj::CmdTj_Click()
         // operator's to change for the next run.
         const QDate first = m_KsDate->date(), last = m_JsDate->date();
         m_CmdStop->setEnabled(true);
+        m_readFailed = false;
         resetShiftGrid();
         // The grids show the run's progress at most every 0.2 s: a repaint
         // inside every wait for the server, or a refit of every cell after
@@ -702,6 +715,8 @@ void FrmTj::CmdTj_Click()
         }
         if (!m_CmdStop->isEnabled())
             Prompt::show(u"尚未完成统计，中途停止！"_qs, u"中止"_qs, Prompt::Ok, Prompt::NoIcon);
+        else if (m_readFailed)
+            Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         SetTotal(*m_KqtjQd, kWholeColumns, u"#0"_qs);
         SetTotal(*m_KqtjQd, kTenthColumns, u"#0.0"_qs);
         // The sums were rewritten day after day while the paced refits ran:

@@ -74,6 +74,9 @@ private:
     QPushButton *m_CmdTj = nullptr, *m_CmdStop = nullptr, *m_CmdFile = nullptr, *m_CmdPrint = nullptr;
     QString m_comBmTag;
     std::function<void(const QString &)> m_dayHook;
+    // A list or day read of the running load or run failed: what it shows
+    // is not the whole data.
+    bool m_readFailed = false;
 };
 
 // The leading number of a cell or field, as the sums read it.

@@ -2,6 +2,7 @@
 
 #include "PaddedTextExport.h"
 
+#include <DayCheckRules.h>
 #include <DayProcessing.h>
 
 #include <ClientTagText.h>
@@ -12,6 +13,7 @@
 #include <PicForm.h>
 #include <Prompt.h>
 #include <PunchRules.h>
+#include <ReplyKind.h>
 #include <PunchStore.h>
 #include <ServApiCommands.h>
 #include <TagText.h>
@@ -68,9 +70,9 @@ QStringList ShiftGridTitles()
 }
 
 // The punch record columns the corrections write back, in writing order.
-constexpr int kCorrectedCols[] = {1, 6, 7, 9, 13, 15, 16};
+constexpr int kCorrectedCols[] = {PunchCol::Bj,   PunchCol::Zt,  PunchCol::Bcmc, PunchCol::Kqgn,
+                                  PunchCol::Kqsm, PunchCol::Xdr, PunchCol::Xdrq};
 constexpr int kRecordKeyLength = 12; // "yyMMddHHmmss"
-constexpr int kMaxDayRecords = 10000;
 constexpr int kPunchRowsPerYield = 20;
 constexpr int kMaxPeriods = 1000;
 
@@ -96,6 +98,13 @@ void EmptyRow(FlexGrid &g, int row)
 bool Failed(const QString &reply)
 {
     return reply.isEmpty() || IsErrorReply(reply);
+}
+
+// A read that failed, as opposed to one that found nothing there: the
+// lists it fills would not be the day's, nor the period table everyone's.
+bool ReadFailed(const QString &reply)
+{
+    return reply.isEmpty() || ReplyIsFailure(reply);
 }
 
 QComboBox *Combo(const QStringList &items, const QString &tip, bool editable = false)
@@ -427,15 +436,15 @@ void frmCheck::setStatus(const QString &text)
 
 void frmCheck::Form_Load()
 {
-    SetUpGrid(*m_Kqqd, kKqqdTitles, 2, 4, 0, 2);
+    SetUpGrid(*m_Kqqd, kKqqdTitles, 2, 4, PunchCol::Xh, PunchCol::YgBh);
     FitColumnsToCells(*m_Kqqd, this);
-    SetUpGrid(*m_KqqqQd, kKqqqTitles, 2, 3, 0, 1);
+    SetUpGrid(*m_KqqqQd, kKqqqTitles, 2, 3, AbsenceCol::Xh, AbsenceCol::YgBh);
     FitColumnsToCells(*m_KqqqQd, this);
-    SetUpGrid(*m_KqbcQd, ShiftGridTitles(), 2, 2, 0, 1);
+    SetUpGrid(*m_KqbcQd, ShiftGridTitles(), 2, 2, DayStatCol::YgBh, DayStatCol::Xm);
     FitColumnsToCells(*m_KqbcQd, this);
-    SetUpGrid(*m_KqtjQd, kKqtjTitles, 1, 2, 0, 1);
+    SetUpGrid(*m_KqtjQd, kKqtjTitles, 1, 2, DayStatCol::YgBh, DayStatCol::Xm);
     FitColumnsToCells(*m_KqtjQd, this);
-    SetUpGrid(*m_KqsdQd, kKqsdTitles, 1, 3, 0, 1);
+    SetUpGrid(*m_KqsdQd, kKqsdTitles, 1, 3, PeriodCol::YgBh, PeriodCol::Xm);
     FitColumnsToCells(*m_KqsdQd, this);
     {
         Wait wait(this);
@@ -443,7 +452,7 @@ void frmCheck::Form_Load()
         m_KqTab->setEnabled(false);
         LoadKqsdQd(*m_KqsdQd);
         for (int r = 1; r < m_KqsdQd->Rows(); ++r) {
-            const QString shift = m_KqsdQd->TextMatrix(r, 2);
+            const QString shift = m_KqsdQd->TextMatrix(r, PeriodCol::Bcmc);
             if (m_Kqbc->findText(shift, Qt::MatchExactly) < 0)
                 m_Kqbc->addItem(shift);
         }
@@ -453,17 +462,17 @@ void frmCheck::Form_Load()
         QString last;
         bool first = true;
         for (int r = 1; r < m_KqsdQd->Rows(); ++r) {
-            const QString bh = m_KqsdQd->TextMatrix(r, 0);
+            const QString bh = m_KqsdQd->TextMatrix(r, PeriodCol::YgBh);
             if (bh == last)
                 continue;
-            const QString xm = m_KqsdQd->TextMatrix(r, 1);
+            const QString xm = m_KqsdQd->TextMatrix(r, PeriodCol::Xm);
             m_KqtjQd->setRows(m_KqtjQd->Rows() + 1);
-            m_KqtjQd->setTextMatrix(m_KqtjQd->Rows() - 1, 0, bh);
-            m_KqtjQd->setTextMatrix(m_KqtjQd->Rows() - 1, 1, xm);
+            m_KqtjQd->setTextMatrix(m_KqtjQd->Rows() - 1, DayStatCol::YgBh, bh);
+            m_KqtjQd->setTextMatrix(m_KqtjQd->Rows() - 1, DayStatCol::Xm, xm);
             if (!first)
                 m_KqbcQd->setRows(m_KqbcQd->Rows() + 1);
-            m_KqbcQd->setTextMatrix(m_KqbcQd->Rows() - 1, 0, bh);
-            m_KqbcQd->setTextMatrix(m_KqbcQd->Rows() - 1, 1, xm);
+            m_KqbcQd->setTextMatrix(m_KqbcQd->Rows() - 1, DayStatCol::YgBh, bh);
+            m_KqbcQd->setTextMatrix(m_KqbcQd->Rows() - 1, DayStatCol::Xm, xm);
             first = false;
             m_YgXm->addItem(xm);
             m_YgBh->addItem(bh);
@@ -495,13 +504,13 @@ void frmCheck::ChkDate_Change()
     LoadDayLists();
 }
 
-void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &item, bool punches)
+bool frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &item, bool punches)
 {
     grid.setRows(2);
     EmptyRow(grid, 1);
     const QString reply = ApiReadRecord(file, QString(), item);
     if (Failed(reply))
-        return;
+        return !ReadFailed(reply);
     const int last = grid.Cols() - 1;
     // Each record looked up in the item's tag index rather than searched for
     // from the start of the item again.
@@ -510,13 +519,15 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
     // The columns are refitted as rows come in; each refit measures only the
     // rows added since the last.
     RunningColumnFit columns(grid);
-    for (int n = 1; n <= kMaxDayRecords; ++n) {
+    // Every record of the day: the check, the absences and the statistics
+    // work on these rows, and a punch left out is a false absence.
+    for (int n = 1;; ++n) {
         const QString name = ClientTagName(reply, n);
         if (name.isEmpty())
             break;
         const QString rec = index.value(name);
         grid.setRows(n + 1);
-        grid.setTextMatrix(n, 0, QString::number(n));
+        grid.setTextMatrix(n, PunchCol::Xh, QString::number(n));
         if (punches) {
             grid.setTextMatrix(n, last, name);
             for (int c = 1; c < last; ++c)
@@ -533,6 +544,7 @@ void frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
                 grid.setTextMatrix(n, c, ClientGetTagValue(rec, grid.TextMatrix(0, c)));
         }
     }
+    return true;
 }
 
 void frmCheck::LoadDayLists()
@@ -557,17 +569,23 @@ void frmCheck::LoadDayLists()
         // Showing a day reads its file; only a writer makes one.
         const QString file = DayFileName(m_host.setting(u"KqxxPath"_qs), d);
         QCoreApplication::processEvents();
-        loadItemInto(*m_Kqqd, file, kPunchItem, true);
+        bool read = loadItemInto(*m_Kqqd, file, kPunchItem, true);
         FitColumnsToCells(*m_Kqqd, this);
         setStatus(u"加载缺勤记录..."_qs);
         m_LstLb1->setText(d + u" 考勤缺勤记录清单"_qs);
         m_KqqqQd->setTag(d);
         QCoreApplication::processEvents();
-        loadItemInto(*m_KqqqQd, file, kAbsenceItem, false);
+        read = loadItemInto(*m_KqqqQd, file, kAbsenceItem, false) && read;
         FitColumnsToCells(*m_KqqqQd, this);
         m_day->ColorQqQd();
         m_day->ColorKqQd();
         setStatus(QString());
+        if (!read) {
+            // Not loaded: choosing the day again reads it again.
+            m_Kqqd->setTag(QString());
+            m_KqqqQd->setTag(QString());
+            Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        }
     } while (m_loadAgain);
     m_loading = false;
 }
@@ -579,48 +597,60 @@ void frmCheck::LoadKqsdQd(FlexGrid &Grd)
     const QString file = m_host.setting(u"YgxxPath"_qs) + m_host.setting(u"Ygxx"_qs);
     Grd.setRows(1);
     const int deptMax = LimitSetting(m_host, u"DeptMax"_qs, 100);
-    const int emplMax = LimitSetting(m_host, u"EmplMax"_qs, 1000);
+    // Only put right where it is no number: the table takes every employee
+    // of every department, whatever EmplMax holds, or the day check would
+    // see no periods, and hence no absence, for those left out.
+    LimitSetting(m_host, u"EmplMax"_qs, 1000);
+    bool read = true;
     // The table grows department by department; it is shown as progress,
     // not repainted inside every wait for the server.
-    GridPaintHold hold(Grd, kGridProgressPaintMs);
-    for (int i = 1; i <= deptMax; ++i) {
-        const QString item = ApiListItems(file, i);
-        if (item.isEmpty() || IsErrorReply(item))
-            break;
-        if (item != u"库说明"_qs) {
-            const QString text = ApiReadRecord(file, QString(), item);
-            // Each employee looked up in the department's tag index rather
-            // than searched for from the start of the department again.
-            const TagIndex index(text);
-            for (int j = 1; j <= emplMax; ++j) {
-                const QString name = ClientTagName(text, j);
-                if (name.isEmpty())
-                    break;
-                const QString rec = index.value(name);
-                const QString xm = ClientGetTagValue(rec, u"姓名"_qs);
-                const QString bh = ClientGetTagValue(rec, u"编号"_qs);
-                const QString bm = ClientGetTagValue(rec, u"所在部门"_qs);
-                const QString periods = ClientGetTagValue(rec, u"考勤时段"_qs);
-                for (int k = 1; k <= kMaxPeriods; ++k) {
-                    const QString entry = ClientGetTagValue(periods, QString::number(k).rightJustified(2, u'0'));
-                    if (entry.isEmpty())
+    {
+        GridPaintHold hold(Grd, kGridProgressPaintMs);
+        for (int i = 1; i <= deptMax; ++i) {
+            const QString item = ApiListItems(file, i);
+            if (item.isEmpty() || IsErrorReply(item)) {
+                read = read && !ApiLastListFailed();
+                break;
+            }
+            if (item != u"库说明"_qs) {
+                const QString text = ApiReadRecord(file, QString(), item);
+                read = read && !ReadFailed(text);
+                // Each employee looked up in the department's tag index
+                // rather than searched for from the start of it again.
+                const TagIndex index(Failed(text) ? QString() : text);
+                for (int j = 1;; ++j) {
+                    const QString name = ClientTagName(index.text(), j);
+                    if (name.isEmpty())
                         break;
-                    const int r = Grd.Rows();
-                    Grd.setRows(r + 1);
-                    Grd.setTextMatrix(r, 0, bh);
-                    Grd.setTextMatrix(r, 1, xm);
-                    Grd.setTextMatrix(r, 11, bm);
-                    for (int c = 2; c <= 10; ++c)
-                        Grd.setTextMatrix(r, c, ClientGetTagValue(entry, Grd.TextMatrix(0, c)));
+                    const QString rec = index.value(name);
+                    const QString xm = ClientGetTagValue(rec, u"姓名"_qs);
+                    const QString bh = ClientGetTagValue(rec, u"编号"_qs);
+                    const QString bm = ClientGetTagValue(rec, u"所在部门"_qs);
+                    const QString periods = ClientGetTagValue(rec, u"考勤时段"_qs);
+                    for (int k = 1; k <= kMaxPeriods; ++k) {
+                        const QString entry =
+                            ClientGetTagValue(periods, QString::number(k).rightJustified(2, u'0'));
+                        if (entry.isEmpty())
+                            break;
+                        const int r = Grd.Rows();
+                        Grd.setRows(r + 1);
+                        Grd.setTextMatrix(r, PeriodCol::YgBh, bh);
+                        Grd.setTextMatrix(r, PeriodCol::Xm, xm);
+                        Grd.setTextMatrix(r, PeriodCol::Bm, bm);
+                        for (int c = PeriodCol::Bcmc; c <= PeriodCol::Yx; ++c)
+                            Grd.setTextMatrix(r, c, ClientGetTagValue(entry, Grd.TextMatrix(0, c)));
+                    }
                 }
             }
+            if (Grd.Rows() > 1)
+                Grd.setTopRow(Grd.Rows() - 1);
+            hold.progress();
+            QCoreApplication::processEvents();
         }
-        if (Grd.Rows() > 1)
-            Grd.setTopRow(Grd.Rows() - 1);
-        hold.progress();
-        QCoreApplication::processEvents();
     }
     setStatus(QString());
+    if (!read)
+        Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
 }
 
 void frmCheck::Dqrq_Change()
@@ -643,9 +673,9 @@ void frmCheck::Dqrq_Change()
     m_Hsxq->setText(x);
     m_hsxqTag = QString::number(pos);
     for (int r = 1; r < m_KqsdQd->Rows(); ++r) {
-        const QString mask = m_KqsdQd->TextMatrix(r, 8);
+        const QString mask = m_KqsdQd->TextMatrix(r, PeriodCol::Xqsd);
         const bool valid = mask.size() >= pos && mask.at(pos - 1) == u'1';
-        m_KqsdQd->setTextMatrix(r, 10, valid ? u"有效"_qs : QString());
+        m_KqsdQd->setTextMatrix(r, PeriodCol::Yx, valid ? u"有效"_qs : QString());
     }
     // The chosen employee's shifts of the day follow the new marks; the
     // first employee is chosen before any mark is set.
@@ -671,14 +701,14 @@ void frmCheck::Kqqd_DblClick(int row, int col)
 {
     if (row == 0)
         SortByClickedHeader(*m_Kqqd);
-    else if (col == 11)
+    else if (col == PunchCol::Zp)
         showRowPhoto(row);
 }
 
 void frmCheck::showRowPhoto(int row)
 {
     Wait wait(this);
-    const QString local = DownZhaop(m_host.setting(u"KqzpPath"_qs), m_Kqqd->TextMatrix(row, 11));
+    const QString local = DownZhaop(m_host.setting(u"KqzpPath"_qs), m_Kqqd->TextMatrix(row, PunchCol::Zp));
     if (local.isEmpty() || !QFile::exists(local))
         return;
     PicForm::programInstance()->PicName()->setText(local);
@@ -695,7 +725,7 @@ void frmCheck::SetKqCell(int row, int column)
         const QString cell = m_Kqqd->TextMatrix(row, column);
         // The row as it was, to take back a correction the server did not
         // take; the punch's key finds the row again after the wait.
-        const QString key = m_Kqqd->TextMatrix(row, m_Kqqd->Cols() - 1);
+        const QString key = m_Kqqd->TextMatrix(row, PunchCol::Jlh);
         QString before[std::size(kCorrectedCols)];
         for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
             before[c] = m_Kqqd->TextMatrix(row, kCorrectedCols[c]);
@@ -714,23 +744,23 @@ void frmCheck::SetKqCell(int row, int column)
             m_Kqqd->setTextMatrix(row, column, value);
             changed = true;
         };
-        const bool normal = m_Kqqd->TextMatrix(row, 6) == u"正常"_qs;
+        const bool normal = m_Kqqd->TextMatrix(row, PunchCol::Zt) == u"正常"_qs;
         switch (column) {
-        case 1:
-            m_Kqqd->setTextMatrix(row, 1, cell.isEmpty() ? u"删除"_qs : QString());
+        case PunchCol::Bj:
+            m_Kqqd->setTextMatrix(row, PunchCol::Bj, cell.isEmpty() ? u"删除"_qs : QString());
             changed = true;
             break;
-        case 6:
+        case PunchCol::Zt:
             fromPicker(m_Kqzt->currentText(), cell != u"正常"_qs, u"请先选择一种状态，再执行点击修改状态功能"_qs);
             break;
-        case 7:
+        case PunchCol::Bcmc:
             fromPicker(m_Kqbc->currentText(), true, u"请先选择一种班次，再执行点击修改考勤班次"_qs);
             break;
-        case 9:
-            m_Kqqd->setTextMatrix(row, 9, cell == u"上班"_qs ? u"下班"_qs : u"上班"_qs);
+        case PunchCol::Kqgn:
+            m_Kqqd->setTextMatrix(row, PunchCol::Kqgn, cell == u"上班"_qs ? u"下班"_qs : u"上班"_qs);
             changed = true;
             break;
-        case 13:
+        case PunchCol::Kqsm:
             fromPicker(m_Kqsm->text(), !normal,
                        u"请先输入考勤说明信息，再执行点击修改说明功能，将输入的说明信息填入记录单元中"_qs);
             break;
@@ -739,20 +769,21 @@ void frmCheck::SetKqCell(int row, int column)
             break;
         }
         if (changed) {
-            const QString reviser = m_Kqqd->TextMatrix(row, 15), revised = m_Kqqd->TextMatrix(row, 16);
-            m_Kqqd->setTextMatrix(row, 15, m_host.operatorName());
-            m_Kqqd->setTextMatrix(row, 16, Clock::today().toString(u"yyyy-MM-dd"_qs));
+            const QString reviser = m_Kqqd->TextMatrix(row, PunchCol::Xdr),
+                          revised = m_Kqqd->TextMatrix(row, PunchCol::Xdrq);
+            m_Kqqd->setTextMatrix(row, PunchCol::Xdr, m_host.operatorName());
+            m_Kqqd->setTextMatrix(row, PunchCol::Xdrq, Clock::today().toString(u"yyyy-MM-dd"_qs));
             // A correction the server did not take goes from the screen too:
             // the grid shows what the day file holds.
             if (!SaveKqRec(row))
                 for (int r = 1; r < m_Kqqd->Rows(); ++r) {
-                    if (m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1) != key)
+                    if (m_Kqqd->TextMatrix(r, PunchCol::Jlh) != key)
                         continue;
                     for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
                         m_Kqqd->setTextMatrix(r, kCorrectedCols[c], before[c]);
                     break;
                 }
-            if (!wait.stale() && (column == 1 || column == 6 || column == 7))
+            if (!wait.stale() && (column == PunchCol::Bj || column == PunchCol::Zt || column == PunchCol::Bcmc))
                 FitColumnsToCells(*m_Kqqd, this);
         }
     }
@@ -764,7 +795,7 @@ bool frmCheck::SaveKqRec(int row)
     const int r = row < 0 ? m_Kqqd->Row() : row;
     if (r <= 0)
         return true;
-    const QString key = m_Kqqd->TextMatrix(r, m_Kqqd->Cols() - 1);
+    const QString key = m_Kqqd->TextMatrix(r, PunchCol::Jlh);
     // The key names the day file written to: only the digits of a punch's
     // date and time may, so a stored name cannot steer the write elsewhere.
     if (key.size() != kRecordKeyLength || DigitsOnly(key) != key)

@@ -113,7 +113,8 @@ private:
     void showRowPhoto(int row);
     bool mayRevise() const;
     void setStatus(const QString &text);
-    void loadItemInto(FlexGrid &grid, const QString &file, const QString &item, bool keepName);
+    // False when the item could not be read (a missing one reads as empty).
+    bool loadItemInto(FlexGrid &grid, const QString &file, const QString &item, bool keepName);
 
     ShellEnv &m_host;
     DayProcessing *m_day = nullptr;

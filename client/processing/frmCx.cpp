@@ -8,6 +8,7 @@
 #include <FlexGrid.h>
 #include <PicForm.h>
 #include <PunchRules.h>
+#include <Prompt.h>
 #include <PunchStore.h>
 #include <ServApiCommands.h>
 #include <WaitScope.h>
@@ -30,6 +31,8 @@ const QStringList kTitles = {u"序号"_qs, u"标记"_qs, u"编号"_qs, u"姓名"
                              u"修订日期"_qs, u"记录号"_qs, u"地点"_qs};
 constexpr int kKeyCol = 18;
 constexpr int kPhotoCol = 12;
+// Each hit costs a request of its own: a query that matches more of a day
+// than this is to be narrowed, and the operator is told which days it cut.
 constexpr int kMaxDayHits = 10000;
 
 } // namespace
@@ -132,6 +135,7 @@ void frmCx::Scancmd_Click()
 
     // A second query started while this one yields would fill the same list.
     m_Scancmd->setEnabled(false);
+    QStringList cutDays;
     {
         WaitScope scope(this);
         m_CmdStop->setEnabled(true);
@@ -148,12 +152,17 @@ void frmCx::Scancmd_Click()
             const bool keywords = !must.isEmpty() || !any.isEmpty() || !excl.isEmpty();
             for (QDate d = first; d <= last && m_CmdStop->isEnabled(); d = d.addDays(1)) {
                 // The query reads each day's file and makes none.
-                const QString file = DayFileName(m_host.setting(u"KqxxPath"_qs), d.toString(u"yyyy-MM-dd"_qs));
-                for (int i = 1; i <= kMaxDayHits; ++i) {
+                const QString day = d.toString(u"yyyy-MM-dd"_qs);
+                const QString file = DayFileName(m_host.setting(u"KqxxPath"_qs), day);
+                for (int i = 1;; ++i) {
                     const QString name = keywords ? ApiFindRecords(file, kPunchItem, must, any, excl, i)
                                                   : ApiQueryRecords(file, kPunchItem, T, i);
                     if (name.isEmpty() || IsErrorReply(name))
                         break;
+                    if (i > kMaxDayHits) {
+                        cutDays << day;
+                        break;
+                    }
                     const QString rec = ApiReadRecord(file, kPunchItem, name);
                     if (scope.stale())
                         break;
@@ -172,6 +181,10 @@ void frmCx::Scancmd_Click()
         m_CmdStop->setEnabled(false);
     }
     m_Scancmd->setEnabled(true);
+    if (!cutDays.isEmpty())
+        Prompt::show(cutDays.join(u"、"_qs)
+                         + QStringLiteral("满足条件的考勤纪录多于%1条，只列出前%1条，请重新设定条件再查询！").arg(kMaxDayHits),
+                     u"提示"_qs, Prompt::Ok, Prompt::Information, this);
     m_host.SaveLogRec(u"查询操作"_qs, u"查到 "_qs + QString::number(m_Kqqd->Rows() - 1) + u"条信息"_qs);
 }
 

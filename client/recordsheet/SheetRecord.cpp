@@ -228,6 +228,16 @@ GridRows LoadRows(const QString &record, const ListSpec &spec)
     return rows;
 }
 
+bool ListCut(const QString &record, const ListSpec &spec)
+{
+    return !ClientGetTagValue(ClientGetTagValue(record, spec.tag), EntryName(spec.loadLimit + 1)).isEmpty();
+}
+
+QString ListCutNotice(const ListSpec &spec)
+{
+    return spec.tag + QStringLiteral("超过%1条，只列出前%1条，其余的保存时保留不变！").arg(spec.loadLimit);
+}
+
 QString SafeValue(const QString &value)
 {
     return EmployeeRecord::SafeValue(value);

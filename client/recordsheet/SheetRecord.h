@@ -86,6 +86,11 @@ QString TopLevelValue(const QString &record, const QString &tag);
 // list's limit and first gap, with the empty and seeded rows its rule adds
 // and the blank typing row.
 GridRows LoadRows(const QString &record, const ListSpec &spec);
+// True when the record holds an entry past the list's load limit: the grid
+// shows fewer entries than the record keeps (the save keeps the rest).
+bool ListCut(const QString &record, const ListSpec &spec);
+// What the sheet tells when a list shows only its first entries.
+QString ListCutNotice(const ListSpec &spec);
 
 // Builds the record text. `shown` holds the text each control shows, by
 // control name (date pickers as "yyyy-MM-dd", the two Tags under "CmdKaH" and

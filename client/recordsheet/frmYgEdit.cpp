@@ -441,6 +441,7 @@ void frmYgEdit::SetYgxx(const QString &Rec)
         }
     }
 
+    QString cutNotice;
     for (const ListSpec &spec : Lists()) {
         FlexGrid *g = grid(spec.grid);
         const GridRows rows = LoadRows(Rec, spec);
@@ -454,9 +455,14 @@ void frmYgEdit::SetYgxx(const QString &Rec)
             LoadFldyCells();
         else if (spec.grid == u"WzQd")
             LoadWzpbCells();
+        // An employee may hold more material entries than the list takes.
+        if (spec.grid == u"WzQd" && ListCut(Rec, spec))
+            cutNotice = ListCutNotice(spec);
     }
     for (const char *name : {"Gzjl", "Grjl", "Pxjl", "Kqsd", "Jcjl", "Jtqk", "Flqd", "WzQd"})
         AutoFitColumns(*grid(QString::fromLatin1(name)), this);
+    if (!cutNotice.isEmpty())
+        Prompt::show(cutNotice, QStringLiteral("提示"), Prompt::Ok, Prompt::Information, this);
 }
 
 void frmYgEdit::GetYgxx(QString &Rec)

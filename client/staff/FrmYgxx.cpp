@@ -12,6 +12,7 @@
 #include <Prompt.h>
 #include <RecordEdit.h>
 #include <RecordGrid.h>
+#include <ReplyKind.h>
 #include <ServApiCommands.h>
 #include <WaitScope.h>
 #include <WindowEffects.h>
@@ -280,46 +281,51 @@ void FrmYgxx::ComBm_Click()
         } else {
             departments << d;
         }
-        // The rows appear at most every few tenths of a second while they
-        // come, not in a repaint of the whole grid inside every wait.
-        GridPaintHold hold(*m_YgxxQd, kGridProgressPaintMs);
-        RunningColumnFit columns(*m_YgxxQd);
-        const auto append = [&](const QString &record) {
-            appendRecordRow(record, columns);
-            hold.progress();
-        };
-        for (const QString &department : departments) {
-            for (int i = 1; i <= most; ++i) {
-                const QString n = ApiListRecords(brief, department, i);
+        // EmplMax bounds what the list shows of a department, not what is
+        // there: a department cut at it is named once the listing is done.
+        ListingGaps gaps;
+        {
+            // The rows appear at most every few tenths of a second while they
+            // come, not in a repaint of the whole grid inside every wait.
+            GridPaintHold hold(*m_YgxxQd, kGridProgressPaintMs);
+            RunningColumnFit columns(*m_YgxxQd);
+            const auto append = [&](const QString &record) {
+                appendRecordRow(record, columns);
+                hold.progress();
+            };
+            for (const QString &department : departments) {
+                const StaffNames staff = DepartmentStaff(brief, department, most);
                 if (scope.stale())
                     return;
-                if (n.isEmpty())
-                    break;
-                const QString record = ApiReadRecordBuffered(detail, department, n);
-                if (scope.stale())
-                    return;
-                append(record);
+                gaps.take(department, staff);
+                for (const QString &n : staff.names) {
+                    const QString record = ApiReadRecordBuffered(detail, department, n);
+                    if (scope.stale())
+                        return;
+                    append(record);
+                }
             }
-        }
-        if (d != QString::fromUtf16(kAllDepartments)) {
-            const QString conditions = PartTimeConditions(d);
-            for (int k = 0; k < m_ComBm->count(); ++k) {
-                const QString dk = m_ComBm->itemText(k);
-                if (dk == d)
-                    continue;
-                for (int i = 1; i <= most; ++i) {
-                    const QString n = ApiQueryRecords(brief, dk, conditions, i);
+            if (d != QString::fromUtf16(kAllDepartments)) {
+                const QString conditions = PartTimeConditions(d);
+                for (int k = 0; k < m_ComBm->count(); ++k) {
+                    const QString dk = m_ComBm->itemText(k);
+                    if (dk == d)
+                        continue;
+                    const StaffNames staff =
+                        ReadStaffNames([&](int i) { return ApiQueryRecords(brief, dk, conditions, i); }, most);
                     if (scope.stale())
                         return;
-                    if (n.isEmpty())
-                        break;
-                    const QString record = ApiReadRecordBuffered(brief, dk, n);
-                    if (scope.stale())
-                        return;
-                    append(ClientSetTagValue(record, u"所在部门"_qs, dk));
+                    gaps.take(PartTimeName(dk), staff);
+                    for (const QString &n : staff.names) {
+                        const QString record = ApiReadRecordBuffered(brief, dk, n);
+                        if (scope.stale())
+                            return;
+                        append(ClientSetTagValue(record, u"所在部门"_qs, dk));
+                    }
                 }
             }
         }
+        gaps.tell(most, this);
     }
     m_ComBm->setProperty("Tag", m_ComBm->currentText());
     m_ComBm->setEnabled(true);
@@ -755,9 +761,11 @@ void FrmYgxx::Tj_cmd_Click()
     for (int i = 0; i + 1 < m_ComBm->count(); ++i)
         departments << m_ComBm->itemText(i);
     FlexGrid table;
-    FillStaffingTable(table, departments, Entries(m_Zwtmp), EmplMaxValue());
+    const bool whole = FillStaffingTable(table, departments, Entries(m_Zwtmp));
     if (scope.stale())
         return;
+    if (!whole)
+        Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
     if (m_showTable)
         m_showTable(table, Clock::today().toString(u"yyyy年MM月份"_qs) + u"员工编制表"_qs);
 }
@@ -845,8 +853,9 @@ void FrmYgxx::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QStringList &posts, int emplMax)
+bool FillStaffingTable(FlexGrid &table, const QStringList &departments, const QStringList &posts)
 {
+    bool whole = true;
     table.Clear();
     table.setCols(3);
     table.setRows(1);
@@ -866,10 +875,9 @@ void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QS
         table.setTextMatrix(row, 0, QStringLiteral("%1").arg(row, 2, 10, QChar(u'0')));
         table.setTextMatrix(row, 1, d);
         table.setTextMatrix(row, 2, u"0"_qs);
-        for (int i = 1; i <= emplMax; ++i) {
-            const QString name = ApiListRecords(brief, d, i);
-            if (name.isEmpty())
-                break;
+        const StaffNames staff = DepartmentStaff(brief, d);
+        whole = whole && !staff.failed;
+        for (const QString &name : staff.names) {
             const QString record = ApiReadRecordBuffered(brief, d, name);
             table.setTextMatrix(row, 2, QString::number(table.TextMatrix(row, 2).toInt() + 1));
             const QString post = ClientGetTagValue(record, u"职务"_qs).trimmed();
@@ -901,6 +909,7 @@ void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QS
         for (int c = 3; c < table.Cols(); ++c)
             if (table.TextMatrix(r, c).toInt() == 0)
                 table.setTextMatrix(r, c, QString());
+    return whole;
 }
 
 const QStringList &RosterTitles()

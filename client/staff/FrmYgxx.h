@@ -136,4 +136,7 @@ const QStringList &RosterTitles();
 // `stopped` is asked after each record read; true ends the fill.
 void FillRoster(FlexGrid &roster, const FlexGrid &list, const std::function<bool()> &stopped = {});
 
-void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QStringList &posts, int emplMax);
+// Every employee counts, whatever EmplMax holds: the table's sums are
+// figures, not a list. A department whose list could not be read makes the
+// result false.
+bool FillStaffingTable(FlexGrid &table, const QStringList &departments, const QStringList &posts);

@@ -8,6 +8,7 @@
 #include <ClientTagText.h>
 #include <CommonSub.h>
 #include <Prompt.h>
+#include <ReplyKind.h>
 #include <ServApiCommands.h>
 
 #include <QComboBox>
@@ -65,6 +66,58 @@ QString CategoryFile() { return Setting(u"XtsjLj") + Setting(u"Flmcxx"); }
 
 int DeptMaxValue() { return LimitSetting(u"DeptMax"_qs, 100); }
 int EmplMaxValue() { return LimitSetting(u"EmplMax"_qs, 1000); }
+
+StaffNames ReadStaffNames(const std::function<QString(int i)> &entry, int most)
+{
+    StaffNames out;
+    for (int i = 1;; ++i) {
+        const QString name = entry(i);
+        if (name.isEmpty()) {
+            out.failed = ApiLastListFailed();
+            break;
+        }
+        if (most >= 0 && out.names.size() >= most) {
+            out.cut = true;
+            break;
+        }
+        out.names << name;
+    }
+    return out;
+}
+
+StaffNames DepartmentStaff(const QString &briefFile, const QString &department, int most)
+{
+    return ReadStaffNames([&](int i) { return ApiListRecords(briefFile, department, i); }, most);
+}
+
+void ListingGaps::take(const QString &department, const StaffNames &names)
+{
+    if (names.cut && !m_cut.contains(department))
+        m_cut << department;
+    m_failed = m_failed || names.failed;
+}
+
+QString ListingGaps::CutNotice(const QStringList &departments, int most)
+{
+    return departments.join(u"、"_qs) + QStringLiteral("部门员工超过单部门员工最大数%1，只列出前%1名！").arg(most)
+           + u"（可在系统参数设定中修改单部门员工最大数）"_qs;
+}
+
+void ListingGaps::tell(int most, QWidget *owner) const
+{
+    QStringList lines;
+    if (!m_cut.isEmpty())
+        lines << CutNotice(m_cut, most);
+    if (m_failed)
+        lines << kReadFailedNotice;
+    if (!lines.isEmpty())
+        Prompt::show(lines.join(u"\n"_qs), u"提示"_qs, Prompt::Ok, Prompt::Information, owner);
+}
+
+QString PartTimeName(const QString &department)
+{
+    return department + u"（兼职）"_qs;
+}
 
 QStringList ListItemNames(const QString &file, int most)
 {

@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QListWidget;
+class QWidget;
 
 // The staff master data on the server, without windows: where the employee
 // files lie, departments, category pick lists, the brief record, photo names
@@ -25,6 +28,43 @@ QString CategoryFile();      // XtsjLj & Flmcxx
 // replaced in the settings store by the default (100 or 1000).
 int DeptMaxValue();
 int EmplMaxValue();
+
+// The names a list procedure gives for i = 1, 2, ... (a ListCursor), up to
+// the first empty one. With `most` at 0 or more at most that many are kept;
+// the one after them is asked for as well, so `cut` tells a list that held
+// more. `failed` tells a list that could not be read (an error or time-out
+// reply) from one that ended: what was read is not the whole list.
+struct StaffNames
+{
+    QStringList names;
+    bool cut = false;
+    bool failed = false;
+};
+StaffNames ReadStaffNames(const std::function<QString(int i)> &entry, int most = -1);
+// The record names of a department's item in the brief file, all of them or
+// at most `most`.
+StaffNames DepartmentStaff(const QString &briefFile, const QString &department, int most = -1);
+
+// What one listing of a list window left out: the departments cut at the
+// display limit EmplMax, and whether a list could not be read. Told once, at
+// the end of the listing.
+class ListingGaps
+{
+public:
+    // `department` as the notice names it.
+    void take(const QString &department, const StaffNames &names);
+    bool empty() const { return m_cut.isEmpty() && !m_failed; }
+    QStringList cut() const { return m_cut; }
+    // The notice for the departments cut at `most`.
+    static QString CutNotice(const QStringList &departments, int most);
+    void tell(int most, QWidget *owner) const;
+
+private:
+    QStringList m_cut;
+    bool m_failed = false;
+};
+// How a department cut in the part-time pass is named in the notice.
+QString PartTimeName(const QString &department);
 
 // The item names of a file in file order: items 1 to `most` (the header item
 // counting among them), ending at the first empty name, the header skipped.

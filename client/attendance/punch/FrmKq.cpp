@@ -978,7 +978,9 @@ void FrmKq::LoadKqList()
         for (int row = 1; row < m_Kqqd->Rows(); ++row)
             shown.insert(m_Kqqd->TextMatrix(row, k));
         std::optional<TagIndex> index;
-        for (int i = 1; i <= kMaxListRecords; ++i) {
+        // The whole day: a list that stopped short would hide the morning's
+        // punches, which the item holds last.
+        for (int i = 1;; ++i) {
             const QString name = ClientTagName(items, i);
             if (name.isEmpty() || IsErrorReply(name))
                 break;

@@ -185,5 +185,3 @@ constexpr int kClockSyncTicks = 3000;
 // The live reload comes after this many ticks and a random share of as many.
 constexpr int kReloadTicks = 2000;
 constexpr int kReloadSpreadTicks = 1000;
-// Merged punches per list load.
-constexpr int kMaxListRecords = 10000;

@@ -14,6 +14,7 @@ class FlexGrid;
 
 // Columns of the punch grid Kqqd.
 namespace PunchCol {
+constexpr int Xh = 0;     // 序号
 constexpr int Bj = 1;     // 标记
 constexpr int YgBh = 2;   // 编号
 constexpr int Sdsj = 5;   // 实到时间
@@ -21,7 +22,11 @@ constexpr int Zt = 6;     // 状态
 constexpr int Bcmc = 7;   // 班次名称
 constexpr int Kqfs = 8;   // 考勤方式
 constexpr int Kqgn = 9;   // 考勤功能
+constexpr int Zp = 11;    // 照片
 constexpr int Kqsm = 13;  // 考勤说明
+constexpr int Xdr = 15;   // 修订人
+constexpr int Xdrq = 16;  // 修订日期
+constexpr int Jlh = 17;   // 记录号, the punch's record name
 } // namespace PunchCol
 
 // Columns of the period grid KqsdQd.
@@ -34,9 +39,18 @@ constexpr int Kssj = 4;
 constexpr int Jssj = 5;
 constexpr int Ktq = 6;    // 可提前
 constexpr int Kyc = 7;    // 可延迟
+constexpr int Xqsd = 8;   // 星期设定
 constexpr int Qqzs = 9;   // 缺勤折算
 constexpr int Yx = 10;    // 有效
+constexpr int Bm = 11;    // 所在部门
 } // namespace PeriodCol
+
+// The employee columns of the statistics grid KqtjQd and the per-shift
+// grid KqbcQd.
+namespace DayStatCol {
+constexpr int YgBh = 0;
+constexpr int Xm = 1;
+} // namespace DayStatCol
 
 // Columns of the absence grid KqqqQd.
 namespace AbsenceCol {

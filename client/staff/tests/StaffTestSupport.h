@@ -46,6 +46,14 @@ inline bool StartStaffServer(ServerFixture &server)
     return ApiConnect(u"127.0.0.1"_qs, server.port()) == 0 && ApiLogin(u"ADMIN"_qs, u"pw"_qs) == kLoginAccepted;
 }
 
+// The same employee file laid in as both the detail and the brief file
+// before the server starts.
+inline bool StartStaffServerWith(ServerFixture &server, const QString &employees)
+{
+    return server.writeText(u"Ygxx/Ygxx.QEX"_qs, employees) && server.writeText(u"Ygxx/YgJmxx.QEX"_qs, employees)
+           && StartStaffServer(server);
+}
+
 // An employee record with the given top-level fields (name, value pairs).
 inline QString EmployeeText(const QList<QPair<QString, QString>> &fields)
 {

@@ -124,10 +124,7 @@ private slots:
     void initTestCase()
     {
         ShellEnv::setCurrent(&env);
-        const QString file = EmployeeFile();
-        QVERIFY(server.writeText(u"Ygxx/Ygxx.QEX"_qs, file));
-        QVERIFY(server.writeText(u"Ygxx/YgJmxx.QEX"_qs, file));
-        QVERIFY(StartStaffServer(server));
+        QVERIFY(StartStaffServerWith(server, EmployeeFile()));
     }
     void cleanupTestCase()
     {

@@ -472,7 +472,7 @@ private slots:
     void staffingTableCountsHomeDepartmentsOnly()
     {
         FlexGrid table;
-        FillStaffingTable(table, {u"甲部"_qs, u"乙部"_qs, u"空部门"_qs}, {u"经理"_qs, u"职员"_qs, u"会计"_qs}, 1000);
+        QVERIFY(FillStaffingTable(table, {u"甲部"_qs, u"乙部"_qs, u"空部门"_qs}, {u"经理"_qs, u"职员"_qs, u"会计"_qs}));
         QVERIFY(FindColumn(table, u"厨师"_qs) >= 6);
         QVERIFY(FindColumn(table, u"司机"_qs) >= 6);
         QCOMPARE(Column(table, u"人数"_qs), (QStringList{u"2"_qs, u"2"_qs, u"0"_qs, u"4"_qs}));

@@ -633,7 +633,7 @@ private slots:
         // The merge as it was: every row walked for each name, each record
         // searched from the item's start.
         QList<QStringList> expected;
-        for (int i = 1; i <= kMaxListRecords; ++i) {
+        for (int i = 1;; ++i) {
             const QString name = ClientTagName(items, i);
             if (name.isEmpty() || name.contains(u"<ERROR>"_qs))
                 break;

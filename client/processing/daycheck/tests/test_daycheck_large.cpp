@@ -1,8 +1,10 @@
-// A busy day at a large site, through the real day-check window against the
-// real server: one department of 5,002 employees, 10,000 punches in a day
-// file far longer than any one request. Every punch is listed, only the two
-// who never came get an absence, and the statistics count everyone else
-// present.
+// A busy day at a large site at the program's default settings, through the
+// real day-check and statistics windows against the real server: one
+// department one employee past EmplMax, a day one punch past ten thousand,
+// stored newest first as the clock stores them, with a few employees punching
+// off duty twice. Every punch is listed, every employee gets his periods,
+// only the two who never came get an absence, and the totals of the range
+// statistics are those a count of the files gives.
 #include "../../../attendance/punch/tests/PeriodText.h"
 #include "../../../attendance/punch/tests/PunchTestSupport.h"
 #include "../../tests/ProcessingTestEnv.h"
@@ -10,19 +12,28 @@
 #include <ClientTagText.h>
 #include <CommonSub.h>
 #include <FlexGrid.h>
+#include <FrmTj.h>
 #include <frmCheck.h>
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 
 namespace {
 
-constexpr int kPunching = 5000;
-const QStringList kAbsent = {u"X0001"_qs, u"X0002"_qs};
-const QDateTime kNow(QDate(2006, 3, 2), QTime(9, 0, 0)); // the window opens on 2006-03-01
+constexpr int kEmplMaxDefault = 1000;
+constexpr int kMainDepartment = kEmplMaxDefault + 1; // 总厂
+constexpr int kOtherDepartment = 3999;                // 分厂
+constexpr int kRepeats = 5;                           // second off-duty punches in the evening
+// The last of 总厂, past EmplMax, and the last of 分厂 never come.
+const QStringList kAbsent = {u"F3999"_qs, u"Z1001"_qs};
+constexpr int kComing = kMainDepartment + kOtherDepartment - 2;
+constexpr int kPunches = 2 * kComing + kRepeats;
+static_assert(kPunches == 10001);
+const QDateTime kNow(QDate(2006, 3, 2), QTime(9, 0, 0)); // the windows open on 2006-03-01
 const QString kDayFile = u"kqxx\\0603\\060301.qex"_qs;
-
-QString Number(int i) { return QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')); }
 
 QString Punch(const QString &bh, const QTime &at, const QString &function)
 {
@@ -30,6 +41,16 @@ QString Punch(const QString &bh, const QTime &at, const QString &function)
            + u"</实到时间>\r\n<状态>正常</状态>\r\n<班次名称>早班</班次名称>\r\n<考勤方式>常规</考勤方式>\r\n<考勤功能>"_qs
            + function + u"</考勤功能>\r\n<日期>2006-03-01</日期>\r\n<地点>大门</地点>\r\n<考勤说明>正常登记</考勤说明>\r\n"
              "<登记人>管理员</登记人>\r\n<职务>职员</职务>\r\n"_qs;
+}
+
+// The records of one item of a file as the server keeps it on disk.
+QStringList Records(const QString &fileText, const QString &item)
+{
+    const QString text = ClientGetTagValue(fileText, item);
+    QStringList records;
+    for (const ClientTagSpan &s : ClientTagSpans(text, kMaxTagNames))
+        records << text.mid(s.begin, s.end - s.begin);
+    return records;
 }
 
 } // namespace
@@ -44,29 +65,47 @@ class DayCheckLargeTest : public QObject
 private slots:
     void initTestCase()
     {
+        QCOMPARE(m_env.settings.value(u"EmplMax"_qs), QString::number(kEmplMaxDefault));
         const QString periods =
             PeriodEntry(u"01"_qs, u"早班"_qs, u"08:00:00"_qs, u"17:00:00"_qs, u"1111111"_qs, u"60"_qs, u"60"_qs);
         QList<TestEmployee> staff;
-        QString items;
-        for (int i = 0; i < kPunching; ++i) {
-            const QString bh = Number(i);
-            staff.append({u"总厂"_qs, bh, u"员工"_qs + bh, {}, u"职员"_qs, periods, {}});
-            // One record name a second, as the clock writes them.
-            for (const auto &[at, function] : {std::pair{QTime(7, 0).addSecs(i), u"上班"_qs},
-                                               std::pair{QTime(17, 0).addSecs(i), u"下班"_qs}}) {
-                const QString key = u"060301"_qs + at.toString(u"HHmmss"_qs);
-                items += u"  <"_qs + key + u">\r\n"_qs + Punch(bh, at, function) + u"  </"_qs + key + u">\r\n"_qs;
-            }
-        }
-        for (const QString &bh : kAbsent)
-            staff.append({u"总厂"_qs, bh, u"员工"_qs + bh, {}, u"职员"_qs, periods, {}});
-        const QString day = u"<库说明>\r\n</库说明>\r\n<上班记录>\r\n"_qs + items + u"</上班记录>\r\n<缺勤记录>\r\n</缺勤记录>\r\n"_qs;
-        QVERIFY(day.size() > 2048000);
+        for (int i = 1; i <= kMainDepartment; ++i)
+            staff.append({u"总厂"_qs, QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0')), {}, {}, u"职员"_qs, periods, {}});
+        for (int i = 1; i <= kOtherDepartment; ++i)
+            staff.append({u"分厂"_qs, QStringLiteral("F%1").arg(i, 4, 10, QLatin1Char('0')), {}, {}, u"职员"_qs, periods, {}});
+        for (TestEmployee &e : staff)
+            e.xm = u"员工"_qs + e.bh;
+
+        // The day in the order it happened: everyone on duty in the morning,
+        // off duty in the evening, a few again later. One record name a
+        // second, as the clock makes them.
+        QStringList punches;
+        int second = 0;
+        const auto punch = [&](const QString &bh, const QTime &from, int at, const QString &function) {
+            const QTime t = from.addSecs(at);
+            const QString key = u"060301"_qs + t.toString(u"HHmmss"_qs);
+            punches << u"  <"_qs + key + u">\r\n"_qs + Punch(bh, t, function) + u"  </"_qs + key + u">\r\n"_qs;
+        };
+        QStringList coming;
+        for (const TestEmployee &e : std::as_const(staff))
+            if (!kAbsent.contains(e.bh))
+                coming << e.bh;
+        for (const QString &bh : std::as_const(coming))
+            punch(bh, QTime(7, 0), second++, u"上班"_qs);
+        second = 0;
+        for (const QString &bh : std::as_const(coming))
+            punch(bh, QTime(17, 0), second++, u"下班"_qs);
+        for (int k = 0; k < kRepeats; ++k)
+            punch(coming.at(k * 97), QTime(18, 30), k, u"下班"_qs);
+        QCOMPARE(punches.size(), kPunches);
+        // Each new punch goes first into the item: the morning's first
+        // on-duty punch is the item's last record.
+        std::reverse(punches.begin(), punches.end());
+        const QString day = u"<库说明>\r\n</库说明>\r\n<上班记录>\r\n"_qs + punches.join(QString())
+                            + u"</上班记录>\r\n<缺勤记录>\r\n</缺勤记录>\r\n"_qs;
         QVERIFY(m_server.writeText(u"Ygxx/Ygxx.QEX"_qs, BriefFile(staff)));
         QVERIFY(m_server.writeText(u"kqxx/0603/060301.qex"_qs, day));
         QVERIFY(StartPunchServer(m_server, staff));
-        // A site this large sets its employee limit above its largest department.
-        m_env.settings[u"EmplMax"_qs] = u"10000"_qs;
         Clock::setSource([] { return kNow; });
         Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
     }
@@ -75,11 +114,19 @@ private slots:
 
     void everyPunchCountsAndOnlyTheAbsentAreAbsent()
     {
+        Prompt::clearHistory();
         frmCheck w;
         w.Form_Load();
-        QCOMPARE(w.Kqqd()->Rows() - 1, 2 * kPunching);
+        QCOMPARE(w.Kqqd()->Rows() - 1, kPunches);
+        // Everyone has his periods, the employee past EmplMax as well.
+        QCOMPARE(w.KqtjQd()->Rows() - 1, kMainDepartment + kOtherDepartment);
+        QCOMPARE(w.YgBh()->findText(u"Z1001"_qs), kMainDepartment - 1);
+
         w.button(u"AutoChk"_qs)->click();
-        QCOMPARE(w.Kqqd()->Rows() - 1, 2 * kPunching); // nothing to condemn
+        int marked = 0;
+        for (int r = 1; r < w.Kqqd()->Rows(); ++r)
+            marked += w.Kqqd()->TextMatrix(r, 1) == u"删除"_qs;
+        QCOMPARE(marked, kRepeats); // the earlier of each two off-duty punches
         w.button(u"MakeQq"_qs)->click();
         QVERIFY(!w.busy());
 
@@ -96,10 +143,10 @@ private slots:
         QCOMPARE(absent, kAbsent);
 
         // The day statistics: one row per employee, present time for all who
-        // punched.
+        // punched; saved whole.
         w.button(u"FreshTj"_qs)->click();
         const FlexGrid &stats = *w.KqtjQd();
-        QCOMPARE(stats.Rows() - 1, kPunching + kAbsent.size());
+        QCOMPARE(stats.Rows() - 1, kMainDepartment + kOtherDepartment);
         const int numberCol = FindColumn(stats, u"编号"_qs);
         const int presentCol = FindColumn(stats, u"在岗时间"_qs);
         QVERIFY(numberCol >= 0 && presentCol >= 0);
@@ -109,7 +156,43 @@ private slots:
             if (came && stats.TextMatrix(r, presentCol).toDouble() > 0)
                 ++present;
         }
-        QCOMPARE(present, kPunching);
+        QCOMPARE(present, kComing);
+        w.button(u"SaveTj"_qs)->click();
+        QVERIFY(!w.busy());
+        // Nothing was cut, so nothing was said.
+        for (const Prompt::Shown &s : Prompt::history())
+            QVERIFY2(s.title == u"慎重确认"_qs, qPrintable(s.text));
+    }
+
+    void rangeTotalsAreTheFilesCount()
+    {
+        // The saved day as the server holds it, counted record by record,
+        // and the punch file's employees who came on duty.
+        const QStringList saved = Records(m_server.readText(u"kqtj/0603/060301.qex"_qs), u"当天统计数据"_qs);
+        QCOMPARE(saved.size(), kMainDepartment + kOtherDepartment);
+        qint64 attendances = 0;
+        for (const QString &rec : saved)
+            attendances += ClientGetTagValue(rec, u"出勤次数"_qs).toLongLong();
+        QSet<QString> onDuty;
+        for (const QString &rec : Records(m_server.readText(u"kqxx/0603/060301.qex"_qs), u"上班记录"_qs))
+            if (ClientGetTagValue(rec, u"考勤功能"_qs) == u"上班"_qs)
+                onDuty.insert(ClientGetTagValue(rec, u"编号"_qs));
+        QCOMPARE(onDuty.size(), kComing);
+        QCOMPARE(attendances, qint64(kComing));
+
+        Prompt::clearHistory();
+        FrmTj w;
+        w.Form_Load();
+        w.ComBm()->setCurrentText(u"所有部门"_qs);
+        w.ComBm_Click();
+        const FlexGrid &t = *w.KqtjQd();
+        QCOMPARE(t.Rows() - 1, kMainDepartment + kOtherDepartment);
+        w.KsDate()->setDate(QDate(2006, 3, 1));
+        w.JsDate()->setDate(QDate(2006, 3, 1));
+        w.CmdTj_Click();
+        QCOMPARE(t.TextMatrix(t.Rows() - 1, 0), u"合计"_qs);
+        QCOMPARE(t.TextMatrix(t.Rows() - 1, FindColumn(t, u"出勤次数"_qs)), QString::number(attendances));
+        QVERIFY(Prompt::history().isEmpty());
     }
 };
 
