@@ -474,6 +474,7 @@ void FrmKq::Form_Load()
 
     ScanTable::Found primed;
     ScanByCode(QStringLiteral("001"), primed);
+    ScanTable::instance().startFollowing(DBjmxx);
     QCoreApplication::processEvents();
 
     m_camera->CamConnect(this, 1, false);
@@ -500,10 +501,7 @@ void FrmKq::ScanByCode(const QString &cd, ScanTable::Found &out)
 
 void FrmKq::ScanCardByCode(const QString &cd, ScanTable::Found &out)
 {
-    QStringList departments;
-    for (int i = 0; i < m_ComBm->count(); ++i)
-        departments << m_ComBm->itemText(i);
-    ScanTable::instance().ScanCardByCode(cd, departments, DBjmxx, out);
+    ScanTable::instance().ScanCardByCode(cd, out);
 }
 
 void FrmKq::ScanIDByCode(const QString &cd, QString &Xm, QString &Ms, QString &bm, QString &Bh, QString &Zw)
@@ -677,8 +675,17 @@ void FrmKq::Timer1_Timer()
 void FrmKq::ComBm_GotFocus()
 {
     const WaitScope waiting(this);
-    if (m_ComBm->count() > 0)
+    // Departments added since the list was filled come from the card table,
+    // which follows the file: no request each time the box takes the focus.
+    if (m_ComBm->count() > 0) {
+        const QString typed = m_ComBm->currentText();
+        for (const QString &d : ScanTable::instance().departments())
+            if (m_ComBm->count() < kMaxPickDepartments
+                && m_ComBm->findText(d, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+                m_ComBm->addItem(d);
+        m_ComBm->setEditText(typed);
         return;
+    }
     for (int i = 1; i <= kMaxPickDepartments; ++i) {
         const QString name = ApiListItems(DBjmxx, i);
         if (name.isEmpty())
