@@ -1,7 +1,6 @@
 #include "AutoCam.h"
+#include "CameraSource.h"
 #include "Lensprobe.h"
-#include "QtCameraSource.h"
-#include "SyntheticCameraSource.h"
 
 #include <QtTranslations.h>
 
@@ -14,12 +13,7 @@ int main(int argc, char *argv[])
     InstallQtChineseTranslations(app);
 
     // TESSEL_CAMERA=synthetic tries the program on a machine without a camera.
-    CameraSource *source = nullptr;
-    if (qEnvironmentVariable("TESSEL_CAMERA") == QLatin1String("synthetic"))
-        source = new SyntheticCameraSource;
-    else
-        source = new QtCameraSource;
-    AutoCam cam(source);
+    AutoCam cam(ConfiguredCameraSource());
     cam.setStillFolder(QCoreApplication::applicationDirPath());
     cam.setReportFailures(false);
 

@@ -5,6 +5,7 @@
 #include "Prompt.h"
 #include "QtCameraSource.h"
 #include "StillNames.h"
+#include "SyntheticCameraSource.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,11 +72,18 @@ AutoCam::AutoCam(CameraSource *source, QWidget *parent)
     connect(m_capture1, &CaptureCtl::videoSizeChanged, this, &AutoCam::refit);
 }
 
+CameraSource *ConfiguredCameraSource()
+{
+    if (qEnvironmentVariable("TESSEL_CAMERA") == QLatin1String("synthetic"))
+        return new SyntheticCameraSource;
+    return new QtCameraSource;
+}
+
 AutoCam *AutoCam::programInstance()
 {
     static AutoCam *instance = nullptr;
     if (!instance) {
-        instance = new AutoCam(new QtCameraSource);
+        instance = new AutoCam(ConfiguredCameraSource());
         // Made on first use, it lives as long as the program.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, instance, &QObject::deleteLater);
     }

@@ -30,3 +30,8 @@ signals:
     // The open device stopped working (unplugged, taken by another program).
     void failed(const QString &reason);
 };
+
+// The source the programs use: the synthetic one when the environment
+// setting TESSEL_CAMERA is "synthetic" (a station or a test machine without a
+// camera), else the system's cameras. The caller owns it.
+CameraSource *ConfiguredCameraSource();

@@ -43,13 +43,24 @@ BarCodeMaker::BarCodeMaker(const QString &outputFolder, QWidget *parent)
     connect(m_barCode, &QLineEdit::textChanged, this, &BarCodeMaker::BarCode_Change);
 }
 
+bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c))
+            return false;
+    return true;
+}
+
 QString BarCodeMaker::outputFile(const QString &tag) const
 {
-    // Tags are built from employee numbers; a number must not choose the folder.
-    const QString plain = QFileInfo(QString(tag).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-    if (plain.isEmpty() || plain == QLatin1String("..") || plain == QLatin1String("."))
+    // Tags are built from employee numbers; a number must not choose the
+    // folder, nor be written under another name than the one the operator
+    // is told of.
+    if (!IsPlainFileName(tag))
         return QString();
-    return QDir(m_outputFolder).filePath(plain);
+    return QDir(m_outputFolder).filePath(tag);
 }
 
 void BarCodeMaker::BarCode_Change(const QString &text)
@@ -58,8 +69,11 @@ void BarCodeMaker::BarCode_Change(const QString &text)
         return;
     m_fileSaved = false;
     m_refusal.clear();
-    if (const QString refused = Code39::uncarried(text); !refused.isEmpty()) {
+    if (const QString refused = Code39::uncarried(text); !refused.isEmpty())
         m_refusal = QStringLiteral("条码不能表示这些字符：") + refused;
+    else if (!m_tag.isEmpty() && !IsPlainFileName(m_tag))
+        m_refusal = QStringLiteral("编号不能用作文件名：") + m_tag;
+    if (!m_refusal.isEmpty()) {
         m_picture1->clear();
         m_barCode->clear();
         return;

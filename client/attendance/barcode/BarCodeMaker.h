@@ -12,8 +12,9 @@ class QLineEdit;
 // the text, "*" & number & "*", into BarCode(). When that returns, the
 // picture is drawn, on the clipboard as a bitmap and saved, and the box is
 // empty again. A text the code cannot carry draws nothing and makes no file
-// (a picture that scans as another number would identify someone else). The file is written into the output folder under the tag's
-// plain file name, whatever folders the tag names.
+// (a picture that scans as another number would identify someone else). The
+// file is written into the output folder under the tag itself; a tag that is
+// not a plain file name (it names a folder) is refused like such a text.
 class BarCodeMaker : public QWidget
 {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
     QString tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
     QString outputFolder() const { return m_outputFolder; }
-    // Where a tag's file goes: its plain name inside the output folder.
+    // Where a tag's file goes: inside the output folder; "" for a tag that
+    // is not a plain file name.
     QString outputFile(const QString &tag) const;
 
     // Whether the last text written made its file.
@@ -53,6 +55,10 @@ private:
     bool m_fileSaved = false;
     QString m_refusal;
 };
+
+// A name that stands for one file in a folder: no separator, no drive, no
+// wildcard, not "." or "..".
+bool IsPlainFileName(const QString &name);
 
 // The record editors' barcode button: writes the picture of "*number*" as
 // "number.BMP" into the current folder, where the operator is told to find

@@ -36,7 +36,9 @@ const QHash<QChar, QString> &table()
 
 QString pattern(QChar c)
 {
-    return table().value(c.toUpper());
+    // A reader gives back upper case for a lower-case letter drawn as its
+    // capital: "a12-7" would scan as "A12-7", a number nobody holds.
+    return table().value(c);
 }
 
 QString uncarried(const QString &text)

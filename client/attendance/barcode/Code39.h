@@ -9,8 +9,7 @@
 namespace Code39 {
 
 // The nine elements of a character, bar first, 'w' wide and 'n' narrow;
-// empty for a character the code cannot carry. Lower-case letters are
-// carried as upper-case ones.
+// empty for a character the code cannot carry, lower-case letters among them.
 QString pattern(QChar c);
 
 // The characters of the text the code cannot carry, each once, in order:

@@ -12,6 +12,17 @@ OutputRef FindOutput(const SettingsAccess &table, const QString &name)
     return {};
 }
 
+bool OutputPortOpen(const SettingsAccess &table, int row)
+{
+    const QString port = table.deviceCell(row, DevCol::Port);
+    if (port.isEmpty())
+        return false;
+    for (int r = kFirstDevice; r <= kLastDevice; ++r)
+        if (table.deviceCell(r, DevCol::Port) == port && table.deviceCell(r, DevCol::Status) == kPortOpen)
+            return true;
+    return false;
+}
+
 int ComPortNumber(const QString &portText)
 {
     const QString upper = portText.trimmed().toUpper();

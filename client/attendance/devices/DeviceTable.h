@@ -44,6 +44,13 @@ struct OutputRef
     bool found() const { return row > 0; }
 };
 OutputRef FindOutput(const SettingsAccess &table, const QString &name);
+// Whether the port of device row `row` is open: the driver opened it for a
+// row naming the same 端口 (the outputs of a second row on one port drive
+// through the first row's control). A countdown written to an output whose
+// port is not open would log an opening of a door that stays shut.
+bool OutputPortOpen(const SettingsAccess &table, int row);
+// What the console and the list of openings say of such an output.
+inline const QString kPortNotOpen = QStringLiteral("端口没有打开");
 
 // The whole number after "COM" in a 端口 text ("com2" gives 2); 0 when there
 // is none ("COMX").

@@ -10,9 +10,12 @@
 #include <FlexGrid.h>
 #include <FrmKq.h>
 #include <ParaFrm.h>
+#include <Prompt.h>
 #include <QtSerialPort.h>
 #include <ShellServer.h>
 #include <loginfrm.h>
+
+#include <QCoreApplication>
 
 bool FrmKqLink::isOpen() const
 {
@@ -81,8 +84,16 @@ LockDriver &RegisterDevices(FeatureRegistry &features, ClientShell &shell, QWidg
                                        return std::make_unique<QtSerialPort>(
                                            [&para](int n) { return SerialDeviceFor(para, n); });
                                    },
-                                   [&login](const QString &cz, const QString &bz) { login.SaveLogRec(cz, bz); }},
+                                   [&login](const QString &cz, const QString &bz) { login.SaveLogRec(cz, bz); },
+                                   [&login] { return !login.isVisible(); }},
                                   &para);
+    // Openings that never reached the server are lost with the program: the
+    // operator hears how many, so they can be written down by hand.
+    login.setExitProgram([driver] {
+        if (const int n = driver->unlockQueue().waiting())
+            Prompt::show(UnstoredOpeningsText(n), QStringLiteral("提示"), Prompt::Ok, Prompt::Warning);
+        QCoreApplication::exit(0);
+    });
     new DevGridEditor(*para.DevGrid(), &para);
     // The shell has set the timer's connection and login checks and the
     // calendar's loader; the devices add only their own work.

@@ -61,6 +61,7 @@ LockDriver::LockDriver(ParaFrm &para, Host host, QObject *parent)
     : QObject(parent)
     , m_para(para)
     , m_host(std::move(host))
+    , m_unlocks([this] { return m_para.KqxxPath(); }, m_host.loggedIn)
 {
     for (int i = 0; i < kPorts; ++i) {
         m_ports[i] = m_host.makePort();
@@ -143,18 +144,21 @@ void LockDriver::fitColumns()
 
 void LockDriver::Timer1_Timer()
 {
+    // The right decides who opens ports and edits the table, for the
+    // operator logged in now: each tick asks again, so a login or a change of
+    // operator sets the table's state within half a second. The countdowns of
+    // ports already open run out under any operator, or a door opened before
+    // a change of operator would stay open.
+    const bool privileged = m_host.hasPrivilege && m_host.hasPrivilege(QStringLiteral("门锁控制"));
+    if (QTableWidget *grid = m_para.DevGrid())
+        grid->setEnabled(privileged);
     // The port opening yields: a tick due meanwhile must not open a row twice.
     if (m_ticking || m_LckFrz->isChecked())
         return;
     m_ticking = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The right decides who opens ports and edits the table; the countdowns
-    // of ports already open run out under any operator, or a door opened
-    // before a change of operator would stay open.
-    if (m_host.hasPrivilege && m_host.hasPrivilege(QStringLiteral("门锁控制")))
+    if (privileged)
         openPorts();
-    else if (QTableWidget *grid = m_para.DevGrid())
-        grid->setEnabled(false);
     driveOutputs();
     QApplication::restoreOverrideCursor();
     m_ticking = false;
@@ -271,25 +275,38 @@ void LockDriver::MSCommS_OnComm(int index)
     m_handling[index] = false;
 }
 
-void LockDriver::handleByte(int row, char c)
+bool IsNoiseByte(unsigned char c)
 {
+    const bool framing = c == 0x02 || c == 0x03 || c == '\r' || c == '\n';
+    return (c < 0x20 && !framing) || c >= 0x7F;
+}
+
+void LockDriver::handleByte(int row, char byte)
+{
+    const auto c = static_cast<unsigned char>(byte);
     if (c >= '0' && c <= '9') {
-        setCell(row, DevCol::Received, cell(row, DevCol::Received) + QChar::fromLatin1(c));
+        setCell(row, DevCol::Received, cell(row, DevCol::Received) + QChar::fromLatin1(byte));
     } else if (c == ';' || c == 0x02) {
         setCell(row, DevCol::Received, QString());
+        m_noise[row] = false;
     } else if (c == '?' || c == 0x03 || c == '\r' || c == '\n') {
         fitColumns();
         PunchClockLink *clock = m_host.punchClock;
         const QString digits = cell(row, DevCol::Received);
+        const bool noise = std::exchange(m_noise[row], false);
         // Every frame end empties the buffer, taken or not: digits left over
         // would join the next card's into a number nobody holds. And out of
         // the cell before the unlock path yields, so digits that arrive
         // meanwhile start the next card.
         setCell(row, DevCol::Received, QString());
-        if (!clock || !clock->isOpen() || digits.isEmpty())
+        // A frame with line noise in it (a loose cable, a terminal's escape
+        // sequence) holds digits by chance: "2" of an escape is no card.
+        if (!clock || !clock->isOpen() || digits.isEmpty() || noise)
             return;
         clock->appendEntry(digits + u',' + cell(row, DevCol::Place) + u',' + cell(row, DevCol::Lock));
         Proc_locks(row, digits);
+    } else if (IsNoiseByte(c)) {
+        m_noise[row] = true;
     }
 }
 
@@ -309,12 +326,15 @@ void LockDriver::Proc_locks(int Ro, const QString &digits)
     const OutputRef out = FindOutput(m_para, lock);
     if (!out.found())
         return;
-    setCell(out.row, OutputDelayCol(out.output), m_para.LockDly());
-
     const UnlockRecord record{department, name, cell(Ro, DevCol::Place), lock, Clock::now()};
+    if (!OutputPortOpen(m_para, out.row)) {
+        addLine(NotOpenedLine(record));
+        return;
+    }
+    setCell(out.row, OutputDelayCol(out.output), m_para.LockDly());
     addLine(UnlockLine(record));
-    const QString file = CreatKsDb(m_para.KqxxPath(), record.at.date());
-    WriteUnlockRecord(file, record);
+    // Stored after the door opened, and never in its way.
+    m_unlocks.push(record);
 }
 
 void LockDriver::addLine(const QString &line)

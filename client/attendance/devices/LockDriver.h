@@ -40,6 +40,9 @@ public:
         SerialPortFactory makePort;
         // The operation log (content, remark), for the unlock-log query.
         std::function<void(const QString &, const QString &)> saveLog;
+        // An operator is logged in: the unlock records wait until then
+        // (null: always).
+        std::function<bool()> loggedIn;
     };
 
     LockDriver(ParaFrm &para, Host host, QObject *parent = nullptr);
@@ -52,6 +55,9 @@ public:
     void MSCommS_OnComm(int index);
     // The unlock path for a card read on device row `Ro`.
     void Proc_locks(int Ro, const QString &digits);
+
+    // The door openings not stored on the server yet.
+    UnlockQueue &unlockQueue() { return m_unlocks; }
 
     SerialPort *MSCommS(int index) const;
     QString rememberedPort(int index) const;
@@ -83,7 +89,11 @@ private:
     // wait behind the rest of the burst being handled.
     std::array<QByteArray, kPorts> m_pending;
     std::array<bool, kPorts> m_handling{};
+    // Whether the frame being received on a device row (1 to 10) holds a
+    // noise byte: it is dropped whole at its end.
+    std::array<bool, kPorts + 1> m_noise{};
     bool m_ticking = false;
+    UnlockQueue m_unlocks;
 
     // The settings window's device page owns the panel and may delete it
     // before the driver goes.
@@ -97,6 +107,9 @@ private:
 // The number a countdown cell holds, as the driver reads it: the leading
 // number, blanks ignored, rounded; at most 32767.
 int CountdownValue(const QString &text);
+// A byte no card reader sends inside a frame: a control byte other than the
+// framing ones (STX, ETX, CR, LF), or one of 0x7F and above.
+bool IsNoiseByte(unsigned char c);
 // Fits the device table's columns to their texts.
 class QTableWidget;
 void FitDeviceColumns(QTableWidget &grid);

@@ -12,6 +12,7 @@
 #include <Numbers.h>
 #include <Prompt.h>
 #include <TagText.h>
+#include <ReplyKind.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
 #include <ShellEnv.h>
@@ -48,8 +49,8 @@ FrmKq *g_current = nullptr;
 struct PunchClockMemory
 {
     float TypingStart = 0;
-    QString LastPhotoTime;
-    QString LastPhotoName;
+    // A failed punch was told during the outage that goes on.
+    bool outageTold = false;
     QString PunchBirthday;
     PunchDayFiles days;
 };
@@ -383,7 +384,7 @@ void FrmKq::buildWindow()
     // the one it is: no reload and no sorting in between.
     connect(m_FreshCmd, &QPushButton::clicked, this, [this] {
         if (!busy())
-            LoadKqList();
+            FreshCmd_Click();
     });
     connect(m_Kqqd, &FlexGrid::clicked, this, [this](int r, int c) {
         if (!busy())
@@ -474,6 +475,7 @@ void FrmKq::Form_Load()
 
     ScanTable::Found primed;
     ScanByCode(QStringLiteral("001"), primed);
+    ScanTable::instance().startFollowing(DBjmxx);
     QCoreApplication::processEvents();
 
     m_camera->CamConnect(this, 1, false);
@@ -500,10 +502,7 @@ void FrmKq::ScanByCode(const QString &cd, ScanTable::Found &out)
 
 void FrmKq::ScanCardByCode(const QString &cd, ScanTable::Found &out)
 {
-    QStringList departments;
-    for (int i = 0; i < m_ComBm->count(); ++i)
-        departments << m_ComBm->itemText(i);
-    ScanTable::instance().ScanCardByCode(cd, departments, DBjmxx, out);
+    ScanTable::instance().ScanCardByCode(cd, out);
 }
 
 void FrmKq::ScanIDByCode(const QString &cd, QString &Xm, QString &Ms, QString &bm, QString &Bh, QString &Zw)
@@ -613,6 +612,9 @@ void FrmKq::Timer1_Timer()
 {
     // The tick's clock check is the station's own business: no busy pointer.
     const WaitScope waiting(this, WaitScope::NoCursor);
+    // The clock check and the live reload are the station's background: an
+    // outage is told by the punch that fails, once.
+    const HoldServerAwayNotice quiet;
     int n = int(NumberValue(m_timerTag));
     if (n > kClockSyncTicks) {
         // The date and the time are taken on their own, each only when it
@@ -677,8 +679,17 @@ void FrmKq::Timer1_Timer()
 void FrmKq::ComBm_GotFocus()
 {
     const WaitScope waiting(this);
-    if (m_ComBm->count() > 0)
+    // Departments added since the list was filled come from the card table,
+    // which follows the file: no request each time the box takes the focus.
+    if (m_ComBm->count() > 0) {
+        const QString typed = m_ComBm->currentText();
+        for (const QString &d : ScanTable::instance().departments())
+            if (m_ComBm->count() < kMaxPickDepartments
+                && m_ComBm->findText(d, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+                m_ComBm->addItem(d);
+        m_ComBm->setEditText(typed);
         return;
+    }
     for (int i = 1; i <= kMaxPickDepartments; ++i) {
         const QString name = ApiListItems(DBjmxx, i);
         if (name.isEmpty())
@@ -879,39 +890,35 @@ void FrmKq::SaveKq()
     for (int c = 0; c < cells.size(); ++c)
         m_Kqqd->setTextMatrix(r, c, cells.at(c));
 
-    // One photo a second: a second punch within it shares the first's.
-    const QString now = Clock::now().toString(QStringLiteral("HH:mm:ss"));
-    if (now != mem.LastPhotoTime) {
-        PunchCamera &cam = *m_camera;
-        cam.setPreview(false);
-        const QString name = cam.TakePic(m_ImgZpShb);
-        // The camera shows its still unscaled; this box is half its size.
-        m_ImgZpShb->setScaledContents(true);
-        QString cell;
-        if (name != u"Nul") {
-            const QString local = WorkFolder::fileFor(name);
-            const QString server = PunchPhotoServerName(setting(QStringLiteral("KqzpPath")), Dqrq, name);
-            qint16 rc = ApiUploadFile(local, server);
-            if (rc != 0) {
-                DelayMs(300);
-                rc = ApiUploadFile(local, server);
-            }
-            // With the server away the punch's own message says it all.
-            if (rc != 0 && !ServerAway())
-                Prompt::show(QStringLiteral("照片") + name + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
-                             Prompt::Ok, Prompt::Warning, this);
-            else
-                cell = name;
-            if (!name.isEmpty())
-                QFile::remove(local);
+    // Every punch its own still: a second punch in the same second is
+    // another person as often as not.
+    PunchCamera &cam = *m_camera;
+    cam.setPreview(false);
+    const QString name = cam.TakePic(m_ImgZpShb);
+    // The camera shows its still unscaled; this box is half its size.
+    m_ImgZpShb->setScaledContents(true);
+    QString cell;
+    if (name != u"Nul") {
+        const QString local = WorkFolder::fileFor(name);
+        const QString server = PunchPhotoServerName(setting(QStringLiteral("KqzpPath")), Dqrq, name);
+        qint16 rc = ApiUploadFile(local, server);
+        if (rc != 0) {
+            DelayMs(300);
+            rc = ApiUploadFile(local, server);
         }
-        cam.setPreview(cam.dynamic());
-        mem.LastPhotoTime = now;
-        mem.LastPhotoName = cell;
-        m_Kqqd->setTextMatrix(r, kPhotoCol, cell);
-    } else {
-        m_Kqqd->setTextMatrix(r, kPhotoCol, mem.LastPhotoName);
+        // The record names only a still the server holds: the local one is
+        // gone in a moment. With the server away the punch's own message
+        // says it all.
+        if (rc == 0)
+            cell = name;
+        else if (!ServerAway())
+            Prompt::show(QStringLiteral("照片") + name + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
+                         Prompt::Ok, Prompt::Warning, this);
+        if (!name.isEmpty())
+            QFile::remove(local);
     }
+    cam.setPreview(cam.dynamic());
+    m_Kqqd->setTextMatrix(r, kPhotoCol, cell);
     fitColumns();
 }
 
@@ -940,12 +947,27 @@ void FrmKq::SaveRec()
     if (m_fitFrom > r)
         m_fitFrom = r;
 
+    if (rc != 0) {
+        // The list shows what the day file holds: the guard registers again
+        // (a punch is never tried again by itself), and a row left standing
+        // would read as stored.
+        removeRow(r);
+        m_punchRow = -1;
+        m_fitFrom = -1;
+    } else {
+        mem.outageTold = false;
+    }
     if (m_KqBuf->count() > 0) {
         m_sound->beep();
     } else if (rc != 0) {
         m_sound->beep();
-        Prompt::show(QStringLiteral("信息保存失败，请重新登记！"), QStringLiteral("提示"), Prompt::Ok, Prompt::Warning,
-                     this);
+        // One box an outage: punches that fail while the server stays away
+        // are told by their sound, the list shows they are not there.
+        const bool away = ServerAway();
+        if (!(away && mem.outageTold))
+            Prompt::show(QStringLiteral("信息保存失败，请重新登记！"), QStringLiteral("提示"), Prompt::Ok,
+                         Prompt::Warning, this);
+        mem.outageTold = away;
         playSound(QStringLiteral("KqSb"));
     } else if (mem.PunchBirthday.size() == 10
                && mem.PunchBirthday.right(5) == Clock::today().toString(QStringLiteral("MM-dd"))) {
@@ -957,18 +979,50 @@ void FrmKq::SaveRec()
 
 // ------------------------------------------------------------ today's list
 
-void FrmKq::LoadKqList()
+void FrmKq::removeRow(int row)
+{
+    // The grid keeps one data row at least, as the old grid did.
+    if (row == m_Kqqd->Rows() - 1)
+        m_Kqqd->setRows(row);
+    else
+        m_Kqqd->RemoveItem(row);
+}
+
+void FrmKq::FreshCmd_Click()
+{
+    if (LoadKqList(0) == ReplyKind::Failed)
+        m_env.DispMsg(kReadFailedNotice, QString());
+}
+
+ReplyKind FrmKq::LoadKqList(int maxAge)
 {
     const WaitScope waiting(this);
     // The load lets events run; a reload started meanwhile (the timer, a
     // registration) would append the same records a second time.
     if (m_loadingList)
-        return;
+        return ReplyKind::Ok;
     m_loadingList = true;
     GridPaintHold hold(*m_Kqqd, kGridProgressPaintMs);
     const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
-    const QString items = ApiReadItemCached(file, kPunchItem, 60);
+    const QString items = ApiReadItemCached(file, kPunchItem, maxAge);
+    const ReplyKind kind = ClassifyReply(items);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
+    // A load that may read an old copy of the item only adds; one that read
+    // the file as it stands (the operator's refresh) shows it exactly: rows
+    // of no record there go.
+    if (maxAge == 0 && k >= 0 && kind != ReplyKind::Failed) {
+        QSet<QString> held;
+        for (int i = 1; kind == ReplyKind::Ok; ++i) {
+            const QString name = ClientTagName(items, i);
+            if (name.isEmpty() || IsErrorReply(name))
+                break;
+            held.insert(name);
+        }
+        for (int row = m_Kqqd->Rows() - 1; row >= 1; --row)
+            if (!held.contains(m_Kqqd->TextMatrix(row, k)))
+                removeRow(row);
+        m_fitFrom = -1;
+    }
     // After a punch the cache mostly hands back the text already walked.
     if (k >= 0 && !items.isEmpty() && items != m_walkedItems && !IsErrorReply(items)) {
         // The names the grid shows, so a reload after each punch costs a
@@ -1012,6 +1066,7 @@ void FrmKq::LoadKqList()
     if (m_Kqqd->Rows() > 10)
         m_Kqqd->setTopRow(m_Kqqd->Rows() - 3);
     m_loadingList = false;
+    return kind;
 }
 
 void FrmKq::Kqqd_Click(int row, int col)

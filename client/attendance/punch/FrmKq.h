@@ -4,6 +4,8 @@
 #include "PunchRules.h"
 #include "ScanTable.h"
 
+#include <ReplyKind.h>
+
 #include <QComboBox>
 #include <QHash>
 #include <QPointer>
@@ -15,6 +17,9 @@
 #include <vector>
 
 class WaitScope;
+
+// How old a copy of the day's punches a list load may merge from.
+constexpr int kListCacheSeconds = 60;
 
 class FlexGrid;
 class QLabel;
@@ -84,7 +89,12 @@ public:
     void CmdShb_Click();
     void SaveKq();
     void SaveRec();
-    void LoadKqList();
+    // Merges today's punches into the list from a copy of the item at most
+    // `maxAge` seconds old; 0 reads the file as it stands and shows exactly
+    // what it holds. What the read gave.
+    ReplyKind LoadKqList(int maxAge = kListCacheSeconds);
+    // 刷新清单: the list as the day file holds it, a failed read told.
+    void FreshCmd_Click();
     QString CreateQEX(const QString &Dqrq);
 
     // Event handlers, public so a station can be driven without a keyboard.
@@ -138,6 +148,7 @@ private:
     QString text(const QString &field) const;
     void setText(const QString &field, const QString &value);
     void playSound(const QString &settingName);
+    void removeRow(int row);
 
     ShellEnv &m_env;
     PunchCamera *m_camera;

@@ -5,6 +5,13 @@
 #include <ServApi.h>
 #include <ServApiCommands.h>
 
+#include <ReplyKind.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+
 #include <cmath>
 #include <limits>
 
@@ -116,37 +123,108 @@ const ScanTable::Entry *ScanTable::find(const QString &cd, Match match) const
     return nullptr;
 }
 
-bool ScanTable::Confirmed(const QString &cd, const Entry &e, const QString &database)
+void ScanTable::ScanCardByCode(const QString &cd, Found &out) const
 {
-    const QString rec = ApiReadRecord(database, e.item, e.key);
-    // No answer from the server (away, or too slow): the door works from
-    // the table as the punch clock does.
-    if (rec.isEmpty() || rec == kNoConnectionReply || rec == kTimeoutReply)
-        return true;
-    if (IsErrorReply(rec))
-        return false;
-    const Entry now = EntryOf(rec, e.item, e.key);
-    return IsComplete(now) && IsCardHit(cd, now);
+    out.Xm.clear();
+    out.Ms.clear();
+    if (const Entry *e = find(cd, &ScanTable::IsCardHit)) {
+        take(*e, out);
+        if (e->Kh != e->Bh)
+            out.Ms = kCardMode;
+    }
 }
 
-void ScanTable::ScanCardByCode(const QString &cd, const QStringList &departments, const QString &database,
-                               Found &out)
+bool ScanTable::read(const QString &cd, const QStringList &departments, const QString &database,
+                     QList<Entry> &fresh, Found *out, Match match, bool firstHitWins)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        lookup(cd, departments, database, out, &ScanTable::IsCardHit, true);
-        if (out.Xm.isEmpty())
-            return;
-        const Entry *e = find(cd, &ScanTable::IsCardHit);
-        if (!e)
-            return; // found by a nested build meanwhile: taken as found
-        const Entry hit = *e;
-        if (Confirmed(cd, hit, database))
-            return;
-        out.Xm.clear();
-        out.Ms.clear();
-        // The record changed under a stamp that did not: build afresh.
-        m_stamp.clear();
+    bool hit = false;
+    bool whole = true;
+    for (const QString &d : departments) {
+        QString item = ApiReadRecord(database, QString(), d);
+        if (ReplyIsFailure(item))
+            whole = false;
+        if (IsErrorReply(item))
+            item.clear();
+        // Every record of the item, however many the department holds, each
+        // read from its own span so that a large department costs no more
+        // than its size. An empty or incomplete record is passed over.
+        for (const ClientTagSpan &s : ClientTagSpans(item, std::numeric_limits<qsizetype>::max())) {
+            const QString rec = ClientGetTagValue(item.mid(s.begin, s.end - s.begin), s.name);
+            const Entry e = EntryOf(rec, d, s.name);
+            if (!IsComplete(e))
+                continue;
+            if (out && match(cd, e) && !(firstHitWins && hit)) {
+                hit = true;
+                take(e, *out);
+                out->Ms = cd == e.Kh ? kCardMode : QString();
+            }
+            fresh.append(e);
+        }
     }
+    return whole;
+}
+
+void ScanTable::install(QList<Entry> fresh, const QString &stamp, const QString &database,
+                        const QStringList &departments)
+{
+    m_recheck = stamp != m_stamp || database != m_database;
+    m_entries = std::move(fresh);
+    m_stamp = stamp;
+    m_database = database;
+    m_departments = departments;
+}
+
+bool ScanTable::follow(const QString &database, const QStringList &departments)
+{
+    if (m_building || database.isEmpty())
+        return false;
+    // The background has nobody to tell: a door or a punch that needs the
+    // server reports its own outcome.
+    const HoldServerAwayNotice quiet;
+    m_building = true;
+    const auto done = qScopeGuard([this] { m_building = false; });
+    const QString stamp = ApiCheckDatabase(database, kStampCode);
+    if (stamp == kNoStamp)
+        return false;
+    if (built() && database == m_database && stamp == m_stamp && !m_recheck)
+        return true;
+
+    QStringList listed;
+    for (int i = 1;; ++i) {
+        const QString name = ApiListItems(database, i);
+        if (name.isEmpty())
+            break;
+        if (name != u"库说明" && !listed.contains(name))
+            listed << name;
+    }
+    for (const QString &d : departments)
+        if (!d.isEmpty() && !listed.contains(d))
+            listed << d;
+    // A file that lists nothing while its stamp says it is there was not
+    // read: the list reply failed.
+    if (listed.isEmpty())
+        return false;
+    QList<Entry> fresh;
+    if (!read(QString(), listed, database, fresh, nullptr, &ScanTable::IsHit, false))
+        return false;
+    install(std::move(fresh), stamp, database, listed);
+    return true;
+}
+
+void ScanTable::startFollowing(const QString &database, const QStringList &departments)
+{
+    m_followDatabase = database;
+    m_followDepartments = departments;
+    static QPointer<QTimer> timer;
+    if (timer || !QCoreApplication::instance())
+        return;
+    timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(kCardTableFollowMs);
+    QObject::connect(timer, &QTimer::timeout, timer, [this] { follow(m_followDatabase, m_followDepartments); });
+    timer->start();
+    // The first look at once: a station that starts with no table refuses
+    // every card until it has one.
+    QTimer::singleShot(0, timer, [this] { follow(m_followDatabase, m_followDepartments); });
 }
 
 void ScanTable::lookup(const QString &cd, const QStringList &departments, const QString &database, Found &out,
@@ -155,12 +233,16 @@ void ScanTable::lookup(const QString &cd, const QStringList &departments, const 
     out.Xm.clear();
     out.Ms.clear();
 
-    // The build reads over the network and lets events run: a lookup nested
-    // into it finds nobody rather than build a second time into the same
-    // list.
-    static bool building = false;
-    if (building)
+    // A lookup while a build reads works from the table as it stands
+    // rather than build a second time into the same list.
+    if (m_building) {
+        if (const Entry *e = find(cd, match)) {
+            take(*e, out);
+            if (cd == e->Kh && e->Kh != e->Bh)
+                out.Ms = kCardMode;
+        }
         return;
+    }
 
     // A stamp that cannot be had (server away) is no change: the table
     // keeps serving, as a punch clock without its server must. The lookup
@@ -180,35 +262,17 @@ void ScanTable::lookup(const QString &cd, const QStringList &departments, const 
         // A miss builds again below: the employee may be new.
     }
 
-    building = true;
+    m_building = true;
+    const auto done = qScopeGuard([this] { m_building = false; });
     QList<Entry> fresh;
-    bool hit = false;
-    for (const QString &d : departments) {
-        QString item = ApiReadRecord(database, QString(), d);
-        if (IsErrorReply(item))
-            item.clear();
-        // Every record of the item, however many the department holds, each
-        // read from its own span so that a large department costs no more
-        // than its size. An empty or incomplete record is passed over.
-        for (const ClientTagSpan &s : ClientTagSpans(item, std::numeric_limits<qsizetype>::max())) {
-            const QString rec = ClientGetTagValue(item.mid(s.begin, s.end - s.begin), s.name);
-            const Entry e = EntryOf(rec, d, s.name);
-            if (!IsComplete(e))
-                continue;
-            if (match(cd, e) && !(firstHitWins && hit)) {
-                hit = true;
-                take(e, out);
-                out.Ms = cd == e.Kh ? kCardMode : QString();
-            }
-            fresh.append(e);
-        }
-    }
+    QStringList all = departments;
+    for (const QString &d : std::as_const(m_departments))
+        if (!all.contains(d))
+            all << d;
+    const bool whole = read(cd, all, database, fresh, &out, match, firstHitWins);
     // A build that read nobody while the server was away keeps the table
-    // it had: a miss during an outage must not empty it.
-    if (!fresh.isEmpty() || !unreachable) {
-        m_entries = fresh;
-        m_stamp = stamp;
-        m_database = database;
-    }
-    building = false;
+    // it had: a miss during an outage must not empty it; nor does a build
+    // that lost part of the file.
+    if ((!fresh.isEmpty() || !unreachable) && (whole || !built()))
+        install(std::move(fresh), stamp, database, all);
 }

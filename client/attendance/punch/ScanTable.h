@@ -10,8 +10,13 @@
 // punch-clock window does not clear it. It holds every employee read,
 // however many: one left out could neither punch nor open a door. It follows
 // the database: a lookup that finds the file changed since the build (its
-// modification stamp), or finds nobody, builds it anew, so that an employee
-// deleted or departed stops opening doors at once.
+// modification stamp), or finds nobody, builds it anew.
+//
+// The door never waits for the server: it asks the table only, and the table
+// follows the database in the background (follow(), on a timer started by
+// startFollowing()), so that a card added, departed or deleted on any station
+// reaches every door within a few seconds while the server answers, and a
+// door keeps deciding as it did while the server is away.
 class ScanTable
 {
 public:
@@ -48,11 +53,21 @@ public:
     void ScanByCode(const QString &cd, const QStringList &departments, const QString &database, Found &out);
     // The door's lookup: only the exact, non-empty card number of an
     // employee still employed opens. A number typed by value would let
-    // "0000007" open as employee 7. A hit is confirmed against the brief
-    // record as the server holds it now (the file's stamp counts seconds,
-    // a change within one could pass it), unless the server cannot be
-    // reached; a record gone or changed builds the table again.
-    void ScanCardByCode(const QString &cd, const QStringList &departments, const QString &database, Found &out);
+    // "0000007" open as employee 7. It reads the table as it stands and
+    // nothing else: a table not built yet refuses every card.
+    void ScanCardByCode(const QString &cd, Found &out) const;
+
+    // Brings the table up to the database: reads its stamp and builds anew
+    // when the file changed, from every department the file lists and
+    // `departments`. A build that cannot read the whole file keeps the table
+    // as it was: a half table would refuse the cards of the departments it
+    // missed. True when the table now stands for the file.
+    bool follow(const QString &database, const QStringList &departments = {});
+    // Follows `database` on a timer from now on (a second call only changes
+    // the database and the departments).
+    void startFollowing(const QString &database, const QStringList &departments = {});
+    // The departments the last build read, in the file's order.
+    const QStringList &departments() const { return m_departments; }
 
     bool built() const;
     int count() const { return int(m_entries.size()); }
@@ -62,6 +77,8 @@ public:
     {
         m_entries.clear();
         m_stamp.clear();
+        m_departments.clear();
+        m_recheck = false;
     }
 
     // Whether the code names the employee: its card number or its number as
@@ -82,13 +99,28 @@ private:
                 Match match, bool firstHitWins);
     static void take(const Entry &e, Found &out);
     static Entry EntryOf(const QString &rec, const QString &item, const QString &key);
-    // Whether the brief record of the entry still gives the hit; true when
-    // the server cannot be reached.
-    static bool Confirmed(const QString &cd, const Entry &e, const QString &database);
     const Entry *find(const QString &cd, Match match) const;
+    // Reads every record of the departments into `fresh`, matching `cd` on
+    // the way; false when an item could not be read.
+    bool read(const QString &cd, const QStringList &departments, const QString &database, QList<Entry> &fresh,
+              Found *out, Match match, bool firstHitWins);
+    void install(QList<Entry> fresh, const QString &stamp, const QString &database, const QStringList &departments);
 
     QList<Entry> m_entries;
     // The database's modification stamp when the table was built.
     QString m_stamp;
     QString m_database;
+    QStringList m_departments;
+    // A build reads over the network and lets events run: a second build
+    // meanwhile would read the same file twice over, so it waits its turn.
+    bool m_building = false;
+    // The stamp counts whole seconds: a change in the second of a build may
+    // leave it as the build saw it. The build after a change is done twice.
+    bool m_recheck = false;
+    QString m_followDatabase;
+    QStringList m_followDepartments;
 };
+
+// How often the table looks at the database's stamp in the background; a
+// change reaches the doors within two of these and a build.
+constexpr int kCardTableFollowMs = 3000;

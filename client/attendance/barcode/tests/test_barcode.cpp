@@ -72,7 +72,6 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("employee number") << QStringLiteral("*1001*");
         QTest::newRow("letters and dash") << QStringLiteral("*A-Z7*");
-        QTest::newRow("lower case carried as upper") << QStringLiteral("*a2*");
     }
     void bitmapFileCarriesTheCode()
     {
@@ -128,6 +127,8 @@ private slots:
         QTest::newRow("underscore") << QStringLiteral("W_01") << QStringLiteral("_");
         QTest::newRow("chinese") << QStringLiteral("张三01") << QStringLiteral("张三");
         QTest::newRow("inner star") << QStringLiteral("1*2") << QStringLiteral("*");
+        // Drawn as capitals it would scan as "A12-7", a number nobody holds.
+        QTest::newRow("lower case") << QStringLiteral("a12-7") << QStringLiteral("a");
     }
     void textTheCodeCannotCarryIsRefused()
     {
@@ -173,9 +174,13 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("written");
         QTest::newRow("plain") << QStringLiteral("7.BMP") << QStringLiteral("7.BMP");
-        QTest::newRow("parent folder") << QStringLiteral("../7.BMP") << QStringLiteral("7.BMP");
-        QTest::newRow("backslashes") << QStringLiteral("..\\..\\x\\7.BMP") << QStringLiteral("7.BMP");
-        QTest::newRow("absolute") << QStringLiteral("/tmp/7.BMP") << QStringLiteral("7.BMP");
+        QTest::newRow("code 39 punctuation") << QStringLiteral("7$+%.BMP") << QStringLiteral("7$+%.BMP");
+        // Not a plain name: refused, not written under a name the operator
+        // is not told of.
+        QTest::newRow("parent folder") << QStringLiteral("../7.BMP") << QString();
+        QTest::newRow("backslashes") << QStringLiteral("..\\..\\x\\7.BMP") << QString();
+        QTest::newRow("absolute") << QStringLiteral("/tmp/7.BMP") << QString();
+        QTest::newRow("slash in the number") << QStringLiteral("$/+%.BMP") << QString();
         QTest::newRow("no name") << QStringLiteral("..") << QString();
     }
     void theTagNamesOnlyAFileInsideTheOutputFolder()
@@ -192,7 +197,11 @@ private slots:
         const QStringList files = QDir(out).entryList(QDir::Files);
         QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
         QCOMPARE(maker.fileSaved(), !written.isEmpty());
+        QCOMPARE(maker.refusal().isEmpty(), !written.isEmpty());
         QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList());
+        // What the operator is told names the file written, or says why none.
+        const QString number = tag.chopped(4);
+        QCOMPARE(maker.resultMessage(number).startsWith(QStringLiteral("已生成名为") + tag + QStringLiteral("的条码文件")), !written.isEmpty());
     }
 };
 

@@ -356,8 +356,8 @@ private slots:
         const int rows = w->Kqqd()->Rows();
         type(u"15"_qs);
         settings.setValue(u"KqxxPath"_qs, u"kqxx\\"_qs);
-        QCOMPARE(w->Kqqd()->Rows(), rows + 1);
-        QCOMPARE(Cell(w->Kqqd(), rows, u"记录号"_qs).size(), 12);
+        // Not stored, so not in the list: the guard registers again.
+        QCOMPARE(w->Kqqd()->Rows(), rows);
         QCOMPARE(Prompt::last().text, u"信息保存失败，请重新登记！"_qs);
         QCOMPARE(Prompt::last().title, u"提示"_qs);
         QCOMPARE(sound.beeps, 1);
@@ -369,6 +369,34 @@ private slots:
         type(u"15"_qs);
         QVERIFY(Prompt::history().isEmpty());
         QCOMPARE(stored(w->Kqqd()->Rows() - 1, u"编号"_qs), u"015"_qs);
+    }
+
+    // 刷新清单 shows the day file as it stands: a row of a record gone from
+    // the file goes, a record another station stored comes.
+    void refreshShowsExactlyTheDayFile()
+    {
+        open();
+        type(u"15"_qs);
+        FlexGrid *g = w->Kqqd();
+        const int last = g->Rows() - 1;
+        const QString file = DayFileName(settings.value(u"KqxxPath"_qs), Cell(g, last, u"日期"_qs));
+        const QString gone = Cell(g, last, u"记录号"_qs);
+        QCOMPARE(ApiModifyRecord(file, kPunchItem, gone, QString()), qint16(0));
+        const QString other = gone.left(6) + u"235958"_qs;
+        QCOMPARE(ApiModifyRecord(file, kPunchItem, other, u"<编号>997</编号>\r\n<姓名>别处</姓名>"_qs), qint16(0));
+        w->FreshCmd()->click();
+        QStringList shown, held;
+        for (int row = 1; row < g->Rows(); ++row)
+            shown << Cell(g, row, u"记录号"_qs);
+        const QString items = ApiReadRecord(file, QString(), kPunchItem);
+        for (int i = 1; !ClientTagName(items, i).isEmpty(); ++i)
+            held << ClientTagName(items, i);
+        shown.sort();
+        held.sort();
+        QCOMPARE(shown, held);
+        QVERIFY(!shown.contains(gone));
+        QVERIFY(shown.contains(other));
+        QVERIFY(Prompt::history().isEmpty());
     }
 
     void punchRowHoldsWhileThePhotoUploads()
@@ -423,10 +451,17 @@ private slots:
         QVERIFY(!QFile::exists(WorkFolder::fileFor(name)));
         QCOMPARE(camera.previews, (QList<bool>{false, true}));
 
-        // Within the same local second: the same photo, no second still.
+        // Within the same local second: a still of its own, under the name
+        // the camera gave it.
+        const QString second = base.toString(u"yyMMddHHmmss"_qs) + u"_t_1.JPG"_qs;
+        camera.nextName = second;
         type(u"20"_qs);
-        QCOMPARE(camera.stills, 1);
-        QCOMPARE(Cell(g, g->Rows() - 1, u"照片"_qs), name);
+        camera.nextName.clear();
+        QCOMPARE(camera.stills, 2);
+        QCOMPARE(Cell(g, g->Rows() - 1, u"照片"_qs), second);
+        QCOMPARE(stored(g->Rows() - 1, u"照片"_qs), second);
+        QVERIFY(server.readBytes(u"kqzp/"_qs + yyMM + u'/' + second).startsWith("\xFF\xD8"));
+        QCOMPARE(Cell(g, g->Rows() - 2, u"照片"_qs), name);
 
         // A click on the photo cell fetches and shows it, then removes it.
         w->ImgZpShb()->clear();

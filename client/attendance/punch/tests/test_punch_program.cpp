@@ -152,7 +152,7 @@ private slots:
         const int rows = g->Rows();
         QTest::keyClicks(w->KqBuf()->lineEdit(), u"15"_qs);
         QTest::keyClick(w->KqBuf()->lineEdit(), Qt::Key_Return);
-        QCOMPARE(g->Rows(), rows + 1);
+        QCOMPARE(g->Rows(), rows);
         QCOMPARE(Prompt::history().size(), 1);
         QCOMPARE(Prompt::last().text, u"信息保存失败，请重新登记！"_qs);
 

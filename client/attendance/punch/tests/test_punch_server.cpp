@@ -129,7 +129,7 @@ private slots:
         }
         // The door's lookup by exact card, for the last card of the file.
         ScanTable::Found door;
-        table.ScanCardByCode(u"77005000"_qs, {u"总厂"_qs}, big, door);
+        table.ScanCardByCode(u"77005000"_qs, door);
         QCOMPARE(door.Xm, u"职工5000"_qs);
         table.clear();
     }
@@ -168,7 +168,7 @@ private slots:
         ScanTable::Found g;
         table.ScanByCode(u"2"_qs, {u"车间"_qs}, db, g);
         QCOMPARE(g.Xm, u"孙七"_qs);
-        table.ScanCardByCode(u"5500"_qs, {u"车间"_qs}, db, g);
+        table.ScanCardByCode(u"5500"_qs, g);
         QCOMPARE(g.Xm, u"孙七"_qs);
         table.ScanByCode(u"001"_qs, {u"车间"_qs}, db, g);
         QCOMPARE(g.Xm, QString());
@@ -201,17 +201,20 @@ private slots:
                                      "<识别卡号>77007701</识别卡号>\r\n<状态>在职</状态>\r\n  </9>\r\n</车间>"_qs)));
         ScanTable &table = ScanTable::instance();
         const QStringList departments = {u"办公室"_qs, u"车间"_qs};
-        for (const bool building : {true, false}) {
-            if (building)
-                table.clear();
-            ScanTable::Found f;
-            table.ScanCardByCode(code, departments, db, f);
-            QCOMPARE(f.Xm, name);
-        }
+        table.clear();
+        ScanTable::Found f;
+        // A station without its table refuses at once; it never reads the
+        // server at the door.
+        table.ScanCardByCode(code, f);
+        QCOMPARE(f.Xm, QString());
+        QVERIFY(table.follow(db, departments));
+        table.ScanCardByCode(code, f);
+        QCOMPARE(f.Xm, name);
     }
 
-    // A change to the employee file reaches the door at the next card: a
-    // departed or deleted employee's card opens no more, a new one opens.
+    // A change to the employee file reaches the door at the table's next look
+    // at the file: a departed or deleted employee's card opens no more, a new
+    // one opens.
     void doorFollowsTheEmployeeFile()
     {
         const QString db = u"Ygxx\\Follow.qex"_qs;
@@ -220,33 +223,38 @@ private slots:
         table.clear();
         const QStringList departments = {u"办公室"_qs, u"车间"_qs};
         ScanTable::Found f;
-        table.ScanCardByCode(u"88001234"_qs, departments, db, f);
+        QVERIFY(table.follow(db, departments));
+        table.ScanCardByCode(u"88001234"_qs, f);
         QCOMPARE(f.Xm, u"张三"_qs);
 
-        // Departed within the same second and at the same length: the
-        // file's stamp cannot tell, the record does.
+        // Departed within the same second as the build: the file's stamp
+        // may not tell, so the build after a change is made twice.
         const QString zhang = ApiReadRecord(db, u"办公室"_qs, u"007"_qs);
         QCOMPARE(ApiModifyRecord(db, u"办公室"_qs, u"007"_qs,
                                  ClientSetTagValue(zhang, u"状态"_qs, u"离职"_qs)), qint16(0));
-        table.ScanCardByCode(u"88001234"_qs, departments, db, f);
+        QVERIFY(table.follow(db, departments));
+        table.ScanCardByCode(u"88001234"_qs, f);
         QCOMPARE(f.Xm, QString());
         QCOMPARE(ApiModifyRecord(db, u"办公室"_qs, u"007"_qs, zhang), qint16(0));
-        table.ScanCardByCode(u"88001234"_qs, departments, db, f);
+        QVERIFY(table.follow(db, departments));
+        table.ScanCardByCode(u"88001234"_qs, f);
         QCOMPARE(f.Xm, u"张三"_qs);
 
         // Deleted.
         QCOMPARE(ApiModifyRecord(db, u"办公室"_qs, u"007"_qs, QString()), qint16(0));
-        table.ScanCardByCode(u"88001234"_qs, departments, db, f);
+        QVERIFY(table.follow(db, departments));
+        table.ScanCardByCode(u"88001234"_qs, f);
         QCOMPARE(f.Xm, QString());
         // The punch clock's own lookup follows the file as well.
         table.ScanByCode(u"007"_qs, departments, db, f);
         QCOMPARE(f.Xm, u"王五"_qs); // 7 by value; 张三 is gone
 
-        // Added after the build: the miss builds again.
+        // Added after the build.
         QCOMPARE(ApiModifyRecord(db, u"车间"_qs, u"30"_qs,
                                  u"<编号>30</编号>\r\n<姓名>郑十</姓名>\r\n<所在部门>车间</所在部门>\r\n"
                                  "<识别卡号>3030</识别卡号>"_qs), qint16(0));
-        table.ScanCardByCode(u"3030"_qs, departments, db, f);
+        QVERIFY(table.follow(db, departments));
+        table.ScanCardByCode(u"3030"_qs, f);
         QCOMPARE(f.Xm, u"郑十"_qs);
     }
 
@@ -260,14 +268,18 @@ private slots:
         table.clear();
         const QStringList departments = {u"办公室"_qs, u"车间"_qs};
         ScanTable::Found f;
-        table.ScanCardByCode(u"88001234"_qs, departments, kBrief, f);
+        QVERIFY(table.follow(kBrief, departments));
+        table.ScanCardByCode(u"88001234"_qs, f);
         QCOMPARE(f.Xm, u"张三"_qs);
         away.stop();
         QTRY_VERIFY_WITH_TIMEOUT(ApiCheckDatabase(kBrief, 6) == u"-1"_qs, 5000);
         for (int i = 0; i < 2; ++i) {
+            QVERIFY(!table.follow(kBrief, departments));
             ScanTable::Found g;
-            table.ScanCardByCode(u"88001234"_qs, departments, kBrief, g);
+            table.ScanCardByCode(u"88001234"_qs, g);
             QCOMPARE(g.Xm, u"张三"_qs);
+            table.ScanCardByCode(u"99999999"_qs, g);
+            QCOMPARE(g.Xm, QString());
         }
         QCOMPARE(table.count(), 4);
         QCOMPARE(ApiConnect(u"127.0.0.1"_qs, server.port()), qint16(0));
