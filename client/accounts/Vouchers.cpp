@@ -112,23 +112,6 @@ void NextDeductionCell(int rows, int &row, int &col)
     }
 }
 
-bool BookableAmount(const QString &text, qint64 &cents)
-{
-    cents = 0;
-    if (text.trimmed().isEmpty())
-        return true;
-    double value = 0;
-    try {
-        value = EvalExpression(text.trimmed());
-    } catch (const ExpressionError &) {
-        return false;
-    }
-    if (!AmountInRange(value))
-        return false;
-    cents = CentsOf(value);
-    return true;
-}
-
 QString LeftAmountCell(const QString &text)
 {
     qint64 cents = 0;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "RecordFields.h"
+
 // The monthly voucher files of the deposit accounts: one database file per
 // month below the employee folder, item "员工账目记录", one record per
 // voucher named by its 14-character voucher number.
@@ -49,10 +51,6 @@ void NextDeductionCell(int rows, int &row, int &col);
 // malformed expression stays as typed.
 QString LeftAmountCell(const QString &text);
 
-// A deduction cell as it is booked: true with `cents` when the cell is empty
-// (0) or its expression evaluates to an amount within the range; false for
-// a text the evaluator refuses or an amount beyond the range.
-bool BookableAmount(const QString &text, qint64 &cents);
 
 // The posting of one row's amounts, on the cells' texts (columns as in
 // AccountCol); returns false when the row books nothing.

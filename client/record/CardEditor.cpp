@@ -18,6 +18,7 @@ public:
     QString YgBh() const override { return m_window.inputText(u"YgBh"_qs); }
     void setYgBh(const QString &number) override { m_window.setInputText(u"YgBh"_qs, number); }
     QString Ygbm() const override { return m_window.inputText(u"Ygbm"_qs); }
+    void setYgbm(const QString &department) override { m_window.setInputText(u"Ygbm"_qs, department); }
     void setHiddenHandler(std::function<void()> handler) override
     {
         QObject::disconnect(m_connection);

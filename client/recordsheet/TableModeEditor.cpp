@@ -63,6 +63,11 @@ QString TableModeEditor::Ygbm() const
     return m_form->shownText(QStringLiteral("Ygbm"));
 }
 
+void TableModeEditor::setYgbm(const QString &department)
+{
+    m_form->setShownText(QStringLiteral("Ygbm"), department);
+}
+
 void TableModeEditor::setHiddenHandler(std::function<void()> handler)
 {
     m_form->setHiddenHandler(std::move(handler));

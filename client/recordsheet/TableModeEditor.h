@@ -22,6 +22,7 @@ public:
     QString YgBh() const override;
     void setYgBh(const QString &number) override;
     QString Ygbm() const override;
+    void setYgbm(const QString &department) override;
     void setHiddenHandler(std::function<void()> handler) override;
 
     frmYgEdit &form() { return *m_form; }

@@ -14,6 +14,7 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <ParaFrm.h>
+#include <RecordFields.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
 #include <WaitScope.h>
@@ -513,6 +514,24 @@ void frmYgEdit::closeEvent(QCloseEvent *event)
         event->accept();
 }
 
+bool frmYgEdit::amountsStorable()
+{
+    // The balance is worked out from these two at the save; a text that is
+    // no amount would be stored as typed beside a balance made up from it.
+    for (const auto &[control, field] : {std::pair{"Ysbzj", "应收保证金"}, std::pair{"Ysje", "已收保证金"}}) {
+        QLineEdit *box = edit(QString::fromLatin1(control));
+        qint64 cents = 0;
+        if (BookableAmount(box->text(), cents))
+            continue;
+        Prompt::show(QString::fromUtf8(field) + QStringLiteral("“") + box->text()
+                         + QStringLiteral("”不是有效的金额，请改正后再保存！"),
+                     QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void frmYgEdit::Form_Unload(bool &Cancel)
 {
     if (testAttribute(Qt::WA_SetCursor) && cursor().shape() != Qt::ArrowCursor) {
@@ -529,6 +548,10 @@ void frmYgEdit::Form_Unload(bool &Cancel)
                              Prompt::Question, this)
               : Prompt::show(QStringLiteral("保存当前记录可能发生的变化吗？"), QStringLiteral("警告"),
                              Prompt::Yes | Prompt::No, Prompt::Warning, this);
+    if (answer == Prompt::Yes && !amountsStorable()) {
+        Cancel = true;
+        return;
+    }
     if (answer != Prompt::Yes) {
         m_tag.clear();
         edit(QStringLiteral("YgBh"))->clear();

@@ -99,6 +99,9 @@ public:
 
     // The handlers other windows and the tests run by name.
     void Form_Unload(bool &Cancel);
+    // The deposit fields hold amounts; false, with the field named, when one
+    // does not, and the window stays open for the operator to mend it.
+    bool amountsStorable();
     void Qtxx_cmd_Click();
     void LdbzCmd_Click();
     void WzlyCmd_Click();

@@ -32,6 +32,8 @@ public:
     virtual QString YgBh() const = 0;
     virtual void setYgBh(const QString &number) = 0;
     virtual QString Ygbm() const = 0;
+    // The department a new employee starts in: the one the list shows.
+    virtual void setYgbm(const QString &department) = 0;
     // Called once the editor has hidden itself after the operator closed it.
     virtual void setHiddenHandler(std::function<void()> handler) = 0;
 };

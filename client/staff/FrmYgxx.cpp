@@ -1,5 +1,6 @@
 #include "FrmYgxx.h"
 
+#include "EmployeeChange.h"
 #include "StaffData.h"
 #include <ShellEnv.h>
 #include "StaffWidgets.h"
@@ -61,11 +62,6 @@ EditorFactory &Factory()
 QString Number3(int n)
 {
     return QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
-}
-
-bool ReadFailed(const QString &text)
-{
-    return text.isEmpty() || IsErrorReply(text);
 }
 
 const QStringList &FixedTitles()
@@ -423,6 +419,25 @@ void FrmYgxx::showPhoto(const QString &cell)
     QFile::remove(local);
 }
 
+void FrmYgxx::selectEmployeeRow(int row)
+{
+    if (row < 1 || row >= m_YgxxQd->Rows())
+        return;
+    m_YgxxQd->setRow(row);
+    m_TxtBh->setText(m_YgxxQd->TextMatrix(row, FindColumn(*m_YgxxQd, u"编号"_qs)));
+    m_TxtXm->setText(m_YgxxQd->TextMatrix(row, FindColumn(*m_YgxxQd, u"姓名"_qs)));
+}
+
+void FrmYgxx::appendStoredRow(const QString &record)
+{
+    UpdateRecordRow(record, *m_YgxxQd, QString(), -1);
+    const int last = m_YgxxQd->Rows() - 1;
+    m_YgxxQd->setTextMatrix(last, 0, Number3(last));
+    // The new texts may be wider than the column fitted before them.
+    AutoFitColumns(*m_YgxxQd, this);
+    selectEmployeeRow(last);
+}
+
 int FrmYgxx::rowOfNumber(const QString &number) const
 {
     const int col = FindColumn(*m_YgxxQd, u"编号"_qs);
@@ -491,9 +506,20 @@ std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QStri
     // differs from it.
     if (baseline)
         *baseline = record.isEmpty() ? QString() : editor->GetYgxx();
+    // A new employee starts in the department the list shows.
+    const QString listed = listedDepartment();
+    if (record.isEmpty() && !listed.isEmpty() && listed != QString::fromUtf16(kAllDepartments))
+        editor->setYgbm(listed);
+    if (!waitForEditor(*editor))
+        return nullptr;
+    return editor;
+}
+
+bool FrmYgxx::waitForEditor(EmployeeEditor &editor)
+{
     QEventLoop wait;
     bool finished = false;
-    editor->setHiddenHandler([&] {
+    editor.setHiddenHandler([&] {
         finished = true;
         wait.quit();
     });
@@ -503,14 +529,14 @@ std::unique_ptr<EmployeeEditor> FrmYgxx::openEditor(EditorMode mode, const QStri
     for (QToolButton *b : {m_CmdAdd, m_CmdModify, m_EditCmd})
         b->setEnabled(false);
     QPointer<FrmYgxx> self(this);
-    ShowOwnedEditor(editor->window());
+    ShowOwnedEditor(editor.window());
     if (!finished)
         wait.exec();
     if (!self)
-        return nullptr;
-    editor->setHiddenHandler({});
+        return false;
+    editor.setHiddenHandler({});
     editorHidden();
-    return editor;
+    return true;
 }
 
 QString FrmYgxx::untouchedRecord(EditorMode mode, const QString &record)
@@ -538,21 +564,48 @@ void FrmYgxx::editorHidden()
         b->setEnabled(m_mayEdit);
 }
 
-QString FrmYgxx::uploadPhoto(QString record, bool removeLocalCopy, const QString &storedPhoto)
+bool FrmYgxx::addStorable(EmployeeEditor &editor, QString &R, QString &dept, QString &num)
 {
-    const QString local = ClientGetTagValue(record, u"照片"_qs);
-    if (local.isEmpty() || !QFile::exists(local))
-        return record;
-    const QString stored = EmployeePhotoName(ClientGetTagValue(record, u"姓名"_qs), ClientGetTagValue(record, u"编号"_qs), local);
-    if (ApiUploadFile(local, ShellEnv::current().setting(u"YgZp"_qs) + stored) != 0) {
-        // The record names only a photo the server holds.
-        Prompt::show(u"员工照片上传失败，照片没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
-        return ClientSetTagValue(record, u"照片"_qs, storedPhoto);
+    WaitScope scope(this);
+    R = editor.GetYgxx();
+    dept = TrimBlank(editor.Ygbm());
+    num = TrimBlank(editor.YgBh());
+    // A number names one employee in every department. A read that failed
+    // leaves it unknown whether the number is free: storing then could
+    // write over another employee.
+    bool used = num.isEmpty();
+    for (const QString &d : ListDepartments()) {
+        if (used)
+            break;
+        const QString found = ApiReadRecord(DetailFile(), d, num);
+        if (ReplyIsFailure(found)) {
+            Prompt::show(kReadFailedNotice, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+            return false;
+        }
+        used = !ReplyIsMissing(found);
     }
-    record = ClientSetTagValue(record, u"照片"_qs, stored);
-    if (removeLocalCopy && local == stored)
-        QFile::remove(local);
-    return record;
+    if (used) {
+        const QString next = NextAutoNumber(GetMaxBh(ListDepartments()));
+        if (Prompt::show(u"这个员工编号已经使用,不能增加,采用自动生成的号码:"_qs + next, u"请选择"_qs,
+                         Prompt::Yes | Prompt::No, Prompt::Question, this)
+            == Prompt::Yes) {
+            editor.setYgBh(next);
+            num = editor.YgBh();
+            R = ClientSetTagValue(R, u"编号"_qs, num);
+        } else {
+            num.clear();
+        }
+    }
+    if (dept.isEmpty() || num.isEmpty()) {
+        Prompt::show(u"没有所在部门或员工编号，新员工信息没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return false;
+    }
+    R = UploadEmployeePhoto(R, false, QString(), this);
+    if (!WithOneRetry([&] { return ApiModifyRecord(DetailFile(), dept, num, R) == 0; })) {
+        Prompt::show(u"新员工信息保存失败！"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        return false;
+    }
+    return true;
 }
 
 void FrmYgxx::CmdAdd_Click()
@@ -567,40 +620,21 @@ void FrmYgxx::CmdAdd_Click()
             : u"卡片"_qs;
     const EditorMode mode = m_InputMode == u"卡片"_qs ? EditorMode::Card : EditorMode::Table;
     std::unique_ptr<EmployeeEditor> editor = openEditor(mode, u" "_qs, QString());
-    if (!editor || editor->tag().isEmpty())
-        return;
-    WaitScope scope(this);
-    QString R = editor->GetYgxx();
-    const QString dept = TrimBlank(editor->Ygbm());
-    QString num = TrimBlank(editor->YgBh());
-    // A number names one employee in every department.
-    bool used = num.isEmpty();
-    for (const QString &d : ListDepartments()) {
-        if (used)
+    // A save that cannot go through shows the editor again with everything
+    // typed, so the operator mends it instead of typing it all again; only
+    // the operator's No to saving ends the add without a record.
+    QString R;
+    QString dept;
+    QString num;
+    for (;;) {
+        if (!editor || editor->tag().isEmpty())
+            return;
+        if (addStorable(*editor, R, dept, num))
             break;
-        used = !ReadFailed(ApiReadRecord(DetailFile(), d, num));
+        if (!waitForEditor(*editor))
+            return;
     }
-    if (used) {
-        const QString next = NextAutoNumber(GetMaxBh(ListDepartments()));
-        if (Prompt::show(u"这个员工编号已经使用,不能增加,采用自动生成的号码:"_qs + next, u"请选择"_qs,
-                         Prompt::Yes | Prompt::No, Prompt::Question, this)
-            == Prompt::Yes) {
-            editor->setYgBh(next);
-            num = editor->YgBh();
-            R = ClientSetTagValue(R, u"编号"_qs, num);
-        } else {
-            num.clear();
-        }
-    }
-    if (dept.isEmpty() || num.isEmpty()) {
-        Prompt::show(u"没有所在部门或员工编号，新员工信息没有保存！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
-        return;
-    }
-    R = uploadPhoto(R, false, QString());
-    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0) {
-        Prompt::show(u"新员工信息保存失败！"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
-        return;
-    }
+    WaitScope scope(this);
     ShellEnv &env = ShellEnv::current();
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
     if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0) {
@@ -612,11 +646,11 @@ void FrmYgxx::CmdAdd_Click()
     if (scope.stale()) {
         // The list changed meanwhile and is no longer the one to add to.
     } else if (listedDepartment() == dept) {
-        UpdateRecordRow(R, *m_YgxxQd, QString(), -1);
-        m_YgxxQd->setTextMatrix(m_YgxxQd->Rows() - 1, 0, Number3(m_YgxxQd->Rows() - 1));
+        appendStoredRow(R);
     } else {
         selectDepartment(dept);
         ComBm_Click();
+        selectEmployeeRow(rowOfNumber(num));
     }
     env.SaveLogRec(u"新增员工信息"_qs, u"员工部门:"_qs + editor->Ygbm() + u",编号:"_qs + editor->YgBh());
 }
@@ -651,7 +685,7 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         if (scope.stale())
             return;
     }
-    if (ReadFailed(R0)) {
+    if (ClassifyReply(R0) != ReplyKind::Ok) {
         Prompt::show(readFailure, u"错误提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
         return;
     }
@@ -676,73 +710,28 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
     if (edited == baseline)
         return;
     WaitScope scope(this);
-    // The edit goes onto the record as the server holds it now, so a deposit
-    // posted or a material issued while the editor was open stays.
-    const QString now = ApiReadRecord(DetailFile(), oldDept, oldNum);
-    if (ReadFailed(now)) {
-        Prompt::show(u"员工信息读取错误,修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+    const ChangeOutcome out = ChangeEmployee({oldDept, oldNum, baseline, edited}, this);
+    if (out.result != ChangeResult::Stored)
         return;
-    }
-    QString R = ApplyRecordEdit(now, baseline, edited);
-    // As the editors build it: an empty 工号 takes the 编号.
-    if (ClientGetTagValue(R, u"工号"_qs).isEmpty())
-        R = ClientSetTagValue(R, u"工号"_qs, ClientGetTagValue(R, u"编号"_qs));
-    ShellEnv &env = ShellEnv::current();
-    const QString newDept = ClientGetTagValue(R, u"所在部门"_qs);
-    const QString newNum = ClientGetTagValue(R, u"编号"_qs);
-    const bool numberChanged = newNum != oldNum;
-    const bool departmentChanged = !numberChanged && newDept != oldDept;
-    const bool removeOldNumber =
-        numberChanged
-        && Prompt::show(u"这个员工编号已经改变，是否删除原有的员工信息:"_qs + oldNum + u':' + oldDept, u"请选择"_qs,
-                        Prompt::Yes | Prompt::No, Prompt::Question, this)
-            == Prompt::Yes;
-    R = uploadPhoto(R, true, ClientGetTagValue(now, u"照片"_qs));
-    const QString dept = ClientGetTagValue(R, u"所在部门"_qs);
-    const QString num = ClientGetTagValue(R, u"编号"_qs);
-    // The new records are written before the old ones are removed (under
-    // the old number or in the old department), so a failed write never
-    // leaves the employee in neither place.
-    if (ApiModifyRecord(DetailFile(), dept, num, R) != 0 && ApiModifyRecord(DetailFile(), dept, num, R) != 0) {
-        Prompt::show(u"员工详细信息保存失败，修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
-        return;
-    }
-    env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
-    if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0)
-        env.DispMsg(u"员工简明信息已经更新!"_qs, u"成功"_qs);
-    else
-        Prompt::show(u"员工简明信息保存失败!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
-    if (removeOldNumber && DelYgxx(oldDept, oldNum)) {
+    if (out.oldNumberRemoved) {
         const int at = rowOfNumber(oldNum);
         if (at > 0)
             DeleteGridRow(*m_YgxxQd, at, 0);
     }
-    if (departmentChanged) {
-        const auto removeOld = [&](const QString &file, const QString &done, const QString &failed) {
-            if (ApiDeleteRecord(file, oldDept, oldNum) == 0 || ApiDeleteRecord(file, oldDept, oldNum) == 0)
-                env.DispMsg(done, u"提示"_qs);
-            else
-                Prompt::show(failed, u"提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
-        };
-        removeOld(BriefFile(), u"员工原有简明信息删除成功!"_qs, u"员工原有简明信息无法删除!"_qs);
-        removeOld(DetailFile(), u"员工原有详细信息删除成功!"_qs, u"员工原有详细信息无法删除!"_qs);
-        if (!scope.stale())
-            selectDepartment(newDept);
-    }
     if (scope.stale()) {
         // The list changed meanwhile and is no longer the one to update.
-    } else if (listedDepartment() != dept) {
-        selectDepartment(dept);
+    } else if (listedDepartment() != out.department) {
+        selectDepartment(out.department);
         ComBm_Click();
+        selectEmployeeRow(rowOfNumber(out.number));
     } else {
-        const int at = rowOfNumber(num);
+        const int at = rowOfNumber(out.number);
         if (at > 0)
             DeleteGridRow(*m_YgxxQd, at, 0);
-        UpdateRecordRow(R, *m_YgxxQd, QString(), -1);
-        m_YgxxQd->setTextMatrix(m_YgxxQd->Rows() - 1, 0, Number3(m_YgxxQd->Rows() - 1));
+        appendStoredRow(out.record);
     }
-    AutoFitColumns(*m_YgxxQd, this);
-    env.SaveLogRec(u"修改员工信息"_qs, u"员工部门:"_qs + editor->Ygbm() + u",编号:"_qs + editor->YgBh());
+    ShellEnv::current().SaveLogRec(u"修改员工信息"_qs,
+                                   u"员工部门:"_qs + editor->Ygbm() + u",编号:"_qs + editor->YgBh());
 }
 
 void FrmYgxx::Tj_cmd_Click()

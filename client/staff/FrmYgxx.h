@@ -94,13 +94,20 @@ private:
                                                QString *baseline = nullptr);
     // What a fresh editor of `mode` builds from `record` untouched.
     QString untouchedRecord(EditorMode mode, const QString &record);
+    // Shows the editor owned by the list and waits until the operator has
+    // closed it; false when the list went meanwhile.
+    bool waitForEditor(EmployeeEditor &editor);
+    // The checks and the detailed record of an add; false, with the reason
+    // told, when the editor's content cannot be stored as it stands.
+    bool addStorable(EmployeeEditor &editor, QString &R, QString &dept, QString &num);
     void editorHidden();
     void ShowOwnedEditor(QWidget *editor);
     int rowOfNumber(const QString &number) const;
-    // The photo named in the record uploaded under its server name; the
-    // record's 照片 then names that file.
-    // A failed upload keeps `storedPhoto` as the record's photo.
-    QString uploadPhoto(QString record, bool removeLocalCopy, const QString &storedPhoto);
+    // The row highlighted with its number and name in the boxes, so that the
+    // edit buttons open the employee the operator sees chosen.
+    void selectEmployeeRow(int row);
+    // The stored employee appended as the list's last row and chosen.
+    void appendStoredRow(const QString &record);
 
     QComboBox *m_ComBm = nullptr;
     QLineEdit *m_TxtBh = nullptr;

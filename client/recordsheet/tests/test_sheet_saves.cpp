@@ -103,6 +103,16 @@ const QString kMaterialRecord =
                           E(u"领用日期"_qs, u"2026-03-02"_qs) + E(u"领用状态"_qs, u"领用"_qs) +
                           E(u"合计金额"_qs, u"500.00"_qs) + E(u"数量"_qs, u"1"_qs) + E(u"单价"_qs, u"500"_qs)));
 
+// Another window posts a deduction of 250.00 to employee 007 while the
+// editor is open: received 450.00, balance 50.00.
+void PostDeductionMeanwhile()
+{
+    QString posted = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+    posted = ClientSetTagValue(posted, u"已收保证金"_qs, u"450.00"_qs);
+    posted = ClientSetTagValue(posted, u"应收保证金余额"_qs, u"50.00"_qs);
+    QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, posted), 0);
+}
+
 } // namespace
 
 class SheetSavesTest : public QObject
@@ -139,11 +149,7 @@ private slots:
         bool ran = false;
         WhenShown(
             [](frmYgEdit &e) {
-                // Another window posts a deposit meanwhile.
-                QString posted = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
-                posted = ClientSetTagValue(posted, u"已收保证金"_qs, u"450.00"_qs);
-                posted = ClientSetTagValue(posted, u"应收保证金余额"_qs, u"50.00"_qs);
-                QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, posted), 0);
+                PostDeductionMeanwhile();
                 e.edit(u"Txdz"_qs)->setText(u"北街 3 号"_qs);
             },
             true, &ran);
@@ -167,6 +173,57 @@ private slots:
         QCOMPARE(ClientGetTagValue(list, u"03"_qs), QString());
         QVERIFY(!list.contains(u"手机领用"_qs));
         QCOMPARE(env.log.last(), u"修改员工信息|员工部门:甲部,编号:007"_qs);
+    }
+
+    // The balance follows the deposit fields as the server holds them at the
+    // save: a deduction posted while the editor was open is not undone when
+    // the operator changes what is due.
+    void touchingTheDueKeepsAPosting()
+    {
+        bool ran = false;
+        WhenShown(
+            [](frmYgEdit &e) {
+                PostDeductionMeanwhile();
+                e.edit(u"Ysbzj"_qs)->setText(u"510"_qs);
+            },
+            true, &ran);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"应收保证金"_qs), u"510"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"已收保证金"_qs), u"450.00"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"60.00"_qs);
+    }
+
+    // A deposit field that holds no amount keeps the editor open at the save,
+    // names the field, and nothing is stored; the mended text then saves.
+    void nonAmountIsRefusedAtTheSave()
+    {
+        bool ran = false;
+        bool keptOpen = false;
+        QString told;
+        QString storedMeanwhile;
+        WhenShown(
+            [&](frmYgEdit &e) {
+                e.edit(u"Ysje"_qs)->setText(u"五十"_qs);
+                QTimer::singleShot(0, &e, [&, editor = &e] {
+                    keptOpen = editor->isVisible();
+                    told = Prompt::last().text;
+                    storedMeanwhile = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+                    editor->edit(u"Ysje"_qs)->setText(u"50"_qs);
+                    Prompt::scriptAnswers({Prompt::Yes});
+                    editor->close();
+                });
+            },
+            true, &ran);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        QVERIFY(keptOpen);
+        QCOMPARE(told, u"已收保证金“五十”不是有效的金额，请改正后再保存！"_qs);
+        QCOMPARE(ClientGetTagValue(storedMeanwhile, u"已收保证金"_qs), u"200.00"_qs);
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"已收保证金"_qs), u"50.00"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"450.00"_qs);
     }
 
     // Opening and saving without a change writes nothing and logs nothing.

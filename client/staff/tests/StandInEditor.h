@@ -26,6 +26,7 @@ public:
     QString YgBh() const override { return m_number; }
     void setYgBh(const QString &number) override { m_number = number; }
     QString Ygbm() const override { return m_department; }
+    void setYgbm(const QString &department) override { m_department = department; }
     void setHiddenHandler(std::function<void()> handler) override { m_hidden = std::move(handler); }
 
     // What the operator enters, then the close with the save answer.

@@ -24,6 +24,22 @@
 #include <QToolButton>
 
 namespace {
+// Runs `act` once the editor, just closed by the operator, is shown again
+// (the list shows it again when the save could not go through).
+void WhenShownAgain(StandInEditor &e, std::function<void()> act)
+{
+    auto *poll = new QTimer(&e);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, &e, [poll, &e, act] {
+        if (!e.isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act();
+    });
+    poll->start();
+}
+
 QString Employee(const QString &number, const QString &name, const QString &department, const QString &post,
                  const QString &partTime2 = QString())
 {
@@ -358,11 +374,63 @@ private slots:
         QCOMPARE(ClientGetTagValue(ApiReadRecord(BriefFile(), u"丙部"_qs, u"005"_qs), u"编号"_qs), u"005"_qs);
         QVERIFY(w.CmdAdd()->isEnabled());
 
-        // Declining the offered number stores nothing and says so.
+        // Declining the offered number stores nothing and says so; the
+        // editor comes back with what was typed, and the operator's No to
+        // saving then ends the add.
+        bool shownAgain = false;
+        QString typedAgain;
+        FrmYgxx::setEditorFactory(StandInFactory([&](StandInEditor &e) {
+            e.type(Employee(u"001"_qs, u"新人"_qs, u"丙部"_qs, u"司机"_qs));
+            e.closeEditor(true);
+            WhenShownAgain(e, [&e, &shownAgain, &typedAgain] {
+                shownAgain = true;
+                typedAgain = e.GetYgxx();
+                e.closeEditor(false);
+            });
+        }));
         Prompt::scriptAnswers({Prompt::No});
         w.CmdAdd_Click();
         QCOMPARE(Prompt::last().text, u"没有所在部门或员工编号，新员工信息没有保存！"_qs);
+        QVERIFY(shownAgain);
+        QCOMPARE(ClientGetTagValue(typedAgain, u"姓名"_qs), u"新人"_qs);
         QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"004"_qs, u"005"_qs}));
+        QVERIFY(w.CmdAdd()->isEnabled());
+    }
+
+    // An add that cannot be stored keeps the editor: the operator types the
+    // missing department into the editor shown again and the save goes
+    // through. The editor starts in the department the list shows.
+    void addWithoutDepartmentKeepsTheEditor()
+    {
+        int shown = 0;
+        QString startDepartment;
+        FrmYgxx::setEditorFactory(StandInFactory([&](StandInEditor &e) {
+            startDepartment = e.Ygbm();
+            e.type(Employee(u"030"_qs, u"补部门"_qs, QString(), u"司机"_qs));
+            e.closeEditor(true);
+            WhenShownAgain(e, [&e, &shown] {
+                ++shown;
+                e.type(Employee(u"030"_qs, u"补部门"_qs, u"乙部"_qs, u"司机"_qs));
+                e.closeEditor(true);
+            });
+        }));
+        FrmYgxx w;
+        ChooseDepartment(w, u"乙部"_qs);
+        Prompt::scriptAnswers({Prompt::Yes}); // table mode
+        w.CmdAdd_Click();
+        QCOMPARE(startDepartment, u"乙部"_qs);
+        QCOMPARE(shown, 1);
+        QCOMPARE(Prompt::history().at(Prompt::history().size() - 1).text, u"没有所在部门或员工编号，新员工信息没有保存！"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"乙部"_qs, u"030"_qs), u"姓名"_qs), u"补部门"_qs);
+        // The stored employee is the highlighted row, and the boxes name him.
+        const int row = w.YgxxQd()->Row();
+        QCOMPARE(w.YgxxQd()->TextMatrix(row, FindColumn(*w.YgxxQd(), u"编号"_qs)), u"030"_qs);
+        QCOMPARE(w.TxtBh()->text(), u"030"_qs);
+        QCOMPARE(w.TxtXm()->text(), u"补部门"_qs);
+        QCOMPARE(env.log.last(), u"新增员工信息|员工部门:乙部,编号:030"_qs);
+        // The tests after this one count 乙部 without him.
+        QCOMPARE(ApiDeleteRecord(DetailFile(), u"乙部"_qs, u"030"_qs) | ApiDeleteRecord(BriefFile(), u"乙部"_qs, u"030"_qs),
+                 0);
     }
 
     void modifyingTheDepartmentMovesBothRecords()

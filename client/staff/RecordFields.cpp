@@ -1,5 +1,6 @@
 #include "RecordFields.h"
 
+#include <CalcSub.h>
 #include <Numbers.h>
 
 #include <cmath>
@@ -114,4 +115,21 @@ QString FormatCents(qint64 cents)
 QString FormatAmount(double value)
 {
     return FormatCents(CentsOf(value));
+}
+
+bool BookableAmount(const QString &text, qint64 &cents)
+{
+    cents = 0;
+    if (text.trimmed().isEmpty())
+        return true;
+    double value = 0;
+    try {
+        value = EvalExpression(text.trimmed());
+    } catch (const ExpressionError &) {
+        return false;
+    }
+    if (!AmountInRange(value))
+        return false;
+    cents = CentsOf(value);
+    return true;
 }

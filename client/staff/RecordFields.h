@@ -28,3 +28,9 @@ qint64 CentsOf(double value);
 QString FormatCents(qint64 cents);
 // fmt(x): the number formatted "#0.00", halves away from zero.
 QString FormatAmount(double value);
+
+// An amount as it is booked or stored: true with `cents` when the text is
+// empty (0) or its expression evaluates to an amount within the range; false
+// for a text the evaluator refuses ("五十") or an amount beyond the range.
+// Every window that takes an amount from the operator asks here.
+bool BookableAmount(const QString &text, qint64 &cents);
