@@ -3,6 +3,7 @@
 #include "QtCameraSource.h"
 #include "SyntheticCameraSource.h"
 
+#include <PlainTextLabels.h>
 #include <QtTranslations.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lensprobe"));
     InstallQtChineseTranslations(app);
+    KeepLabelsPlain(app);
 
     // TESSEL_CAMERA=synthetic tries the program on a machine without a camera.
     CameraSource *source = nullptr;

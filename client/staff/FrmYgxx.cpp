@@ -15,6 +15,7 @@
 #include <ServApiCommands.h>
 #include <WaitScope.h>
 #include <WindowEffects.h>
+#include <WindowOwner.h>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -521,6 +522,7 @@ QString FrmYgxx::untouchedRecord(EditorMode mode, const QString &record)
 void FrmYgxx::ShowOwnedEditor(QWidget *editor)
 {
     editor->setParent(this, Qt::Window);
+    SetWindowOwner(editor, this);
     editor->show();
     editor->raise();
 }
