@@ -2,6 +2,7 @@
 #include "CameraSource.h"
 #include "Lensprobe.h"
 
+#include <PlainTextLabels.h>
 #include <QtTranslations.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lensprobe"));
     InstallQtChineseTranslations(app);
+    KeepLabelsPlain(app);
 
     // TESSEL_CAMERA=synthetic tries the program on a machine without a camera.
     AutoCam cam(ConfiguredCameraSource());

@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth socat poppler-utils fonts-wqy-microhei
-  qt6-translations-l10n openbox x11-utils
+  qt6-translations-l10n openbox x11-utils libxcb1-dev
+  dbus-daemon dbus-bin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "ClientProgram.h"
 #include "DesktopProbe.h"
 
+#include <PlainTextLabels.h>
 #include <QtTranslations.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dovekey"));
     InstallQtChineseTranslations(app);
+    KeepLabelsPlain(app);
     // Hidden windows hold state; the program ends only through the login
     // window's exit.
     QApplication::setQuitOnLastWindowClosed(false);

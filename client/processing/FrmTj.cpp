@@ -651,6 +651,10 @@ void FrmTj::CmdTj_Click()
     // department would rebuild the grids under it.
     m_CmdTj->setEnabled(false);
     m_ComBm->setEnabled(false);
+    // The sums are not there until the run ends: the lists are not yet to
+    // be saved or printed.
+    m_CmdFile->setEnabled(false);
+    m_CmdPrint->setEnabled(false);
     {
         WaitScope scope(this);
         // The range as it was when the run began: the date boxes are the
@@ -738,8 +742,9 @@ void FrmTj::CmdFile_Click()
     FlexGrid *grid = shifts ? m_BctjQd : m_KqtjQd;
     const QString title = shifts ? u"员工班次统计信息清单"_qs : u"员工考勤统计信息清单"_qs;
     const QString content = shifts ? u"员工班次统计"_qs : u"员工考勤统计"_qs;
-    if (grid->Rows() <= 1)
+    if (busy() || grid->Rows() <= 1)
         return;
+    WaitScope scope(this);
     const QString name = title + Clock::today().toString(u"yyMMdd"_qs) + u".txt"_qs;
     const QString answer = m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, name);
     if (answer.isEmpty())
@@ -758,8 +763,9 @@ void FrmTj::CmdPrint_Click()
 {
     const bool shifts = m_SSTab1->currentIndex() == 1;
     FlexGrid *grid = shifts ? m_BctjQd : m_KqtjQd;
-    if (grid->Rows() <= 1)
+    if (busy() || grid->Rows() <= 1)
         return;
+    WaitScope scope(this);
     ShowInResultGrid(*grid, shifts ? u"员工班次统计表"_qs : u"员工考勤统计表"_qs, this);
     m_host.SaveLogRec(shifts ? u"打印员工班次统计结果"_qs : u"打印员工考勤统计结果"_qs,
                u"共有:"_qs + QString::number(grid->Rows() - 1) + u"条信息打印或显示"_qs);

@@ -837,17 +837,20 @@ QString frmCheck::ExportName(const QString &title)
     return title + Clock::today().toString(u"yyMMdd"_qs) + u".txt"_qs;
 }
 
+// Both hold the window's wait from the log record on to the last cell read:
+// a day picked while the record is written would otherwise reload the grid,
+// and the file or printout would hold that day's rows under this day's title.
 void frmCheck::FileButton_Click(FlexGrid *grid)
 {
+    Wait wait(this);
     const QString title = ListTitle(grid);
     m_host.SaveLogRec(u"清单存盘操作"_qs, title);
-    if (grid->Rows() <= 1)
+    if (wait.stale() || grid->Rows() <= 1)
         return;
     const QString answer =
         m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, ExportName(title));
-    if (answer.isEmpty())
+    if (answer.isEmpty() || wait.stale())
         return;
-    Wait wait(this);
     setStatus(u"保存查询结果文本文件..."_qs);
     PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
     setStatus(QString());
@@ -855,7 +858,9 @@ void frmCheck::FileButton_Click(FlexGrid *grid)
 
 void frmCheck::PrtButton_Click(FlexGrid *grid)
 {
+    Wait wait(this);
     const QString title = ListTitle(grid);
     m_host.SaveLogRec(u"清单打印操作"_qs, title);
-    ShowInResultGrid(*grid, title, this);
+    if (!wait.stale())
+        ShowInResultGrid(*grid, title, this);
 }

@@ -179,13 +179,15 @@ void frmCx::Scancmd_Click()
             FitColumnsToCells(*m_Kqqd, this);
         }
         m_CmdStop->setEnabled(false);
+        // Still held: a second query started while the record is written
+        // would refill the list it counts.
+        m_host.SaveLogRec(u"查询操作"_qs, u"查到 "_qs + QString::number(m_Kqqd->Rows() - 1) + u"条信息"_qs);
     }
     m_Scancmd->setEnabled(true);
     if (!cutDays.isEmpty())
         Prompt::show(cutDays.join(u"、"_qs)
                          + QStringLiteral("满足条件的考勤纪录多于%1条，只列出前%1条，请重新设定条件再查询！").arg(kMaxDayHits),
                      u"提示"_qs, Prompt::Ok, Prompt::Information, this);
-    m_host.SaveLogRec(u"查询操作"_qs, u"查到 "_qs + QString::number(m_Kqqd->Rows() - 1) + u"条信息"_qs);
 }
 
 void frmCx::Kqqd_Click(int row, int col)
@@ -215,6 +217,9 @@ void frmCx::Kqqd_Click(int row, int col)
 
 void frmCx::CmdPrint_Click()
 {
+    if (busy())
+        return;
+    WaitScope scope(this);
     CmnGrd::instance().CmnGrdPrint(*m_Kqqd, u"员工考勤统计表"_qs);
     m_host.SaveLogRec(u"清单打印操作"_qs, u"员工考勤统计表"_qs);
 }

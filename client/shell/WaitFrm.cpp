@@ -35,6 +35,9 @@ WaitFrm::WaitFrm(QWidget *parent)
     setObjectName(QStringLiteral("WaitFrm"));
     m_Prmpt->setObjectName(QStringLiteral("Prmpt"));
     m_Msg->setObjectName(QStringLiteral("Msg"));
+    // Notices carry names and values from records.
+    m_Prmpt->setTextFormat(Qt::PlainText);
+    m_Msg->setTextFormat(Qt::PlainText);
     m_Loglist->setObjectName(QStringLiteral("Loglist"));
     m_Command1->setObjectName(QStringLiteral("Command1"));
 

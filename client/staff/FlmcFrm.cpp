@@ -395,9 +395,14 @@ void FlmcFrm::CmdFile_Click()
 
 void FlmcFrm::CmdPrint_Click()
 {
+    if (IsWaiting(this))
+        return;
+    // Held from the log record on: another category picked while it is
+    // written would reload the list printed under this one's name.
+    WaitScope scope(this);
     const QString cat = m_FlmcQd->currentText();
     ShellEnv::current().SaveLogRec(u"执行分类名称打印功能"_qs, u"分类名称："_qs + cat);
-    if (m_printGrid && m_FlxxQd->Rows() > 1)
+    if (!scope.stale() && m_printGrid && m_FlxxQd->Rows() > 1)
         m_printGrid(*m_FlxxQd, u"分类名称："_qs + cat);
 }
 

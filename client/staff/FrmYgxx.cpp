@@ -17,6 +17,7 @@
 #include <ServApiCommands.h>
 #include <WaitScope.h>
 #include <WindowEffects.h>
+#include <WindowOwner.h>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -553,6 +554,7 @@ QString FrmYgxx::untouchedRecord(EditorMode mode, const QString &record)
 void FrmYgxx::ShowOwnedEditor(QWidget *editor)
 {
     editor->setParent(this, Qt::Window);
+    SetWindowOwner(editor, this);
     editor->show();
     editor->raise();
 }

@@ -1,6 +1,7 @@
 #include "ServerMain.h"
 #include "TerminationWatch.h"
 
+#include <PlainTextLabels.h>
 #include <QtTranslations.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     InstallQtChineseTranslations(app);
+    KeepLabelsPlain(app);
     // The window spends most of its life hidden behind the tray icon, so the
     // program ends when the window is unloaded, not when no window is left.
     app.setQuitOnLastWindowClosed(false);

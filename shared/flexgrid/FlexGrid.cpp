@@ -1,5 +1,7 @@
 #include "FlexGrid.h"
 
+#include <PlainTextLabels.h>
+
 #include <QDateTime>
 #include <QEvent>
 #include <QPointer>
@@ -798,7 +800,7 @@ void FlexGrid::showPreedit()
         m_preeditLabel = new QLabel(m_table->viewport());
         m_preeditLabel->setObjectName(QStringLiteral("preedit"));
         m_preeditLabel->setAutoFillBackground(true);
-        m_preeditLabel->setTextFormat(Qt::RichText);
+        AllowRichText(m_preeditLabel); // the cell's text escaped, the composition underlined
         m_preeditLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // The composition stands where its text will go: after the cell's text.

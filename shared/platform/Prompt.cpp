@@ -79,6 +79,8 @@ Prompt::Button Prompt::show(const QString &text, const QString &title, Buttons b
         shown.answer = g_script(shown);
     } else if (!headless()) {
         QMessageBox box(toIcon(icon), title, text, QMessageBox::NoButton, parent);
+        // The text often holds what an operator typed or a record holds.
+        box.setTextFormat(Qt::PlainText);
         for (Button b : {Ok, Yes, No, Retry, Abort, Ignore, Cancel})
             if (buttons.testFlag(b))
                 box.addButton(toBox(b));

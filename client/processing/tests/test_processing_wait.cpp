@@ -5,7 +5,11 @@
 #include "../../attendance/punch/tests/PunchTestSupport.h"
 #include "ProcessingTestEnv.h"
 
+#include <CmnGrd.h>
 #include <DelayRelay.h>
+#include <GridGolden.h>
+#include <NetShellServer.h>
+#include <OperationLog.h>
 #include <StoredText.h>
 #include <FlexGrid.h>
 #include <WaitScope.h>
@@ -120,12 +124,14 @@ struct Rig
 };
 
 enum class Handler { AutoCheck, Absences, Statistics, Correction, AbsenceCorrection };
+enum class Listing { Export, Print };
 enum class During { Nothing, Close, PressAgain, DateByKeys, DateSet };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Handler)
 Q_DECLARE_METATYPE(During)
+Q_DECLARE_METATYPE(Listing)
 
 class TestProcessingWait : public QObject
 {
@@ -297,6 +303,91 @@ private slots:
         for (const auto &[hn, h] : handlers)
             for (const auto &[an, a] : actions)
                 QTest::newRow((QByteArray(hn) + " / " + an).constData()) << h << a;
+    }
+
+    // The punch list of the loaded day, saved or printed while another day
+    // is picked during the wait for the log record: the file or printout
+    // holds the first day's rows, as a run without the pick does, and the
+    // picked day comes afterwards.
+    void listingDuringTheWait_data()
+    {
+        QTest::addColumn<Listing>("listing");
+        QTest::addColumn<bool>("pick");
+        QTest::newRow("存盘") << Listing::Export << false;
+        QTest::newRow("存盘 / date set") << Listing::Export << true;
+        QTest::newRow("打印") << Listing::Print << false;
+        QTest::newRow("打印 / date set") << Listing::Print << true;
+    }
+
+    void listingDuringTheWait()
+    {
+        QFETCH(Listing, listing);
+        QFETCH(bool, pick);
+        Rig rig;
+        QVERIFY(rig.start());
+        m_env.settings.setValue(u"KqQdSx"_qs, u"0"_qs);
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+        // The log record goes to the server through the relay, as the
+        // program's shell writes it, so the handler waits for it.
+        NetShellServer net;
+        OperationLog log(net, [] { return u"KqLogRec\\"_qs; }, [] { return u"检查员"_qs; });
+        QStringList logged;
+        m_env.onLog = [&](const QString &cz, const QString &bz) { logged << log.SaveLogRec(cz, bz); };
+        QTemporaryDir out;
+        const QString file = out.filePath(u"list.txt"_qs);
+        m_env.inputBox = [&](QWidget *, const QString &, const QString &, const QString &) { return file; };
+        QList<QStringList> printed;
+        QString caption;
+        CmnGrd &grd = CmnGrd::instance();
+        grd.modalDisplay().setDriver([&](QWidget &win) {
+            caption = win.windowTitle();
+            printed = GridCells(*grd.Grd());
+        });
+        QPointer<frmCheck> w = new frmCheck();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString first = w->Kqqd()->Tag();
+        QCOMPARE(first, u"2006-03-01"_qs);
+        const QList<QStringList> shown = GridCells(*w->Kqqd());
+        bool picked = false;
+        rig.relay->setDelay(kDelayMs);
+        QMetaObject::Connection seen;
+        if (pick)
+            seen = connect(rig.relay.get(), &DelayRelay::requestSeen, w, [&] {
+                QTimer::singleShot(kDelayMs / 2, w, [&] {
+                    if (picked || !w)
+                        return;
+                    picked = true;
+                    w->ChkDate()->setDate(kOtherDay);
+                });
+            });
+        w->button(listing == Listing::Export ? u"FileKq"_qs : u"PrtKq"_qs)->click();
+        disconnect(seen);
+        rig.relay->setDelay(0);
+        m_env.onLog = {};
+        m_env.inputBox = {};
+        grd.modalDisplay().setDriver({});
+        QCOMPARE(picked, pick);
+        const QString title = first + u" 员工考勤原始信息清单"_qs;
+        if (listing == Listing::Export) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = f.readAll().split('\n');
+            QCOMPARE(lines.size(), shown.size() + 1);
+            // The key column ends each line: every row is the first day's.
+            for (int r = 1; r < shown.size(); ++r)
+                QVERIFY2(lines.at(r).trimmed().endsWith(shown.at(r).last().toLatin1()),
+                         lines.at(r).constData());
+        } else {
+            QCOMPARE(caption, title);
+            QCOMPARE(printed, shown);
+        }
+        if (pick)
+            QTRY_COMPARE_WITH_TIMEOUT(w->Kqqd()->Tag(), kOtherDay.toString(u"yyyy-MM-dd"_qs), 5000);
+        QCOMPARE(logged.size(), 1);
+        QVERIFY(!logged.first().isEmpty());
+        delete w.data();
     }
 
     void actionDuringTheWait()

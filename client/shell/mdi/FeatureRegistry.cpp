@@ -1,6 +1,7 @@
 #include "FeatureRegistry.h"
 
 #include <WaitScope.h>
+#include <WindowOwner.h>
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -97,15 +98,7 @@ void ShowOwned(QWidget *w, QWidget *owner)
 {
     // Ownership is the window system's relation only: the owner is not the
     // Qt parent, so a window owned elsewhere never changes hands.
-    w->winId();
-    QWindow *handle = w->windowHandle();
-    QWindow *ownerHandle = nullptr;
-    if (owner) {
-        owner->winId();
-        ownerHandle = owner->window()->windowHandle();
-    }
-    if (handle && handle->transientParent() != ownerHandle)
-        handle->setTransientParent(ownerHandle);
+    SetWindowOwner(w, owner);
     if (w->isMinimized())
         w->showNormal();
     else

@@ -55,6 +55,8 @@ public:
     {
         log << Cz + u'|' + Bz;
         logs << qMakePair(Cz, Bz);
+        if (onLog)
+            onLog(Cz, Bz);
     }
     void DispMsg(const QString &M, const QString &Pr) override { messages << Pr + u':' + M; }
     QString workFolder() const override { return work.path(); }
@@ -81,6 +83,9 @@ public:
     // The log's entries, as "action|remark" lines and as pairs.
     QStringList log;
     QList<QPair<QString, QString>> logs;
+    // Called with each entry after it is recorded: a test that needs the
+    // entry to reach the server, and wait for it, writes it there.
+    std::function<void(const QString &, const QString &)> onLog;
     // The prompt window's messages, as "prompt:message".
     QStringList messages;
     QTemporaryDir work;
