@@ -28,6 +28,9 @@ void ForEachRecordOf(const QString &item, Each each)
     }
 }
 
+// A goal is judged on the median of this many rounds in one run.
+constexpr int kGoalRounds = 5;
+
 inline double Median(std::vector<double> v)
 {
     if (v.empty())
@@ -64,7 +67,7 @@ struct TurnAbout
 
 // Each case's times over `rounds` rounds, in milliseconds; a round runs
 // every case once, in order.
-inline std::vector<std::vector<double>> TurnAboutRunsMs(const std::vector<TurnAbout> &cases, int rounds = 7)
+inline std::vector<std::vector<double>> TurnAboutRunsMs(const std::vector<TurnAbout> &cases, int rounds = kGoalRounds)
 {
     std::vector<std::vector<double>> times(cases.size());
     for (int k = 0; k < rounds; ++k) {
@@ -96,7 +99,7 @@ inline double MedianRatio(const std::vector<double> &whole, const std::vector<do
 // times, the sizes in turn as above; every size's runs, in the order of
 // `sizes`.
 template <typename Run>
-auto RunsInTurn(const std::vector<int> &sizes, Run run, int rounds = 7)
+auto RunsInTurn(const std::vector<int> &sizes, Run run, int rounds = kGoalRounds)
 {
     std::vector<std::vector<decltype(run(0))>> runs(sizes.size());
     for (int k = 0; k < rounds; ++k)

@@ -130,7 +130,7 @@ int main(int argc, char **argv)
     if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
         sizes = {QByteArray(argv[1]).toInt()};
     std::printf("result window, field query, one hit in %d records (goal at 100000: <= 2000 ms; twice the records "
-                "<= 2.2x the time; the median of seven runs, the sizes in turn, and of the rounds' ratios)\n",
+                "<= 2.2x the time; the median of five rounds, the sizes in turn, and of the rounds' ratios)\n",
                 kEvery);
     const auto runs = RunsInTurn(sizes, Run);
     for (size_t s = 0; s < sizes.size(); ++s) {

@@ -250,7 +250,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
     std::printf("range statistics over a month, all departments (goal: load and sums together at 1000 <= 2000 ms, "
-                "at 5000 <= 8000 ms; twice the staff <= 2.2x the time; the sums are the median of seven runs, "
+                "at 5000 <= 8000 ms; twice the staff <= 2.2x the time; the sums are the median of five rounds, "
                 "the half and the whole size in turn, and of the rounds' ratios)\n");
     const QHash<int, double> goals = {{1000, 2000}, {5000, 8000}};
     // A size given on the command line runs with its half (for profiling).

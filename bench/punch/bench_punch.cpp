@@ -1,10 +1,18 @@
 // Punch registration at the clock in the morning rush: the day file already
 // holds a punch for nearly every employee, their one-second record names
 // running ahead of the clock, and the list reloads after every punch. The
-// real window against the real server on loopback, against the floor of
-// decoding the day file and listing its record names once in-process, in
-// the same run; each size also at half to show linearity.
+// synthetic camera takes a still with every punch a second or more apart,
+// and the list is timed both while its cache serves it and after the
+// cache's minute ran out. The real window against the real server on
+// loopback, against the floor of decoding the day file and listing its
+// record names once in-process, in the same run; each size also at half to
+// show linearity, the sizes in turn, the median of five rounds.
+#include "../FloorSupport.h"
 #include "PunchTestSupport.h"
+
+#include <AutoCam.h>
+#include <CaptureCtl.h>
+#include <SyntheticCameraSource.h>
 
 #include <ClientTagText.h>
 #include <FlexGrid.h>
@@ -15,6 +23,7 @@
 #include <Wck_comm.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -73,11 +82,30 @@ QString DayFile(const QList<TestEmployee> &staff, const QDate &day, const QTime 
            + QStringLiteral("</上班记录>\r\n<缺勤记录>\r\n</缺勤记录>\r\n");
 }
 
-double Median(std::vector<double> v)
+// The station's camera: the synthetic device behind the camera window, its
+// stills written into the work folder as the program's are.
+class SyntheticPunchCamera : public PunchCamera
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+public:
+    SyntheticPunchCamera() : m_cam(new SyntheticCameraSource) { m_cam.setStillFolder(WorkFolder::path()); }
+    void CamConnect(QWidget *owner, int device, bool preview) override { m_cam.CamConnect(owner, device, preview); }
+    void CamDisConnect() override { m_cam.CamDisConnect(); }
+    QString TakePic(QLabel *image) override
+    {
+        const QString name = m_cam.TakePic(image);
+        stills += !name.isEmpty() && name != AutoCam::kNoStill;
+        return name;
+    }
+    void setPreview(bool on) override { m_cam.Capture1()->setPreview(on); }
+    bool dynamic() const override { return m_cam.Dynamic()->isChecked(); }
+    int stills = 0;
+
+private:
+    AutoCam m_cam;
+};
+
+// The list cache keeps the day's punches for a minute.
+constexpr qint64 kListCacheOutMs = 61000;
 
 struct Result
 {
@@ -112,8 +140,7 @@ Result Run(int n)
     ResetCommandCaches();
     PunchTestEnv env;
     env.settings.setValue(QStringLiteral("KqQdSx"), QStringLiteral("1"));
-    FakeCamera camera;
-    camera.mode = FakeCamera::Missing;
+    SyntheticPunchCamera camera;
     RecordingSound sound;
     auto *w = new FrmKq(&camera, &sound);
     w->Form_Load();
@@ -134,13 +161,16 @@ Result Run(int n)
         Clock::setOffsetMs(Clock::offsetMs() + 1100);
         warm.push_back(punch((i * 397) % n));
     }
-    // With the list's cache gone, as after its 60 seconds.
+    // A punch after a quiet minute: the list's cache has run out and asks
+    // the server whether the day changed (it did, with the last punch).
     for (int i = 0; i < kPunches / 2; ++i) {
-        ResetCommandCaches();
+        Clock::setOffsetMs(Clock::offsetMs() + kListCacheOutMs);
         cold.push_back(punch((i * 211 + 7) % n));
     }
     r.punchMs = Median(warm);
     r.coldMs = Median(cold);
+    if (camera.stills < int(warm.size() + cold.size()))
+        std::printf("  !! %d stills for %d punches\n", camera.stills, int(warm.size() + cold.size()));
     if (w->Kqqd()->Rows() - 1 != shown + int(warm.size() + cold.size()))
         std::printf("  !! the list shows %d rows, expected %d\n", w->Kqqd()->Rows() - 1,
                     shown + int(warm.size() + cold.size()));
@@ -178,16 +208,25 @@ Result Run(int n)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    std::printf("punch registration, day file holding a punch per employee (goal at 5000: <= 50 ms)\n");
-    double last = 0;
-    for (const int n : {2500, 5000}) {
-        const Result r = Run(n);
-        std::printf("  %5d employees: punch %8.2f ms (after the list cache %8.2f ms), floor %6.2f ms, ratio %6.1fx%s\n",
-                    n, r.punchMs, r.coldMs, r.floorMs, r.floorMs > 0 ? r.punchMs / r.floorMs : 0.0,
-                    n == 5000 ? (r.punchMs <= 50 ? "  goal met" : "  GOAL MISSED") : "");
-        if (last > 0)
-            std::printf("  twice the staff: %.2fx the time (linear <= 2.2x)\n", r.punchMs / last);
-        last = r.punchMs;
+    std::printf("punch registration on %s, day file holding a punch per employee, a still with each punch "
+                "(goal at 5000: <= 50 ms, after the list cache too; twice the staff <= 2.2x the time; the median "
+                "of five rounds, the sizes in turn, and of the rounds' ratios)\n",
+                qPrintable(QGuiApplication::platformName()));
+    const std::vector<int> sizes = {2500, 5000};
+    const auto runs = RunsInTurn(sizes, Run, kGoalRounds);
+    for (size_t s = 0; s < sizes.size(); ++s) {
+        const int n = sizes[s];
+        const double floor = MedianOf(runs[s], &Result::floorMs);
+        std::printf("  %5d employees (floor %6.2f ms):\n", n, floor);
+        const auto line = [&](const char *what, double Result::*figure) {
+            const double ms = MedianOf(runs[s], figure);
+            const double ratio =
+                s > 0 ? MedianRatio(FigureOf(runs[s], figure), FigureOf(runs[s - 1], figure)) : 0;
+            std::printf("    %-26s %8.2f ms  ratio %6.1fx%s%s\n", what, ms, floor > 0 ? ms / floor : 0.0,
+                        n == 5000 ? (ms <= 50 ? "  goal met" : "  GOAL MISSED") : "", HalfNote(ratio).c_str());
+        };
+        line("punch", &Result::punchMs);
+        line("punch after the list cache", &Result::coldMs);
     }
     return 0;
 }

@@ -783,8 +783,13 @@ void frmCheck::SetKqCell(int row, int column)
                         m_Kqqd->setTextMatrix(r, kCorrectedCols[c], before[c]);
                     break;
                 }
-            if (!wait.stale() && (column == PunchCol::Bj || column == PunchCol::Zt || column == PunchCol::Bcmc))
-                FitColumnsToCells(*m_Kqqd, this);
+            // The automatic check fits the grid once when its marks are in.
+            if (!wait.stale() && (column == PunchCol::Bj || column == PunchCol::Zt || column == PunchCol::Bcmc)) {
+                if (m_day && m_day->running())
+                    WidenColumnsToRows(*m_Kqqd, row, row + 1);
+                else
+                    FitColumnsToChangedRow(*m_Kqqd, row);
+            }
         }
     }
     setStatus(QString());

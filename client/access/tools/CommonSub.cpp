@@ -242,6 +242,14 @@ void WidenColumnsToRows(FlexGrid &grid, int first, int end)
     FitColumnsOver(grid, std::max(first, 0), std::min(end, grid.Rows()), true);
 }
 
+void FitColumnsToChangedRow(FlexGrid &grid, int row)
+{
+    if (grid.Rows() > kAutoFitMaxRows)
+        WidenColumnsToRows(grid, row, row + 1);
+    else
+        AutoFitColumns(grid);
+}
+
 void FitColumnsToCells(FlexGrid &grid, const QWidget *measure)
 {
     AutoFitColumns(grid, measure);

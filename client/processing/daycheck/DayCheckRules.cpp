@@ -28,13 +28,37 @@ const QString kOvertime = u"加班"_s;
 
 QString Cell(const FlexGrid &g, int r, int c) { return g.TextMatrix(r, c); }
 
-void Mark(FlexGrid &g, int r, int c, const QString &bgr)
+// Makes (r, c) the current cell and the whole selection.
+void MoveTo(FlexGrid &g, int r, int c)
 {
     g.setCol(c);
     g.setRow(r);
     g.setColSel(c);
     g.setRowSel(r);
+}
+
+void Mark(FlexGrid &g, int r, int c, const QString &bgr)
+{
+    MoveTo(g, r, c);
     g.setCellBackColor(r, c, FlexGrid::ColorFromBgrText(bgr));
+}
+
+// Tints one column's cells in the given rows (ascending) and leaves the
+// cursor, the selection and the scrolling as moving onto each cell in turn
+// did. Each move scrolled the grid to its cell and, on a desktop, asked the
+// X server where the pointer was: a round trip per row. Down one column a
+// move either finds its cell in view or scrolls it to the bottom edge, after
+// which every later cell lies below the view again; so the grid ends where
+// the moves to the first cell and to the last take it.
+void TintRows(FlexGrid &g, const QList<int> &rows, int c, const QString &bgr)
+{
+    if (rows.isEmpty())
+        return;
+    const QColor color = FlexGrid::ColorFromBgrText(bgr);
+    for (int r : rows)
+        g.setCellBackColor(r, c, color);
+    MoveTo(g, rows.front(), c);
+    MoveTo(g, rows.back(), c);
 }
 
 // A cell total: read, add, written back in the column's format, so the sum
@@ -645,9 +669,11 @@ void ColorKqQd(FlexGrid &Kqqd, const std::function<void()> &yield)
                                       {PunchCol::Kqgn, u"&H00cffcE2", false},
                                       {PunchCol::Kqsm, u"&H00D5E3E0", false}};
     for (const Pass &pass : passes) {
+        QList<int> rows;
         for (int i = 1; i <= Kqqd.Rows() - 1; ++i)
             if (pass.everyRow || Cell(Kqqd, i, PunchCol::Zt) != u"正常"_s)
-                Mark(Kqqd, i, pass.col, QString::fromUtf16(pass.color));
+                rows.append(i);
+        TintRows(Kqqd, rows, pass.col, QString::fromUtf16(pass.color));
         if (yield)
             yield();
     }
@@ -659,8 +685,10 @@ void ColorQqQd(FlexGrid &KqqqQd, const std::function<void()> &yield)
     static constexpr std::pair<int, const char16_t *> passes[] = {
         {AbsenceCol::Qqlb, u"&H00FCFCE2"}, {AbsenceCol::Qqzs, u"&H00cffcE2"}, {AbsenceCol::Qqsm, u"&H00D5E3E0"}};
     for (const auto &[col, color] : passes) {
+        QList<int> rows;
         for (int i = 1; i <= KqqqQd.Rows() - 1; ++i)
-            Mark(KqqqQd, i, col, QString::fromUtf16(color));
+            rows.append(i);
+        TintRows(KqqqQd, rows, col, QString::fromUtf16(color));
         if (yield)
             yield();
     }

@@ -165,18 +165,25 @@ void DayProcessing::AutoChk_Click()
     Run run(*this);
     if (!run)
         return;
-    AutoCheckPunches(
+    // Each mark waits for its store: the grid is shown as progress, not
+    // repainted inside every wait, and each mark widens only its own row's
+    // columns; the grid is fitted once to all of them at the end, which a
+    // refit of every row after each mark gave as well.
+    GridPaintHold hold(*c.Kqqd, kGridProgressPaintMs);
+    const int marks = AutoCheckPunches(
         *c.Kqqd,
-        [this, &run](int r) {
-            // Each mark waits for its store; rows of other content are not
-            // the rows this check sorted.
+        [this, &run, &hold](int r) {
+            // Rows of other content are not the rows this check sorted.
             if (run.stale())
                 return;
             c.Kqqd->setRow(r);
             if (c.SetKqCell)
                 c.SetKqCell(r, PunchCol::Bj);
+            hold.progress();
         },
         Yield);
+    if (marks > 0 && !run.stale())
+        fit(*c.Kqqd);
     log(u"自动检查考勤记录操作"_s, c.LstLb ? c.LstLb->text() : QString());
 }
 
@@ -343,7 +350,7 @@ void DayProcessing::SetQqCell(int r, int col)
     g.setRow(r);
     SaveQqRec(g, kqxxPath(), c.Qqrq->text());
     if (!run.stale())
-        fit(g);
+        FitColumnsToChangedRow(g, r);
 }
 
 void DayProcessing::AddQq_Click()

@@ -6,7 +6,9 @@
 #include "../../tests/ProcessingTestEnv.h"
 
 #include <ClientTagText.h>
+#include <CommonSub.h>
 #include <DayProcessing.h>
+#include <LoginDigest.h>
 #include <FlexGrid.h>
 #include <frmCheck.h>
 
@@ -51,6 +53,7 @@ private slots:
     void initTestCase();
     void wholeDay();
     void nightShiftKeepsBothPunches();
+    void marksGoIntoTheirRecordsBesideTheClock();
 
 private:
     ServerFixture m_server;
@@ -81,6 +84,24 @@ void DayCheckWindowTest::initTestCase()
                                DayFile({{u"060303060500"_qs, Punch(u"003"_qs, u"06:05:00"_qs, u"夜班"_qs, u"下班"_qs)},
                                         {u"060303215500"_qs, Punch(u"003"_qs, u"21:55:00"_qs, u"夜班"_qs, u"上班"_qs)},
                                         {u"060303215800"_qs, Punch(u"003"_qs, u"21:58:00"_qs, u"夜班"_qs, u"上班"_qs)}})));
+    // A busy morning: forty employees, every third swiped twice on coming
+    // in, every fifth left twice; a late station's punches at the end.
+    QList<QPair<QString, QString>> busy, late;
+    for (int i = 0; i < 40; ++i) {
+        const QString bh = QStringLiteral("1%1").arg(i, 2, 10, QLatin1Char('0'));
+        const QTime in = QTime(7, 30).addSecs(i * 37), out = QTime(17, 0).addSecs(i * 41);
+        auto add = [&](QList<QPair<QString, QString>> &to, const QTime &t, const QString &function) {
+            to.append({u"060305"_qs + t.toString(u"HHmmss"_qs), Punch(bh, t.toString(u"HH:mm:ss"_qs), u"早班"_qs, function)});
+        };
+        add(i % 7 == 3 ? late : busy, in, u"上班"_qs);
+        if (i % 3 == 0)
+            add(busy, in.addSecs(13), u"上班"_qs);
+        if (i % 5 == 0)
+            add(busy, QTime(12, 0).addSecs(i), u"下班"_qs);
+        add(busy, out, u"下班"_qs);
+    }
+    std::sort(busy.begin(), busy.end());
+    QVERIFY(m_server.writeText(u"kqxx/0603/060305.qex"_qs, DayFile(busy + late)));
     QVERIFY(StartPunchServer(m_server, staff));
     Clock::setSource([] { return kNow; });
 }
@@ -165,6 +186,69 @@ void DayCheckWindowTest::nightShiftKeepsBothPunches()
     QCOMPARE(mark(u"060303215500"_qs), QString());
     // A repeated on-duty punch is still condemned by the first.
     QCOMPARE(mark(u"060303215800"_qs), u"删除"_qs);
+}
+
+// The check stores each mark into its own record, one read and one write a
+// mark, and never writes the punch item whole: a punch another station
+// appends while the check works stays in the day file. The grid's columns
+// end fitted to the marks.
+void DayCheckWindowTest::marksGoIntoTheirRecordsBesideTheClock()
+{
+    const QString file = u"kqxx\\0603\\060305.qex"_qs;
+    WireClient clock;
+    QVERIFY(clock.connectTo(m_server.port()));
+    const auto tag = [](const QString &name, const QString &value) {
+        return u'<' + name + u'>' + value + u"</"_qs + name + u">\r\n"_qs;
+    };
+    const QString digest = LoginDigest(QString::fromUtf16(kDefaultProdId), u"ADMIN"_qs, u"pw"_qs, QDate::currentDate());
+    QVERIFY(clock.request(u"登录"_qs, u"\r\n"_qs + tag(u"用户名"_qs, u"ADMIN"_qs) + tag(u"密码"_qs, digest)
+                                           + tag(u"MAC地址"_qs, QString()))
+                .contains(u"登录成功！"_qs));
+
+    frmCheck w;
+    w.Form_Load();
+    w.ChkDate()->setDate(QDate(2006, 3, 5));
+    FlexGrid &k = *w.Kqqd();
+    const int punches = k.Rows() - 1;
+    QCOMPARE(punches, 40 + 14 + 8 + 40);
+    int reads = 0;
+    QStringList written;
+    bool appended = false;
+    SetCommandObserver([&](const QString &request) {
+        if (request.contains(u"<命令>读取记录</命令>"_qs))
+            ++reads;
+        if (!request.contains(u"<命令>修改记录</命令>"_qs))
+            return;
+        QVERIFY(request.contains(u"<项目名>上班记录</项目名>"_qs));
+        written << ClientGetTagValue(request, u"记录"_qs);
+        // The clock's punch lands between a mark's read and its write.
+        if (!appended)
+            appended = clock.request(u"创建记录"_qs, u"\r\n"_qs + tag(u"库文件名"_qs, file) + tag(u"项目名"_qs, u"上班记录"_qs)
+                                                      + tag(u"记录"_qs, u"060305090000"_qs)
+                                                      + tag(u"记录值"_qs, Punch(u"999"_qs, u"09:00:00"_qs, u"早班"_qs, u"上班"_qs)))
+                           .contains(u"<SUCCESS>"_qs);
+    });
+    w.button(u"AutoChk"_qs)->click();
+    SetCommandObserver({});
+    QVERIFY(appended);
+    // What a refit of every row after each mark left.
+    QList<int> widths;
+    for (int c = 0; c < k.Cols(); ++c)
+        widths << k.ColWidth(c);
+    FitColumnsToCells(k);
+    for (int c = 0; c < k.Cols(); ++c)
+        QCOMPARE(k.ColWidth(c), widths.at(c));
+    // Each of the 14 repeated on-duty and 8 earlier off-duty punches, once.
+    QCOMPARE(written.size(), 14 + 8);
+    QCOMPARE(reads, written.size());
+    for (const QString &key : std::as_const(written)) {
+        QCOMPARE(key.size(), 12);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(file, u"上班记录"_qs, key), u"标记"_qs), u"删除"_qs);
+    }
+    QCOMPARE(ClientGetTagValue(ApiReadRecord(file, u"上班记录"_qs, u"060305090000"_qs), u"编号"_qs), u"999"_qs);
+    w.ChkDate()->setDate(QDate(2006, 3, 4));
+    w.ChkDate()->setDate(QDate(2006, 3, 5));
+    QCOMPARE(k.Rows() - 1, punches + 1);
 }
 
 QTEST_MAIN(DayCheckWindowTest)
