@@ -43,6 +43,9 @@ public:
     qint16 createItem(const QString &file, const QString &item, const QString &initial) override;
     qint16 modifyRecord(const QString &file, const QString &item, const QString &record,
                         const QString &value) override;
+    void setSessionHandlers(std::function<void(const QString &user)> restored,
+                            std::function<void(const QString &user, const QString &refusal)> refused) override;
+    void passwordChanged(const QString &user, const QString &password) override;
 
 private:
     QStringList m_operators;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the shell's windows need of the server: the connection, the login and
 // the few record commands of the operation log and the operator record. The
 // program's implementation goes through the client data access
@@ -42,4 +44,20 @@ public:
     virtual qint16 createItem(const QString &file, const QString &item, const QString &initial) = 0;
     virtual qint16 modifyRecord(const QString &file, const QString &item, const QString &record,
                                 const QString &value) = 0;
+
+    // The connection logs the operator in again by itself when it comes
+    // back: `restored` after that was accepted, `refused` with the server's
+    // refusal text when it was not.
+    virtual void setSessionHandlers(std::function<void(const QString &user)> restored,
+                                    std::function<void(const QString &user, const QString &refusal)> refused)
+    {
+        Q_UNUSED(restored);
+        Q_UNUSED(refused);
+    }
+    // The operator's own password changed on the server.
+    virtual void passwordChanged(const QString &user, const QString &password)
+    {
+        Q_UNUSED(user);
+        Q_UNUSED(password);
+    }
 };

@@ -49,9 +49,14 @@ loginfrm::loginfrm(ParaFrm &para, ShellServer &server, QWidget *parent)
     // the settings window, which only hides, or a window still waiting for the
     // server would refuse and leave the program running without windows.
     m_exitProgram = [] { QCoreApplication::exit(0); };
+    m_server.setSessionHandlers([this](const QString &user) { sessionRestored(user); },
+                                [this](const QString &user, const QString &refusal) { sessionRefused(user, refusal); });
 }
 
-loginfrm::~loginfrm() = default;
+loginfrm::~loginfrm()
+{
+    m_server.setSessionHandlers({}, {});
+}
 
 void loginfrm::buildWindow()
 {
@@ -283,6 +288,33 @@ void loginfrm::LoadOperatorRights(const QString &user)
     }
     const QString name = unreadable ? QString() : ClientGetTagValue(rec, QStringLiteral("姓名"));
     m_UserName->setText(name.isEmpty() ? user : name);
+}
+
+void loginfrm::sessionRestored(const QString &user)
+{
+    // As a login does, without its log record: the rights may have changed
+    // while the server was away.
+    LoadOperatorRights(user);
+}
+
+void loginfrm::sessionRefused(const QString &user, const QString &refusal)
+{
+    // Nothing goes on as this operator: the gates refuse until a login.
+    m_userNameTag.clear();
+    // Told after the waiting command has had its failure, not inside its wait.
+    QTimer::singleShot(0, this, [this, user, refusal] {
+        if (m_exiting)
+            return;
+        emit sessionLost();
+        m_txtPS->clear();
+        show();
+        raise();
+        activateWindow();
+        Prompt::show(QStringLiteral("与服务器的连接已恢复，但操作员“%1”没能自动重新登录（%2），请重新登录！")
+                         .arg(user, refusal),
+                     QStringLiteral("重新登录"), Prompt::Ok, Prompt::Warning, this);
+        m_txtPS->setFocus();
+    });
 }
 
 void loginfrm::SaveLogRec(const QString &Cz, const QString &Bz)

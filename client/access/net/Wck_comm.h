@@ -99,6 +99,10 @@ public:
     // Grows with every arrival filed and every change of the connection
     // state, so a waiting caller knows whether to look again.
     quint64 activityCount() const { return m_activity; }
+    // Counts the connections made: a request knows whether it goes out on
+    // the channel an earlier one went on (the server keeps a login per
+    // channel).
+    quint64 channelNumber() const { return m_channel; }
 
     // Controls (the shell's windows read them).
     WckSocket *Wck = nullptr;
@@ -150,6 +154,7 @@ private:
     bool m_awayTold = false;
     bool m_closingOurselves = false;
     quint64 m_activity = 0;
+    quint64 m_channel = 0;
 };
 
 // The Winsock error number of a socket error, as the connection state rule
