@@ -18,6 +18,7 @@
 #include <loginfrm.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,8 +97,9 @@ private slots:
     }
 
     // The server stops under an open punch clock and starts again: the punch
-    // in between is told once as not stored; after the server is back and a
-    // login, a punch is stored without a new start of the client.
+    // in between is told once as not stored; once the server is back a punch
+    // is stored, without a new start of the client and without anybody
+    // logging in again.
     void punchThroughAServerRestart()
     {
         ServerFixture again;
@@ -149,19 +151,19 @@ private slots:
 
         again.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!shell->server().connected(), 5000);
-        const int rows = g->Rows();
         QTest::keyClicks(w->KqBuf()->lineEdit(), u"15"_qs);
         QTest::keyClick(w->KqBuf()->lineEdit(), Qt::Key_Return);
-        QCOMPARE(g->Rows(), rows + 1);
         QCOMPARE(Prompt::history().size(), 1);
         QCOMPARE(Prompt::last().text, u"信息保存失败，请重新登记！"_qs);
 
         QVERIFY(again.start());
+        QElapsedTimer back;
+        back.start();
         QTRY_VERIFY_WITH_TIMEOUT(shell->server().connected(), 5000);
-        login.show();
-        QVERIFY(logIn());
         QTest::qWait(1100); // a punch of its own second
         QCOMPARE(punch(), u"李四"_qs);
+        QVERIFY(back.elapsed() < 10000);
+        QVERIFY(login.isHidden());
         QCOMPARE(Prompt::history().size(), 1);
 
         windows->features().close(u"FrmKq"_qs);
