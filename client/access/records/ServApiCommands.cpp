@@ -141,7 +141,9 @@ QString ListEntry(ListKind kind, const QStringList &keys, int i, bool safe,
     if (safe) {
         const QString reply = Exchange(request());
         names = ReadNameList(reply, tag, cap);
-        g_listFailed = !reply.contains(u'<' + tag + u'>');
+        // A file or item that is not there lists nothing; any other reply
+        // without the list leaves it unknown.
+        g_listFailed = !reply.contains(u'<' + tag + u'>') && !ReplyIsMissing(reply);
     }
     NameList &l = list(kind);
     l.keys = keys;
