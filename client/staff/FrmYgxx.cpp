@@ -288,17 +288,31 @@ void FrmYgxx::ComBm_Click()
             appendRecordRow(record, columns);
             hold.progress();
         };
+        // The rows that could be read stay; that the list is not whole is
+        // told once, at its end.
+        bool failed = false;
+        const auto readable = [&failed](const QString &file, const QString &item, const QString &name,
+                                        QString &record) {
+            ReplyKind kind = ReplyKind::Ok;
+            record = ApiReadRecordBuffered(file, item, name, &kind);
+            failed = failed || kind == ReplyKind::Failed;
+            return kind != ReplyKind::Failed;
+        };
         for (const QString &department : departments) {
             for (int i = 1; i <= most; ++i) {
                 const QString n = ApiListRecords(brief, department, i);
                 if (scope.stale())
                     return;
-                if (n.isEmpty())
+                if (n.isEmpty()) {
+                    failed = failed || ApiLastListFailed();
                     break;
-                const QString record = ApiReadRecordBuffered(detail, department, n);
+                }
+                QString record;
+                const bool read = readable(detail, department, n, record);
                 if (scope.stale())
                     return;
-                append(record);
+                if (read)
+                    append(record);
             }
         }
         if (d != QString::fromUtf16(kAllDepartments)) {
@@ -311,15 +325,21 @@ void FrmYgxx::ComBm_Click()
                     const QString n = ApiQueryRecords(brief, dk, conditions, i);
                     if (scope.stale())
                         return;
-                    if (n.isEmpty())
+                    if (n.isEmpty()) {
+                        failed = failed || ApiLastListFailed();
                         break;
-                    const QString record = ApiReadRecordBuffered(brief, dk, n);
+                    }
+                    QString record;
+                    const bool read = readable(brief, dk, n, record);
                     if (scope.stale())
                         return;
-                    append(ClientSetTagValue(record, u"所在部门"_qs, dk));
+                    if (read)
+                        append(ClientSetTagValue(record, u"所在部门"_qs, dk));
                 }
             }
         }
+        if (failed)
+            TellReadFailed();
     }
     m_ComBm->setProperty("Tag", m_ComBm->currentText());
     m_ComBm->setEnabled(true);
