@@ -58,6 +58,11 @@ void NetShellServer::keepConnecting()
     ApiRequestConnection();
 }
 
+quint64 NetShellServer::failedAttempts() const
+{
+    return Wck_comm::instance()->failedAttempts();
+}
+
 QString NetShellServer::serverAddress() const
 {
     const Wck_comm *w = Wck_comm::instance();

@@ -29,6 +29,7 @@ public:
     void startConnection(const QString &ip, quint16 port, const QString &prodId) override;
     bool serverAway() const override;
     void keepConnecting() override;
+    quint64 failedAttempts() const override;
     QString serverAddress() const override;
     void setConnectionWindowVisible(bool visible) override;
     void setTrace(bool on) override;

@@ -24,6 +24,8 @@ public:
     // Asks for a connection in the background when none stands (at most as
     // often as the connection allows); the caller does not wait for it.
     virtual void keepConnecting() {}
+    // Attempts to reach the server that failed so far.
+    virtual quint64 failedAttempts() const { return 0; }
     // The server the connection is pointed at, as "address:port".
     virtual QString serverAddress() const { return {}; }
     virtual void setConnectionWindowVisible(bool visible) = 0;

@@ -180,8 +180,9 @@ void loginfrm::pollConnection()
     // A server that went away is looked for while the operator may want to
     // log in, so the window can say whether it is there.
     m_server.keepConnecting();
-    // Once an outage; a login click tells it again.
-    if (!m_awayTold && m_server.serverAway())
+    // Once a failed attempt: the prompt window hides after a while, and a
+    // server still away is said again at the next attempt that fails.
+    if (m_server.serverAway() && (!m_awayTold || m_server.failedAttempts() != m_awayToldAttempt))
         tellUnreachable();
 }
 
@@ -194,6 +195,7 @@ QString loginfrm::unreachableText() const
 void loginfrm::tellUnreachable()
 {
     m_awayTold = true;
+    m_awayToldAttempt = m_server.failedAttempts();
     // Not twice at once: the poll may have told it while the login waited.
     WaitFrm &frm = WaitFrm::instance();
     if (frm.isVisible() && frm.messageText() == unreachableText())

@@ -103,6 +103,7 @@ private:
     bool m_loginRunning = false;
     bool m_exiting = false;
     bool m_awayTold = false;
+    quint64 m_awayToldAttempt = 0;
 };
 
 // The program's title, shown as the login window's caption.

@@ -225,9 +225,10 @@ bool Wck_comm::attemptDue() const
 
 bool Wck_comm::takeAwayNotice()
 {
-    if (m_awayTold)
+    if (m_awayTold && m_awayToldAt == m_failedAttempts)
         return false;
     m_awayTold = true;
+    m_awayToldAt = m_failedAttempts;
     return true;
 }
 
@@ -235,6 +236,7 @@ void Wck_comm::attemptFailed()
 {
     m_attempt.invalidate();
     m_failed.start();
+    ++m_failedAttempts;
 }
 
 void Wck_comm::startAttempt()

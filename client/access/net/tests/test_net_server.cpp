@@ -51,6 +51,7 @@ private slots:
     void sessionSurvivesARestart();
     void refusedReloginIsToldOnce();
     void loginLostOnAnOpenChannel();
+    void awayToldAgainAtTheNextFailedAttempt();
     void serverStops(); // last: the server is gone afterwards
 
 private:
@@ -389,6 +390,27 @@ void NetServerTest::loginLostOnAnOpenChannel()
     QVERIFY(ReplyAsksForLogin(SendCommand(request)));
     QCOMPARE(relay.answered(), 3);
     QVERIFY(SessionHeld());
+}
+
+// While the server stays away the driver tries again in the background; an
+// action after such a failed attempt is told again, the commands of one
+// action once.
+void NetServerTest::awayToldAgainAtTheNextFailedAttempt()
+{
+    ServerFixture gone;
+    const quint16 port = gone.reservePort();
+    Wck_comm *w = Wck_comm::instance();
+    w->setRetryGapMs(300);
+    QCOMPARE(ApiConnect("127.0.0.1", port), qint16(-1));
+    QTRY_VERIFY_WITH_TIMEOUT(w->serverAway(), 5000);
+    for (int told = 1; told <= 3; ++told) {
+        const quint64 attempts = w->failedAttempts();
+        QTRY_VERIFY_WITH_TIMEOUT(w->failedAttempts() > attempts, 5000);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(CreateFile("away.qex"), kNoConnectionReply);
+        QCOMPARE(Prompt::history().size(), told);
+        QCOMPARE(Prompt::last().text, QStringLiteral("连接断开，请重新尝试连接！"));
+    }
 }
 
 void NetServerTest::serverStops()
