@@ -266,7 +266,12 @@ void CmnQuery::CmnSearchToGrid(const QString &DBname, const QString &SUBJname, c
     // The stop control's own visibility, not its window's: the caller hides
     // it to stop.
     run.stopped = [stop] { return !stop || stop->isHidden(); };
+    const bool failedBefore = Cflg & kSearchFailed;
     RunSearch(DBname, SUBJname, M, Cflg, run, RecordRowWriter(Grd, RecNumCol));
+    // The caller shows the rows in its own window; that they are not all
+    // there is said here, once however many files its loop goes over.
+    if (!failedBefore && (Cflg & kSearchFailed))
+        TellReadFailed();
 }
 
 void CmnQuery::Ygxx_Scan_proc(const QString &employeeFile)

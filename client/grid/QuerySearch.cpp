@@ -72,8 +72,14 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
         ~Done() { g_searchRunning = false; }
     } done;
 
-    if (NumberValue(ApiCheckDatabase(DBname, 0)) == -1)
+    // A file that is not there has nothing to find; a check that failed
+    // leaves the file's hits unknown, and the caller says so.
+    ReplyKind check = ReplyKind::Ok;
+    if (NumberValue(ApiCheckDatabase(DBname, 0, &check)) == -1) {
+        if (check == ReplyKind::Failed)
+            Cflg |= kSearchFailed;
         return;
+    }
     if (run.started)
         run.started();
     FlexGrid &grid = *run.grid;
@@ -102,7 +108,13 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
             Cflg |= kSearchCapped;
             break;
         }
-        const QString record = ApiReadRecordBuffered(DBname, SUBJname, hit);
+        ReplyKind read = ReplyKind::Ok;
+        const QString record = ApiReadRecordBuffered(DBname, SUBJname, hit, &read);
+        // A hit whose record could not be read would show as an empty row.
+        if (read == ReplyKind::Failed) {
+            Cflg |= kSearchFailed;
+            break;
+        }
         if (!writer(hit, record, r)) {
             Cflg |= kSearchFailed;
             break;

@@ -3,6 +3,7 @@
 #include "ParaFrm.h"
 
 #include <ClientLogin.h>
+#include <ClientSession.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
 #include <Wck_comm.h>
@@ -35,6 +36,7 @@ bool NetShellServer::connected() const
 void NetShellServer::startConnection(const QString &ip, quint16 port, const QString &prodId)
 {
     Wck_comm *w = Wck_comm::instance();
+    FillMachineNumber();
     w->ProdID->setText(prodId);
     ApiConnect(ip, qint16(port));
     // The connection takes its port as a 16-bit signed number; a port above
@@ -54,6 +56,11 @@ bool NetShellServer::serverAway() const
 void NetShellServer::keepConnecting()
 {
     ApiRequestConnection();
+}
+
+quint64 NetShellServer::failedAttempts() const
+{
+    return Wck_comm::instance()->failedAttempts();
 }
 
 QString NetShellServer::serverAddress() const
@@ -130,4 +137,15 @@ qint16 NetShellServer::modifyRecord(const QString &file, const QString &item, co
                                     const QString &value)
 {
     return ApiModifyRecord(file, item, record, value);
+}
+
+void NetShellServer::setSessionHandlers(std::function<void(const QString &user)> restored,
+                                        std::function<void(const QString &user, const QString &refusal)> refused)
+{
+    SetSessionHandlers({std::move(restored), std::move(refused)});
+}
+
+void NetShellServer::passwordChanged(const QString &user, const QString &password)
+{
+    SessionPasswordChanged(user, password);
 }

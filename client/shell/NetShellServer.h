@@ -29,6 +29,7 @@ public:
     void startConnection(const QString &ip, quint16 port, const QString &prodId) override;
     bool serverAway() const override;
     void keepConnecting() override;
+    quint64 failedAttempts() const override;
     QString serverAddress() const override;
     void setConnectionWindowVisible(bool visible) override;
     void setTrace(bool on) override;
@@ -43,6 +44,9 @@ public:
     qint16 createItem(const QString &file, const QString &item, const QString &initial) override;
     qint16 modifyRecord(const QString &file, const QString &item, const QString &record,
                         const QString &value) override;
+    void setSessionHandlers(std::function<void(const QString &user)> restored,
+                            std::function<void(const QString &user, const QString &refusal)> refused) override;
+    void passwordChanged(const QString &user, const QString &password) override;
 
 private:
     QStringList m_operators;

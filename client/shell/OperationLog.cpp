@@ -1,5 +1,7 @@
 #include "OperationLog.h"
 
+#include <ReplyKind.h>
+
 #include <ClientTagText.h>
 #include "ShellServer.h"
 
@@ -51,8 +53,12 @@ QString OperationLog::freeRecordName(const QString &file, const QString &base)
         // run, already holds the name when its record can be read.
         m_reserved.insert(file + u'|' + name);
         const QString found = m_server.readRecord(file, item, name);
-        if (found.isEmpty() || IsErrorReply(found))
+        if (found.isEmpty() || ReplyIsMissing(found))
             return name;
+        // Unknown whether the name is taken: writing could replace another
+        // entry, so this one is given up.
+        if (ReplyIsFailure(found))
+            return {};
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "ShellEnv.h"
 
+#include <ReplyKind.h>
+
 #include <AutoCam.h>
 #include <ClientShell.h>
 #include <FileTransfer.h>
@@ -93,4 +95,11 @@ ShellEnv *ShellEnv::setCurrent(ShellEnv *env)
     ShellEnv *before = g_env;
     g_env = env;
     return before;
+}
+
+const QString kReadFailedTitle = QStringLiteral("读取数据出错");
+
+void TellReadFailed()
+{
+    ShellEnv::current().DispMsg(kReadFailedNotice, kReadFailedTitle);
 }

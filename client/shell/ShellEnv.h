@@ -58,3 +58,9 @@ public:
     // the one set before, so a test can put it back.
     static ShellEnv *setCurrent(ShellEnv *env);
 };
+
+// Tells, through the prompt window of the shell in force, that a read failed
+// and what is shown may be incomplete: once an action, where neither the
+// window nor its procedure names a message of its own.
+void TellReadFailed();
+extern const QString kReadFailedTitle;

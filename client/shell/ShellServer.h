@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the shell's windows need of the server: the connection, the login and
 // the few record commands of the operation log and the operator record. The
 // program's implementation goes through the client data access
@@ -22,6 +24,8 @@ public:
     // Asks for a connection in the background when none stands (at most as
     // often as the connection allows); the caller does not wait for it.
     virtual void keepConnecting() {}
+    // Attempts to reach the server that failed so far.
+    virtual quint64 failedAttempts() const { return 0; }
     // The server the connection is pointed at, as "address:port".
     virtual QString serverAddress() const { return {}; }
     virtual void setConnectionWindowVisible(bool visible) = 0;
@@ -42,4 +46,20 @@ public:
     virtual qint16 createItem(const QString &file, const QString &item, const QString &initial) = 0;
     virtual qint16 modifyRecord(const QString &file, const QString &item, const QString &record,
                                 const QString &value) = 0;
+
+    // The connection logs the operator in again by itself when it comes
+    // back: `restored` after that was accepted, `refused` with the server's
+    // refusal text when it was not.
+    virtual void setSessionHandlers(std::function<void(const QString &user)> restored,
+                                    std::function<void(const QString &user, const QString &refusal)> refused)
+    {
+        Q_UNUSED(restored);
+        Q_UNUSED(refused);
+    }
+    // The operator's own password changed on the server.
+    virtual void passwordChanged(const QString &user, const QString &password)
+    {
+        Q_UNUSED(user);
+        Q_UNUSED(password);
+    }
 };

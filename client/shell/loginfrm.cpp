@@ -49,9 +49,14 @@ loginfrm::loginfrm(ParaFrm &para, ShellServer &server, QWidget *parent)
     // the settings window, which only hides, or a window still waiting for the
     // server would refuse and leave the program running without windows.
     m_exitProgram = [] { QCoreApplication::exit(0); };
+    m_server.setSessionHandlers([this](const QString &user) { sessionRestored(user); },
+                                [this](const QString &user, const QString &refusal) { sessionRefused(user, refusal); });
 }
 
-loginfrm::~loginfrm() = default;
+loginfrm::~loginfrm()
+{
+    m_server.setSessionHandlers({}, {});
+}
 
 void loginfrm::buildWindow()
 {
@@ -175,8 +180,9 @@ void loginfrm::pollConnection()
     // A server that went away is looked for while the operator may want to
     // log in, so the window can say whether it is there.
     m_server.keepConnecting();
-    // Once an outage; a login click tells it again.
-    if (!m_awayTold && m_server.serverAway())
+    // Once a failed attempt: the prompt window hides after a while, and a
+    // server still away is said again at the next attempt that fails.
+    if (m_server.serverAway() && (!m_awayTold || m_server.failedAttempts() != m_awayToldAttempt))
         tellUnreachable();
 }
 
@@ -189,6 +195,7 @@ QString loginfrm::unreachableText() const
 void loginfrm::tellUnreachable()
 {
     m_awayTold = true;
+    m_awayToldAttempt = m_server.failedAttempts();
     // Not twice at once: the poll may have told it while the login waited.
     WaitFrm &frm = WaitFrm::instance();
     if (frm.isVisible() && frm.messageText() == unreachableText())
@@ -283,6 +290,33 @@ void loginfrm::LoadOperatorRights(const QString &user)
     }
     const QString name = unreadable ? QString() : ClientGetTagValue(rec, QStringLiteral("姓名"));
     m_UserName->setText(name.isEmpty() ? user : name);
+}
+
+void loginfrm::sessionRestored(const QString &user)
+{
+    // As a login does, without its log record: the rights may have changed
+    // while the server was away.
+    LoadOperatorRights(user);
+}
+
+void loginfrm::sessionRefused(const QString &user, const QString &refusal)
+{
+    // Nothing goes on as this operator: the gates refuse until a login.
+    m_userNameTag.clear();
+    // Told after the waiting command has had its failure, not inside its wait.
+    QTimer::singleShot(0, this, [this, user, refusal] {
+        if (m_exiting)
+            return;
+        emit sessionLost();
+        m_txtPS->clear();
+        show();
+        raise();
+        activateWindow();
+        Prompt::show(QStringLiteral("与服务器的连接已恢复，但操作员“%1”没能自动重新登录（%2），请重新登录！")
+                         .arg(user, refusal),
+                     QStringLiteral("重新登录"), Prompt::Ok, Prompt::Warning, this);
+        m_txtPS->setFocus();
+    });
 }
 
 void loginfrm::SaveLogRec(const QString &Cz, const QString &Bz)

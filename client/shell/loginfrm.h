@@ -67,6 +67,9 @@ public slots:
 signals:
     void aboutRequested();
     void loggedIn();
+    // The connection could not log the operator in again after an outage:
+    // the main window gives way to this window.
+    void sessionLost();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,6 +83,8 @@ private:
     QString unreachableText() const;
     void tellUnreachable();
     void delayMs(int ms);
+    void sessionRestored(const QString &user);
+    void sessionRefused(const QString &user, const QString &refusal);
 
     ParaFrm &m_para;
     ShellServer &m_server;
@@ -98,6 +103,7 @@ private:
     bool m_loginRunning = false;
     bool m_exiting = false;
     bool m_awayTold = false;
+    quint64 m_awayToldAttempt = 0;
 };
 
 // The program's title, shown as the login window's caption.

@@ -296,10 +296,16 @@ void FrmYgxx::ComBm_Click()
                     return;
                 gaps.take(department, staff);
                 for (const QString &n : staff.names) {
-                    const QString record = ApiReadRecordBuffered(detail, department, n);
+                    ReplyKind kind = ReplyKind::Ok;
+                    const QString record = ApiReadRecordBuffered(detail, department, n, &kind);
                     if (scope.stale())
                         return;
-                    append(record);
+                    // The rows that could be read stay; that the list is not
+                    // whole is told once, at its end.
+                    if (kind == ReplyKind::Failed)
+                        gaps.noteFailed();
+                    else
+                        append(record);
                 }
             }
             if (d != QString::fromUtf16(kAllDepartments)) {
@@ -314,10 +320,14 @@ void FrmYgxx::ComBm_Click()
                         return;
                     gaps.take(PartTimeName(dk), staff);
                     for (const QString &n : staff.names) {
-                        const QString record = ApiReadRecordBuffered(brief, dk, n);
+                        ReplyKind kind = ReplyKind::Ok;
+                        const QString record = ApiReadRecordBuffered(brief, dk, n, &kind);
                         if (scope.stale())
                             return;
-                        append(ClientSetTagValue(record, u"所在部门"_qs, dk));
+                        if (kind == ReplyKind::Failed)
+                            gaps.noteFailed();
+                        else
+                            append(ClientSetTagValue(record, u"所在部门"_qs, dk));
                     }
                 }
             }

@@ -124,8 +124,11 @@ QStringList ListItemNames(const QString &file, int most)
     QStringList names;
     for (int i = 1; i <= most; ++i) {
         const QString name = ApiListItems(file, i);
-        if (name.isEmpty())
+        if (name.isEmpty()) {
+            if (ApiLastListFailed())
+                TellReadFailed();
             break;
+        }
         if (name != QString::fromUtf16(kHeaderItem))
             names << name;
     }
@@ -248,8 +251,12 @@ QString GetMaxBh(const QStringList &departments)
     for (const QString &department : departments) {
         for (int i = 1;; ++i) {
             const QString name = ApiQueryRecords(brief, department, conditions, i);
-            if (name.isEmpty())
+            if (name.isEmpty()) {
+                // The largest number may be among those not read.
+                if (ApiLastListFailed())
+                    TellReadFailed();
                 break;
+            }
             largest = std::max(largest, TrimBlank(name).toLongLong());
         }
     }

@@ -53,6 +53,8 @@ class ListingGaps
 public:
     // `department` as the notice names it.
     void take(const QString &department, const StaffNames &names);
+    // A record of the listing could not be read.
+    void noteFailed() { m_failed = true; }
     bool empty() const { return m_cut.isEmpty() && !m_failed; }
     QStringList cut() const { return m_cut; }
     // The notice for the departments cut at `most`.

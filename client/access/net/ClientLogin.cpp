@@ -1,5 +1,6 @@
 #include "ClientLogin.h"
 
+#include "ClientSession.h"
 #include "ServApi.h"
 #include "Wck_comm.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QNetworkInterface>
+#include <QPointer>
 
 #include <sys/statvfs.h>
 
@@ -65,7 +67,19 @@ QString MachineNumber()
     return MachineNumberFrom(GetAdapterMac(0), GetVolumeSerial(QStringLiteral("/")));
 }
 
-qint16 ApiLogin(const QString &user, const QString &password)
+void FillMachineNumber()
+{
+    // Computed once a run; the window made again (tests) gets it again.
+    static const QString number = MachineNumber();
+    static QPointer<Wck_comm> filled;
+    Wck_comm *w = Wck_comm::instance();
+    if (filled == w)
+        return;
+    filled = w;
+    w->HardMacNo->setText(number);
+}
+
+qint16 SendLoginRequest(const QString &user, const QString &password, QString &reply)
 {
     Wck_comm *w = Wck_comm::instance();
     if (!ApiEnsureConnected())
@@ -75,17 +89,27 @@ qint16 ApiLogin(const QString &user, const QString &password)
         w->UserName->clear();
         return kLoginRefused;
     }
+    FillMachineNumber();
 
     const QString digest = LoginDigest(w->ProdID->text(), user, password, Clock::today());
     QString request = QStringLiteral("<命令>登录</命令>\r\n<用户名>") + user
                       + QStringLiteral("</用户名>\r\n<密码>") + digest
                       + QStringLiteral("</密码>\r\n<MAC地址>") + w->HardMacNo->text()
                       + QStringLiteral("</MAC地址>\r\n");
-    const QString reply = SendCommand(request);
+    reply = SendCommand(request);
     if (reply.contains(QStringLiteral("登录成功"))) {
         w->UserName->setText(user);
         return kLoginAccepted;
     }
     w->UserName->clear();
     return reply.contains(QStringLiteral("用户名错误")) ? kLoginUnknownUser : kLoginRefused;
+}
+
+qint16 ApiLogin(const QString &user, const QString &password)
+{
+    QString reply;
+    const qint16 code = SendLoginRequest(user, password, reply);
+    if (code == kLoginAccepted)
+        SessionLoggedIn(user, password, Wck_comm::instance()->channelNumber());
+    return code;
 }

@@ -16,8 +16,16 @@ enum LoginResult : qint16 {
 constexpr int kMaxPasswordLength = 64;
 
 // Logs in with the login digest in place of the password and the machine
-// number of this computer. Does not connect.
+// number of this computer. Does not connect. An accepted login is the one
+// the session keeps the channel logged in as (ClientSession.h).
 qint16 ApiLogin(const QString &user, const QString &password);
+// The login request alone, as ApiLogin sends it, with the server's reply;
+// the session's re-login uses it, so it changes nothing the session holds.
+qint16 SendLoginRequest(const QString &user, const QString &password, QString &reply);
+
+// Puts the machine number into the connection window, once a window: the
+// login sends it.
+void FillMachineNumber();
 
 // The number the server may tie an operator to: the sum of a part from the
 // network adapter's address and a part from the root volume's identifier,

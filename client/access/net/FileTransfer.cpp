@@ -70,7 +70,7 @@ QString ApiReadDate()
 
 QString ApiReadTime()
 {
-    QString request = QStringLiteral("<命令>读取时间</命令>\r\n");
+    QString request = QString::fromUtf16(kReadTimeRequest);
     return GetTagValue(SendCommand(request), QStringLiteral("当前时间"));
 }
 

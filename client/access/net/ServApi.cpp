@@ -15,6 +15,7 @@
 const QString kNoConnectionReply = QStringLiteral("<ERROR>无法连接服务器</ERROR>\r\n");
 const QString kTimeoutReply = QStringLiteral("<ERROR>命令响应超时</ERROR>\r\n");
 const QString kRefusedRequestReply = QStringLiteral("<ERROR>命令格式错误</ERROR>\r\n");
+const QString kLoginNeededReply = QStringLiteral("<ERROR>请重新登录！</ERROR>\r\n");
 
 namespace {
 
@@ -35,6 +36,10 @@ struct CoreState
     int connectWindowMs = kDefaultConnectWindowMs;
     int yieldGapMs = kDefaultYieldGapMs;
     int awayNoticeHolds = 0;
+    SessionHook *session = nullptr;
+    // QCoreApplication::exit was called: every event loop started from now
+    // on returns at once, so no wait can let a reply in any more.
+    bool ending = false;
 };
 
 CoreState &core()
@@ -53,7 +58,10 @@ void WaitForActivity(Wck_comm *w, quint64 seen, int ms)
     QEventLoop loop;
     QObject::connect(w, &Wck_comm::activity, &loop, &QEventLoop::quit);
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    // -1 only when the application's exit has been asked for; a quit of
+    // this loop gives 0.
+    if (loop.exec() == -1)
+        core().ending = true;
 }
 
 } // namespace
@@ -105,6 +113,16 @@ void ResetRequestCore()
     core().awayNoticeHolds = holds;
 }
 
+void SetSessionHook(SessionHook *hook)
+{
+    core().session = hook;
+}
+
+bool ReplyAsksForLogin(const QString &reply)
+{
+    return reply.contains(QStringLiteral("<ERROR>请重新登录！</ERROR>"));
+}
+
 QString SerialLine(int serial)
 {
     return QStringLiteral("<命令流水号>CmdID:%1</命令流水号>\r\n").arg(serial, 3, 10, QChar(u'0'));
@@ -126,6 +144,11 @@ bool RequestIsSafe(const QString &request)
     static const QString open = QStringLiteral("<命令>");
     return request.startsWith(open) && request.indexOf(open, 1) < 0
            && !request.contains(QStringLiteral("</命令流水号>"));
+}
+
+bool ProgramEnding()
+{
+    return core().ending;
 }
 
 void ApiYieldIdle()
@@ -154,6 +177,8 @@ void ApiWaitConnected(qint16 n)
             attempted = true;
         if (attempted && w->Wck->State() == 0 && state != u"2")
             break;
+        if (ProgramEnding())
+            break;
         WaitForActivity(w, seen, kWaitSliceMs);
     }
     w->Timer1->Tag.clear();
@@ -179,7 +204,7 @@ qint16 ApiConnect(const QString &ip, quint16 port)
         if (w->connectionState() == u"1")
             return 0;
         const qint64 left = core().connectWindowMs - t0.elapsed();
-        if (left <= 0)
+        if (left <= 0 || ProgramEnding())
             return -1;
         WaitForActivity(w, seen, int(qMin<qint64>(left, 100)));
     }
@@ -243,19 +268,31 @@ HoldServerAwayNotice::~HoldServerAwayNotice()
     --core().awayNoticeHolds;
 }
 
-QString SendCommand(QString &request)
+namespace {
+
+// One try of a request: connect, let the session prepare the channel, send,
+// wait for the reply of this serial.
+QString SendOnce(QString &request, quint64 &channel)
 {
     Wck_comm *w = Wck_comm::instance();
     CoreState &s = core();
 
-    // A request that holds a second "<命令>" or a serial of its own would be
-    // cut by the server into requests nobody asked for.
-    if (!RequestIsSafe(request))
-        return kRefusedRequestReply;
-
+    if (ProgramEnding())
+        return kNoConnectionReply;
     if (!ApiEnsureConnected()) {
         TellServerAway();
         return kNoConnectionReply;
+    }
+    channel = w->channelNumber();
+    if (s.session) {
+        QString refused;
+        if (!s.session->beforeSend(request, channel, refused))
+            return refused;
+        // The session's own requests waited: the channel may have gone since.
+        if (w->connectionState() != u"1" || w->channelNumber() != channel) {
+            TellServerAway();
+            return kNoConnectionReply;
+        }
     }
 
     const int serial = s.serialCounter;
@@ -278,18 +315,43 @@ QString SendCommand(QString &request)
             break;
         if (deadline.hasExpired())
             break;
-        // The connection went while waiting: the rest of this reply will not
-        // come, so the caller hears it now.
-        if (w->connectionState() != u"1") {
+        // The connection went while waiting (or a new one stands in its
+        // place): the rest of this reply will not come, so the caller hears
+        // it now.
+        if (w->connectionState() != u"1" || w->channelNumber() != channel) {
             w->Process_buff();
             if (s.table[serial].arrived)
                 break;
             TellServerAway();
             return kNoConnectionReply;
         }
+        // The program is ending: a nested event loop returns at once from
+        // here on, so waiting out the time-out would only spin.
+        if (ProgramEnding())
+            return kNoConnectionReply;
         WaitForActivity(w, seen, int(qMin<qint64>(deadline.remainingTime(), kWaitSliceMs)));
     }
     if (s.table[serial].arrived)
         return s.table[serial].text;
     return kTimeoutReply;
+}
+
+} // namespace
+
+QString SendCommand(QString &request)
+{
+    // A request that holds a second "<命令>" or a serial of its own would be
+    // cut by the server into requests nobody asked for.
+    if (!RequestIsSafe(request))
+        return kRefusedRequestReply;
+
+    const QString command = request;
+    quint64 channel = 0;
+    QString reply = SendOnce(request, channel);
+    SessionHook *session = core().session;
+    if (session && ReplyAsksForLogin(reply) && session->loginLost(command, channel)) {
+        request = command;
+        reply = SendOnce(request, channel);
+    }
+    return reply;
 }

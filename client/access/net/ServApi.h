@@ -13,6 +13,34 @@
 extern const QString kNoConnectionReply;   // "<ERROR>无法连接服务器</ERROR>" CR LF
 extern const QString kTimeoutReply;        // "<ERROR>命令响应超时</ERROR>" CR LF
 extern const QString kRefusedRequestReply; // "<ERROR>命令格式错误</ERROR>" CR LF
+// The server's answer to a command on a channel nobody is logged in on.
+extern const QString kLoginNeededReply;    // "<ERROR>请重新登录！</ERROR>" CR LF
+
+// The reply says the channel has no login.
+bool ReplyAsksForLogin(const QString &reply);
+
+// The layer above the transport that keeps the channel logged in as the
+// operator hooks in here; the transport itself knows nothing of logins, it
+// only tells which channel a request goes out on (a new one at every
+// connection made) and that the server asked for a login.
+class SessionHook
+{
+public:
+    virtual ~SessionHook() = default;
+    // Before `request` goes out on `channel`. False when it must not go; the
+    // caller then gets `reply`.
+    virtual bool beforeSend(const QString &request, quint64 channel, QString &reply) = 0;
+    // The server answered `request` on `channel` that nobody is logged in
+    // there: true when the hook logged in again and the request may go once
+    // more.
+    virtual bool loginLost(const QString &request, quint64 channel) = 0;
+};
+// The hook in force (nullptr: none); the caller keeps ownership.
+void SetSessionHook(SessionHook *hook);
+
+// The server's time: the keep-alive request of the connection, and the read
+// of the clock.
+inline constexpr char16_t kReadTimeRequest[] = u"<命令>读取时间</命令>\r\n";
 
 // Sends one command ("<命令>" word "</命令>" and its argument elements) and
 // returns the reply body or one of the client-made errors. The serial line is
@@ -49,6 +77,11 @@ public:
     HoldServerAwayNotice &operator=(const HoldServerAwayNotice &) = delete;
 };
 
+// The program's exit has been asked for (QCoreApplication::exit): no event
+// loop runs any more, so every request fails at once instead of running
+// out its time-out.
+bool ProgramEnding();
+
 // Runs the event loop when at least 0.2 s have passed since it last did.
 void ApiYieldIdle();
 
@@ -77,5 +110,5 @@ int ResponseTimeoutMs();
 void SetConnectWindowMs(int ms);     // ApiConnect's wait, 1 s
 void SetYieldGapMs(int ms);          // ApiYieldIdle's rate, 200 ms
 
-// Forgets serials, replies and time limits (tests).
+// Forgets serials, replies, time limits and the session hook (tests).
 void ResetRequestCore();

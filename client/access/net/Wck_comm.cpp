@@ -1,7 +1,5 @@
 #include "Wck_comm.h"
 
-#include "ClientLogin.h"
-#include "FileTransfer.h"
 #include "ServApi.h"
 #include "TraceText.h"
 
@@ -26,6 +24,9 @@
 namespace {
 
 Wck_comm *g_instance = nullptr;
+// Over every window of the run, so a window made again never repeats a
+// channel the session logged in on.
+quint64 g_channels = 0;
 
 // Trace box geometry in twips, 15 twips a pixel.
 constexpr int kTwips = 15;
@@ -179,7 +180,6 @@ Wck_comm::~Wck_comm()
 void Wck_comm::Form_Load()
 {
     localIP->setText(GetLocalIP());
-    HardMacNo->setText(MachineNumber());
     Timer2->setInterval(1000);
     Timer2->start();
 }
@@ -225,9 +225,10 @@ bool Wck_comm::attemptDue() const
 
 bool Wck_comm::takeAwayNotice()
 {
-    if (m_awayTold)
+    if (m_awayTold && m_awayToldAt == m_failedAttempts)
         return false;
     m_awayTold = true;
+    m_awayToldAt = m_failedAttempts;
     return true;
 }
 
@@ -235,6 +236,7 @@ void Wck_comm::attemptFailed()
 {
     m_attempt.invalidate();
     m_failed.start();
+    ++m_failedAttempts;
 }
 
 void Wck_comm::startAttempt()
@@ -295,12 +297,16 @@ void Wck_comm::Timer2_Timer()
         return;
     }
     Timer2->Tag.clear();
-    if (Wck->Tag == u"1")
-        ApiReadTime();
+    // The server's time as the keep-alive request: only the traffic counts.
+    if (Wck->Tag == u"1") {
+        QString request = QString::fromUtf16(kReadTimeRequest);
+        SendCommand(request);
+    }
 }
 
 void Wck_comm::Wck_Connect()
 {
+    m_channel = ++g_channels;
     m_attempt.invalidate();
     m_failed.invalidate();
     m_awayTold = false;

@@ -85,9 +85,13 @@ public:
     bool serverAway() const;
     // No attempt is running and the retry gap after a failed one has passed.
     bool attemptDue() const;
-    // True once an outage: for the first caller that would tell the operator
-    // the server is away; a connection made arms it again.
+    // True once a failed attempt: for the first caller that would tell the
+    // operator the server is away. While the server stays away the driver
+    // tries again every retry gap, so a later action hears it again; the
+    // commands of one action, failing at once within the gap, do not.
     bool takeAwayNotice();
+    // Attempts to reach the server that failed, over the run.
+    quint64 failedAttempts() const { return m_failedAttempts; }
 
     // How long one connection attempt may take before the driver gives it up.
     void setConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
@@ -99,6 +103,10 @@ public:
     // Grows with every arrival filed and every change of the connection
     // state, so a waiting caller knows whether to look again.
     quint64 activityCount() const { return m_activity; }
+    // Counts the connections made: a request knows whether it goes out on
+    // the channel an earlier one went on (the server keeps a login per
+    // channel).
+    quint64 channelNumber() const { return m_channel; }
 
     // Controls (the shell's windows read them).
     WckSocket *Wck = nullptr;
@@ -148,8 +156,11 @@ private:
     int m_connectTimeoutMs = 5000;
     int m_retryGapMs = 1000;
     bool m_awayTold = false;
+    quint64 m_failedAttempts = 0;
+    quint64 m_awayToldAt = 0;
     bool m_closingOurselves = false;
     quint64 m_activity = 0;
+    quint64 m_channel = 0;
 };
 
 // The Winsock error number of a socket error, as the connection state rule

@@ -6,17 +6,27 @@
 
 QString ClientTreeAccess::listItems(const QString &file, int index)
 {
-    return ApiListItems(file, index);
+    const QString name = ApiListItems(file, index);
+    if (name.isEmpty() && ApiLastListFailed())
+        m_failed = true;
+    return name;
 }
 
 QString ClientTreeAccess::listRecords(const QString &file, const QString &item, int index)
 {
-    return ApiListRecords(file, item, index);
+    const QString name = ApiListRecords(file, item, index);
+    if (name.isEmpty() && ApiLastListFailed())
+        m_failed = true;
+    return name;
 }
 
 QString ClientTreeAccess::readRecord(const QString &file, const QString &item, const QString &record)
 {
-    return ApiReadRecordBuffered(file, item, record);
+    ReplyKind kind = ReplyKind::Ok;
+    const QString value = ApiReadRecordBuffered(file, item, record, &kind);
+    if (kind == ReplyKind::Failed)
+        m_failed = true;
+    return value;
 }
 
 int ClientTreeAccess::deleteRecord(const QString &file, const QString &item, const QString &record)

@@ -15,4 +15,12 @@ public:
     int deleteItem(const QString &file, const QString &item) override;
     int setRecord(const QString &file, const QString &item, const QString &record, const QString &value) override;
     void yield() override;
+
+    // A list or read since the last clearFailures() got an error reply or
+    // none at all, rather than "not there": the tree may be incomplete.
+    bool failed() const { return m_failed; }
+    void clearFailures() { m_failed = false; }
+
+private:
+    bool m_failed = false;
 };

@@ -141,7 +141,9 @@ QString ListEntry(ListKind kind, const QStringList &keys, int i, bool safe,
     if (safe) {
         const QString reply = Exchange(request());
         names = ReadNameList(reply, tag, cap);
-        g_listFailed = !reply.contains(u'<' + tag + u'>');
+        // A file or item that is not there lists nothing; any other reply
+        // without the list leaves it unknown.
+        g_listFailed = !reply.contains(u'<' + tag + u'>') && !ReplyIsMissing(reply);
     }
     NameList &l = list(kind);
     l.keys = keys;
@@ -423,27 +425,39 @@ QString ApiFindRecords(const QString &file, const QString &item, const QString &
     return ListEntry(Found, {}, i, safe, request, QStringLiteral("记录清单"), kMaxRecordNames);
 }
 
-QString ApiCheckDatabase(const QString &file, int code)
+QString ApiCheckDatabase(const QString &file, int code, ReplyKind *kind)
 {
+    if (kind)
+        *kind = ReplyKind::Failed;
     if (!NamesSafe({{QStringLiteral("库文件名"), file}}))
         return kCheckFailed;
     const QString reply = Exchange(Command(QStringLiteral("检查数据库")) + kCrLf
                                    + Element(QStringLiteral("库文件名"), file) + kCrLf
                                    + Element(QStringLiteral("功能码"), QString::number(code)) + kCrLf);
     const QString value = ClientGetTagValue(reply, QStringLiteral("检查结果"));
+    if (kind)
+        *kind = value.isEmpty() && ClassifyReply(reply) == ReplyKind::Ok ? ReplyKind::Failed : ClassifyReply(reply);
     return value.isEmpty() ? kCheckFailed : value;
 }
 
-QString ApiReadRecordBuffered(const QString &file, const QString &item, const QString &record)
+QString ApiReadRecordBuffered(const QString &file, const QString &item, const QString &record, ReplyKind *kind)
 {
-    if (item.isEmpty())
-        return ApiReadRecord(file, item, record);
+    if (kind)
+        *kind = ReplyKind::Failed;
+    if (item.isEmpty()) {
+        const QString value = ApiReadRecord(file, item, record);
+        if (kind)
+            *kind = ClassifyReply(value);
+        return IsErrorReply(value) ? QString() : value;
+    }
 
     ReadAhead &ra = readAhead();
     const double now = SecondsOfDay();
     if (ra.fresh(now) && ra.file == file && ra.item == item) {
         if (ra.record == record) {
             ra.stamp = now;
+            if (kind)
+                *kind = ra.value.isEmpty() ? ClassifyReply(ra.reply) : ReplyKind::Ok;
             return ra.value;
         }
         const QString v = ClientGetTagValue(ra.reply, record);
@@ -451,6 +465,8 @@ QString ApiReadRecordBuffered(const QString &file, const QString &item, const QS
         if (!v.isEmpty()) {
             ra.value = v;
             ra.record = record;
+            if (kind)
+                *kind = ReplyKind::Ok;
             return v;
         }
     }
@@ -474,6 +490,8 @@ QString ApiReadRecordBuffered(const QString &file, const QString &item, const QS
     fetched.value = ClientGetTagValue(reply, record);
     fetched.stamp = SecondsOfDay();
     readAhead() = fetched;
+    if (kind)
+        *kind = fetched.value.isEmpty() ? ClassifyReply(reply) : ReplyKind::Ok;
     return fetched.value;
 }
 
@@ -507,7 +525,12 @@ QString ApiQueryRecords(const QString &file, const QString &item, const QString 
                       && ValuesSafe({{QStringLiteral("命令"), conditions}});
     // A refused request is a failure; a missing or empty file lists nothing.
     g_listFailed = !safe;
-    if (safe && NumberValue(ApiCheckDatabase(file, 0)) > 0) {
+    // A check that failed is no missing file: the list is unknown.
+    ReplyKind check = ReplyKind::Ok;
+    const bool filled = safe && NumberValue(ApiCheckDatabase(file, 0, &check)) > 0;
+    if (safe && !filled && check == ReplyKind::Failed)
+        g_listFailed = true;
+    if (filled) {
         QString request = Command(QStringLiteral("字段查找")) + kCrLf + Element(QStringLiteral("库文件名"), f);
         if (!item.isEmpty())
             request += Element(QStringLiteral("项目名"), it) + kCrLf;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ReplyKind.h>
+
 #include <QString>
 
 #include <functional>
@@ -56,10 +58,14 @@ qint16 ApiDeleteRecord(const QString &file, const QString &item, const QString &
 QString ApiFindRecords(const QString &file, const QString &item, const QString &must,
                        const QString &optional, const QString &exclude, int i);
 // The value of "检查结果"; "-1" on every failure (missing file included).
-QString ApiCheckDatabase(const QString &file, int code);
+// `kind`, when given, tells a file that is not there from a check that
+// failed (ReplyKind.h).
+QString ApiCheckDatabase(const QString &file, int code, ReplyKind *kind = nullptr);
 // The record's value, served from the last read-ahead reply while calls
-// follow each other within kReadAheadSeconds; "" on failure.
-QString ApiReadRecordBuffered(const QString &file, const QString &item, const QString &record);
+// follow each other within kReadAheadSeconds; "" on failure. `kind`, when
+// given, tells a record that is not there from a read that failed.
+QString ApiReadRecordBuffered(const QString &file, const QString &item, const QString &record,
+                              ReplyKind *kind = nullptr);
 QString ApiListDatabaseFiles(const QString &folder, const QString &pattern, int i);
 // Field query: conditions is the whole "<记录查询条件>" element. A missing or
 // empty file is found out with one 检查数据库 request and gives "".

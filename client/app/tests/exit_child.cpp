@@ -74,6 +74,7 @@ int main(int argc, char *argv[])
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
 
     int rc = 0;
+    QElapsedTimer exitClicked;
     {
         ClientProgram program;
         loginfrm &login = program.shell().login();
@@ -164,12 +165,29 @@ int main(int argc, char *argv[])
                      clickExit,
                      pause,
                      clickExit};
+        } else if (scenario == u"wait-exit") {
+            // 退出 while 用户管理 waits for the server (the test's relay holds
+            // that reply): the end may not wait for it.
+            steps = {listed, logIn, mainShown, [&main, &login, &exitClicked] {
+                         QTimer::singleShot(500, &login, [&login, &exitClicked] {
+                             exitClicked.start();
+                             login.cancelcmd()->click();
+                         });
+                         main.RunGate(QStringLiteral("mUser"));
+                         return true;
+                     }};
         } else {
             return 2;
         }
         Script script(steps);
         program.start({cfg});
         rc = app.exec();
+    }
+    // The operator waits at most this long for the end after 退出.
+    constexpr int kExitBudgetMs = 2000;
+    if (exitClicked.isValid() && exitClicked.elapsed() > kExitBudgetMs) {
+        std::fprintf(stderr, "the end took %lld ms after the exit\n", qint64(exitClicked.elapsed()));
+        return 4;
     }
     return rc;
 }

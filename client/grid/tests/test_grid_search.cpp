@@ -7,6 +7,9 @@
 #include "CmnSubQuery.h"
 #include "ConditionPanel.h"
 #include "DelayRelay.h"
+#include "ErrorReplyRelay.h"
+#include "ShellEnv.h"
+#include "WaitFrm.h"
 #include "GridFixture.h"
 #include "QuerySearch.h"
 #include "QueryText.h"
@@ -363,6 +366,71 @@ private slots:
         QVERIFY(shownRows.contains(u"080001"_qs));
         QVERIFY2(Prompt::last().text.startsWith(why), qPrintable(Prompt::last().text));
         QVERIFY(Prompt::last().text.contains(QStringLiteral("%1条").arg(found)));
+    }
+
+    // An error reply to any step of a search is no "nothing": the rows found
+    // before it stay, and the search says it failed; a file the server does
+    // not have is still nothing to find.
+    void errorRepliesAreNotNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("contains");
+        QTest::addColumn<qint16>("flag");
+        QTest::newRow("check fails") << u"检查数据库"_qs << u"访问错误"_qs << u"d3"_qs << kSearchFailed;
+        QTest::newRow("check times out") << u"检查数据库"_qs << u"命令响应超时"_qs << u"d3"_qs << kSearchFailed;
+        QTest::newRow("no such file") << u"检查数据库"_qs << u"数据库不存在"_qs << u"d3"_qs << qint16(0);
+        QTest::newRow("hit list fails") << u"字段查找"_qs << u"访问错误"_qs << u"d3"_qs << kSearchFailed;
+        QTest::newRow("record read fails") << u"缓冲读取记录"_qs << u"访问错误"_qs << u"090001"_qs << kSearchFailed;
+    }
+    void errorRepliesAreNotNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, error);
+        QFETCH(QString, contains);
+        QFETCH(qint16, flag);
+        ErrorReplyRelay relay(m_server.port());
+        QVERIFY(relay.listen() != 0);
+        QCOMPARE(ApiConnect("127.0.0.1", relay.port()), qint16(0));
+        QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
+        relay.failCommand(command, error, contains);
+        const QStringList days{u"log\\d1.qex"_qs, u"log\\d3.qex"_qs};
+
+        // Into the result window: the caller's report says it.
+        CmnGrd &g = CmnGrd::instance();
+        qint16 stop = 0;
+        for (const QString &f : days) {
+            CmnQuery::instance().CmnSearch(f, kItem, kByOperator, 0, stop);
+            if (stop != 0)
+                break;
+        }
+        QCOMPARE(stop, flag);
+        QCOMPARE(GridColumn(*g.Grd(), 0), (QStringList{u"记录名"_qs, u"080001"_qs, u"080003"_qs}));
+
+        // Into a caller's grid: the search itself tells it once, in the prompt window.
+        ResetCommandCaches();
+        FlexGrid grid;
+        FillGrid(grid, {kHeader});
+        QWidget stopControl;
+        stopControl.setHidden(false);
+        WaitFrm &prompt = WaitFrm::instance();
+        const qsizetype told = prompt.history().size();
+        stop = 0;
+        for (const QString &f : days) {
+            CmnQuery::instance().CmnSearchToGrid(f, kItem, kByOperator, 0, stop, grid, stopControl);
+            if (stop != 0)
+                break;
+        }
+        QCOMPARE(stop, flag);
+        QCOMPARE(GridColumn(grid, 0), (QStringList{u"记录名"_qs, u"080001"_qs, u"080003"_qs}));
+        QCOMPARE(prompt.history().size(), told + (flag ? 1 : 0));
+        if (flag)
+            QCOMPARE(prompt.messageText(), kReadFailedNotice);
+        QVERIFY(relay.answered(command) >= 1);
+
+        relay.dropAll();
+        QCOMPARE(ApiConnect("127.0.0.1", m_server.port()), qint16(0));
+        QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
     }
 
     // Without rows a stop is said as a stop, not as "nothing found".

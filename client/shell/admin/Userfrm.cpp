@@ -1,5 +1,7 @@
 #include "Userfrm.h"
 
+#include <ShellEnv.h>
+
 #include <ClientConfig.h>
 #include <ClientTagText.h>
 #include <CommonSub.h>
@@ -227,10 +229,15 @@ void Userfrm::loadTree()
 {
     QEXTrVw->setTreeTag(QString());
     m_treeLoading = true;
+    m_access.clearFailures();
     LoadTree(m_file, *QEXTrVw, 1);
     m_treeLoading = false;
     m_treeComplete = QEXTrVw->treeTag() != u"Abort";
     QEXTrVw->setTreeTag(QString());
+    // An operator list that lost part of its reads would look like fewer
+    // operators.
+    if (m_treeComplete && m_access.failed())
+        TellReadFailed();
 }
 
 void Userfrm::Form_Load()

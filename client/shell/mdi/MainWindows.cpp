@@ -26,6 +26,7 @@ MainWindows::MainWindows(loginfrm &login, ParaFrm &para, ShellServer &server)
 
     MDIFrm *main = m_main.get();
     login.setMainWindowOpener([main] { main->ShowAfterLogin(); });
+    QObject::connect(&login, &loginfrm::sessionLost, main, &QWidget::hide);
     QObject::connect(&login, &loginfrm::aboutRequested, main,
                      [this, &login] { m_features.show(QStringLiteral("aboutfrm"), &login); });
     g_current = this;

@@ -77,8 +77,11 @@ PasswordChange ChangeOwnPassword(ShellServer &server, const QString &user, const
     if (record.trimmed().isEmpty() || IsErrorReply(record))
         return PasswordChange::NotSaved;
     const QString changed = ClientSetTagValue(record, kPasswordField, newPass);
-    return server.modifyRecord(file, kOperatorItem, user, changed) == 0 ? PasswordChange::Changed
-                                                                        : PasswordChange::NotSaved;
+    if (server.modifyRecord(file, kOperatorItem, user, changed) != 0)
+        return PasswordChange::NotSaved;
+    // The connection's own re-login after an outage needs the new one.
+    server.passwordChanged(user, newPass);
+    return PasswordChange::Changed;
 }
 
 SetPass::SetPass(loginfrm &login, ShellServer &server, QWidget *parent)

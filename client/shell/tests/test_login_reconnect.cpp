@@ -100,6 +100,37 @@ private slots:
         QCOMPARE(Prompt::history().size(), 0);
         Wck_comm::destroyInstance();
     }
+
+    // The prompt window hides its notice after a while; a server still away
+    // is said again at the next connection attempt that fails, and not more
+    // often than the notice is away from the screen.
+    void awayToldAgainAfterTheNoticeWent()
+    {
+        ServerFixture fixture;
+        const quint16 port = fixture.reservePort();
+        QTemporaryDir cfgDir;
+        const QString cfg = QDir(cfgDir.path()).filePath(u"ZuvUdo.cfg"_qs);
+        QVERIFY(WriteClientConfig(cfg, port));
+        WaitFrm &notices = WaitFrm::instance();
+        notices.historyBox()->clear();
+        notices.setHideDelayMs(300);
+
+        NetShellServer server;
+        ParaFrm para;
+        loginfrm login(para, server);
+        login.setExitProgram([] {});
+        Wck_comm::instance()->setRetryGapMs(200);
+        login.Form_Load({cfg});
+        for (int told = 1; told <= 3; ++told) {
+            QTRY_COMPARE_WITH_TIMEOUT(notices.history().size(), told, 5000);
+            QVERIFY(notices.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!notices.isVisible(), 5000);
+        }
+        QVERIFY(notices.history().size() <= 4);
+        QCOMPARE(login.UserCmb()->count(), 0);
+        notices.setHideDelayMs(5000);
+        Wck_comm::destroyInstance();
+    }
 };
 
 QTEST_MAIN(TestLoginReconnect)

@@ -10,6 +10,7 @@
 #include <ClientThroughRelay.h>
 #include <CommonSub.h>
 #include <DelayRelay.h>
+#include <ErrorReplyRelay.h>
 #include <FlexGrid.h>
 #include <FrmYgxx.h>
 #include <GridGolden.h>
@@ -204,6 +205,53 @@ private slots:
             // The finished list is painted.
             QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 5000);
         }
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, server.port()), qint16(0));
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
+    }
+
+    // An error reply to a step of the list is told once, in the prompt
+    // window, and the rows that could be read stay; a department the file
+    // does not have is only empty.
+    void failedReadsOfTheListAreTold_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("contains");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("told");
+        // 丙部: one of its own, three part-time from 甲部.
+        QTest::newRow("all read") << QString() << QString() << QString() << 4 << false;
+        QTest::newRow("a record unreadable") << u"缓冲读取记录"_qs << u"访问错误"_qs << u"<记录>201"_qs << 3 << true;
+        QTest::newRow("the record list fails") << u"记录清单"_qs << u"访问错误"_qs << QString() << 3 << true;
+        QTest::newRow("the part-time query fails") << u"字段查找"_qs << u"访问错误"_qs << QString() << 1 << true;
+        QTest::newRow("the department is not there") << u"记录清单"_qs << u"指定的项目不存在"_qs << QString() << 3
+                                                     << false;
+    }
+    void failedReadsOfTheListAreTold()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, error);
+        QFETCH(QString, contains);
+        QFETCH(int, rows);
+        QFETCH(bool, told);
+        ErrorReplyRelay relay(server.port());
+        QVERIFY(relay.listen() != 0);
+        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, relay.port()), qint16(0));
+        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
+        ResetCommandCaches();
+        {
+            FrmYgxx w;
+            w.show();
+            w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"丙部"_qs));
+            env.messages.clear();
+            relay.failCommand(command, error, contains);
+            w.ComBm_Click();
+            relay.passAll();
+            QCOMPARE(w.YgxxQd()->Rows() - 1, rows);
+            QCOMPARE(env.messages, told ? QStringList{kReadFailedTitle + u':' + kReadFailedNotice} : QStringList());
+            QCOMPARE(relay.answered(command) >= 1, !command.isEmpty());
+        }
+        relay.dropAll();
         QCOMPARE(ApiConnect(u"127.0.0.1"_qs, server.port()), qint16(0));
         QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
     }

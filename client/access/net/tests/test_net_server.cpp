@@ -1,12 +1,16 @@
 // The client's connection against the real Tesselsvr on loopback, started in
 // a temporary folder with an operator file of its own.
 #include "ClientLogin.h"
+#include "ClientSession.h"
 #include "FileTransfer.h"
+#include "ReplyKind.h"
 #include "ServApi.h"
 #include "Wck_comm.h"
 
 #include <Clock.h>
+#include <LoginDigest.h>
 #include <Prompt.h>
+#include <ErrorReplyRelay.h>
 #include <ServerFixture.h>
 #include <TagText.h>
 
@@ -44,10 +48,17 @@ private slots:
     void keepAlive();
     void startedBeforeServer();
     void serverRestarts();
+    void sessionSurvivesARestart();
+    void refusedReloginIsToldOnce();
+    void loginLostOnAnOpenChannel();
+    void awayToldAgainAtTheNextFailedAttempt();
     void serverStops(); // last: the server is gone afterwards
 
 private:
     bool login();
+    // A server of the test's own on a port kept over its restarts, the
+    // client connected to it and logged in.
+    void logInOnOwnServer(ServerFixture &own);
     // Answers the file and time commands once their handlers are in the
     // server; until then those words get the bare frame.
     bool serverHasFileCommands();
@@ -82,6 +93,8 @@ void NetServerTest::init()
 void NetServerTest::cleanup()
 {
     Wck_comm::destroyInstance();
+    SetSessionHandlers({});
+    SessionForget();
 }
 
 bool NetServerTest::serverHasFileCommands()
@@ -92,6 +105,20 @@ bool NetServerTest::serverHasFileCommands()
 bool NetServerTest::login()
 {
     return ApiLogin("ADMIN", QStringLiteral("pw中文")) == kLoginAccepted;
+}
+
+void NetServerTest::logInOnOwnServer(ServerFixture &own)
+{
+    QVERIFY(own.writeText("USER.QEX", kOperators));
+    const quint16 port = own.reservePort();
+    QVERIFY(own.start());
+    Wck_comm *w = Wck_comm::instance();
+    w->setRetryGapMs(200);
+    // ApiConnect waits one second only; on a loaded machine the connection
+    // may stand a moment later.
+    ApiConnect("127.0.0.1", port);
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
+    QCOMPARE(ApiLogin("ADMIN", "pw中文"), qint16(kLoginAccepted));
 }
 
 void NetServerTest::connectAndLogin()
@@ -235,16 +262,10 @@ void NetServerTest::startedBeforeServer()
 void NetServerTest::serverRestarts()
 {
     ServerFixture again;
-    QVERIFY(again.writeText("USER.QEX", kOperators));
-    const quint16 port = again.reservePort();
-    QVERIFY(again.start());
+    logInOnOwnServer(again);
+    if (QTest::currentTestFailed())
+        return;
     Wck_comm *w = Wck_comm::instance();
-    w->setRetryGapMs(200);
-    // ApiConnect waits one second only; on a loaded machine the connection
-    // may stand a moment later.
-    ApiConnect("127.0.0.1", port);
-    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
-    QCOMPARE(ApiLogin("ADMIN", "pw中文"), qint16(kLoginAccepted));
 
     const auto create = [] {
         QString request = QStringLiteral("<命令>创建数据库</命令>\r\n<库文件名>restart.qex</库文件名>\r\n"
@@ -264,6 +285,132 @@ void NetServerTest::serverRestarts()
     QVERIFY(create().contains("<SUCCESS>"));
     QVERIFY(QFileInfo::exists(again.path("restart.qex")));
     QCOMPARE(Prompt::history().size(), 1);
+}
+
+namespace {
+
+QString CreateFile(const QString &name)
+{
+    QString request = QStringLiteral("<命令>创建数据库</命令>\r\n<库文件名>") + name
+                      + QStringLiteral("</库文件名>\r\n<初始值></初始值>\r\n");
+    return SendCommand(request);
+}
+
+} // namespace
+
+// Nobody logs in again after the server came back: the first command on the
+// new channel logs the operator in by itself and goes through, and the
+// operator was told of the outage once, of nothing else.
+void NetServerTest::sessionSurvivesARestart()
+{
+    ServerFixture again;
+    logInOnOwnServer(again);
+    if (QTest::currentTestFailed())
+        return;
+    Wck_comm *w = Wck_comm::instance();
+    w->TraceChk->setChecked(true);
+    int restored = 0;
+    SetSessionHandlers({[&](const QString &) { ++restored; }, {}});
+
+    again.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("0"), 5000);
+    QCOMPARE(CreateFile("during.qex"), kNoConnectionReply);
+    QVERIFY(again.start());
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
+    w->Send->clear();
+    QVERIFY(CreateFile("after.qex").contains("<SUCCESS>"));
+    QVERIFY(QFileInfo::exists(again.path("after.qex")));
+    QCOMPARE(restored, 1);
+    // One login went out before the command, and its password is masked in the trace.
+    const QString sent = w->Send->toPlainText();
+    QCOMPARE(sent.count(QStringLiteral("<命令>登录</命令>")), 1);
+    QVERIFY(sent.indexOf(QStringLiteral("<命令>登录</命令>")) < sent.indexOf(QStringLiteral("<命令>创建数据库")));
+    QVERIFY(!sent.contains(LoginDigest(w->ProdID->text(), "ADMIN", "pw中文", Clock::today())));
+    QCOMPARE(w->UserName->text(), QStringLiteral("ADMIN"));
+    // Later commands go on the same channel without logging in again.
+    QVERIFY(CreateFile("later.qex").contains("<SUCCESS>"));
+    QCOMPARE(w->Send->toPlainText().count(QStringLiteral("<命令>登录</命令>")), 1);
+    QCOMPARE(Prompt::history().size(), 1);
+}
+
+// The operator's password was changed while the server was away: the
+// re-login is refused, the waiting command fails (it is not read as
+// "nothing"), the refusal is told once, and nothing more is tried as that
+// operator until somebody logs in.
+void NetServerTest::refusedReloginIsToldOnce()
+{
+    ServerFixture again;
+    logInOnOwnServer(again);
+    if (QTest::currentTestFailed())
+        return;
+    Wck_comm *w = Wck_comm::instance();
+    QStringList refusals;
+    SetSessionHandlers({{}, [&](const QString &user, const QString &why) { refusals << user + u':' + why; }});
+
+    again.stop();
+    QVERIFY(again.writeText("USER.QEX", QString(kOperators).replace(QStringLiteral("pw中文"), QStringLiteral("新的"))));
+    QVERIFY(again.start());
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
+    w->TraceChk->setChecked(true);
+    for (int i = 0; i < 3; ++i) {
+        const QString reply = CreateFile(QStringLiteral("refused%1.qex").arg(i));
+        QVERIFY2(ReplyIsFailure(reply), qPrintable(reply));
+    }
+    QCOMPARE(refusals, QStringList{QStringLiteral("ADMIN:密码或日期错误！")});
+    QVERIFY(!SessionHeld());
+    QCOMPARE(w->Send->toPlainText().count(QStringLiteral("<命令>登录</命令>")), 1);
+    QVERIFY(!QFileInfo::exists(again.path("refused0.qex")));
+
+    // A login by hand with the new password holds again.
+    QCOMPARE(ApiLogin("ADMIN", "新的"), qint16(kLoginAccepted));
+    QVERIFY(CreateFile("accepted.qex").contains("<SUCCESS>"));
+}
+
+// An open channel answers that nobody is logged in (the relay plays a
+// server that lost the channel's login): one login, then the command once more.
+void NetServerTest::loginLostOnAnOpenChannel()
+{
+    ErrorReplyRelay relay(server->port());
+    QVERIFY(relay.listen() != 0);
+    QCOMPARE(ApiConnect("127.0.0.1", relay.port()), qint16(0));
+    QVERIFY(login());
+    int left = 1;
+    relay.setRule([&left](const QString &request) {
+        if (!request.startsWith(QStringLiteral("<命令>读取日期</命令>")) || left <= 0)
+            return QString();
+        --left;
+        return QStringLiteral("请重新登录！");
+    });
+    QCOMPARE(ApiReadDate(), Clock::today().toString("yyyy-MM-dd"));
+    QCOMPARE(relay.answered(), 1);
+
+    // Asked again and again: one login a command, and the failure comes back.
+    relay.failCommand(QStringLiteral("读取日期"), QStringLiteral("请重新登录！"));
+    QString request = QStringLiteral("<命令>读取日期</命令>\r\n");
+    QVERIFY(ReplyAsksForLogin(SendCommand(request)));
+    QCOMPARE(relay.answered(), 3);
+    QVERIFY(SessionHeld());
+}
+
+// While the server stays away the driver tries again in the background; an
+// action after such a failed attempt is told again, the commands of one
+// action once.
+void NetServerTest::awayToldAgainAtTheNextFailedAttempt()
+{
+    ServerFixture gone;
+    const quint16 port = gone.reservePort();
+    Wck_comm *w = Wck_comm::instance();
+    w->setRetryGapMs(300);
+    QCOMPARE(ApiConnect("127.0.0.1", port), qint16(-1));
+    QTRY_VERIFY_WITH_TIMEOUT(w->serverAway(), 5000);
+    for (int told = 1; told <= 3; ++told) {
+        const quint64 attempts = w->failedAttempts();
+        QTRY_VERIFY_WITH_TIMEOUT(w->failedAttempts() > attempts, 5000);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(CreateFile("away.qex"), kNoConnectionReply);
+        QCOMPARE(Prompt::history().size(), told);
+        QCOMPARE(Prompt::last().text, QStringLiteral("连接断开，请重新尝试连接！"));
+    }
 }
 
 void NetServerTest::serverStops()

@@ -6,6 +6,8 @@
 #include <ParaFrm.h>
 #include <ShellServer.h>
 #include <ClientTagText.h>
+#include <CmnGrd.h>
+#include <CmnQuery.h>
 #include <CommonSub.h>
 #include <FlexGrid.h>
 #include <GbkCodec.h>
@@ -18,6 +20,7 @@
 #include <loginfrm.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,8 +99,9 @@ private slots:
     }
 
     // The server stops under an open punch clock and starts again: the punch
-    // in between is told once as not stored; after the server is back and a
-    // login, a punch is stored without a new start of the client.
+    // in between is told once as not stored; once the server is back a punch
+    // is stored, without a new start of the client and without anybody
+    // logging in again.
     void punchThroughAServerRestart()
     {
         ServerFixture again;
@@ -136,13 +140,14 @@ private slots:
         QVERIFY(w);
         w->Timer1()->stop();
         FlexGrid *g = w->Kqqd();
+        QString dayFile;
         const auto punch = [&] {
             QTest::keyClicks(w->KqBuf()->lineEdit(), u"15"_qs);
             QTest::keyClick(w->KqBuf()->lineEdit(), Qt::Key_Return);
             const int row = g->Rows() - 1;
             const QString key = g->TextMatrix(row, FindColumn(*g, u"记录号"_qs));
-            const QString file = DayFileName(shell->para().KqxxPath(), g->TextMatrix(row, FindColumn(*g, u"日期"_qs)));
-            return ClientGetTagValue(ApiReadRecord(file, kPunchItem, key), u"姓名"_qs);
+            dayFile = DayFileName(shell->para().KqxxPath(), g->TextMatrix(row, FindColumn(*g, u"日期"_qs)));
+            return ClientGetTagValue(ApiReadRecord(dayFile, kPunchItem, key), u"姓名"_qs);
         };
         QCOMPARE(punch(), u"李四"_qs);
         QCOMPARE(Prompt::history().size(), 0);
@@ -157,11 +162,27 @@ private slots:
         QCOMPARE(Prompt::last().text, u"信息保存失败，请重新登记！"_qs);
 
         QVERIFY(again.start());
+        QElapsedTimer back;
+        back.start();
         QTRY_VERIFY_WITH_TIMEOUT(shell->server().connected(), 5000);
-        login.show();
-        QVERIFY(logIn());
         QTest::qWait(1100); // a punch of its own second
         QCOMPARE(punch(), u"李四"_qs);
+        // A search finds every punch the day file holds, and a save goes through.
+        CmnGrd &result = CmnGrd::instance();
+        result.Grd()->Clear();
+        result.Grd()->setCols(2);
+        result.Grd()->setRows(1);
+        result.Grd()->setTextMatrix(0, 0, u"记录名"_qs);
+        result.Grd()->setTextMatrix(0, 1, u"姓名"_qs);
+        qint16 stop = 0;
+        CmnQuery::instance().CmnSearch(dayFile, kPunchItem, u"<记录查询条件><00>\r\n<关系>并且</关系>\r\n<对象>姓名</对象>\r\n<条件>等于</条件>\r\n"
+                                                         u"<目标>李四</目标>\r\n</00>\r\n</记录查询条件>\r\n"_qs, 0, stop);
+        QCOMPARE(stop, qint16(0));
+        QCOMPARE(result.Grd()->Rows() - 1, 2);
+        QCOMPARE(result.Grd()->TextMatrix(2, 1), u"李四"_qs);
+        QVERIFY(!login.operationLog().SaveLogRec(u"重新连接"_qs, QString()).isEmpty());
+        QVERIFY(back.elapsed() < 10000);
+        QVERIFY(login.isHidden());
         QCOMPARE(Prompt::history().size(), 1);
 
         windows->features().close(u"FrmKq"_qs);
