@@ -101,6 +101,18 @@ private:
     void showSettings();
     void showChannel(int ch);
     void showCounters(qint64 readCount, qint64 readBuffCnt);
+    // Shows what changed since the last refresh.
+    void refreshViews();
+
+    // Every request changes a counter and, while traced, its channel's view:
+    // the window is brought up to date a few times a second instead, so a
+    // busy server does not spend its time drawing.
+    static constexpr int kViewRefreshMs = 250;
+    QTimer *m_viewRefresh = nullptr;
+    std::array<bool, ChannelHub::kChannels> m_channelDirty{};
+    bool m_countersDirty = false;
+    qint64 m_readCount = 0;
+    qint64 m_readBuffCnt = 0;
     void Form_Unload();
 
     ChannelHub m_hub;
