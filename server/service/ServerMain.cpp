@@ -292,8 +292,8 @@ QWidget *Server_main::buildControlPanel()
     auto *counters = new QGroupBox(QStringLiteral("计数"), page);
     auto *cform = new QFormLayout(counters);
     m_ReadCount = readOnlyField(counters);
-    m_ReadCount->setObjectName(QStringLiteral("ReadCount"));
     m_ReadBuffCnt = readOnlyField(counters);
+    m_ReadBuffCnt->setObjectName(QStringLiteral("ReadBuffCnt"));
     m_WriteCount = readOnlyField(counters);
     m_WriteBuffCnt = readOnlyField(counters);
     cform->addRow(QStringLiteral("读文件次数"), m_ReadCount);
