@@ -447,6 +447,12 @@ void ChannelHub::DispatchCommands(int ch)
     }
     if (c.queued || !c.socket || !hasWholeRequest(c))
         return;
+    // Requests wait while the peer leaves its replies unread; reading
+    // resumes when it reads (bytesWritten), and the dispatch with it.
+    if (c.socket->bytesToWrite() > kMaxUnsentOutput) {
+        c.readHeld = true;
+        return;
+    }
     c.queued = true;
     m_ready.push_back(ch);
     schedulePump();
@@ -480,15 +486,7 @@ void ChannelHub::serveRound()
 void ChannelHub::serveOne(int ch)
 {
     Channel &c = *m_ch[ch];
-    if (c.busyCount > 0 || !c.socket)
-        return;
-    // Requests wait while the peer leaves its replies unread; reading
-    // resumes when it reads (bytesWritten) and the dispatch with it.
-    if (c.socket->bytesToWrite() > kMaxUnsentOutput) {
-        c.readHeld = true;
-        return;
-    }
-    if (!hasWholeRequest(c))
+    if (c.busyCount > 0 || !c.socket || c.socket->bytesToWrite() > kMaxUnsentOutput || !hasWholeRequest(c))
         return;
     const qsizetype start = c.input.indexOf(kCmdOpen);
     qsizetype end = c.input.indexOf(kSendEnd, c.input.indexOf(kSerialClose, start));
