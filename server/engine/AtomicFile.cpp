@@ -2,9 +2,11 @@
 #include "EngineDetail.h"
 #include "EngineSettings.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +15,20 @@
 #include <unistd.h>
 
 namespace {
+
+// A write's temporary file stands beside its target under a dot name (out of
+// the folder listings), with a random suffix: ".name.tmp" and 1 to 8 hex digits.
+const QRegularExpression &temporaryNamePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.tmp[0-9a-f]{1,8}$"));
+    return pattern;
+}
+
+QByteArray temporaryNameBeside(const QString &absoluteFolder, const QString &fileName)
+{
+    return QFile::encodeName(absoluteFolder + QStringLiteral("/.") + fileName) + ".tmp"
+        + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+}
 
 bool writeAllFd(int fd, const char *data, qint64 size)
 {
@@ -36,8 +52,7 @@ bool writeAllFd(int fd, const char *data, qint64 size)
 void keepBackup(const QByteArray &target, const QByteArray &backup)
 {
     const QFileInfo info(QFile::decodeName(backup));
-    const QByteArray tmp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
-        + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+    const QByteArray tmp = temporaryNameBeside(info.absolutePath(), info.fileName());
     bool staged = ::link(target.constData(), tmp.constData()) == 0;
     if (!staged)
         staged = QFile::copy(QFile::decodeName(target), QFile::decodeName(tmp));
@@ -71,10 +86,7 @@ bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pi
 {
     const QFileInfo info(local);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    // A dot name keeps the temporary file out of the folder listings.
-    const QByteArray tmp = folder + "/." + QFile::encodeName(info.fileName()) + ".tmp"
-        + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+    const QByteArray tmp = temporaryNameBeside(info.absolutePath(), info.fileName());
 
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -122,3 +134,16 @@ bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pi
 }
 
 } // namespace engine_detail
+
+int RemoveLeftoverTempFiles(const QString &root)
+{
+    int removed = 0;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (temporaryNamePattern().match(it.fileName()).hasMatch() && QFile::remove(it.filePath()))
+            ++removed;
+    }
+    return removed;
+}

@@ -16,3 +16,9 @@ bool SyncFolderOf(const QString &localPath);
 // Commits a QSaveFile (its data is fsync'ed before the rename) and syncs the
 // folder the new file was renamed into.
 bool CommitDurably(QSaveFile &file);
+
+// Removes the temporary files that writes cut short (the process killed
+// between creating and renaming them) left anywhere below root; they hold
+// whole copies of their files. Only for start-up, while no write runs.
+// Returns how many went.
+int RemoveLeftoverTempFiles(const QString &root);

@@ -19,8 +19,6 @@
 namespace {
 
 const QString kCmdOpen = QStringLiteral("<命令>");
-const QString kCmdClose = QStringLiteral("</命令>");
-const QString kSerialOpen = QStringLiteral("<命令流水号>");
 const QString kSerialClose = QStringLiteral("</命令流水号>");
 const QString kGateReply = QStringLiteral("<ERROR>请重新登录！</ERROR>\r\n");
 constexpr QChar kSendEnd = QChar(GbkCodec::kSendEnd);
@@ -71,18 +69,6 @@ bool isOneCommand(const QString &msg)
     if (!tail.isEmpty() && tail != u"\r\n")
         return false;
     return !msg.contains(kSendEnd) && !msg.contains(QChar(GbkCodec::kBadPair));
-}
-
-// The text between the first opening tag and the closing tag after it, for
-// a request too long for the tag readers: it is still answered under its
-// serial.
-QString plainTagValue(const QString &msg, const QString &open, const QString &close)
-{
-    const qsizetype a = msg.indexOf(open);
-    if (a < 0)
-        return {};
-    const qsizetype b = msg.indexOf(close, a + open.size());
-    return b < 0 ? QString() : msg.mid(a + open.size(), b - a - open.size());
 }
 
 } // namespace
@@ -461,6 +447,12 @@ void ChannelHub::DispatchCommands(int ch)
     }
     if (c.queued || !c.socket || !hasWholeRequest(c))
         return;
+    // Requests wait while the peer leaves its replies unread; reading
+    // resumes when it reads (bytesWritten), and the dispatch with it.
+    if (c.socket->bytesToWrite() > kMaxUnsentOutput) {
+        c.readHeld = true;
+        return;
+    }
     c.queued = true;
     m_ready.push_back(ch);
     schedulePump();
@@ -494,15 +486,7 @@ void ChannelHub::serveRound()
 void ChannelHub::serveOne(int ch)
 {
     Channel &c = *m_ch[ch];
-    if (c.busyCount > 0 || !c.socket)
-        return;
-    // Requests wait while the peer leaves its replies unread; reading
-    // resumes when it reads (bytesWritten) and the dispatch with it.
-    if (c.socket->bytesToWrite() > kMaxUnsentOutput) {
-        c.readHeld = true;
-        return;
-    }
-    if (!hasWholeRequest(c))
+    if (c.busyCount > 0 || !c.socket || c.socket->bytesToWrite() > kMaxUnsentOutput || !hasWholeRequest(c))
         return;
     const qsizetype start = c.input.indexOf(kCmdOpen);
     qsizetype end = c.input.indexOf(kSendEnd, c.input.indexOf(kSerialClose, start));
@@ -515,10 +499,10 @@ void ChannelHub::serveOne(int ch)
     c.input.remove(0, qMin(end + 1, c.input.size()));
 
     const bool refused = !isOneCommand(msg);
-    const bool readable = msg.size() < kMaxTagText;
-    const QString word = readable ? GetTagValue(msg, QStringLiteral("命令")) : plainTagValue(msg, kCmdOpen, kCmdClose);
-    const QString serial = readable ? GetTagValue(msg, QStringLiteral("命令流水号"))
-                                    : plainTagValue(msg, kSerialOpen, kSerialClose);
+    // Also past the length the handlers' tag readers take: such a request is
+    // still answered under its serial.
+    const QString word = TagValueOfAnyLength(msg, QStringLiteral("命令"));
+    const QString serial = TagValueOfAnyLength(msg, QStringLiteral("命令流水号"));
     // A request without a command word is dropped without a reply; the
     // requests behind it are still served.
     if (!word.isEmpty())

@@ -7,6 +7,7 @@
 #include "LocalAddress.h"
 #include "OperatorLogin.h"
 #include "Prompt.h"
+#include "ServerPath.h"
 #include "TagText.h"
 #include "Userfrm.h"
 #include "WindowChrome.h"
@@ -133,9 +134,18 @@ Server_main::Server_main(const QString &commandLine, QWidget *parent)
     EngineSettings::setMakeBakSource([this] { return m_hub.settings().MakeBAK; });
     EngineSettings::setYieldHandler([] { QCoreApplication::processEvents(); });
     EngineSettings::setChannelSink(&m_hub);
-    EngineSettings::setCounterObserver([this](qint64 reads, qint64 cached) { showCounters(reads, cached); });
+    EngineSettings::setCounterObserver([this](qint64 reads, qint64 cached) {
+        m_readCount = reads;
+        m_readBuffCnt = cached;
+        m_countersDirty = true;
+        if (!m_viewRefresh->isActive())
+            m_viewRefresh->start();
+    });
 
     load_config();
+    // Whole copies of files whose writes a kill cut short; nothing writes yet.
+    if (const int leftovers = RemoveLeftoverTempFiles(ServerPath::root()))
+        m_hub.wckstat_log(QStringLiteral("清除中断写入留下的临时文件：") + QString::number(leftovers));
 
     m_aboutfrm = new AboutBox(serverContacts(), this);
     m_aboutfrm->show();
@@ -195,7 +205,17 @@ void Server_main::buildWindow()
         m_Imclose->mouseLeft();
     });
     SSTab1_Click();
-    connect(&m_hub, &ChannelHub::channelChanged, this, &Server_main::showChannel);
+    m_viewRefresh = new QTimer(this);
+    m_viewRefresh->setSingleShot(true);
+    m_viewRefresh->setInterval(kViewRefreshMs);
+    connect(m_viewRefresh, &QTimer::timeout, this, &Server_main::refreshViews);
+    connect(&m_hub, &ChannelHub::channelChanged, this, [this](int ch) {
+        if (ch < 0 || ch >= ChannelHub::kChannels)
+            return;
+        m_channelDirty[ch] = true;
+        if (!m_viewRefresh->isActive())
+            m_viewRefresh->start();
+    });
     connect(&m_hub, &ChannelHub::serviceChanged, this, [this](bool on) {
         m_StartServ->setEnabled(!on);
         m_StopServ->setEnabled(on);
@@ -273,6 +293,7 @@ QWidget *Server_main::buildControlPanel()
     auto *cform = new QFormLayout(counters);
     m_ReadCount = readOnlyField(counters);
     m_ReadBuffCnt = readOnlyField(counters);
+    m_ReadBuffCnt->setObjectName(QStringLiteral("ReadBuffCnt"));
     m_WriteCount = readOnlyField(counters);
     m_WriteBuffCnt = readOnlyField(counters);
     cform->addRow(QStringLiteral("读文件次数"), m_ReadCount);
@@ -411,6 +432,18 @@ void Server_main::showChannel(int ch)
         v.txtIn->moveCursor(QTextCursor::End);
         v.txtOut->moveCursor(QTextCursor::End);
     }
+}
+
+void Server_main::refreshViews()
+{
+    for (int ch = 0; ch < ChannelHub::kChannels; ++ch) {
+        if (m_channelDirty[ch])
+            showChannel(ch);
+        m_channelDirty[ch] = false;
+    }
+    if (m_countersDirty)
+        showCounters(m_readCount, m_readBuffCnt);
+    m_countersDirty = false;
 }
 
 void Server_main::showCounters(qint64 readCount, qint64 readBuffCnt)

@@ -63,6 +63,11 @@ public:
     void mnuTrayStat_Click();
     void mnuTrayMain_Click();
 
+    // Every request changes a counter and, while traced, its channel's view:
+    // the window is brought up to date this often instead, so a busy server
+    // does not spend its time drawing.
+    static constexpr int kViewRefreshMs = 250;
+
     // Tabs 0..19 are the channels.
     static constexpr int kStatusTab = 20;
     static constexpr int kPanelTab = 21;
@@ -101,6 +106,14 @@ private:
     void showSettings();
     void showChannel(int ch);
     void showCounters(qint64 readCount, qint64 readBuffCnt);
+    // Shows what changed since the last refresh.
+    void refreshViews();
+
+    QTimer *m_viewRefresh = nullptr;
+    std::array<bool, ChannelHub::kChannels> m_channelDirty{};
+    bool m_countersDirty = false;
+    qint64 m_readCount = 0;
+    qint64 m_readBuffCnt = 0;
     void Form_Unload();
 
     ChannelHub m_hub;

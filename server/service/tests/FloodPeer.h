@@ -39,22 +39,30 @@ inline qint64 residentBytes(qint64 pid)
     return -1;
 }
 
-// The Tesselsvr process this process started (ServerFixture keeps its own
-// process private): a child of one of this process's threads.
-inline qint64 serverPid()
+// The processes this process started: the children of its threads.
+inline QList<qint64> childPids()
 {
+    QList<qint64> pids;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile children(tasks.filePath(tid + QStringLiteral("/children")));
         if (!children.open(QIODevice::ReadOnly))
             continue;
-        for (const QByteArray &pid : children.readAll().split(' ')) {
-            if (pid.trimmed().isEmpty())
-                continue;
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tesselsvr")
-                return pid.trimmed().toLongLong();
-        }
+        for (const QByteArray &pid : children.readAll().split(' '))
+            if (!pid.trimmed().isEmpty())
+                pids.append(pid.trimmed().toLongLong());
+    }
+    return pids;
+}
+
+// The Tesselsvr process this process started (ServerFixture keeps its own
+// process private).
+inline qint64 serverPid()
+{
+    for (qint64 pid : childPids()) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tesselsvr")
+            return pid;
     }
     return -1;
 }

@@ -4,6 +4,8 @@
 #include "AboutAnimation.h"
 #include "AboutBox.h"
 #include "GbkCodec.h"
+#include "GridGolden.h"
+#include "LoginDigest.h"
 #include "OperatorLogin.h"
 #include "Prompt.h"
 #include "ServerFixture.h"
@@ -16,11 +18,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +60,7 @@ private slots:
     void init()
     {
         QFile::remove(QStringLiteral("Tessel.CFG"));
+        QFile::remove(QStringLiteral("USER.QEX"));
         Prompt::clearHistory();
     }
 
@@ -343,6 +349,64 @@ private slots:
         QCOMPARE(opened[1].scheme(), QStringLiteral("mailto"));
         QCOMPARE(opened[1].path(), about->Label2()->text().mid(5));
         QVERIFY(w.isVisible()); // the server window stays
+    }
+
+    // However many requests come, the window is drawn a few times a second:
+    // a channel's traces while it is shown, and the counters.
+    void requestsDoNotRepaintTheWindowEach()
+    {
+        writeFile(QStringLiteral("USER.QEX"), QStringLiteral("<操作员定义>\r\n<A>\r\n<密码>p</密码>\r\n</A>\r\n</操作员定义>\r\n"));
+        Server_main w;
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        w.hub().settings().localport = QString::number(probe.serverPort());
+        probe.close();
+        QVERIFY(w.hub().StartServ());
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, w.hub().listeningPort());
+        QTRY_COMPARE(w.hub().State(0), int(ChannelHub::StateConnected));
+
+        const auto paintsOver = [&](QWidget *watched, int requests, qint64 *elapsedMs) {
+            PaintCounter counter;
+            watched->installEventFilter(&counter);
+            QElapsedTimer t;
+            t.start();
+            GbkCodec::Decoder decoder;
+            for (int i = 0; i < requests; ++i) {
+                const QString id = QStringLiteral("CmdID:%1").arg(i % 250, 3, 10, QLatin1Char('0'));
+                peer.write(GbkCodec::encodeWire(QStringLiteral("<命令>用户清单</命令><命令流水号>") + id + QStringLiteral("</命令流水号>")));
+                QString got;
+                QDeadlineTimer deadline(5000);
+                while (!got.contains(QStringLiteral("</") + id + u'>') && !deadline.hasExpired()) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    got += decoder.decode(peer.readAll());
+                }
+            }
+            QTest::qWait(2 * Server_main::kViewRefreshMs);
+            *elapsedMs = t.elapsed();
+            watched->removeEventFilter(&counter);
+            return counter.paints;
+        };
+        // At most one drawing per refresh, and a few more for the scrolling
+        // that follows one.
+        const auto bound = [](qint64 ms) { return 4 + 2 * int(ms / Server_main::kViewRefreshMs); };
+
+        w.hub().SetLogCheck(0, true);
+        w.SSTab1()->setCurrentIndex(0);
+        QPlainTextEdit *trace = w.SSTab1()->widget(0)->findChildren<QPlainTextEdit *>().last();
+        qint64 ms = 0;
+        const int tracePaints = paintsOver(trace->viewport(), 300, &ms);
+        QVERIFY2(tracePaints >= 1 && tracePaints <= bound(ms), qPrintable(QStringLiteral("%1 paints in %2 ms").arg(tracePaints).arg(ms)));
+        QVERIFY(trace->toPlainText().endsWith(QStringLiteral("</命令流水号>")));
+
+        w.hub().SetLogCheck(0, false);
+        w.SSTab1()->setCurrentIndex(Server_main::kPanelTab);
+        auto *reads = w.findChild<QLineEdit *>(QStringLiteral("ReadBuffCnt"));
+        QVERIFY(reads);
+        const int counterPaints = paintsOver(reads, 300, &ms);
+        QVERIFY2(counterPaints >= 1 && counterPaints <= bound(ms),
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(counterPaints).arg(ms)));
+        QVERIFY(reads->text().toInt() >= 300);
     }
 
     void userButtonOpensTheOperatorEditor()

@@ -384,6 +384,42 @@ private slots:
         QVERIFY(!FindCommandHandler(QString()));
     }
 
+    void channelWithoutALoginClosesAMinuteAfterItsLastRequest()
+    {
+        ChannelHub hub;
+        quint16 port = 0;
+        QTcpSocket silent;
+        QVERIFY(startHubWithPeer(hub, silent, port));
+        QTcpSocket operatorPeer;
+        operatorPeer.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(hub.State(1), int(ChannelHub::StateConnected));
+        operatorPeer.write(loginOfA());
+        QTRY_COMPARE(hub.UserName(1), QStringLiteral("A"));
+
+        const auto tick = [&](int seconds) {
+            for (int i = 0; i < seconds; ++i) {
+                // Bytes that make no request keep the idle count at zero, not
+                // the channel without a login.
+                silent.write("x");
+                silent.flush();
+                QTRY_VERIFY(hub.IdleSeconds(0) == 0 && hub.InputBuffer(0).endsWith(u'x'));
+                hub.Timer2_Timer();
+            }
+        };
+        tick(ChannelHub::kLoginWindowSeconds - 1);
+        // A request starts the minute again.
+        silent.write(GbkCodec::encodeWire(u"<命令>读取日期</命令><命令流水号>CmdID:004</命令流水号>"));
+        QByteArray got;
+        QTRY_VERIFY((got += silent.readAll()).contains(GbkCodec::encode(u"</CmdID:004>")));
+        tick(ChannelHub::kLoginWindowSeconds);
+        QCOMPARE(hub.State(0), int(ChannelHub::StateConnected));
+        tick(1);
+        QCOMPARE(hub.State(0), int(ChannelHub::StateClosed));
+        // The logged-in channel keeps the idle time-out of the settings.
+        QCOMPARE(hub.State(1), int(ChannelHub::StateConnected));
+        QCOMPARE(hub.UserName(1), QStringLiteral("A"));
+    }
+
     void valueIsNeverCompletedFromLaterSends()
     {
         ChannelHub hub;
