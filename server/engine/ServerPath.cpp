@@ -102,3 +102,22 @@ bool ServerPath::fileExists(const QString &name)
     const QFileInfo fi(r.local);
     return fi.isFile() && !fi.isHidden();
 }
+
+bool ServerPath::clashesInCase(const QString &name)
+{
+    const ResolvedPath r = resolve(name);
+    if (!r.ok())
+        return false;
+    const QFileInfo target(r.local);
+    if (target.exists())
+        return false;
+    const QDir folder = target.dir();
+    if (!folder.exists())
+        return false;
+    const QString fileName = target.fileName();
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &e : entries)
+        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}

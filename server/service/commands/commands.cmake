@@ -9,6 +9,7 @@ target_sources(tessel_service PRIVATE
   ${_cmds}/FileTransfer.cpp ${_cmds}/FileTransfer.h
   ${_cmds}/RecordCommands.cpp
   ${_cmds}/Rights.cpp ${_cmds}/Rights.h
+  ${_cmds}/WriteRights.cpp ${_cmds}/WriteRights.h
 )
 target_include_directories(tessel_service PUBLIC ${_cmds})
 
