@@ -11,11 +11,6 @@ namespace {
 const QString kHeader = QStringLiteral("<库说明>\r\n    <创建人>张三</创建人>\r\n</库说明>\r\n");
 const QString kFile = QStringLiteral("db.qex");
 
-QString crlf(const char *lines)
-{
-    return QString::fromUtf8(lines).replace(QStringLiteral("|"), QStringLiteral("\r\n"));
-}
-
 QString list(const QString &item)
 {
     return ListRecords(kFile, item, kNoChannel);
@@ -95,43 +90,43 @@ void TestStructure::breakingWritesLeaveTheFile()
     QFETCH(QString, value);
     EngineTestDir dir;
     EngineSettings::setMakeBak(true);
-    const QString before = kHeader + crlf("<人员>|<r1>|a|</r1>|<r2>|b|</r2>|</人员>|<j>|<x>1</x>|</j>|");
+    const QString before = kHeader + TextLines("<人员>|<r1>|a|</r1>|<r2>|b|</r2>|</人员>|<j>|<x>1</x>|</j>|");
     QVERIFY(dir.write(kFile, before));
     const int r = create ? CreateRecord(kFile, item, record, value) : SetRecord(kFile, item, record, value);
     QCOMPARE(r, int(kRecordWriteFailed));
     QCOMPARE(dir.read(kFile), before);
     QCOMPARE(dir.entries(), QStringList{kFile});
-    QCOMPARE(list(QStringLiteral("人员")), crlf("<记录清单>|r1|r2|</记录清单>|"));
-    QCOMPARE(list(QStringLiteral("j")), crlf("<记录清单>|x|</记录清单>|"));
+    QCOMPARE(list(QStringLiteral("人员")), TextLines("<记录清单>|r1|r2|</记录清单>|"));
+    QCOMPARE(list(QStringLiteral("j")), TextLines("<记录清单>|x|</记录清单>|"));
 }
 
 void TestStructure::elementsNamedLikeRecordsStayInsideTheirValue()
 {
     EngineTestDir dir;
-    QVERIFY(dir.write(kFile, kHeader + crlf("<项>|  <R2>|  old|  </R2>|  <R1>|  real|  </R1>|</项>|<j>|  <k>1</k>|</j>|")));
+    QVERIFY(dir.write(kFile, kHeader + TextLines("<项>|  <R2>|  old|  </R2>|  <R1>|  real|  </R1>|</项>|<j>|  <k>1</k>|</j>|")));
     // R2, before R1, holds elements named like R1 and like the item j.
     const QString value = QStringLiteral("<R1>fake</R1>\r\n<j><k>2</k></j>");
     QCOMPARE(SetRecord(kFile, QStringLiteral("项"), QStringLiteral("R2"), value), int(kRecordReplaced));
-    QCOMPARE(ReadRecord(kFile, QStringLiteral("项"), QStringLiteral("R1")), crlf("<R1>|  real|  </R1>|"));
-    QCOMPARE(ReadRecord(kFile, QStringLiteral("j"), QStringLiteral("k")), crlf("<k>1</k>|"));
-    QCOMPARE(list(QStringLiteral("项")), crlf("<记录清单>|R2|R1|</记录清单>|"));
-    QCOMPARE(list(QStringLiteral("j")), crlf("<记录清单>|k|</记录清单>|"));
+    QCOMPARE(ReadRecord(kFile, QStringLiteral("项"), QStringLiteral("R1")), TextLines("<R1>|  real|  </R1>|"));
+    QCOMPARE(ReadRecord(kFile, QStringLiteral("j"), QStringLiteral("k")), TextLines("<k>1</k>|"));
+    QCOMPARE(list(QStringLiteral("项")), TextLines("<记录清单>|R2|R1|</记录清单>|"));
+    QCOMPARE(list(QStringLiteral("j")), TextLines("<记录清单>|k|</记录清单>|"));
     // The next write of R1 lands on R1 itself, and R2 keeps its value.
     QCOMPARE(SetRecord(kFile, QStringLiteral("项"), QStringLiteral("R1"), QStringLiteral("new")), int(kRecordReplaced));
-    QCOMPARE(ReadRecord(kFile, QStringLiteral("项"), QStringLiteral("R1")), crlf("<R1>|new|</R1>|"));
-    QCOMPARE(ReadRecord(kFile, QStringLiteral("项"), QStringLiteral("R2")), crlf("<R2>|") + value + crlf("|</R2>|"));
+    QCOMPARE(ReadRecord(kFile, QStringLiteral("项"), QStringLiteral("R1")), TextLines("<R1>|new|</R1>|"));
+    QCOMPARE(ReadRecord(kFile, QStringLiteral("项"), QStringLiteral("R2")), TextLines("<R2>|") + value + TextLines("|</R2>|"));
     ReadDbFile(kFile, kReadDbForget);
-    QCOMPARE(ReadRecord(kFile, QStringLiteral("项"), QStringLiteral("R2")), crlf("<R2>|") + value + crlf("|</R2>|"));
+    QCOMPARE(ReadRecord(kFile, QStringLiteral("项"), QStringLiteral("R2")), TextLines("<R2>|") + value + TextLines("|</R2>|"));
     // Removing R1 leaves the R1 inside R2.
     QCOMPARE(DeleteRecord(kFile, QStringLiteral("项"), QStringLiteral("R1")), 0);
-    QCOMPARE(list(QStringLiteral("项")), crlf("<记录清单>|R2|</记录清单>|"));
+    QCOMPARE(list(QStringLiteral("项")), TextLines("<记录清单>|R2|</记录清单>|"));
     QVERIFY(dir.read(kFile).contains(QStringLiteral("<R1>fake</R1>")));
 }
 
 void TestStructure::recordHoldsAnEntryOfItsOwnName()
 {
     EngineTestDir dir;
-    QVERIFY(dir.write(kFile, kHeader + crlf("<办公室>|<099>|<姓名>甲</姓名>|</099>|<100>|<姓名>乙</姓名>|</100>|"
+    QVERIFY(dir.write(kFile, kHeader + TextLines("<办公室>|<099>|<姓名>甲</姓名>|</099>|<100>|<姓名>乙</姓名>|</100>|"
                                               "<101>|<姓名>丙</姓名>|</101>|</办公室>|")));
     QString entries;
     for (int i = 1; i <= 150; ++i)
@@ -139,9 +134,9 @@ void TestStructure::recordHoldsAnEntryOfItsOwnName()
     const QString value = QStringLiteral("<姓名>乙</姓名>\r\n<物资领用>") + entries + QStringLiteral("</物资领用>");
     QCOMPARE(SetRecord(kFile, QStringLiteral("办公室"), QStringLiteral("100"), value), int(kRecordReplaced));
     QCOMPARE(ReadRecord(kFile, QStringLiteral("办公室"), QStringLiteral("100")),
-             crlf("<100>|") + value + crlf("|</100>|"));
-    QCOMPARE(ReadRecord(kFile, QStringLiteral("办公室"), QStringLiteral("101")), crlf("<101>|<姓名>丙</姓名>|</101>|"));
-    QCOMPARE(list(QStringLiteral("办公室")), crlf("<记录清单>|099|100|101|</记录清单>|"));
+             TextLines("<100>|") + value + TextLines("|</100>|"));
+    QCOMPARE(ReadRecord(kFile, QStringLiteral("办公室"), QStringLiteral("101")), TextLines("<101>|<姓名>丙</姓名>|</101>|"));
+    QCOMPARE(list(QStringLiteral("办公室")), TextLines("<记录清单>|099|100|101|</记录清单>|"));
     // Written again, the record replaces itself whole.
     QCOMPARE(SetRecord(kFile, QStringLiteral("办公室"), QStringLiteral("100"), value), int(kRecordReplaced));
     QCOMPARE(dir.read(kFile).count(QStringLiteral("<100>")), 2);
@@ -150,26 +145,26 @@ void TestStructure::recordHoldsAnEntryOfItsOwnName()
 void TestStructure::emptyItemReachesTopLevelOnly()
 {
     EngineTestDir dir;
-    const QString before = kHeader + crlf("<上班记录>|  <r1>|  punch|  </r1>|</上班记录>|");
+    const QString before = kHeader + TextLines("<上班记录>|  <r1>|  punch|  </r1>|</上班记录>|");
     QVERIFY(dir.write(kFile, before));
     // Nothing to remove at the top level: the item's record stays.
     QCOMPARE(DeleteRecord(kFile, QString(), QStringLiteral("r1")), 0);
     QCOMPARE(dir.read(kFile), before);
     // A value goes to a top-level element of its own, at the file's start.
     QCOMPARE(SetRecord(kFile, QString(), QStringLiteral("r1"), QStringLiteral("top")), int(kRecordAdded));
-    QCOMPARE(ReadRecord(kFile, QStringLiteral("上班记录"), QStringLiteral("r1")), crlf("<r1>|  punch|  </r1>|"));
-    QCOMPARE(ListItems(kFile, kNoChannel), crlf("<项目清单>|r1|库说明|上班记录|</项目清单>|"));
+    QCOMPARE(ReadRecord(kFile, QStringLiteral("上班记录"), QStringLiteral("r1")), TextLines("<r1>|  punch|  </r1>|"));
+    QCOMPARE(ListItems(kFile, kNoChannel), TextLines("<项目清单>|r1|库说明|上班记录|</项目清单>|"));
     // A whole item is still replaced by its name.
     QCOMPARE(SetRecord(kFile, QString(), QStringLiteral("上班记录"), QStringLiteral("<r2>b</r2>")),
              int(kRecordReplaced));
-    QCOMPARE(list(QStringLiteral("上班记录")), crlf("<记录清单>|r2|</记录清单>|"));
+    QCOMPARE(list(QStringLiteral("上班记录")), TextLines("<记录清单>|r2|</记录清单>|"));
 }
 
 void TestStructure::backupsBelongToOneFile()
 {
     EngineTestDir dir;
     EngineSettings::setMakeBak(true);
-    const QString users = kHeader + crlf("<操作员定义>|<A>|<密码>p</密码>|</A>|</操作员定义>|");
+    const QString users = kHeader + TextLines("<操作员定义>|<A>|<密码>p</密码>|</A>|</操作员定义>|");
     QVERIFY(dir.write(QStringLiteral("USER.QEX"), users));
     QVERIFY(dir.write(QStringLiteral("USER.BAK"), users));
     QVERIFY(dir.write(QStringLiteral("USER.X"), kHeader));
@@ -182,7 +177,7 @@ void TestStructure::backupsBelongToOneFile()
 void TestStructure::backupNamesAndCaseTwinsAreNotWritten()
 {
     EngineTestDir dir;
-    const QString text = kHeader + crlf("<i>|<r>v</r>|</i>|");
+    const QString text = kHeader + TextLines("<i>|<r>v</r>|</i>|");
     QVERIFY(dir.write(QStringLiteral("d.BAK"), text));
     QCOMPARE(SetRecord(QStringLiteral("d.BAK"), QStringLiteral("i"), QStringLiteral("r"), QStringLiteral("x")),
              int(kRecordWriteFailed));
@@ -203,7 +198,7 @@ void TestStructure::itemDeleteWithoutBackupIsRefused()
 {
     EngineTestDir dir;
     EngineSettings::setMakeBak(true);
-    const QString before = kHeader + crlf("<i>|<r>v</r>|</i>|");
+    const QString before = kHeader + TextLines("<i>|<r>v</r>|</i>|");
     QVERIFY(dir.write(kFile, before));
     // A folder where the backup must go: the backup cannot be written.
     QVERIFY(QDir().mkpath(dir.path(QStringLiteral("db.BAK"))));
@@ -218,7 +213,7 @@ void TestStructure::operatorItemIsKnownByItsPlace()
 {
     EngineTestDir dir;
     const QString op = QStringLiteral("操作员定义");
-    QVERIFY(dir.write(kFile, kHeader + crlf("<员工>|<r>|<说明>x</说明>|</r>|</员工>|")));
+    QVERIFY(dir.write(kFile, kHeader + TextLines("<员工>|<r>|<说明>x</说明>|</r>|</员工>|")));
     const QString local = dir.path(kFile);
     QVERIFY(!HoldsTopLevelItem(local, op));
     // Inside a value the item's name is text of that value.
@@ -236,8 +231,8 @@ void TestStructure::operatorItemIsKnownByItsPlace()
     QVERIFY(HoldsTopLevelItem(local, op));
     QCOMPARE(DeleteItem(kFile, op), 0);
     QVERIFY(!HoldsTopLevelItem(local, op));
-    QVERIFY(BytesHoldTopLevelItem(GbkCodec::encode(crlf("<a>|</a>|<操作员定义>|</操作员定义>|")), op));
-    QVERIFY(!BytesHoldTopLevelItem(GbkCodec::encode(crlf("<a>|<操作员定义>|</操作员定义>|</a>|")), op));
+    QVERIFY(BytesHoldTopLevelItem(GbkCodec::encode(TextLines("<a>|</a>|<操作员定义>|</操作员定义>|")), op));
+    QVERIFY(!BytesHoldTopLevelItem(GbkCodec::encode(TextLines("<a>|<操作员定义>|</操作员定义>|</a>|")), op));
 }
 
 QTEST_GUILESS_MAIN(TestStructure)
