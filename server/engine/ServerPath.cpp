@@ -51,6 +51,8 @@ ResolvedPath ServerPath::resolve(const QString &name, int options)
         r.refusal = PathRefusal::Empty;
     else if (name.contains(QChar(0)))
         r.refusal = PathRefusal::Nul;
+    else if (name.contains(u'<') || name.contains(u'>') || name.contains(u'\r') || name.contains(u'\n'))
+        r.refusal = PathRefusal::TagMark;
     else if (name.startsWith(u'\\') || name.startsWith(u'/'))
         r.refusal = PathRefusal::Absolute;
     else if (name.contains(u':'))

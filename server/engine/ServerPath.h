@@ -10,6 +10,7 @@ enum class PathRefusal {
     None,
     Empty,        // no name at all
     Nul,          // holds a NUL character
+    TagMark,      // holds "<", ">", CR or LF: it would read as tags or as two names in a list
     Absolute,     // begins with "\" or "/"
     Drive,        // holds ":" (a drive prefix or a stream name)
     ParentStep,   // holds ".."

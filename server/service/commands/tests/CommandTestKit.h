@@ -121,6 +121,32 @@ inline QString valueArg(const QString &value)
     return tag(QStringLiteral("记录值"), value);
 }
 
+inline QString hexUpper(const QByteArray &b)
+{
+    return QString::fromLatin1(b.toHex().toUpper());
+}
+
+inline qint64 byteSum(const QByteArray &b)
+{
+    qint64 sum = 0;
+    for (char c : b)
+        sum += quint8(c);
+    return sum;
+}
+
+// The arguments of 上传文件 as the client sends them.
+inline QString uploadArgs(const QString &name, const QString &hex, const QString &length, const QString &sum)
+{
+    return tag(QStringLiteral("文件名"), name) + tag(QStringLiteral("文件内容"), hex)
+        + tag(QStringLiteral("文件长度"), length) + tag(QStringLiteral("文件校验和"), sum);
+}
+
+inline QString uploadArgs(const QString &name, const QByteArray &bytes)
+{
+    return uploadArgs(name, hexUpper(bytes), QString::number(bytes.size()),
+                      QString::number(byteSum(bytes), 16).toUpper());
+}
+
 // A database header with its creation date (today) and time (well-formed)
 // checked and replaced by D and T, so the rest compares byte for byte.
 inline QString withStampsChecked(QString text)
