@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QRegularExpression>
 #include <QString>
 #include <QTest>
@@ -100,6 +102,20 @@ public:
     }
 
     QString text(const QString &relative) const { return fixture.readText(relative); }
+
+    // Every file of the folder but the channel logs, by its relative path.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        const QDir root(fixture.dir());
+        QDirIterator it(fixture.dir(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = root.relativeFilePath(it.next());
+            if (!p.startsWith(QStringLiteral("LOG.REC")))
+                files.insert(p, fixture.readBytes(p));
+        }
+        return files;
+    }
     bool exists(const QString &relative) const { return QFileInfo::exists(fixture.path(relative)); }
 
     ServerFixture fixture;
@@ -119,6 +135,12 @@ inline QString dbArgs(const QString &file, const QString &item = QString(), cons
 inline QString valueArg(const QString &value)
 {
     return tag(QStringLiteral("记录值"), value);
+}
+
+// 创建数据库 and 创建项目 wait for their initial value, which the client always sends.
+inline QString initialArg(const QString &text)
+{
+    return tag(QStringLiteral("初始值"), text);
 }
 
 inline QString hexUpper(const QByteArray &b)

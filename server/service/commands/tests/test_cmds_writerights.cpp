@@ -55,11 +55,6 @@ QString value(const QString &text)
     return tag(QStringLiteral("记录值"), text);
 }
 
-// 创建数据库 and 创建项目 wait for their initial value, which the client always sends.
-QString initial(const QString &text)
-{
-    return tag(QStringLiteral("初始值"), text);
-}
 
 } // namespace
 
@@ -84,19 +79,6 @@ private:
             QVERIFY(s.fixture.writeText(file, kHead + crlf(text)));
         QVERIFY(s.fixture.writeBytes(QStringLiteral("mgzp/2701/a.jpg"), "old photo"));
         QVERIFY(s.fixture.writeBytes(QStringLiteral("kqzp/2701/a.jpg"), "old photo"));
-    }
-
-    QMap<QString, QByteArray> snapshot() const
-    {
-        QMap<QString, QByteArray> files;
-        const QDir root(s.fixture.dir());
-        QDirIterator it(s.fixture.dir(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString p = root.relativeFilePath(it.next());
-            if (!p.startsWith(QStringLiteral("LOG.REC")))
-                files.insert(p, s.fixture.readBytes(p));
-        }
-        return files;
     }
 
 private slots:
@@ -140,7 +122,7 @@ private slots:
         };
         // Every logged-in operator: the operation log, new device records.
         row("log: gate operator adds", "GUARD", "修改记录", dbArgs(log, "操作记录信息", "0900") + value("登录"), ok(added));
-        row("log: new day file", "GUARD", "创建数据库", dbArgs(QStringLiteral("KqLogRec\\27\\01\\270104.qex")) + initial(""),
+        row("log: new day file", "GUARD", "创建数据库", dbArgs(QStringLiteral("KqLogRec\\27\\01\\270104.qex")) + initialArg(""),
             ok(QStringLiteral("成功创建数据库！")));
         row("punch: clock adds", "PUNCH", "创建记录", dbArgs(day, "上班记录", "P2") + value("<编号>002</编号>"),
             ok(QStringLiteral("记录增加成功")));
@@ -160,7 +142,7 @@ private slots:
         row("absences: not emptied by the clock", "PUNCH", "删除项目", dbArgs(day, "缺勤记录"),
             err(QStringLiteral("数据库写入错误！")));
         row("punch item: no initial records from the clock", "PUNCH", "创建项目",
-            dbArgs(day, "新项") + initial("<P9>x</P9>"),
+            dbArgs(day, "新项") + initialArg("<P9>x</P9>"),
             err(QStringLiteral("数据库写入错误！")));
         row("unlock: the lock driver adds", "GUARD", "修改记录", dbArgs(unlock, "门禁开锁记录", "K2") + value("<门>后门</门>"),
             ok(added));
@@ -190,7 +172,7 @@ private slots:
             ok(QStringLiteral("记录删除成功")));
         row("employee: not deleted by the clock", "PUNCH", "删除记录", dbArgs(emp, "办公室", "001"),
             err(QStringLiteral("记录设定错误！")));
-        row("department made", "DEPT", "创建项目", dbArgs(emp, "财务部") + initial(""), ok(QStringLiteral("项目创建成功")));
+        row("department made", "DEPT", "创建项目", dbArgs(emp, "财务部") + initialArg(""), ok(QStringLiteral("项目创建成功")));
         row("department removed", "DEPT", "删除项目", dbArgs(emp, "办公室"), ok(QStringLiteral("项目删除成功")));
         row("employee: a command no window sends", "STAFF", "替换记录", dbArgs(emp, "办公室", "001") + value(person),
             err(saveError));
@@ -231,7 +213,7 @@ private slots:
         row("a file of no family", "GUARD", "修改记录", dbArgs(QStringLiteral("other.qex"), "杂项", "r") + value("w"),
             ok(set));
         // Passwords get into a file only by a user administrator.
-        row("operator item made", "STAFF", "创建项目", dbArgs(QStringLiteral("other.qex"), "操作员定义") + initial(""),
+        row("operator item made", "STAFF", "创建项目", dbArgs(QStringLiteral("other.qex"), "操作员定义") + initialArg(""),
             err(QStringLiteral("数据库写入错误！")));
         row("operator item written", "GUARD", "修改记录",
             dbArgs(QStringLiteral("other.qex"), "操作员定义", "X") + value("<密码>p</密码>"), err(saveError));
@@ -245,12 +227,12 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, args);
         QFETCH(QString, reply);
-        const QMap<QString, QByteArray> before = snapshot();
+        const QMap<QString, QByteArray> before = s.snapshot();
         QCOMPARE(as(user).request(command, args), reply);
         if (reply.startsWith(QStringLiteral("<ERROR>")))
-            QCOMPARE(snapshot(), before);
+            QCOMPARE(s.snapshot(), before);
         else
-            QVERIFY(snapshot() != before);
+            QVERIFY(s.snapshot() != before);
     }
 
     // Reads stay open; a file of no family is named in the status list.
