@@ -13,7 +13,7 @@ target_sources(tessel_service PRIVATE
 )
 target_include_directories(tessel_service PUBLIC ${_cmds})
 
-foreach(t database records files rights longvalues fields writerights structure)
+foreach(t database records files rights longvalues fields writerights structure demoshapes)
   if(EXISTS ${_cmds}/tests/test_cmds_${t}.cpp)
     tessel_add_test(test_cmds_${t} SOURCES ${_cmds}/tests/test_cmds_${t}.cpp ${_cmds}/tests/CommandTestKit.h
       LIBS tessel_testsupport tessel_service)
