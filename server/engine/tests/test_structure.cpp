@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "RecordWriter.h"
+#include "Search.h"
 #include "TagText.h"
 
 #include <QTest>
@@ -137,6 +138,10 @@ void TestStructure::recordHoldsAnEntryOfItsOwnName()
              TextLines("<100>|") + value + TextLines("|</100>|"));
     QCOMPARE(ReadRecord(kFile, QStringLiteral("办公室"), QStringLiteral("101")), TextLines("<101>|<姓名>丙</姓名>|</101>|"));
     QCOMPARE(list(QStringLiteral("办公室")), TextLines("<记录清单>|099|100|101|</记录清单>|"));
+    // The search takes the record whole, and the entry 100 inside it is no record of its own.
+    const QString found = FindRecords(kFile, QStringLiteral("办公室"), QStringLiteral("物资150"), QString(), QString(),
+                                      kNoChannel);
+    QVERIFY2(found.contains(QStringLiteral("找到 1个记录")), qPrintable(found));
     // Written again, the record replaces itself whole.
     QCOMPARE(SetRecord(kFile, QStringLiteral("办公室"), QStringLiteral("100"), value), int(kRecordReplaced));
     QCOMPARE(dir.read(kFile).count(QStringLiteral("<100>")), 2);
