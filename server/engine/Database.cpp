@@ -6,6 +6,7 @@
 #include "FileCache.h"
 #include "GbkCodec.h"
 #include "Numbers.h"
+#include "RecordWriter.h"
 #include "Relations.h"
 #include "ServerPath.h"
 #include "TagText.h"
@@ -51,25 +52,22 @@ void sendPiece(int ch, QString &buffer)
 int listNames(const QString &text, qsizetype start, qsizetype end, QString &buffer, int ch)
 {
     const QStringView range = QStringView(text).left(end);
+    const engine_detail::TagFinder finder(text, nullptr);
     int listed = 0;
     qsizetype pos = start;
     while (pos < end) {
-        const qsizetype lt = range.indexOf(u'<', pos);
-        if (lt < 0)
+        const engine_detail::TagAt t = engine_detail::nextTag(range, pos);
+        if (!t.found())
             break;
-        const qsizetype gt = range.indexOf(u'>', lt + 1);
-        if (gt < 0)
-            break;
-        const QString name = text.mid(lt + 1, gt - lt - 1);
-        pos = gt + 1;
-        const QString close = closeTag(name);
-        const qsizetype c = FindText(range, close, pos);
+        const QString name = text.mid(t.lt + 1, t.gt - t.lt - 1);
+        pos = t.after();
+        const qsizetype c = engine_detail::matchingClose(finder, name, pos, end);
         if (c < 0)
             break;
         buffer += name;
         buffer += kCrLf;
         ++listed;
-        pos = c + close.size();
+        pos = c + name.size() + 3;
         if (buffer.size() >= kListPiece)
             sendPiece(ch, buffer);
     }
@@ -176,6 +174,8 @@ int CreateDbFile(const QString &fileIn, const QString &header)
         return 3;
     if (ServerPath::fileExists(file))
         return 1;
+    if (IsBackupName(file) || ServerPath::clashesInCase(file))
+        return 3;
     if (QFileInfo::exists(target.local))
         return 3; // a folder or hidden file of that name: nothing to create over
     MakeFolders(file);
@@ -216,6 +216,8 @@ int CreateItem(const QString &file, const QString &item, const QString &initial)
             return 2;
         if (itemName.isEmpty())
             return 6;
+        if (IsBackupName(name) || NameBreaksFile(itemName) || !TextWellFormed(initial))
+            return 3;
         QString added = openTag(itemName) + kCrLf;
         if (!initial.isEmpty())
             added += initial + kCrLf;
@@ -229,18 +231,22 @@ int CreateItem(const QString &file, const QString &item, const QString &initial)
 int DeleteItem(const QString &file, const QString &item)
 {
     return changeItem(file, item, [](const QString &name, const QString &itemName, CacheEntry &entry) {
-        const QString close = closeTag(itemName);
-        const qsizetype a = FindText(entry.text, openTag(itemName));
-        const qsizetype b = a >= 0 ? FindText(entry.text, close, a) : -1;
-        if (a < 0 || b < 0)
+        if (IsBackupName(name))
+            return 3;
+        // A top-level item only: an element of that name inside a value is
+        // part of that value.
+        const engine_detail::TagFinder finder(entry.text, nullptr);
+        const engine_detail::ElementSpan item = engine_detail::findChild(finder, itemName, 0, entry.text.size());
+        if (!item.found() || !item.closed())
             return 2;
         // The backup is made before the rewrite, so the removed item is safe
-        // whatever happens to the rewrite.
+        // whatever happens to the rewrite; without it the item is not removed.
         const QString bak = engine_detail::backupLocalFor(name);
-        if (!bak.isEmpty())
-            engine_detail::replaceFileAtomically(bak, {entry.bytes, "\r\n"}, QString(),
-                                                 ServerPath::resolve(name).local);
-        return engine_detail::writeEdits(name, entry, {{a, b + close.size() - a, QString()}}, false) ? 0 : 3;
+        if (!bak.isEmpty()
+            && !engine_detail::replaceFileAtomically(bak, {entry.bytes, "\r\n"}, QString(),
+                                                     ServerPath::resolve(name).local))
+            return 3;
+        return engine_detail::writeEdits(name, entry, {{item.open, item.end - item.open, QString()}}, false) ? 0 : 3;
     });
 }
 
@@ -259,23 +265,19 @@ QString ReadRecord(const QString &file, const QString &item, const QString &reco
     // instead of scanning the item from its start each time.
     const engine_detail::TagFinder finder(text, engine_detail::cachedTagIndex(file, text));
     if (item.isEmpty()) {
+        // The first element of the name anywhere, as the client's item reads
+        // have always found it.
         p = finder.find(open);
-        q = p >= 0 ? finder.find(close, p) : -1;
+        q = p >= 0 ? engine_detail::matchingClose(finder, record, p + open.size(), text.size()) : -1;
     } else {
-        // The range runs from the item's opening tag to the "</" of its
-        // closing tag; the record must lie whole inside it. The item's end is
-        // only looked for up to the record, so a read near the start of a
-        // large item does not scan the rest of it.
-        const QString itemClose = closeTag(item);
-        const qsizetype a = finder.find(openTag(item));
-        p = a >= 0 ? finder.find(open, a) : -1;
-        if (p >= 0 && finder.findBefore(itemClose, a, p + open.size() - 2) >= 0)
-            p = -1;
-        q = p >= 0 ? finder.find(close, p) : -1;
-        if (q >= 0 && finder.findBefore(itemClose, p, q + close.size() - 2) >= 0)
-            q = -1;
-        if (q >= 0 && finder.find(itemClose, q + close.size() - 2) < 0)
-            q = -1;
+        // The record is a direct child of the top-level item and lies whole
+        // inside it.
+        const engine_detail::ElementSpan a = engine_detail::findChild(finder, item, 0, text.size());
+        if (a.closed()) {
+            const engine_detail::ElementSpan r = engine_detail::findChild(finder, record, a.inner, a.close);
+            p = r.open;
+            q = r.close;
+        }
     }
     if (p >= 0 && q >= 0)
         return text.mid(p, q + close.size() - p) + kCrLf;
@@ -292,13 +294,22 @@ QString ReadRecordBuffered(const QString &file, const QString &item, const QStri
     bool found = !text.isEmpty();
     const engine_detail::TagFinder finder(text, engine_detail::cachedTagIndex(file, text));
     if (!item.isEmpty()) {
-        start = finder.find(openTag(item));
-        endPos = start >= 0 ? finder.find(closeTag(item), start) : -1;
-        found = start >= 0 && endPos >= 0;
+        const engine_detail::ElementSpan a = engine_detail::findChild(finder, item, 0, text.size());
+        start = a.inner;
+        endPos = a.close;
+        found = a.closed();
     }
     if (found) {
-        const qsizetype r = finder.find(openTag(record), start);
-        const qsizetype c = r >= 0 ? finder.find(closeTag(record), r) : -1;
+        engine_detail::ElementSpan e;
+        if (item.isEmpty()) { // as ReadRecord: the first anywhere
+            e.open = finder.find(openTag(record));
+            e.close = e.open >= 0 ? engine_detail::matchingClose(finder, record, e.open + record.size() + 2, endPos)
+                                  : -1;
+        } else {
+            e = engine_detail::findChild(finder, record, start, endPos);
+        }
+        const qsizetype r = e.open;
+        const qsizetype c = e.close;
         if (r >= 0 && r <= endPos && c >= 0 && c < endPos) {
             const qsizetype pieceEnd = qMin(c + kReadAhead, endPos);
             QString piece = text.mid(r, pieceEnd - r);
@@ -331,11 +342,11 @@ QString ListRecords(const QString &file, const QString &item, int ch)
     if (item.isEmpty()) {
         listed = listNames(text, 0, text.size(), buffer, ch);
     } else {
-        const qsizetype a = FindText(text, openTag(item));
-        const qsizetype e = a >= 0 ? FindText(text, closeTag(item), a) : -1;
-        itemFound = a >= 0 && e >= 0 && a < e;
+        const engine_detail::TagFinder finder(text, nullptr);
+        const engine_detail::ElementSpan a = engine_detail::findChild(finder, item, 0, text.size());
+        itemFound = a.closed();
         if (itemFound)
-            listed = listNames(text, a + 2, e, buffer, ch);
+            listed = listNames(text, a.inner, a.close, buffer, ch);
     }
     buffer += QStringLiteral("</记录清单>") + kCrLf;
     if (listed == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // Operations on whole databases and items, and the read-only record
@@ -27,6 +28,15 @@ QString ListItems(const QString &file, int ch);
 QString ListRecords(const QString &file, const QString &item, int ch);
 // "<检查结果>value</检查结果>" or "<ERROR>错误的功能号</ERROR>".
 QString CheckDatabase(const QString &file, const QString &code);
+
+// Whether the file (a local path) holds a top-level element of that name, as
+// the item list finds them; text inside a value never counts. The answer is
+// kept per version of the file, and the engine's own writes carry it over
+// unless they add or remove such a tag, so a large file is not read again
+// after every record write.
+bool HoldsTopLevelItem(const QString &local, const QString &item);
+// The same for a file's GBK bytes not yet written.
+bool BytesHoldTopLevelItem(QByteArrayView bytes, const QString &item);
 
 // "<ERROR>" CRLF message CRLF "</ERROR>" CRLF.
 QString ErrorReply(const QString &message);

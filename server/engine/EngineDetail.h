@@ -58,11 +58,81 @@ public:
     qsizetype find(QStringView needle, qsizetype from = 0) const;
     // As findTextBefore.
     qsizetype findBefore(QStringView needle, qsizetype from, qsizetype before) const;
+    const QString &text() const { return m_text; }
 
 private:
     const QString &m_text;
     std::shared_ptr<const TagIndex> m_index;
 };
+
+// The next tag of a text from pos: "<" at lt, ">" at gt, the name between.
+// found() false: no "<" from pos, or none closed by a ">".
+struct TagAt
+{
+    qsizetype lt = -1;
+    qsizetype gt = -1;
+    bool found() const { return gt >= 0; }
+    qsizetype after() const { return gt + 1; }
+};
+template<typename Text>
+TagAt nextTag(const Text &text, qsizetype pos)
+{
+    const qsizetype lt = text.indexOf('<', pos);
+    if (lt < 0)
+        return {};
+    const qsizetype gt = text.indexOf('>', lt + 1);
+    return gt < 0 ? TagAt{} : TagAt{lt, gt};
+}
+
+// The depth walk of matchingClose over any text: close(pos) the next
+// closing tag of the name from pos, openBefore(pos, c) an opening tag of it
+// in [pos, c), either -1 when there is none.
+template<typename Close, typename OpenBefore>
+qsizetype closeAtDepth(qsizetype from, qsizetype openSize, qsizetype closeSize, const Close &close,
+                       const OpenBefore &openBefore)
+{
+    int depth = 0;
+    qsizetype pos = from;
+    for (;;) {
+        const qsizetype c = close(pos);
+        if (c < 0)
+            return -1;
+        const qsizetype o = openBefore(pos, c);
+        if (o >= 0) {
+            ++depth;
+            pos = o + openSize;
+        } else if (depth == 0) {
+            return c;
+        } else {
+            --depth;
+            pos = c + closeSize;
+        }
+    }
+}
+
+// Where one element lies in a text: its opening tag at `open`, its value from
+// `inner`, its closing tag at `close` (-1: none within the range), `end`
+// just past that closing tag. open < 0: not found.
+struct ElementSpan
+{
+    qsizetype open = -1;
+    qsizetype inner = -1;
+    qsizetype close = -1;
+    qsizetype end = -1;
+    bool found() const { return open >= 0; }
+    bool closed() const { return close >= 0; }
+};
+
+// The closing tag of an element whose value starts at `from`, before `end`:
+// an element of the same name inside the value is skipped with its own
+// closing tag, so a record may hold an entry named like itself. -1: none.
+qsizetype matchingClose(const TagFinder &finder, QStringView name, qsizetype from, qsizetype end);
+
+// The element `name` directly inside [from, end), found by walking the
+// elements of that level: whatever stands inside an element (a value that
+// holds an element of that name) is never taken for it. An element without
+// its closing tag is walked into, as the searches do.
+ElementSpan findChild(const TagFinder &finder, QStringView name, qsizetype from, qsizetype end);
 
 // One change of a text: `removed` characters at `pos` give way to `insert`.
 struct TextEdit
@@ -85,6 +155,19 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
 // access rights of rightsOf (default: of the file it replaces).
 bool replaceFileAtomically(const QString &local, const QList<QByteArrayView> &pieces, const QString &backupLocal,
                            const QString &rightsOf = QString());
+
+// What the item probe (HoldsTopLevelItem) knew of a file before a writer's
+// edits, carried across the write so that the answer outlives it without a
+// second scan of the file. kept: the edits cannot have changed it.
+struct ProbeCarry
+{
+    QString key;
+    QString item;
+    bool holds = false;
+    bool kept = false;
+};
+ProbeCarry probeBeforeWrite(const QString &local, const QString &text, const QList<TextEdit> &edits);
+void probeAfterWrite(const QString &local, const ProbeCarry &carry);
 
 // The backup's local path when MakeBAK is on and the name resolves, else "".
 QString backupLocalFor(const QString &file);

@@ -224,14 +224,20 @@ QString BakFileName(const QString &name)
     const QString n = TrimBlanks(name);
     if (n.isEmpty())
         return {};
-    for (qsizetype i = n.size() - 1; i >= 0; --i) {
-        const QChar c = n.at(i);
-        if (c == u'.')
-            return n.left(i + 1) + QStringLiteral("BAK");
-        if (c == u'\\' || c == u'/' || i == 0)
-            break;
+    // Only a database keeps the short name: the stem alone would be shared by
+    // every file of that stem (USER.X and USER.QEX), so that a write to one
+    // would replace the other's backup.
+    if (n.endsWith(QStringLiteral(".qex"), Qt::CaseInsensitive)) {
+        const QString stem = n.chopped(4);
+        if (!stem.isEmpty() && !stem.endsWith(u'\\') && !stem.endsWith(u'/'))
+            return stem + QStringLiteral(".BAK");
     }
     return n + QStringLiteral(".BAK");
+}
+
+bool IsBackupName(const QString &name)
+{
+    return TrimBlanks(name).endsWith(QStringLiteral(".BAK"), Qt::CaseInsensitive);
 }
 
 void MakeFolders(const QString &path)

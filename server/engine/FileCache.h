@@ -25,9 +25,13 @@ QString ReadDbFile(const QString &path, int mode = kReadDbRead, const QString &t
 // Lets the message loop run when at least 0.1 s have passed since the last time.
 void YieldIdle();
 
-// The backup name: the extension replaced by "BAK" (a\b\d.qex -> a\b\d.BAK),
-// ".BAK" added to a name without one.
+// The backup name: a database's ".qex" (any case) replaced by ".BAK"
+// (a\b\d.qex -> a\b\d.BAK), ".BAK" added to the whole of any other name
+// (USER.X -> USER.X.BAK), so no two files share a backup.
 QString BakFileName(const QString &name);
+// A name ending in ".BAK" (any case): the place of some file's backup, which
+// no write may take.
+bool IsBackupName(const QString &name);
 
 // Creates each folder level of the path (at most ten); the part after the last
 // "\" is the file name and is not created. Failures are ignored.

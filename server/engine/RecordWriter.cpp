@@ -11,7 +11,6 @@
 
 using engine_detail::CacheEntry;
 using Edit = engine_detail::TextEdit;
-using engine_detail::findTextBefore;
 
 namespace {
 
@@ -36,7 +35,10 @@ qsizetype skipCrLf(const QString &text, qsizetype pos)
 }
 
 // Works out how the record is set, replaced, removed or (CreateRecord with an
-// empty record name) how plain lines are inserted, as edits of the text.
+// empty record name) how plain lines are inserted, as edits of the text. The
+// item is a top-level element and the record a direct child of it (of the
+// file with no item name), so text inside another element's value is never
+// taken for either.
 Splice splice(const QString &text, const QString &item, const QString &record, const QString &value,
               Writer writer)
 {
@@ -45,15 +47,21 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
     QString inserted;
     qsizetype keepEnd = 0;       // the text before this position stays
     qsizetype searchStart = 0;
+    qsizetype searchEnd = text.size();
     bool itemFound = true;
+    bool itemClosed = false;
     const QString itemOpen = u'<' + item + u'>';
     const QString itemClose = QStringLiteral("</") + item + u'>';
+    const engine_detail::TagFinder finder(text, nullptr);
 
     if (!item.isEmpty()) {
-        const qsizetype a = FindText(text, itemOpen);
-        if (a >= 0) {
-            searchStart = skipCrLf(text, a + itemOpen.size());
+        const engine_detail::ElementSpan a = engine_detail::findChild(finder, item, 0, text.size());
+        if (a.found()) {
+            searchStart = skipCrLf(text, a.inner);
             keepEnd = searchStart;
+            itemClosed = a.closed();
+            if (itemClosed)
+                searchEnd = a.close;
         } else {
             itemFound = false;
             keepEnd = text.size();
@@ -61,13 +69,6 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
             AppendLine(inserted, IndentTag(level, itemOpen));
         }
     }
-    // Whether an item's closing tag starts in [from, before): the item then
-    // ends before that point.
-    const auto itemEndsBefore = [&](qsizetype from, qsizetype before) {
-        if (item.isEmpty() || !itemFound)
-            return false;
-        return findTextBefore(text, itemClose, from, before) >= 0;
-    };
 
     const auto appendRecord = [&] {
         AppendLine(inserted, IndentTag(level, u'<' + record + u'>'));
@@ -83,31 +84,22 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
         }
         AppendLine(inserted, value);
     } else {
-        const QString open = u'<' + record + u'>';
-        const QString close = QStringLiteral("</") + record + u'>';
-        qsizetype p = itemFound ? FindText(text, open, searchStart) : -1;
-        // The record must open inside the item (the item's closing tag after
-        // the record's opening tag).
-        if (p >= 0 && itemEndsBefore(searchStart, p + open.size()))
-            p = -1;
-        if (p < 0) {
+        const engine_detail::ElementSpan r = itemFound
+            ? engine_detail::findChild(finder, record, searchStart, searchEnd)
+            : engine_detail::ElementSpan{};
+        if (!r.found()) {
             if (!value.isEmpty()) {
                 appendRecord();
                 s.result = kRecordAdded;
             }
         } else {
-            keepEnd = p;
-            const qsizetype from = p + open.size();
-            qsizetype c = FindText(text, close, from);
-            // A closing tag beyond the item belongs to some other element.
-            if (c >= 0 && itemEndsBefore(from, c + close.size()))
-                c = -1;
-            const bool closed = c >= 0;
+            keepEnd = r.open;
+            const bool closed = r.closed();
             if (closed) {
-                s.old = text.mid(from, c - from);
-                rest = skipCrLf(text, c + close.size());
+                s.old = text.mid(r.inner, r.close - r.inner);
+                rest = skipCrLf(text, r.end);
             } else {
-                rest = from;
+                rest = r.inner;
             }
             if (value.isEmpty()) {
                 s.result = kRecordRemoved;
@@ -123,7 +115,7 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
 
     rest = skipCrLf(text, rest);
     s.edits.append({keepEnd, rest - keepEnd, inserted});
-    if (!item.isEmpty() && FindText(text, itemClose, rest) < 0) {
+    if (!item.isEmpty() && !itemClosed) {
         QString closeLine;
         AppendLine(closeLine, IndentTag(level, itemClose));
         if (s.edits.last().pos == text.size())
@@ -181,6 +173,7 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
     const QFileInfo named(target.local);
     const QString local = named.isSymLink() && named.exists() ? named.canonicalFilePath() : target.local;
     const QString bak = backup ? backupLocalFor(file) : QString();
+    const ProbeCarry probe = probeBeforeWrite(local, entry.text, edits);
 
     QList<QByteArray> encoded;
     bool spliceable = entry.clean;
@@ -210,8 +203,11 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
             from = bytePos[i] + byteRemoved[i];
         }
         pieces.append(QByteArrayView(entry.bytes).sliced(from));
-        if (!writeWithRetries(local, pieces, bak))
+        if (!writeWithRetries(local, pieces, bak)) {
+            probeAfterWrite(local, {});
             return false;
+        }
+        probeAfterWrite(local, probe);
         for (qsizetype i = edits.size() - 1; i >= 0; --i) {
             entry.text.replace(edits[i].pos, edits[i].removed, edits[i].insert);
             entry.bytes.replace(bytePos[i], byteRemoved[i], encoded[i]);
@@ -222,8 +218,11 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
 
     const QString n = applied(entry.text, edits);
     const QByteArray bytes = GbkCodec::encode(n);
-    if (!writeWithRetries(local, {bytes}, bak))
+    if (!writeWithRetries(local, {bytes}, bak)) {
+        probeAfterWrite(local, {});
         return false;
+    }
+    probeAfterWrite(local, probe);
     entry.text = n;
     entry.bytes = bytes;
     entry.clean = gbkCarries(n, bytes);
@@ -247,7 +246,7 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
     const QString item = TrimBlanks(itemIn);
     const QString record = TrimBlanks(recordIn);
     const QString value = engine_detail::removeOneCrLfAtEnds(TrimBlanks(valueIn));
-    if (RecordWriteBreaksFile(item, record, value, writer == Writer::Create && record.isEmpty()))
+    if (RecordWriteBreaksFile(item, record, value) || IsBackupName(file))
         return kRecordWriteFailed;
 
     // Read and write-back without a yield in between, so that no other
@@ -271,17 +270,43 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
 
 } // namespace
 
-bool RecordWriteBreaksFile(const QString &itemIn, const QString &recordIn, const QString &valueIn, bool plainLines)
+bool NameBreaksFile(QStringView name)
 {
-    const QString item = TrimBlanks(itemIn);
-    const QString record = TrimBlanks(recordIn);
-    const auto holdsTagMark = [](const QString &name) { return name.contains(u'<') || name.contains(u'>'); };
-    if (holdsTagMark(item) || holdsTagMark(record))
-        return true;
-    const QString value = TrimBlanks(valueIn);
-    if (!item.isEmpty() && value.contains(QStringLiteral("</") + item + u'>'))
-        return true;
-    return !plainLines && value.contains(QStringLiteral("</") + record + u'>');
+    for (const QChar c : name)
+        if (c == u'<' || c == u'>' || c == u'\r' || c == u'\n' || c == QChar(0))
+            return true;
+    return false;
+}
+
+bool TextWellFormed(QStringView text)
+{
+    QList<QStringView> open;
+    qsizetype pos = 0;
+    while (text.indexOf(u'<', pos) >= 0) {
+        const engine_detail::TagAt t = engine_detail::nextTag(text, pos);
+        if (!t.found())
+            return false; // a "<" that opens no tag
+        QStringView tag = text.mid(t.lt + 1, t.gt - t.lt - 1);
+        const bool closing = tag.startsWith(u'/');
+        if (closing)
+            tag = tag.mid(1);
+        if (tag.isEmpty() || NameBreaksFile(tag))
+            return false;
+        if (!closing) {
+            open.append(tag);
+        } else if (open.isEmpty() || open.last() != tag) {
+            return false;
+        } else {
+            open.removeLast();
+        }
+        pos = t.after();
+    }
+    return open.isEmpty();
+}
+
+bool RecordWriteBreaksFile(const QString &item, const QString &record, const QString &value)
+{
+    return NameBreaksFile(TrimBlanks(item)) || NameBreaksFile(TrimBlanks(record)) || !TextWellFormed(value);
 }
 
 int SetRecord(const QString &file, const QString &item, const QString &record, const QString &value,

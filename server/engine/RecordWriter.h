@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Result codes of SetRecord and CreateRecord.
 enum RecordResult : int {
@@ -12,15 +13,20 @@ enum RecordResult : int {
     kRecordItemCreated = 5,   // the item's closing tag had to be written
 };
 
-// Whether a write would break the file's structure: an item or record name
-// holding "<" or ">", or a value holding the record's or the item's closing
-// tag (which would end the element early, so that the records behind it
-// vanish from the lists). plainLines: CreateRecord with an empty record name,
-// whose value stands without record tags. Names and value are taken as the
-// writers take them (trimmed). The writers refuse such a write with
-// kRecordWriteFailed and leave the file as it is.
-bool RecordWriteBreaksFile(const QString &item, const QString &record, const QString &value,
-                           bool plainLines = false);
+// A name that cannot stand as an element name of the file: it holds "<",
+// ">", CR, LF or NUL (a line break would list as two records).
+bool NameBreaksFile(QStringView name);
+// Whether text can stand inside an element without changing what any other
+// element reads as: every "<" opens or closes a tag whose name is sound, and
+// every tag opened inside it is closed inside it, in order, so it can close
+// nothing outside itself.
+bool TextWellFormed(QStringView text);
+// Whether a record write would break the file's structure: an item or record
+// name NameBreaksFile refuses, or a value (record or plain lines) that is not
+// TextWellFormed. Names are taken as the writers take them (trimmed). The
+// writers refuse such a write with kRecordWriteFailed and leave the file as
+// it is.
+bool RecordWriteBreaksFile(const QString &item, const QString &record, const QString &value);
 
 // Sets, replaces or removes (empty value) one record of one item. old receives
 // the raw text that stood between the record's tags, or "".

@@ -2,6 +2,7 @@
 
 #include "ChannelSink.h"
 #include "Database.h"
+#include "EngineDetail.h"
 #include "EngineSettings.h"
 #include "FileCache.h"
 #include "Numbers.h"
@@ -43,17 +44,17 @@ public:
         m_buffer = QStringLiteral("<记录清单>") + kCrLf;
         m_end = m_text.size();
         if (!item.isEmpty()) {
-            const QString open = u'<' + item + u'>';
-            const qsizetype a = FindText(m_text, open);
-            if (a < 0) {
+            // The top-level item, as the record writers and readers take it.
+            const engine_detail::TagFinder finder(m_text, nullptr);
+            const engine_detail::ElementSpan a = engine_detail::findChild(finder, item, 0, m_text.size());
+            if (!a.found()) {
                 m_itemMissing = true;
                 m_pos = m_end;
                 return;
             }
-            m_pos = a + open.size();
-            const qsizetype e = FindText(m_text, QString(QStringLiteral("</") + item + u'>'), m_pos);
-            if (e >= 0)
-                m_end = e;
+            m_pos = a.inner;
+            if (a.closed())
+                m_end = a.close;
         }
     }
 
@@ -126,21 +127,16 @@ private:
             return;
         }
         m_state = ScanState::TagOpened;
-        // Written in place: the buffer is kept from record to record.
-        m_close.resize(m_lastTag.size() + 3);
-        QChar *close = m_close.data();
-        close[0] = u'<';
-        close[1] = u'/';
-        std::copy(m_lastTag.begin(), m_lastTag.end(), close + 2);
-        close[m_lastTag.size() + 2] = u'>';
-        const qsizetype c = FindText(text, m_close, m_pos);
+        // An element of the same name inside the record is part of it.
+        const qsizetype c = engine_detail::matchingClose(engine_detail::TagFinder(m_text, nullptr), m_lastTag, m_pos,
+                                                         text.size());
         if (c < 0) {
             // The contents of the unterminated element are scanned as if
             // they stood at this level.
             m_state = ScanState::Unclosed;
             return;
         }
-        m_pos = c + m_close.size();
+        m_pos = c + m_lastTag.size() + 3; // past "</" name ">"
         m_state = ScanState::Complete;
         test(m_lastTag, text.mid(lt, m_pos - lt));
         m_state = ScanState::Consumed;
@@ -161,7 +157,6 @@ private:
     bool m_itemMissing = false;
     ScanState m_state = ScanState::Consumed;
     QStringView m_lastTag; // into m_text, which the search keeps
-    QString m_close;
     qint64 m_found = 0;
 };
 

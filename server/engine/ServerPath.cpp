@@ -51,6 +51,8 @@ ResolvedPath ServerPath::resolve(const QString &name, int options)
         r.refusal = PathRefusal::Empty;
     else if (name.contains(QChar(0)))
         r.refusal = PathRefusal::Nul;
+    else if (name.contains(u'<') || name.contains(u'>') || name.contains(u'\r') || name.contains(u'\n'))
+        r.refusal = PathRefusal::TagMark;
     else if (name.startsWith(u'\\') || name.startsWith(u'/'))
         r.refusal = PathRefusal::Absolute;
     else if (name.contains(u':'))
@@ -101,4 +103,23 @@ bool ServerPath::fileExists(const QString &name)
         return false;
     const QFileInfo fi(r.local);
     return fi.isFile() && !fi.isHidden();
+}
+
+bool ServerPath::clashesInCase(const QString &name)
+{
+    const ResolvedPath r = resolve(name);
+    if (!r.ok())
+        return false;
+    const QFileInfo target(r.local);
+    if (target.exists())
+        return false;
+    const QDir folder = target.dir();
+    if (!folder.exists())
+        return false;
+    const QString fileName = target.fileName();
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &e : entries)
+        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }

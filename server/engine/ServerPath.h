@@ -10,6 +10,7 @@ enum class PathRefusal {
     None,
     Empty,        // no name at all
     Nul,          // holds a NUL character
+    TagMark,      // holds "<", ">", CR or LF: it would read as tags or as two names in a list
     Absolute,     // begins with "\" or "/"
     Drive,        // holds ":" (a drive prefix or a stream name)
     ParentStep,   // holds ".."
@@ -48,4 +49,10 @@ public:
 
     // An ordinary file (not a folder, not hidden) under an allowed name.
     static bool fileExists(const QString &name);
+
+    // Whether a file the name would create stands beside one whose name
+    // differs from it only in letter case (USER.qex beside USER.QEX): two such
+    // files would be one to a client on a case-blind system and to every
+    // rule that compares names without case.
+    static bool clashesInCase(const QString &name);
 };

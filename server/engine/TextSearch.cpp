@@ -74,6 +74,40 @@ qsizetype TagFinder::findBefore(QStringView needle, qsizetype from, qsizetype be
     return p >= 0 && p + needle.size() <= limit ? p : -1;
 }
 
+qsizetype matchingClose(const TagFinder &finder, QStringView name, qsizetype from, qsizetype end)
+{
+    const QString open = QStringLiteral("<%1>").arg(name);
+    const QString close = QStringLiteral("</%1>").arg(name);
+    return closeAtDepth(
+        from, open.size(), close.size(),
+        [&](qsizetype pos) {
+            const qsizetype c = finder.find(close, pos);
+            return c < 0 || c + close.size() > end ? -1 : c;
+        },
+        [&](qsizetype pos, qsizetype c) { return finder.findBefore(open, pos, c); });
+}
+
+ElementSpan findChild(const TagFinder &finder, QStringView name, qsizetype from, qsizetype end)
+{
+    const QStringView text = QStringView(finder.text()).left(end);
+    qsizetype pos = from;
+    while (pos < end) {
+        const TagAt t = nextTag(text, pos);
+        if (!t.found())
+            break;
+        const QStringView tag = text.mid(t.lt + 1, t.gt - t.lt - 1);
+        pos = t.after();
+        if (tag.startsWith(u'/'))
+            continue; // a stray closing tag ends nothing at this level
+        const qsizetype c = matchingClose(finder, tag, pos, end);
+        if (tag == name)
+            return {t.lt, pos, c, c >= 0 ? c + name.size() + 3 : -1};
+        if (c >= 0)
+            pos = c + tag.size() + 3;
+    }
+    return {};
+}
+
 qsizetype gbkLength(QStringView text)
 {
     // Every character above 0x7F takes two bytes except the few that GBK

@@ -6,6 +6,38 @@
 
 #include <QFile>
 
+const QList<FileFamilyKey> &FileFamilyKeyDefaults()
+{
+    // The client's setting captions where it has them, and its defaults.
+    static const QList<FileFamilyKey> keys = {
+        {u"系统数据文件夹", u"tessel\\"},
+        {u"工作日数据库", u"gzrdy.qex"},
+        {u"分类名称数据库", u"Flmcxx.qex"},
+        {u"考勤信息文件夹", u"kqxx\\"},
+        {u"开锁记录文件夹", u"ksxx\\"},
+        {u"考勤结果文件夹", u"kqtj\\"},
+        {u"考勤照片文件夹", u"kqzp\\"},
+        {u"员工信息文件夹", u"Ygxx\\"},
+        {u"员工账目文件夹", u"Ygzm\\"},
+        {u"员工简明信息数据库", u"YgJmxx.qex"},
+        {u"员工简明信息数据库历史", u"YgJmxxLs.qex"},
+        {u"员工信息数据库", u"Ygxx.QEX"},
+        {u"员工信息数据库历史", u"YgxxLs.QEX"},
+        {u"员工照片文件夹", u"ygzp\\"},
+        {u"门岗照片文件夹", u"mgzp\\"},
+        {u"操作记录文件夹", u"KqLogRec\\"},
+    };
+    return keys;
+}
+
+QMap<QString, QString> ServiceSettings::defaultFileFamilyKeys()
+{
+    QMap<QString, QString> m;
+    for (const FileFamilyKey &k : FileFamilyKeyDefaults())
+        m.insert(QString::fromUtf16(k.key), QString::fromUtf16(k.value));
+    return m;
+}
+
 bool ReadConfigLines(const QString &path, QString &text)
 {
     QFile f(path);
@@ -52,6 +84,8 @@ ConfigReadResult ApplyConfigText(const QString &text, ServiceSettings &s)
             r.badValue = true;
     }
     setText(u"特许标识", s.ProdID);
+    for (const FileFamilyKey &k : FileFamilyKeyDefaults())
+        setText(k.key, s.fileFamilyKeys[QString::fromUtf16(k.key)]);
     r.traceAll = NumberValue(value(u"启动纪录")) != 0;
     return r;
 }

@@ -2,7 +2,20 @@
 
 #include "LoginDigest.h"
 
+#include <QList>
+#include <QMap>
 #include <QString>
+
+// The folder and file names the client's windows write by default, which the
+// server's write rights are keyed by (server/service/commands/WriteRights.h).
+// Each is a key of Tessel.CFG of its own, so a site that moved its files in
+// the client's settings moves them here too.
+struct FileFamilyKey
+{
+    const char16_t *key;
+    const char16_t *value;
+};
+const QList<FileFamilyKey> &FileFamilyKeyDefaults();
 
 // The server's settings as the window's setting controls hold them. Every
 // reader takes the current value, so a change in the window takes effect at
@@ -19,6 +32,10 @@ struct ServiceSettings
     // Check-box value: 0 unticked, 1 ticked, 2 grayed.
     int startlisten = 0;
     QString ProdID = QString::fromUtf16(kDefaultProdId);
+    // FileFamilyKeyDefaults' keys to their values.
+    QMap<QString, QString> fileFamilyKeys = defaultFileFamilyKeys();
+
+    static QMap<QString, QString> defaultFileFamilyKeys();
 };
 
 // What reading a configuration text found besides the settings.

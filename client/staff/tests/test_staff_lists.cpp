@@ -63,7 +63,7 @@ QString EmployeeFile()
     // GBK characters beyond the common ones, and a value over two lines.
     a += Rec(u"005"_qs, Person(u"005"_qs, u"喆犇堃镕"_qs, u"甲部"_qs,
                                F(u"备注说明"_qs, u"第一行\r\n第二行 〇㈠"_qs) + F(u"兼职部门2"_qs, u"乙部"_qs)));
-    // A record named like a department: reading the item 乙部 meets it first.
+    // A record named like a department: the item 乙部 is still the top-level one.
     a += Rec(u"乙部"_qs, Person(u"006"_qs, u"赵六"_qs, u"甲部"_qs));
     // Enough records that one item takes several read-ahead replies.
     for (int i = 10; i < 40; ++i) {

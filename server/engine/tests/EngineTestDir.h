@@ -10,6 +10,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+// A file's lines written with "|" for CR LF.
+inline QString TextLines(const char *lines)
+{
+    return QString::fromUtf8(lines).replace(QStringLiteral("|"), QStringLiteral("\r\n"));
+}
+
 // A fresh working folder for the engine with its settings and cache reset.
 class EngineTestDir
 {

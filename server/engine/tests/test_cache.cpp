@@ -221,7 +221,12 @@ void TestCache::bakFileName_data()
     QTest::newRow("no extension") << "a\\b\\d" << "a\\b\\d.BAK";
     QTest::newRow("dot in folder") << "a.x\\d" << "a.x\\d.BAK";
     QTest::newRow("blanks") << "  d.qex  " << "d.BAK";
-    QTest::newRow("ends in dot") << "d." << "d.BAK";
+    QTest::newRow("ends in dot") << "d." << "d..BAK";
+    QTest::newRow("database in capitals") << "Ygxx\\Ygxx.QEX" << "Ygxx\\Ygxx.BAK";
+    // A stem shared with a database never shares its backup.
+    QTest::newRow("other extension") << "USER.X" << "USER.X.BAK";
+    QTest::newRow("backup of a backup") << "d.BAK" << "d.BAK.BAK";
+    QTest::newRow("only the extension") << "a\\.qex" << "a\\.qex.BAK";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("blank only") << "   " << "";
 }

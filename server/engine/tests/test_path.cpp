@@ -34,6 +34,8 @@ void TestPath::refusals_data()
     row("dot in folder", QStringLiteral("a.b\\c"), PathRefusal::None);
     row("empty", QString(), PathRefusal::Empty);
     row("nul", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), PathRefusal::Nul);
+    row("tag marks", QStringLiteral("a<b>c.qex"), PathRefusal::TagMark);
+    row("line break", QStringLiteral("a\r\nb.qex"), PathRefusal::TagMark);
     row("leading backslash", QStringLiteral("\\etc\\passwd"), PathRefusal::Absolute);
     row("leading slash", QStringLiteral("/etc/passwd"), PathRefusal::Absolute);
     row("drive", QStringLiteral("C:\\x.qex"), PathRefusal::Drive);

@@ -452,7 +452,7 @@ void TestRecords::structureBreakingWritesAreRefused()
     QVERIFY(dir.write(kFile, before));
     dir.age(kFile);
     const qint64 stamp = dir.mtimeMs(kFile);
-    QVERIFY(RecordWriteBreaksFile(item, record, value, create && record.isEmpty()));
+    QVERIFY(RecordWriteBreaksFile(item, record, value));
     const int r = create ? CreateRecord(kFile, item, record, value) : SetRecord(kFile, item, record, value);
     QCOMPARE(r, int(kRecordWriteFailed));
     QCOMPARE(dir.read(kFile), before);

@@ -36,34 +36,15 @@ QStringList needlesOf(const QString &text)
     return needles;
 }
 
-// The record read as it was before the index, on the same text.
-QString flatReadRecord(const QString &text, const QString &item, const QString &record)
+// The record as the flat search reads it: the same text under another name,
+// forgotten before every read, is never indexed.
+QString flatReadRecord(EngineTestDir &dir, const QString &text, const QString &item, const QString &record)
 {
-    using engine_detail::findTextBefore;
-    if (text.isEmpty())
-        return ErrorReply(QStringLiteral("数据库操作错误"));
-    const QString open = u'<' + record + u'>';
-    const QString close = QStringLiteral("</") + record + u'>';
-    qsizetype p = -1;
-    qsizetype q = -1;
-    if (item.isEmpty()) {
-        p = FindText(text, open);
-        q = p >= 0 ? FindText(text, close, p) : -1;
-    } else {
-        const QString itemClose = QStringLiteral("</") + item + u'>';
-        const qsizetype a = FindText(text, u'<' + item + u'>');
-        p = a >= 0 ? FindText(text, open, a) : -1;
-        if (p >= 0 && findTextBefore(text, itemClose, a, p + open.size() - 2) >= 0)
-            p = -1;
-        q = p >= 0 ? FindText(text, close, p) : -1;
-        if (q >= 0 && findTextBefore(text, itemClose, p, q + close.size() - 2) >= 0)
-            q = -1;
-        if (q >= 0 && FindText(text, itemClose, q + close.size() - 2) < 0)
-            q = -1;
-    }
-    if (p >= 0 && q >= 0)
-        return text.mid(p, q + close.size() - p) + QStringLiteral("\r\n");
-    return ErrorReply(QStringLiteral("没有找到记录或记录空"));
+    const QString flat = QStringLiteral("flat.qex");
+    if (!dir.write(flat, text))
+        return QStringLiteral("flat copy not written");
+    ReadDbFile(flat, kReadDbForget);
+    return ReadRecord(flat, item, record);
 }
 
 void addTrickyTexts()
@@ -132,7 +113,7 @@ void TestTagIndex::recordReadsMatchFlatReads()
     for (const QString &item : {QString(), QStringLiteral("项目"), QStringLiteral("a")})
         for (const QString &record : names)
             for (int i = 0; i < 17; ++i)
-                QCOMPARE(ReadRecord(file, item, record), flatReadRecord(text, item, record));
+                QCOMPARE(ReadRecord(file, item, record), flatReadRecord(dir, text, item, record));
 }
 
 void TestTagIndex::indexIsDroppedWithTheText()
@@ -150,9 +131,9 @@ void TestTagIndex::indexIsDroppedWithTheText()
     const QString text = ReadDbFile(file);
     for (int i = 0; i < 17; ++i) {
         QCOMPARE(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r2")),
-                 flatReadRecord(text, QStringLiteral("项目"), QStringLiteral("r2")));
+                 flatReadRecord(dir, text, QStringLiteral("项目"), QStringLiteral("r2")));
         QCOMPARE(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r1")),
-                 flatReadRecord(text, QStringLiteral("项目"), QStringLiteral("r1")));
+                 flatReadRecord(dir, text, QStringLiteral("项目"), QStringLiteral("r1")));
     }
     QVERIFY(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r1")).contains(QStringLiteral("a longer one")));
     SetMarginStepSource({});

@@ -5,7 +5,9 @@
 #include "DurableFile.h"
 #include "Database.h"
 #include "FileCache.h"
+#include "RecordWriter.h"
 #include "Rights.h"
+#include "WriteRights.h"
 #include "ServerPath.h"
 
 #include <QFile>
@@ -33,8 +35,14 @@ void proc_cmd4(ChannelHub &hub, int ch, QString &msg)
     const QString initial = Arg(msg, kInitialTag);
     // A cut initial text is a failure to write, not an empty header.
     int r = 3;
-    if (whole && Reachable(hub, ch, file))
-        r = CreateDbFile(file, DatabaseHeader(hub.UserName(ch), &initial));
+    if (whole && Reachable(hub, ch, file)) {
+        // The initial text stands inside the header: it may close nothing of it.
+        if (!TextWellFormed(initial)
+            || !WriteAllowed(hub, ch, {WriteCommand::CreateDatabase, TrimBlanks(file), {}, {}, initial}))
+            r = 2;
+        else
+            r = CreateDbFile(file, DatabaseHeader(hub.UserName(ch), &initial));
+    }
     switch (r) {
     case 0:
         Answer(hub, ch, true, QStringLiteral("成功创建数据库！"), QStringLiteral("创建成功！"));
@@ -59,6 +67,8 @@ void proc_cmd5(ChannelHub &hub, int ch, QString &msg)
         outcome = Illegal;
     else if (!ServerPath::fileExists(name) || !MayReachFile(hub, ch, name))
         outcome = NotFound;
+    else if (!WriteAllowed(hub, ch, {WriteCommand::DeleteDatabase, TrimBlanks(name), {}, {}, {}}))
+        outcome = StillThere;
 
     if (outcome == Removed) {
         const QString local = ServerPath::resolve(name).local;
@@ -96,11 +106,16 @@ void proc_cmd6(ChannelHub &hub, int ch, QString &msg)
     const bool whole = LongValueComplete(hub, ch, msg, kInitialTag);
     const QString file = Arg(msg, kFileTag);
     const QString item = Arg(msg, kItemTag);
+    const QString initial = Arg(msg, kInitialTag);
     int r = 1;
     if (!whole)
         r = 3;
-    else if (Reachable(hub, ch, file))
-        r = CreateItem(file, item, Arg(msg, kInitialTag));
+    else if (!Reachable(hub, ch, file))
+        r = 1;
+    else if (!WriteAllowed(hub, ch, {WriteCommand::CreateItem, TrimBlanks(file), TrimBlanks(item), {}, initial}))
+        r = 3;
+    else
+        r = CreateItem(file, item, initial);
     const QString failed = QStringLiteral(":创建错误！");
     switch (r) {
     case 0:
@@ -127,7 +142,11 @@ void proc_cmd7(ChannelHub &hub, int ch, QString &msg)
 {
     const QString file = Arg(msg, kFileTag);
     const QString item = Arg(msg, kItemTag);
-    const int r = Reachable(hub, ch, file) ? DeleteItem(file, item) : 1;
+    int r = 1;
+    if (Reachable(hub, ch, file))
+        r = WriteAllowed(hub, ch, {WriteCommand::DeleteItem, TrimBlanks(file), TrimBlanks(item), {}, {}})
+            ? DeleteItem(file, item)
+            : 3;
     const QString failed = QStringLiteral(":删除错误！");
     switch (r) {
     case 0:

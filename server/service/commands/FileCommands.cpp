@@ -7,6 +7,7 @@
 #include "FileCache.h"
 #include "FileTransfer.h"
 #include "Rights.h"
+#include "WriteRights.h"
 #include "ServerPath.h"
 
 #include <QFile>
@@ -27,15 +28,18 @@ struct FilePair
     bool ok = false;
 };
 
-FilePair ResolvePair(ChannelHub &hub, int ch, const QString &msg)
+FilePair ResolvePair(ChannelHub &hub, int ch, const QString &msg, WriteCommand command)
 {
     FilePair p;
     p.source = Arg(msg, QStringLiteral("源文件名"));
     p.target = Arg(msg, QStringLiteral("目标文件名"));
     const ResolvedPath s = ServerPath::resolve(p.source);
     const ResolvedPath t = ServerPath::resolve(p.target);
+    // The target never takes a backup's place nor stands beside a file of
+    // its name in another case; only a user administrator moves files.
     p.ok = s.ok() && t.ok() && ServerPath::fileExists(p.source) && MayReachFile(hub, ch, p.source)
-        && MayReachFile(hub, ch, p.target);
+        && MayReachFile(hub, ch, p.target) && !IsBackupName(p.target) && !ServerPath::clashesInCase(p.target)
+        && WriteAllowed(hub, ch, {command, TrimBlanks(p.target), {}, {}, {}});
     p.sourceLocal = s.local;
     p.targetLocal = t.local;
     return p;
@@ -110,7 +114,7 @@ void proc_cmd24(ChannelHub &hub, int ch, QString &)
 
 void proc_cmd26(ChannelHub &hub, int ch, QString &msg)
 {
-    const FilePair p = ResolvePair(hub, ch, msg);
+    const FilePair p = ResolvePair(hub, ch, msg, WriteCommand::Rename);
     // QFile::rename never replaces an existing target.
     const bool done = p.ok && QFile::rename(p.sourceLocal, p.targetLocal);
     if (done) {
@@ -129,7 +133,7 @@ void proc_cmd26(ChannelHub &hub, int ch, QString &msg)
 
 void proc_cmd28(ChannelHub &hub, int ch, QString &msg)
 {
-    const FilePair p = ResolvePair(hub, ch, msg);
+    const FilePair p = ResolvePair(hub, ch, msg, WriteCommand::Copy);
     const bool done = p.ok && CopyWhole(p.sourceLocal, p.targetLocal);
     if (done)
         ReadDbFile(p.target, kReadDbForget);

@@ -5,7 +5,9 @@
 #include "DurableFile.h"
 #include "FileCache.h"
 #include "Numbers.h"
+#include "OperatorLogin.h"
 #include "Rights.h"
+#include "WriteRights.h"
 #include "ServerPath.h"
 #include "TagText.h"
 
@@ -196,8 +198,14 @@ QString UploadFile(ChannelHub &hub, int ch, QString &msg, const QString &name)
         return failed;
     if (GetTagValue(msg, QStringLiteral("文件校验和")) != ByteSumText(sum))
         return failed;
-    if (!reachable(hub, ch, name))
+    if (!reachable(hub, ch, name) || IsBackupName(name)
+        || (!ServerPath::fileExists(name) && ServerPath::clashesInCase(name)))
         return ErrorReply(QStringLiteral("文件名错误"));
+    // Passwords get into a file only by a user administrator's hand.
+    if (!WriteAllowed(hub, ch, {WriteCommand::Upload, TrimBlanks(name), {}, {}, {}})
+        || (BytesHoldTopLevelItem(bytes, QString::fromUtf16(kOperatorItem))
+            && !HasRight(hub, ch, QString::fromUtf16(kUserAdminRight))))
+        return failed;
 
     MakeFolders(name);
     // The old file stays whole until the new one is complete on disk.

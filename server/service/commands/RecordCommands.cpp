@@ -3,8 +3,10 @@
 #include "ChannelHub.h"
 #include "CommandSupport.h"
 #include "Database.h"
+#include "FileCache.h"
 #include "RecordWriter.h"
 #include "Rights.h"
+#include "WriteRights.h"
 #include "Search.h"
 #include "ServerPath.h"
 
@@ -82,6 +84,13 @@ void AnswerRecordResult(ChannelHub &hub, int ch, int r, const QString &file, con
     }
 }
 
+// Whether the operator's rights on the file's family let the write through.
+bool FamilyAllows(ChannelHub &hub, int ch, WriteCommand command, const QString &file, const QString &item,
+                  const QString &record, const QString &value)
+{
+    return WriteAllowed(hub, ch, {command, TrimBlanks(file), TrimBlanks(item), TrimBlanks(record), value});
+}
+
 // 修改记录 and 替换记录; the latter first sends the record as it stood.
 void ModifyRecord(ChannelHub &hub, int ch, QString &msg, bool sendOld)
 {
@@ -96,6 +105,9 @@ void ModifyRecord(ChannelHub &hub, int ch, QString &msg, bool sendOld)
         r = kRecordWriteFailed; // a cut value never reaches the file
     else if (!MayWrite(hub, ch, file, item, record, value))
         r = kRecordNoDatabase;
+    else if (!FamilyAllows(hub, ch, sendOld ? WriteCommand::ReplaceRecord : WriteCommand::ModifyRecord, file, item,
+                           record, value))
+        r = kRecordWriteFailed;
     else
         r = SetRecord(file, item, record, value, old);
 
@@ -123,7 +135,8 @@ void proc_cmd9(ChannelHub &hub, int ch, QString &msg)
     const QString value = Arg(msg, kValueTag);
     int r = kRecordNoDatabase;
     if (whole && MayWrite(hub, ch, file, item, record, value)) {
-        if (RecordWriteBreaksFile(item, record, value, TrimBlanks(record).isEmpty())) {
+        if (RecordWriteBreaksFile(item, record, value) || IsBackupName(file)
+            || !FamilyAllows(hub, ch, WriteCommand::CreateRecord, file, item, record, value)) {
             r = kRecordWriteFailed; // and no database file is made for it either
         } else {
             if (!ServerPath::fileExists(file))
@@ -178,7 +191,9 @@ void proc_cmd13(ChannelHub &hub, int ch, QString &msg)
     const QString record = Arg(msg, kRecordTag);
     int r = kRecordNoDatabase;
     if (MayWrite(hub, ch, file, item, record, QString()))
-        r = SetRecord(file, item, record, QString());
+        r = FamilyAllows(hub, ch, WriteCommand::DeleteRecord, file, item, record, QString())
+            ? SetRecord(file, item, record, QString())
+            : kRecordWriteFailed;
     AnswerRecordResult(hub, ch, r, file,
                        {QStringLiteral("记录设定成功"), QStringLiteral("记录创建成功"), QStringLiteral("记录删除成功"),
                         QStringLiteral("记录创建成功"), QStringLiteral(":记录创建"), QStringLiteral("记录设定错误！"),

@@ -1,7 +1,6 @@
 #include "Rights.h"
 
 #include "ChannelHub.h"
-#include "GbkCodec.h"
 #include "CommandSupport.h"
 #include "Database.h"
 #include "FileCache.h"
@@ -12,11 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringList>
-
-#include <ctime>
-#include <sys/stat.h>
 
 namespace {
 
@@ -46,9 +41,9 @@ bool atOrBelow(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + u'/');
 }
 
-// The real paths a protocol name may stand for: the engine's writers trim
-// blanks, its readers do not, so both spellings count.
-QStringList realPathsOf(const QString &name)
+} // namespace
+
+QStringList RealPathsOf(const QString &name)
 {
     QStringList out;
     for (const QString &n : {name, TrimBlanks(name)}) {
@@ -59,74 +54,14 @@ QStringList realPathsOf(const QString &name)
     return out;
 }
 
-QString realPathOfSetting(const QString &file)
+QString RealPathOfSetting(const QString &file)
 {
     QString local = file;
     local.replace(u'\\', u'/');
     return realPath(QFileInfo(QDir(ServerPath::root()), local).absoluteFilePath());
 }
 
-// Whether the file's text holds the operator item: any such file carries
-// passwords, whatever its name or folder (an old copy, a renamed backup).
-// The answer is kept per version of the file (size, time, inode), so a file
-// is scanned once after each change; not for a file changed in the last
-// seconds, whose time stamp a second change of the same size may share.
-// Read in blocks: a large file costs no more memory than one block.
-bool holdsOperatorItem(const QString &local)
-{
-    struct Seen
-    {
-        qint64 size = -1;
-        qint64 mtimeNs = 0;
-        quint64 inode = 0;
-        bool holds = false;
-    };
-    static QHash<QString, Seen> seen;
-    constexpr qsizetype kMaxSeen = 256;
-    constexpr qint64 kBlock = 1 << 20;
-    constexpr qint64 kSettledNs = 2'000'000'000;
-
-    struct stat st;
-    if (::stat(QFile::encodeName(local).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        seen.remove(local);
-        return false;
-    }
-    const qint64 mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    const auto known = seen.constFind(local);
-    if (known != seen.cend() && known->size == st.st_size && known->mtimeNs == mtimeNs
-        && known->inode == quint64(st.st_ino))
-        return known->holds;
-
-    static const QByteArray marker = GbkCodec::encode(u'<' + QString::fromUtf16(kOperatorItem) + u'>');
-    QFile f(local);
-    // A file that cannot be read here cannot be read by the handler either.
-    bool holds = false;
-    if (f.open(QIODevice::ReadOnly)) {
-        QByteArray carry;
-        for (;;) {
-            const QByteArray block = f.read(kBlock);
-            if (block.isEmpty())
-                break;
-            const QByteArray window = carry + block;
-            if (window.contains(marker)) {
-                holds = true;
-                break;
-            }
-            carry = window.right(marker.size() - 1);
-        }
-    }
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 nowNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    if (nowNs - mtimeNs < kSettledNs) {
-        seen.remove(local);
-        return holds;
-    }
-    if (seen.size() >= kMaxSeen)
-        seen.clear();
-    seen.insert(local, {qint64(st.st_size), mtimeNs, quint64(st.st_ino), holds});
-    return holds;
-}
+namespace {
 
 // Top-level elements of a record value as "<name>value</name>" texts, and
 // any text between them that is not blank. An element without its closing
@@ -175,9 +110,9 @@ QStringList fieldsOf(const QString &value, PasswordFields skip)
 
 bool IsServerOwnFile(ChannelHub &hub, const QString &name)
 {
-    const QString config = realPathOfSetting(hub.settings().cfgfile);
-    const QString logs = realPathOfSetting(QString::fromUtf16(kLogFolder));
-    for (const QString &p : realPathsOf(name))
+    const QString config = RealPathOfSetting(hub.settings().cfgfile);
+    const QString logs = RealPathOfSetting(QString::fromUtf16(kLogFolder));
+    for (const QString &p : RealPathsOf(name))
         if (p == config || atOrBelow(p, logs))
             return true;
     return false;
@@ -187,10 +122,10 @@ bool IsOperatorFile(ChannelHub &hub, const QString &name)
 {
     const QString userFile = hub.settings().User_Define_file;
     const bool named = !TrimBlanks(userFile).isEmpty();
-    const QString file = named ? realPathOfSetting(userFile) : QString();
-    const QString backup = named ? realPathOfSetting(BakFileName(userFile)) : QString();
-    for (const QString &p : realPathsOf(name))
-        if ((named && (p == file || p == backup)) || holdsOperatorItem(p))
+    const QString file = named ? RealPathOfSetting(userFile) : QString();
+    const QString backup = named ? RealPathOfSetting(BakFileName(userFile)) : QString();
+    for (const QString &p : RealPathsOf(name))
+        if ((named && (p == file || p == backup)) || HoldsTopLevelItem(p, QString::fromUtf16(kOperatorItem)))
             return true;
     return false;
 }

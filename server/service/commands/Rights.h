@@ -12,10 +12,17 @@ class ChannelHub;
 inline constexpr char16_t kPasswordField[] = u"密码";
 inline constexpr char16_t kLogFolder[] = u"LOG.REC";
 
+// The real paths a protocol name may stand for, links resolved: the engine's
+// writers trim blanks, its readers do not, so both spellings count.
+QStringList RealPathsOf(const QString &name);
+// The real path of a file the settings name relative to the working folder.
+QString RealPathOfSetting(const QString &file);
+
 // The configuration file or anything in the log folder.
 bool IsServerOwnFile(ChannelHub &hub, const QString &name);
-// The operator database or its backup copy, or any file whose text holds an
-// "操作员定义" item (an old copy under another name holds passwords too).
+// The operator database or its backup copy, or any file with a top-level
+// "操作员定义" item (an old copy under another name holds passwords too);
+// text inside a value never makes one.
 bool IsOperatorFile(ChannelHub &hub, const QString &name);
 
 // False for a server file, and for the operator database unless the channel's

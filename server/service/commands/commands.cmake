@@ -9,10 +9,11 @@ target_sources(tessel_service PRIVATE
   ${_cmds}/FileTransfer.cpp ${_cmds}/FileTransfer.h
   ${_cmds}/RecordCommands.cpp
   ${_cmds}/Rights.cpp ${_cmds}/Rights.h
+  ${_cmds}/WriteRights.cpp ${_cmds}/WriteRights.h
 )
 target_include_directories(tessel_service PUBLIC ${_cmds})
 
-foreach(t database records files rights longvalues fields)
+foreach(t database records files rights longvalues fields writerights structure demoshapes)
   if(EXISTS ${_cmds}/tests/test_cmds_${t}.cpp)
     tessel_add_test(test_cmds_${t} SOURCES ${_cmds}/tests/test_cmds_${t}.cpp ${_cmds}/tests/CommandTestKit.h
       LIBS tessel_testsupport tessel_service)

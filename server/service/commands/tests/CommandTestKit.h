@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QRegularExpression>
 #include <QString>
 #include <QTest>
@@ -100,6 +102,20 @@ public:
     }
 
     QString text(const QString &relative) const { return fixture.readText(relative); }
+
+    // Every file of the folder but the channel logs, by its relative path.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        const QDir root(fixture.dir());
+        QDirIterator it(fixture.dir(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = root.relativeFilePath(it.next());
+            if (!p.startsWith(QStringLiteral("LOG.REC")))
+                files.insert(p, fixture.readBytes(p));
+        }
+        return files;
+    }
     bool exists(const QString &relative) const { return QFileInfo::exists(fixture.path(relative)); }
 
     ServerFixture fixture;
@@ -119,6 +135,38 @@ inline QString dbArgs(const QString &file, const QString &item = QString(), cons
 inline QString valueArg(const QString &value)
 {
     return tag(QStringLiteral("记录值"), value);
+}
+
+// 创建数据库 and 创建项目 wait for their initial value, which the client always sends.
+inline QString initialArg(const QString &text)
+{
+    return tag(QStringLiteral("初始值"), text);
+}
+
+inline QString hexUpper(const QByteArray &b)
+{
+    return QString::fromLatin1(b.toHex().toUpper());
+}
+
+inline qint64 byteSum(const QByteArray &b)
+{
+    qint64 sum = 0;
+    for (char c : b)
+        sum += quint8(c);
+    return sum;
+}
+
+// The arguments of 上传文件 as the client sends them.
+inline QString uploadArgs(const QString &name, const QString &hex, const QString &length, const QString &sum)
+{
+    return tag(QStringLiteral("文件名"), name) + tag(QStringLiteral("文件内容"), hex)
+        + tag(QStringLiteral("文件长度"), length) + tag(QStringLiteral("文件校验和"), sum);
+}
+
+inline QString uploadArgs(const QString &name, const QByteArray &bytes)
+{
+    return uploadArgs(name, hexUpper(bytes), QString::number(bytes.size()),
+                      QString::number(byteSum(bytes), 16).toUpper());
 }
 
 // A database header with its creation date (today) and time (well-formed)

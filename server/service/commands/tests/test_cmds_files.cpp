@@ -12,35 +12,6 @@
 
 using namespace cmdtest;
 
-namespace {
-
-QString hexUpper(const QByteArray &b)
-{
-    return QString::fromLatin1(b.toHex().toUpper());
-}
-
-qint64 byteSum(const QByteArray &b)
-{
-    qint64 sum = 0;
-    for (char c : b)
-        sum += quint8(c);
-    return sum;
-}
-
-QString uploadArgs(const QString &name, const QString &hex, const QString &length, const QString &sum)
-{
-    return tag(QStringLiteral("文件名"), name) + tag(QStringLiteral("文件内容"), hex)
-        + tag(QStringLiteral("文件长度"), length) + tag(QStringLiteral("文件校验和"), sum);
-}
-
-QString uploadArgs(const QString &name, const QByteArray &bytes)
-{
-    return uploadArgs(name, hexUpper(bytes), QString::number(bytes.size()),
-                      QString::number(byteSum(bytes), 16).toUpper());
-}
-
-} // namespace
-
 class FileCommandsTest : public QObject
 {
     Q_OBJECT
