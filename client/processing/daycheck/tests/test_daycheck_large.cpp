@@ -4,7 +4,8 @@
 // stored newest first as the clock stores them, with a few employees punching
 // off duty twice. Every punch is listed, every employee gets his periods,
 // only the two who never came get an absence, and the totals of the range
-// statistics are those a count of the files gives.
+// statistics are those a count of the files gives. The punch query, which
+// keeps its bound, says which day it cut.
 #include "../../../attendance/punch/tests/BusyDay.h"
 #include "../../../attendance/punch/tests/PeriodText.h"
 #include "../../../attendance/punch/tests/PunchTestSupport.h"
@@ -13,8 +14,11 @@
 #include <ClientTagText.h>
 #include <CommonSub.h>
 #include <FlexGrid.h>
+#include <CmnQuery.h>
 #include <FrmTj.h>
+#include <ModalDisplay.h>
 #include <frmCheck.h>
+#include <frmCx.h>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -166,6 +170,26 @@ private slots:
         QCOMPARE(t.TextMatrix(t.Rows() - 1, 0), u"合计"_qs);
         QCOMPARE(t.TextMatrix(t.Rows() - 1, FindColumn(t, u"出勤次数"_qs)), QString::number(attendances));
         QVERIFY(Prompt::history().isEmpty());
+    }
+
+    // The punch query keeps its bound of hits a day, and names the day it cut.
+    void punchQueryNamesTheDayItCut()
+    {
+        Prompt::clearHistory();
+        frmCx w;
+        w.Form_Load();
+        CmnQuery &q = CmnQuery::instance();
+        q.modalDisplay().setDriver([&](QWidget &) {
+            q.StDay()->setDate(QDate(2006, 3, 1));
+            q.EndDay()->setDate(QDate(2006, 3, 2));
+            q.setTag(u"<记录查询条件><必选条件>大门</必选条件></记录查询条件>"_qs);
+        });
+        w.Scancmd_Click();
+        q.modalDisplay().setDriver({});
+        QCOMPARE(w.Kqqd()->Rows() - 1, kPunches - 1);
+        QCOMPARE(Prompt::history().size(), 1);
+        QCOMPARE(Prompt::last().text,
+                 u"2006-03-01满足条件的考勤纪录多于10000条，只列出前10000条，请重新设定条件再查询！"_qs);
     }
 };
 
