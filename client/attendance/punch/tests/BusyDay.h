@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QTime>
 
+#include <ClientTagText.h>
+#include <TagText.h>
+
 #include <algorithm>
 
 struct DayPunch
@@ -19,7 +22,9 @@ struct DayPunch
 };
 
 // Everyone who comes on duty from 07:00 one a second, off duty from 17:00,
-// and `repeats` of them off duty again from 18:30, in the order it happened.
+// and `repeats` of them off duty again ten minutes after the last, in the
+// order it happened. No two punches share a second: the clock never gives
+// two records one name.
 inline QList<DayPunch> BusyDay(const QStringList &coming, int repeats)
 {
     QList<DayPunch> day;
@@ -30,7 +35,8 @@ inline QList<DayPunch> BusyDay(const QStringList &coming, int repeats)
     // Spread over the staff, not the first few.
     const int step = std::max(1, int(coming.size()) / std::max(1, repeats));
     for (int k = 0; k < repeats; ++k)
-        day.append({coming.at((k * step) % coming.size()), QTime(18, 30).addSecs(k), QStringLiteral("下班")});
+        day.append({coming.at((k * step) % coming.size()), QTime(17, 0).addSecs(int(coming.size()) + 600 + k),
+                    QStringLiteral("下班")});
     return day;
 }
 
@@ -60,4 +66,14 @@ inline QString DayPunchFile(const QDate &date, const QList<DayPunch> &happened)
     std::reverse(records.begin(), records.end());
     return u"<库说明>\r\n</库说明>\r\n<上班记录>\r\n"_qs + records.join(QString())
            + u"</上班记录>\r\n<缺勤记录>\r\n</缺勤记录>\r\n"_qs;
+}
+
+// The records of one item of a file's text, each with its tags.
+inline QStringList ItemRecords(const QString &fileText, const QString &item)
+{
+    const QString text = TagValueOfAnyLength(fileText, item);
+    QStringList records;
+    for (const ClientTagSpan &s : ClientTagSpans(text, kMaxTagNames))
+        records << text.mid(s.begin, s.end - s.begin);
+    return records;
 }

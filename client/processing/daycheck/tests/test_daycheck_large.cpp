@@ -40,15 +40,6 @@ static_assert(kPunches == 10001);
 const QDateTime kNow(QDate(2006, 3, 2), QTime(9, 0, 0)); // the windows open on 2006-03-01
 const QString kDayFile = u"kqxx\\0603\\060301.qex"_qs;
 
-// The records of one item of a file as the server keeps it on disk.
-QStringList Records(const QString &fileText, const QString &item)
-{
-    const QString text = ClientGetTagValue(fileText, item);
-    QStringList records;
-    for (const ClientTagSpan &s : ClientTagSpans(text, kMaxTagNames))
-        records << text.mid(s.begin, s.end - s.begin);
-    return records;
-}
 
 } // namespace
 
@@ -145,13 +136,13 @@ private slots:
     {
         // The saved day as the server holds it, counted record by record,
         // and the punch file's employees who came on duty.
-        const QStringList saved = Records(m_server.readText(u"kqtj/0603/060301.qex"_qs), u"当天统计数据"_qs);
+        const QStringList saved = ItemRecords(m_server.readText(u"kqtj/0603/060301.qex"_qs), u"当天统计数据"_qs);
         QCOMPARE(saved.size(), kMainDepartment + kOtherDepartment);
         qint64 attendances = 0;
         for (const QString &rec : saved)
             attendances += ClientGetTagValue(rec, u"出勤次数"_qs).toLongLong();
         QSet<QString> onDuty;
-        for (const QString &rec : Records(m_server.readText(u"kqxx/0603/060301.qex"_qs), u"上班记录"_qs))
+        for (const QString &rec : ItemRecords(m_server.readText(u"kqxx/0603/060301.qex"_qs), u"上班记录"_qs))
             if (ClientGetTagValue(rec, u"考勤功能"_qs) == u"上班"_qs)
                 onDuty.insert(ClientGetTagValue(rec, u"编号"_qs));
         QCOMPARE(onDuty.size(), kComing);
