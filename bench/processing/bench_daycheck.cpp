@@ -4,7 +4,7 @@
 // floor of decoding the day file and reading every field of its records
 // once in-process, in the same run; each size also at half to show
 // linearity, the two sizes run in turn.
-#include "../FloorSupport.h"
+#include "DayCheckBench.h"
 #include "PeriodText.h"
 #include "PunchTestSupport.h"
 #include "../../client/processing/tests/ProcessingTestEnv.h"
@@ -41,13 +41,6 @@ struct Figures
     int punches = 0;
 };
 
-double Ms(QElapsedTimer &t)
-{
-    const double ms = t.nsecsElapsed() / 1e6;
-    t.restart();
-    return ms;
-}
-
 Figures Run(int n)
 {
     Figures f;
@@ -75,48 +68,16 @@ Figures Run(int n)
     const QString day = u"<库说明>\r\n</库说明>\r\n<上班记录>\r\n"_qs + items + u"</上班记录>\r\n<缺勤记录>\r\n</缺勤记录>\r\n"_qs;
 
     ServerFixture server;
-    if (!server.writeText(u"Ygxx/Ygxx.QEX"_qs, BriefFile(staff)) || !server.writeText(u"kqxx/0603/060301.qex"_qs, day)
-        || !StartPunchServer(server, staff)) {
-        std::printf("  server did not start\n");
+    if (!StartDayServer(server, staff, day, kNow))
         return f;
-    }
-    ResetCommandCaches();
-    Clock::setSource([] { return kNow; });
     ProcessingTestEnv env;
     {
-        QElapsedTimer t;
-        t.start();
         frmCheck w;
-        w.show();
-        w.Form_Load();
-        f.open = Ms(t);
-        w.button(u"AutoChk"_qs)->click();
-        f.check = Ms(t);
-        w.button(u"MakeQq"_qs)->click();
-        f.absences = Ms(t);
-        w.button(u"FreshTj"_qs)->click();
-        f.stats = Ms(t);
-        w.button(u"SaveTj"_qs)->click();
-        f.save = Ms(t);
+        RunDayCheck(w, f.open, f.check, f.absences, f.stats, f.save);
         if (w.Kqqd()->Rows() < f.punches / 2)
             std::printf("  !! the day list shows %d rows\n", w.Kqqd()->Rows());
     }
-    Clock::setSource({});
-
-    // The floor: the day file decoded and every field of every record read.
-    const QByteArray bytes = GbkCodec::encode(day);
-    qsizetype chars = 0;
-    f.floor = MedianOfThreeMs([&] {
-        const QString text = GbkCodec::decode(bytes);
-        ForEachRecordOf(TagValueOfAnyLength(text, u"上班记录"_qs), [&](const QString &rec) {
-            for (const char16_t *field : {u"编号", u"姓名", u"实到时间", u"状态", u"班次名称", u"考勤方式", u"考勤功能", u"日期", u"地点"})
-                chars += TagValueOfAnyLength(rec, QString::fromUtf16(field)).size();
-        });
-    });
-    if (chars == 0)
-        std::printf("  !! floor read nothing\n");
-    Wck_comm::destroyInstance();
-    server.stop();
+    f.floor = EndDayServer(server, day);
     return f;
 }
 
@@ -128,10 +89,7 @@ int main(int argc, char **argv)
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
     std::printf("day check, two punches per employee, the window shown (goal at 3000: each <= 1000 ms; twice the "
                 "staff <= 2.2x the time; each step the median of seven runs, the sizes in turn, and of the rounds' ratios)\n");
-    // A size given on the command line runs alone (for profiling).
-    std::vector<int> sizes = {1500, 3000};
-    if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
-        sizes = {QByteArray(argv[1]).toInt()};
+    const std::vector<int> sizes = BenchSizes(argc, argv, {1500, 3000});
     // Each step's median, the floor's too: one run of a step of a few tens
     // of milliseconds varies on a shared machine by more than the linearity
     // goal allows.
