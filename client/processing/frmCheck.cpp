@@ -38,6 +38,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 const QString kListTip = QStringLiteral("请选择要操作的记录进行相应的操作！点击标题行可以进行相应的升降序排队。");
@@ -519,12 +521,11 @@ bool frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
     // The columns are refitted as rows come in; each refit measures only the
     // rows added since the last.
     RunningColumnFit columns(grid);
-    // Every record of the day: the check, the absences and the statistics
-    // work on these rows, and a punch left out is a false absence.
-    for (int n = 1;; ++n) {
-        const QString name = ClientTagName(reply, n);
-        if (name.isEmpty())
-            break;
+    // Every record of the day, however many: the check, the absences and the
+    // statistics work on these rows, and a punch left out is a false absence.
+    const QList<ClientTagSpan> records = ClientTagSpans(reply, std::numeric_limits<qsizetype>::max());
+    for (int n = 1; n <= records.size(); ++n) {
+        const QString &name = records.at(n - 1).name;
         const QString rec = index.value(name);
         grid.setRows(n + 1);
         grid.setTextMatrix(n, PunchCol::Xh, QString::number(n));
@@ -618,11 +619,9 @@ void frmCheck::LoadKqsdQd(FlexGrid &Grd)
                 // Each employee looked up in the department's tag index
                 // rather than searched for from the start of it again.
                 const TagIndex index(Failed(text) ? QString() : text);
-                for (int j = 1;; ++j) {
-                    const QString name = ClientTagName(index.text(), j);
-                    if (name.isEmpty())
-                        break;
-                    const QString rec = index.value(name);
+                for (const ClientTagSpan &employee :
+                     ClientTagSpans(index.text(), std::numeric_limits<qsizetype>::max())) {
+                    const QString rec = index.value(employee.name);
                     const QString xm = ClientGetTagValue(rec, u"姓名"_qs);
                     const QString bh = ClientGetTagValue(rec, u"编号"_qs);
                     const QString bm = ClientGetTagValue(rec, u"所在部门"_qs);

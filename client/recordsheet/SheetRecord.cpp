@@ -235,7 +235,7 @@ bool ListCut(const QString &record, const ListSpec &spec)
 
 QString ListCutNotice(const ListSpec &spec)
 {
-    return spec.tag + QStringLiteral("超过%1条，只列出前%1条，其余的保存时保留不变！").arg(spec.loadLimit);
+    return spec.tag + QStringLiteral("超过%1条，只列出前%1条！").arg(spec.loadLimit);
 }
 
 QString SafeValue(const QString &value)

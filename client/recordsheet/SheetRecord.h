@@ -87,7 +87,7 @@ QString TopLevelValue(const QString &record, const QString &tag);
 // and the blank typing row.
 GridRows LoadRows(const QString &record, const ListSpec &spec);
 // True when the record holds an entry past the list's load limit: the grid
-// shows fewer entries than the record keeps (the save keeps the rest).
+// shows fewer entries than the record keeps.
 bool ListCut(const QString &record, const ListSpec &spec);
 // What the sheet tells when a list shows only its first entries.
 QString ListCutNotice(const ListSpec &spec);

@@ -7,9 +7,12 @@
 
 #include <ClientTagText.h>
 #include <FlexGrid.h>
+#include <FrmTj.h>
+#include <ReplyKind.h>
 #include <frmCheck.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -48,6 +51,7 @@ private slots:
     void initTestCase();
     void checkingOperatorChangesNothing();
     void correctionOfAGoneRecordIsTakenBack();
+    void failedReadsAreSaid();
     // Last: it stops the server.
     void failedSavesAreNotLogged();
 
@@ -161,6 +165,43 @@ void DayCheckRefusalsTest::correctionOfAGoneRecordIsTakenBack()
     QCOMPARE(Prompt::history().size(), 0);
     QCOMPARE(k.TextMatrix(1, 9), u"下班"_qs);
     QCOMPARE(ClientGetTagValue(Stored(u"060301080100"_qs), u"考勤功能"_qs), u"下班"_qs);
+}
+
+// With the server gone, a day's lists and a range's days that could not be
+// read are said to be so, not shown as a day without punches or summed as
+// days without figures; the day is read again when it is chosen again.
+void DayCheckRefusalsTest::failedReadsAreSaid()
+{
+    frmCheck w;
+    w.Form_Load();
+    const int rows = w.Kqqd()->Rows();
+    QVERIFY(!w.Kqqd()->TextMatrix(1, 17).isEmpty());
+    FrmTj range;
+    range.Form_Load();
+    range.ComBm()->setCurrentText(u"所有部门"_qs);
+    range.ComBm_Click();
+    QCOMPARE(range.KqtjQd()->Rows(), 2);
+    m_server.stop();
+
+    Prompt::clearHistory();
+    w.ChkDate()->setDate(QDate(2006, 2, 28));
+    QVERIFY(PromptShown(kReadFailedNotice));
+    QVERIFY(w.Kqqd()->Tag().isEmpty());
+    Prompt::clearHistory();
+    range.CmdTj_Click();
+    QVERIFY(PromptShown(kReadFailedNotice));
+
+    QVERIFY(m_server.start());
+    // The login's digest holds the server's date, not the test's.
+    Clock::setSource({});
+    QCOMPARE(ApiConnect(u"127.0.0.1"_qs, m_server.port()), qint16(0));
+    QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
+    Clock::setSource([] { return kNow; });
+    Prompt::clearHistory();
+    w.ChkDate()->setDate(QDate(2006, 3, 1));
+    QCOMPARE(w.Kqqd()->Tag(), u"2006-03-01"_qs);
+    QCOMPARE(w.Kqqd()->Rows(), rows);
+    QVERIFY(Prompt::history().isEmpty());
 }
 
 // With the server gone, the saves of the day's statistics and of the absence

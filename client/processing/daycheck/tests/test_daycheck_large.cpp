@@ -4,7 +4,9 @@
 // stored newest first as the clock stores them, with a few employees punching
 // off duty twice. Every punch is listed, every employee gets his periods,
 // only the two who never came get an absence, and the totals of the range
-// statistics are those a count of the files gives.
+// statistics are those a count of the files gives. The punch query, which
+// keeps its bound, says which day it cut.
+#include "../../../attendance/punch/tests/BusyDay.h"
 #include "../../../attendance/punch/tests/PeriodText.h"
 #include "../../../attendance/punch/tests/PunchTestSupport.h"
 #include "../../tests/ProcessingTestEnv.h"
@@ -12,8 +14,11 @@
 #include <ClientTagText.h>
 #include <CommonSub.h>
 #include <FlexGrid.h>
+#include <CmnQuery.h>
 #include <FrmTj.h>
+#include <ModalDisplay.h>
 #include <frmCheck.h>
+#include <frmCx.h>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -35,23 +40,6 @@ static_assert(kPunches == 10001);
 const QDateTime kNow(QDate(2006, 3, 2), QTime(9, 0, 0)); // the windows open on 2006-03-01
 const QString kDayFile = u"kqxx\\0603\\060301.qex"_qs;
 
-QString Punch(const QString &bh, const QTime &at, const QString &function)
-{
-    return u"<编号>"_qs + bh + u"</编号>\r\n<姓名>员工"_qs + bh + u"</姓名>\r\n<实到时间>"_qs + at.toString(u"HH:mm:ss"_qs)
-           + u"</实到时间>\r\n<状态>正常</状态>\r\n<班次名称>早班</班次名称>\r\n<考勤方式>常规</考勤方式>\r\n<考勤功能>"_qs
-           + function + u"</考勤功能>\r\n<日期>2006-03-01</日期>\r\n<地点>大门</地点>\r\n<考勤说明>正常登记</考勤说明>\r\n"
-             "<登记人>管理员</登记人>\r\n<职务>职员</职务>\r\n"_qs;
-}
-
-// The records of one item of a file as the server keeps it on disk.
-QStringList Records(const QString &fileText, const QString &item)
-{
-    const QString text = ClientGetTagValue(fileText, item);
-    QStringList records;
-    for (const ClientTagSpan &s : ClientTagSpans(text, kMaxTagNames))
-        records << text.mid(s.begin, s.end - s.begin);
-    return records;
-}
 
 } // namespace
 
@@ -76,33 +64,13 @@ private slots:
         for (TestEmployee &e : staff)
             e.xm = u"员工"_qs + e.bh;
 
-        // The day in the order it happened: everyone on duty in the morning,
-        // off duty in the evening, a few again later. One record name a
-        // second, as the clock makes them.
-        QStringList punches;
-        int second = 0;
-        const auto punch = [&](const QString &bh, const QTime &from, int at, const QString &function) {
-            const QTime t = from.addSecs(at);
-            const QString key = u"060301"_qs + t.toString(u"HHmmss"_qs);
-            punches << u"  <"_qs + key + u">\r\n"_qs + Punch(bh, t, function) + u"  </"_qs + key + u">\r\n"_qs;
-        };
         QStringList coming;
         for (const TestEmployee &e : std::as_const(staff))
             if (!kAbsent.contains(e.bh))
                 coming << e.bh;
-        for (const QString &bh : std::as_const(coming))
-            punch(bh, QTime(7, 0), second++, u"上班"_qs);
-        second = 0;
-        for (const QString &bh : std::as_const(coming))
-            punch(bh, QTime(17, 0), second++, u"下班"_qs);
-        for (int k = 0; k < kRepeats; ++k)
-            punch(coming.at(k * 97), QTime(18, 30), k, u"下班"_qs);
-        QCOMPARE(punches.size(), kPunches);
-        // Each new punch goes first into the item: the morning's first
-        // on-duty punch is the item's last record.
-        std::reverse(punches.begin(), punches.end());
-        const QString day = u"<库说明>\r\n</库说明>\r\n<上班记录>\r\n"_qs + punches.join(QString())
-                            + u"</上班记录>\r\n<缺勤记录>\r\n</缺勤记录>\r\n"_qs;
+        const QList<DayPunch> happened = BusyDay(coming, kRepeats);
+        QCOMPARE(happened.size(), kPunches);
+        const QString day = DayPunchFile(QDate(2006, 3, 1), happened);
         QVERIFY(m_server.writeText(u"Ygxx/Ygxx.QEX"_qs, BriefFile(staff)));
         QVERIFY(m_server.writeText(u"kqxx/0603/060301.qex"_qs, day));
         QVERIFY(StartPunchServer(m_server, staff));
@@ -168,13 +136,13 @@ private slots:
     {
         // The saved day as the server holds it, counted record by record,
         // and the punch file's employees who came on duty.
-        const QStringList saved = Records(m_server.readText(u"kqtj/0603/060301.qex"_qs), u"当天统计数据"_qs);
+        const QStringList saved = ItemRecords(m_server.readText(u"kqtj/0603/060301.qex"_qs), u"当天统计数据"_qs);
         QCOMPARE(saved.size(), kMainDepartment + kOtherDepartment);
         qint64 attendances = 0;
         for (const QString &rec : saved)
             attendances += ClientGetTagValue(rec, u"出勤次数"_qs).toLongLong();
         QSet<QString> onDuty;
-        for (const QString &rec : Records(m_server.readText(u"kqxx/0603/060301.qex"_qs), u"上班记录"_qs))
+        for (const QString &rec : ItemRecords(m_server.readText(u"kqxx/0603/060301.qex"_qs), u"上班记录"_qs))
             if (ClientGetTagValue(rec, u"考勤功能"_qs) == u"上班"_qs)
                 onDuty.insert(ClientGetTagValue(rec, u"编号"_qs));
         QCOMPARE(onDuty.size(), kComing);
@@ -193,6 +161,26 @@ private slots:
         QCOMPARE(t.TextMatrix(t.Rows() - 1, 0), u"合计"_qs);
         QCOMPARE(t.TextMatrix(t.Rows() - 1, FindColumn(t, u"出勤次数"_qs)), QString::number(attendances));
         QVERIFY(Prompt::history().isEmpty());
+    }
+
+    // The punch query keeps its bound of hits a day, and names the day it cut.
+    void punchQueryNamesTheDayItCut()
+    {
+        Prompt::clearHistory();
+        frmCx w;
+        w.Form_Load();
+        CmnQuery &q = CmnQuery::instance();
+        q.modalDisplay().setDriver([&](QWidget &) {
+            q.StDay()->setDate(QDate(2006, 3, 1));
+            q.EndDay()->setDate(QDate(2006, 3, 2));
+            q.setTag(u"<记录查询条件><必选条件>大门</必选条件></记录查询条件>"_qs);
+        });
+        w.Scancmd_Click();
+        q.modalDisplay().setDriver({});
+        QCOMPARE(w.Kqqd()->Rows() - 1, kPunches - 1);
+        QCOMPARE(Prompt::history().size(), 1);
+        QCOMPARE(Prompt::last().text,
+                 u"2006-03-01满足条件的考勤纪录多于10000条，只列出前10000条，请重新设定条件再查询！"_qs);
     }
 };
 
