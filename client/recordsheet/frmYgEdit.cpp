@@ -382,9 +382,16 @@ void frmYgEdit::setShownText(const QString &name, const QString &text)
         if (c->isEditable()) {
             c->setEditText(text);
         } else {
-            const int i = c->findText(text);
-            if (i >= 0)
-                c->setCurrentIndex(i);
+            // A stored value outside the fixed items (one the card editor
+            // took as typed) is shown as it is, never replaced by the value
+            // of the employee shown before. The departments are the ones the
+            // server holds: one that is gone is not offered.
+            int i = text.isEmpty() ? -1 : c->findText(text);
+            if (i < 0 && !text.isEmpty() && name != u"Ygbm") {
+                c->addItem(text);
+                i = c->count() - 1;
+            }
+            c->setCurrentIndex(i);
         }
     } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
         const QDate value = QDate::fromString(text, kDateFormat);

@@ -2,7 +2,9 @@
 // server: what lands in the stored record after an operator's edit.
 #include "StaffTestSupport.h"
 
+#include <EmployeeRecord.h>
 #include <TableModeEditor.h>
+#include <frmManRecord.h>
 #include <frmYgEdit.h>
 
 #include <CommonSub.h>
@@ -111,6 +113,51 @@ void PostDeductionMeanwhile()
     posted = ClientSetTagValue(posted, u"已收保证金"_qs, u"450.00"_qs);
     posted = ClientSetTagValue(posted, u"应收保证金余额"_qs, u"50.00"_qs);
     QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, posted), 0);
+}
+
+// A value each field can hold in both editors; the conditions of the
+// dependent dates are met (a party member, a service, a licence, a
+// contract number), values outside the editors' fixed items included.
+QString SampleValue(const EmployeeRecord::TopField &f)
+{
+    static const QHash<QString, QString> special = {
+        {u"政治面貌"_qs, u"党员"_qs},     {u"性别"_qs, u"女"_qs},          {u"职称"_qs, u"工程师"_qs},
+        {u"劳动合同"_qs, u"固定期限"_qs}, {u"学历学位"_qs, u"博士后"_qs},  {u"血型"_qs, u"RH阴性"_qs},
+        {u"婚姻状态"_qs, u"再婚"_qs},     {u"身份证号"_qs, u"11010519491231002X"_qs},
+        {u"所在部门"_qs, u"甲部"_qs},     {u"编号"_qs, u"041"_qs},          {u"工号"_qs, u"G041"_qs},
+        {u"应收保证金余额"_qs, u"12.50"_qs}, {u"照片"_qs, u"钱四041.jpg"_qs}, {u"识别卡号"_qs, u"900041"_qs},
+    };
+    if (special.contains(f.tag))
+        return special.value(f.tag);
+    if (f.kind == EmployeeRecord::FieldKind::Date)
+        return u"2001-0"_qs + QString::number(1 + f.tag.size() % 9) + u"-1"_qs + QString::number(f.tag.size() % 9);
+    return f.tag + u"值"_qs;
+}
+
+QString SampleRecord()
+{
+    QString record;
+    for (const EmployeeRecord::TopField &f : EmployeeRecord::TopFields())
+        record = ClientSetTagValue(record, f.tag, SampleValue(f));
+    return record;
+}
+
+QString ThroughCard(const QString &record)
+{
+    frmManRecord card;
+    card.setTag(record);
+    card.SetYgxx(record);
+    return card.GetYgxx();
+}
+
+QString ThroughTable(const QString &record)
+{
+    frmYgEdit table;
+    table.setTag(record);
+    table.SetYgxx(record);
+    QString built;
+    table.GetYgxx(built);
+    return built;
 }
 
 } // namespace
@@ -357,6 +404,32 @@ private slots:
         QCOMPARE(name, u"孙七"_qs);
         QCOMPARE(school, u"甲校"_qs);
         QCOMPARE(server.readBytes(u"Ygxx/Ygxx.QEX"_qs), before);
+    }
+
+    // The card editor and the table editor read and write every top-level
+    // field the same way: a record written by one is read by the other with
+    // each field as it was.
+    void eachFieldCrosses_data()
+    {
+        QTest::addColumn<bool>("cardFirst");
+        QTest::newRow("card, then table") << true;
+        QTest::newRow("table, then card") << false;
+    }
+    void eachFieldCrosses()
+    {
+        QFETCH(bool, cardFirst);
+        const QString record = SampleRecord();
+        const QString first = cardFirst ? ThroughCard(record) : ThroughTable(record);
+        const QString second = cardFirst ? ThroughTable(first) : ThroughCard(first);
+        QStringList differ;
+        for (const EmployeeRecord::TopField &f : EmployeeRecord::TopFields()) {
+            const QString want = SampleValue(f);
+            const QString a = EmployeeRecord::TopLevelValue(first, f.tag);
+            const QString b = EmployeeRecord::TopLevelValue(second, f.tag);
+            if (a != want || b != want)
+                differ << f.tag + u": "_qs + want + u" → "_qs + a + u" → "_qs + b;
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_qs)));
     }
 
 private:
