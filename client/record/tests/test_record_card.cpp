@@ -540,7 +540,7 @@ private slots:
         table.close();
         SetRegionCodeFolder(work.path());
         auto w = window();
-        w->setInputText(u"Sfzh"_qs, u"110101198002030022"_qs);
+        w->setInputText(u"Sfzh"_qs, u"110101198002030021"_qs);
         w->Sfzh_LostFocus();
         QCOMPARE(w->inputText(u"Jg"_qs), u"北京市,市辖区,东城区"_qs);
         QCOMPARE(w->inputText(u"Sr"_qs), u"1980-02-03"_qs);
@@ -552,6 +552,21 @@ private slots:
         w->setInputText(u"Sfzh"_qs, u"11010119800203A012"_qs);
         w->Sfzh_LostFocus();
         QCOMPARE(w->inputText(u"Sr"_qs), u"1975-06-07"_qs);
+        // A number with no such birth day, or with a wrong check character,
+        // is kept with a warning; nothing is taken from it, so the record
+        // never holds one person's birthday beside another's native place.
+        for (const auto &[number, fault] :
+             {std::pair{u"110101199902310023"_qs, u"身份证号码中的出生日期不存在"_qs},
+              std::pair{u"110101198002030022"_qs, u"身份证号码的校验位不符"_qs}}) {
+            w->setInputText(u"Jg"_qs, u"甘肃"_qs);
+            w->setInputText(u"Sfzh"_qs, number);
+            w->Sfzh_LostFocus();
+            QCOMPARE(Prompt::last().text, fault + kIdNumberKept);
+            QCOMPARE(w->inputText(u"Sfzh"_qs), number);
+            QCOMPARE(w->inputText(u"Sr"_qs), u"1975-06-07"_qs);
+            QCOMPARE(w->inputText(u"Jg"_qs), u"甘肃"_qs);
+            QCOMPARE(w->inputText(u"YgXb"_qs), u"男"_qs);
+        }
         SetRegionCodeFolder(QString());
         QFile::remove(table.fileName());
 
