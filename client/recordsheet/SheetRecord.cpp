@@ -248,9 +248,23 @@ QString BuildList(const ListSpec &spec, const GridRows &rows)
     // Every row the operator filled is kept, also one whose first cell is
     // empty; entries are numbered without gaps, since the card editor's
     // reader ends a list at its first missing number.
+    // A material row that holds nothing but the kind the sheet seeds it with
+    // ("手机领用", "小灵通领用") records no issue: stored, the materials window
+    // would list it as an item handed out.
+    const bool materials = spec.tag == u"物资领用";
+    const auto kindAlone = [&](const QStringList &row) {
+        if (!materials || row.value(1).isEmpty() || !spec.seeds.contains(row.value(1)))
+            return false;
+        for (int c = 2; c < spec.headers.size(); ++c)
+            if (!row.value(c).isEmpty() && spec.headers.at(c) != u"录入员")
+                return false;
+        return true;
+    };
     QString list;
     int n = 0;
     for (const QStringList &row : rows) {
+        if (kindAlone(row))
+            continue;
         QString entry;
         for (int c = 1; c < spec.headers.size(); ++c) {
             const QString cell = row.value(c);

@@ -273,6 +273,30 @@ private slots:
         QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"450.00"_qs);
     }
 
+    // Editing a material cell of the sheet stores that edit: no empty
+    // handset or pager issue appears, and the amount follows the quantity.
+    void materialCellEditStoresTheEdit()
+    {
+        bool ran = false;
+        WhenShown(
+            [](frmYgEdit &e) {
+                e.Wzpb(0)->setText(u"雨衣"_qs);
+                e.Wzpb(3)->setText(u"4"_qs);
+            },
+            true, &ran);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        const QString list = ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs), u"物资领用"_qs);
+        QVERIFY(!list.contains(u"手机领用"_qs));
+        QVERIFY(!list.contains(u"小灵通领用"_qs));
+        const QString first = ClientGetTagValue(list, u"01"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"物资品种"_qs), u"雨衣"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"数量"_qs), u"4"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"合计金额"_qs), u"50.00"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(list, u"02"_qs), u"物资品种"_qs), u"工作服"_qs);
+        QCOMPARE(ClientGetTagValue(list, u"03"_qs), QString());
+    }
+
     // Opening and saving without a change writes nothing and logs nothing.
     void unchangedSaveWritesNothing()
     {
