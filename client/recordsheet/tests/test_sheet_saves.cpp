@@ -392,6 +392,39 @@ private slots:
         QCOMPARE(ClientGetTagValue(stored, u"参加工作"_qs), QString());
     }
 
+    // A new employee holds the starting texts only of the boxes the operator
+    // has seen: those on the pop-up's personal tab stay out until it opens.
+    void addStoresOnlyStartingTextsSeen_data()
+    {
+        QTest::addColumn<bool>("openTab");
+        QTest::newRow("pop-up never opened") << false;
+        QTest::newRow("personal tab opened") << true;
+    }
+    void addStoresOnlyStartingTextsSeen()
+    {
+        QFETCH(bool, openTab);
+        ApiDeleteRecord(DetailFile(), u"甲部"_qs, u"021"_qs);
+        bool ran = false;
+        WhenShown(
+            [&](frmYgEdit &e) {
+                e.setShownText(u"YgBh"_qs, u"021"_qs);
+                e.edit(u"YgXm"_qs)->setText(u"吴九"_qs);
+                e.setShownText(u"Ygbm"_qs, u"甲部"_qs);
+                if (openTab) {
+                    e.Qtxx_cmd_Click();
+                    QTest::qWait(50);
+                }
+            },
+            true, &ran);
+        AddThroughTheList();
+        QVERIFY(ran);
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"021"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"吴九"_qs);
+        for (const auto &[field, text] : {std::pair{u"兼职职务1"_qs, u"员工"_qs}, std::pair{u"兼职职务2"_qs, u"员工"_qs},
+                                          std::pair{u"视力"_qs, u"正常"_qs}, std::pair{u"户口地址"_qs, u"甘肃"_qs}})
+            QCOMPARE(ClientGetTagValue(stored, field), openTab ? text : QString());
+    }
+
     // A record past the length of the server's own tag reader opens whole:
     // its fields and entries show, and an unchanged save writes nothing.
     // (Such a record reaches the server's file by other means than a
