@@ -77,6 +77,19 @@ class TestDepositWindow : public QObject
         w.ComBm_Click();
     }
 
+    // 王五 (101) of 办公室 listed, the keys typed into his deduction cell;
+    // his row.
+    int typeDeduction(FrmYgZm &w, const QString &keys)
+    {
+        choose(w, u"办公室"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        const int r = FindRow(g, u"101"_qs);
+        g.setRow(r);
+        g.setCol(AccountCol::Kk);
+        Type(w, keys);
+        return r;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -409,12 +422,8 @@ private slots:
         low = SetTopLevelField(low, u"应收保证金"_qs, QString());
         QCOMPARE(ApiModifyRecord(detail, u"办公室"_qs, u"101"_qs, low), qint16(0));
         FrmYgZm w;
-        choose(w, u"办公室"_qs);
         FlexGrid &g = *w.ZmxxQd();
-        const int r = FindRow(g, u"101"_qs);
-        g.setRow(r);
-        g.setCol(AccountCol::Kk);
-        Type(w, u"100\r"_qs);
+        const int r = typeDeduction(w, u"100\r"_qs);
         Prompt::scriptAnswers({Prompt::Yes});
         w.CmdModify_Click();
         QCOMPARE(Prompt::last().text, u"员工：王五 登账后的应收保证金余额超出可以保存的金额范围，没有登账！"_qs);
@@ -456,12 +465,8 @@ private slots:
         const int calls = m_calls;
         Clock::setSource([this] { return QDateTime(QDate(2025, 3, 1), QTime(8, 0)).addMSecs(10 * m_calls++); });
         FrmYgZm w;
-        choose(w, u"办公室"_qs);
         FlexGrid &g = *w.ZmxxQd();
-        const int r = FindRow(g, u"101"_qs);
-        g.setRow(r);
-        g.setCol(AccountCol::Kk);
-        Type(w, u"40\r"_qs);
+        const int r = typeDeduction(w, u"40\r"_qs);
         Prompt::scriptAnswers({Prompt::Yes});
         w.CmdModify_Click();
         QCOMPARE(Prompt::last().text, u"保存员工：王五 的账目记录失败！"_qs);
