@@ -225,6 +225,7 @@ private:
     EmployeeRecord::ExtraFields m_extraFields;
     QString m_baseline;     // what the card built right after it was loaded
     QString m_numberShown;  // the 编号 the box held when the operator entered it
+    QString m_proposedNumber; // the 编号 the card proposed, until the operator types into it
     bool m_loading = false;
     InputBox m_inputBox;
     std::function<void(const QString &, const QString &)> m_log;

@@ -263,6 +263,13 @@ private slots:
         w->YgXm_GotFocus();
         QCOMPARE(w->inputText(u"YgBh"_qs), u"013"_qs);
         QCOMPARE(w->inputText(u"YgGh"_qs), QString());
+        // A number typed into the proposed one replaces it.
+        QLineEdit *number = w->ctl<QLineEdit>(u"YgBh"_qs);
+        number->setCursorPosition(number->text().size());
+        QTest::keyClicks(number, u"003"_qs);
+        QCOMPARE(w->inputText(u"YgBh"_qs), u"003"_qs);
+        QTest::keyClicks(number, u"4"_qs);
+        QCOMPARE(w->inputText(u"YgBh"_qs), u"0034"_qs);
         w->setInputText(u"YgBh"_qs, QString());
         w->YgBh_GotFocus();
         QCOMPARE(w->inputText(u"YgGh"_qs), u"013"_qs);
@@ -582,6 +589,9 @@ private slots:
         QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
         w->ctl<DatePicker>(u"Cjgz"_qs)->setDate(today.addYears(1));
         QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
+        // The next employee without a start of work shows no service years.
+        w->SetYgxx(u"<编号>077</编号>\r\n<姓名>没工龄</姓名>"_qs);
+        QCOMPARE(w->inputText(u"Yggl"_qs), QString());
     }
 
     void photoFromFile_data()
