@@ -412,6 +412,11 @@ private slots:
         QCOMPARE(g.Rows(), 1);
         w->KbSd_Click();
         QVERIFY(w->periodBuffer().isEmpty());
+        // A buffer that is no number adds no period.
+        w->setInputText(u"Tqsj"_qs, u"三十"_qs);
+        w->TjSd_Click();
+        QCOMPARE(Prompt::last().text, u"可提前“三十”必须是0到1440之间的数字！"_qs);
+        QCOMPARE(g.Rows(), 1);
     }
 
     void welfare()
