@@ -191,7 +191,9 @@ private:
     // away when the two are out of order.
     void keepContractInOrder(bool startChanged);
     void welfareAmount(const QString &rateBox, const QString &shareBox);
-    void materialTotals();
+    // Due and balance after an action on the issues; the received amount is
+    // the entry boxes' unless `receivedOfEntries`.
+    void materialTotals(bool receivedOfEntries = false);
     void materialLog(const QString &content);
     bool materialRequired();
     // The texts the record is built from, 工号 filled from 编号 as the

@@ -490,6 +490,12 @@ private slots:
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(w->inputText(u"Ysbzj"_qs), u"10.00"_qs);
         QCOMPARE(log.last().section(u'|', 0, 0), u"删除员工领用物资"_qs);
+        // Deleting the only entry leaves nothing due and nothing received.
+        g.setRow(1);
+        w->DelWz_Click();
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(w->inputText(u"Ysbzj"_qs), u"0.00"_qs);
+        QCOMPARE(w->inputText(u"YsbzjYe"_qs), u"0.00"_qs);
     }
 
     // A change with no entry chosen changes and logs nothing and keeps the
