@@ -10,6 +10,8 @@
 #include <CmnQuery.h>
 #include <CommonSub.h>
 #include <FlexGrid.h>
+
+#include <QCloseEvent>
 #include <GridStats.h>
 #include <Prompt.h>
 #include <QueryText.h>
@@ -187,11 +189,7 @@ void FrmYgZm::ComBm_Click()
         m_ComBm->setEnabled(true);
         return;
     }
-    // Deductions typed but not posted would go with the list.
-    if (d != m_listedDept && hasUnpostedDeductions()
-        && Prompt::show(QStringLiteral("还有没有登账的扣款，要放弃这些扣款吗？"), QStringLiteral("请确认"),
-                        Prompt::Yes | Prompt::No, Prompt::Question, this)
-            != Prompt::Yes) {
+    if (d != m_listedDept && !mayDropDeductions()) {
         m_ComBm->setCurrentIndex(m_ComBm->findText(m_listedDept));
         return;
     }
@@ -224,6 +222,24 @@ void FrmYgZm::ComBm_Click()
         return;
     endLoad();
     gaps.tell(walk.emplMax, this);
+}
+
+bool FrmYgZm::mayDropDeductions()
+{
+    // Deductions typed but not posted would go with the list.
+    return !hasUnpostedDeductions()
+        || Prompt::show(QStringLiteral("还有没有登账的扣款，要放弃这些扣款吗？"), QStringLiteral("请确认"),
+                        Prompt::Yes | Prompt::No, Prompt::Question, this)
+        == Prompt::Yes;
+}
+
+void FrmYgZm::closeEvent(QCloseEvent *event)
+{
+    if (!mayDropDeductions()) {
+        event->ignore();
+        return;
+    }
+    StaffWindow::closeEvent(event);
 }
 
 bool FrmYgZm::hasUnpostedDeductions() const
@@ -386,6 +402,8 @@ void FrmYgZm::CmdModify_Click()
             }
             g.setTextMatrix(r, c, cents == 0 ? QString() : FormatCents(cents));
         }
+        if (!refuseOutOfRange(r, RowCells(g, r)))
+            return;
     }
     int first = -1;
     for (int r = 1; r < g.Rows() && first < 0; ++r)
@@ -403,6 +421,20 @@ void FrmYgZm::CmdModify_Click()
         AutoFitColumns(g, this);
     }
     g.setTag(QString());
+}
+
+bool FrmYgZm::refuseOutOfRange(int r, const QStringList &cells)
+{
+    if (!RowQualifies(cells))
+        return true;
+    const int c = PostingOutOfRange(cells);
+    if (c < 0)
+        return true;
+    Prompt::show(QStringLiteral("员工：") + cells.value(AccountCol::Xm) + QStringLiteral(" 登账后的")
+                     + AccountColumns().at(c) + QStringLiteral("超出可以保存的金额范围，没有登账！"),
+                 QStringLiteral("错误提示"), Prompt::Ok, Prompt::Warning, this);
+    m_ZmxxQd->setRow(r);
+    return false;
 }
 
 void FrmYgZm::bookRow(int r, const WaitScope &scope)
@@ -440,6 +472,9 @@ void FrmYgZm::bookRow(int r, const WaitScope &scope)
          ++tries)
         pzh = NewPzh();
     if (scope.stale())
+        return;
+    // The balance read now may take the posting beyond what a record keeps.
+    if (!refuseOutOfRange(r, RowCells(g, r)))
         return;
     g.setTextMatrix(r, AccountCol::Pzh, pzh);
     QStringList cells = RowCells(g, r);

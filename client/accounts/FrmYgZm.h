@@ -57,6 +57,9 @@ public:
     // load part-way through it).
     void setRowObserver(std::function<void(int row)> observer) { m_rowObserver = std::move(observer); }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildWindow();
     void Form_Load();
@@ -81,6 +84,12 @@ private:
     bool m_periodSet = false;
     QString m_listedDept; // the department the grid lists
     bool hasUnpostedDeductions() const;
+    // Asks before typed, unposted deductions are dropped; true when there are
+    // none or the operator lets them go.
+    bool mayDropDeductions();
+    // False, with the employee and the field told, when the row's posting
+    // would leave a value beyond the range a record keeps.
+    bool refuseOutOfRange(int r, const QStringList &cells);
     QString m_lastPzh;
     QSet<QString> m_drawnPzh;
     std::function<void(int)> m_rowObserver;

@@ -145,3 +145,14 @@ void ComputePosting(QStringList &cells)
         cells[AccountCol::Lztk] = FormatCents(value(AccountCol::Yjbzj) - value(AccountCol::Lzkk));
     }
 }
+
+int PostingOutOfRange(QStringList cells)
+{
+    ComputePosting(cells);
+    for (int c : {int(AccountCol::Ye), int(AccountCol::Yjbzj), int(AccountCol::Lztk)}) {
+        qint64 cents = 0;
+        if (!BookableAmount(cells.value(c), cents))
+            return c;
+    }
+    return -1;
+}

@@ -56,3 +56,7 @@ QString LeftAmountCell(const QString &text);
 // AccountCol); returns false when the row books nothing.
 bool RowQualifies(const QStringList &cells);
 void ComputePosting(QStringList &cells);
+// The column (AccountCol) whose value after the posting lies beyond the
+// amounts a record keeps, -1 when none does: such a posting is refused
+// before anything is booked, or the stored balance would be read back cut.
+int PostingOutOfRange(QStringList cells);

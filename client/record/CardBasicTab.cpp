@@ -5,6 +5,7 @@
 #include "RecordRules.h"
 
 #include <AnalysisPIN.h>
+#include <Prompt.h>
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -63,12 +64,16 @@ QWidget *frmManRecord::buildBasicTab()
 
 void frmManRecord::Sfzh_LostFocus()
 {
-    QString province, city, county, birth, age, sex;
-    if (AnalyzeIdNumber(inputText(u"Sfzh"_qs), province, city, county, birth, age, sex) != 0)
+    const IdNumberFields f = DeriveFromIdNumber(inputText(u"Sfzh"_qs));
+    if (f.result != 0)
         return;
-    setInputText(u"Jg"_qs, province + u',' + city + u',' + county);
-    setInputText(u"Sr"_qs, birth);
-    setInputText(u"YgXb"_qs, sex);
+    if (!f.fault.isEmpty()) {
+        Prompt::show(f.fault + kIdNumberKept, u"请认真核对"_qs, Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
+    setInputText(u"Jg"_qs, f.nativePlace);
+    setInputText(u"Sr"_qs, f.birthDate);
+    setInputText(u"YgXb"_qs, f.sex);
     control(u"Zzmm"_qs)->setFocus();
 }
 

@@ -70,13 +70,17 @@ bool frmManRecord::materialRequired()
     return true;
 }
 
-void frmManRecord::materialTotals()
+void frmManRecord::materialTotals(bool receivedOfEntries)
 {
     const FlexGrid &g = *grid(u"WzQd"_qs);
     QStringList amounts;
-    for (int r = 1; r < g.Rows(); ++r)
+    QStringList received;
+    for (int r = 1; r < g.Rows(); ++r) {
         amounts.append(g.TextMatrix(r, 5));
-    const RecordRules::DepositTotals t = RecordRules::MaterialTotals(amounts, inputText(u"Ysje"_qs));
+        received.append(g.TextMatrix(r, 7));
+    }
+    const RecordRules::DepositTotals t = RecordRules::MaterialTotals(
+        amounts, receivedOfEntries ? RecordRules::MaterialTotals(received, {}).due : inputText(u"Ysje"_qs));
     setInputText(u"Ysbzj"_qs, t.due);
     setInputText(u"YsbzjYe"_qs, t.balance);
 }
@@ -114,7 +118,9 @@ void frmManRecord::DelWz_Click()
         return;
     copyRowToInputs(g, g.Row(), kMaterialInputs, {});
     removeMovingRow(g, g.Row());
-    materialTotals();
+    // The boxes now hold the deleted entry, whose deposit went with it: what
+    // was received is what the remaining entries hold.
+    materialTotals(true);
     materialLog(u"删除员工领用物资"_qs);
 }
 

@@ -112,6 +112,12 @@ void frmManRecord::TjSd_Click()
             return;
         }
     }
+    const QString problem =
+        RecordRules::PeriodNumbersProblem(inputText(u"Qqzs"_qs), inputText(u"Tqsj"_qs), inputText(u"Ycsj"_qs));
+    if (!problem.isEmpty()) {
+        message(problem, u"提示"_qs);
+        return;
+    }
     appendPanelRow(g, {u"Bcmc"_qs, u"Qqzs"_qs, u"Kssj"_qs, u"Tqsj"_qs, u"Jssj"_qs, u"Ycsj"_qs});
     const int row = g.Rows() - 1;
     AutoFitColumns(g, this);

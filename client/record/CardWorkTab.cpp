@@ -22,6 +22,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+
+#include <utility>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -88,6 +90,18 @@ QWidget *frmManRecord::buildWorkTab()
                                page));
     new FocusHook(control(u"YgBh"_qs), [this] { YgBh_GotFocus(); }, [this] { YgBh_LostFocus(); });
     new FocusHook(control(u"YgXm"_qs), [this] { YgXm_GotFocus(); }, nullptr);
+    // A number the card proposed is replaced by the first typing into it: a
+    // click into the box would otherwise put the typed number after it
+    // ("006" and "003" typed: "006003").
+    connect(ctl<QLineEdit>(u"YgBh"_qs), &QLineEdit::textEdited, this, [this](const QString &t) {
+        const QString p = std::exchange(m_proposedNumber, QString());
+        if (p.isEmpty() || t.size() <= p.size())
+            return;
+        if (t.startsWith(p))
+            setInputText(u"YgBh"_qs, t.mid(p.size()));
+        else if (t.endsWith(p))
+            setInputText(u"YgBh"_qs, t.left(t.size() - p.size()));
+    });
     new FocusHook(control(u"Ygbm"_qs), nullptr, [this] { Ygbm_LostFocus(); });
     new FocusHook(control(u"JzBm1"_qs), nullptr, [this] { JzBm1_LostFocus(); });
     new FocusHook(control(u"JzBm2"_qs), nullptr, [this] { JzBm2_LostFocus(); });
@@ -140,6 +154,7 @@ void frmManRecord::YgBh_GotFocus()
         return;
     setInputText(u"YgBh"_qs, proposed);
     m_numberShown = proposed;
+    m_proposedNumber = proposed;
     if (inputText(u"YgGh"_qs).isEmpty())
         setInputText(u"YgGh"_qs, inputText(u"YgBh"_qs));
 }
@@ -150,8 +165,10 @@ void frmManRecord::YgXm_GotFocus()
         return;
     WaitScope scope(this);
     const QString proposed = RecordRules::ProposeNumber(GetMaxBh());
-    if (!scope.stale() && inputText(u"YgBh"_qs).isEmpty())
+    if (!scope.stale() && inputText(u"YgBh"_qs).isEmpty()) {
         setInputText(u"YgBh"_qs, proposed);
+        m_proposedNumber = proposed;
+    }
 }
 
 void frmManRecord::YgBh_LostFocus()
@@ -300,8 +317,15 @@ void frmManRecord::Drzw_GotFocus()
 
 void frmManRecord::Cjgz_Change()
 {
-    const QString years = RecordRules::ServiceYears(ctl<DatePicker>(u"Cjgz"_qs)->date(), QDate::currentDate());
-    if (!years.isNull() && ctl<DatePicker>(u"Cjgz"_qs)->hasDate())
+    // Without a start of work there are no service years: the box must not
+    // keep those of the employee shown before.
+    const DatePicker *start = ctl<DatePicker>(u"Cjgz"_qs);
+    if (!start->hasDate()) {
+        setInputText(u"Yggl"_qs, {});
+        return;
+    }
+    const QString years = RecordRules::ServiceYears(start->date(), QDate::currentDate());
+    if (!years.isNull())
         setInputText(u"Yggl"_qs, years);
 }
 

@@ -218,4 +218,24 @@ QString WeekMask(const QList<bool> &ticked)
     return mask;
 }
 
+QString PeriodNumbersProblem(const QString &absenceDays, const QString &earlyMinutes, const QString &lateMinutes)
+{
+    const struct
+    {
+        const char16_t *field;
+        const QString &text;
+        double most;
+    } checks[] = {{u"缺勤折算", absenceDays, kMostAbsenceDays},
+                  {u"可提前", earlyMinutes, kMostBufferMinutes},
+                  {u"可延迟", lateMinutes, kMostBufferMinutes}};
+    for (const auto &c : checks) {
+        bool ok = false;
+        const double v = c.text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v) || v < 0 || v > c.most)
+            return QString::fromUtf16(c.field) + u"“"_qs + c.text + u"”必须是0到"_qs + QString::number(c.most)
+                + u"之间的数字！"_qs;
+    }
+    return QString();
+}
+
 } // namespace RecordRules

@@ -91,4 +91,13 @@ QString MaterialLogRemark(const QString &material, const QString &model, const Q
 // "1" per ticked weekday, Monday first.
 QString WeekMask(const QList<bool> &ticked);
 
+// The day file counts an absence of a period in days, the buffers before and
+// after it in minutes: a text that is no number, or one beyond a month of
+// days or a day of minutes, would reach it as a made-up absence or window.
+constexpr double kMostAbsenceDays = 31;
+constexpr double kMostBufferMinutes = 1440;
+// The message naming the first of the three fields that holds no number
+// within its range; "" when all do.
+QString PeriodNumbersProblem(const QString &absenceDays, const QString &earlyMinutes, const QString &lateMinutes);
+
 } // namespace RecordRules

@@ -191,7 +191,9 @@ private:
     // away when the two are out of order.
     void keepContractInOrder(bool startChanged);
     void welfareAmount(const QString &rateBox, const QString &shareBox);
-    void materialTotals();
+    // Due and balance after an action on the issues; the received amount is
+    // the entry boxes' unless `receivedOfEntries`.
+    void materialTotals(bool receivedOfEntries = false);
     void materialLog(const QString &content);
     bool materialRequired();
     // The texts the record is built from, 工号 filled from 编号 as the
@@ -225,6 +227,7 @@ private:
     EmployeeRecord::ExtraFields m_extraFields;
     QString m_baseline;     // what the card built right after it was loaded
     QString m_numberShown;  // the 编号 the box held when the operator entered it
+    QString m_proposedNumber; // the 编号 the card proposed, until the operator types into it
     bool m_loading = false;
     InputBox m_inputBox;
     std::function<void(const QString &, const QString &)> m_log;

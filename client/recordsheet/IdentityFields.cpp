@@ -101,15 +101,15 @@ void frmYgEdit::CmdKaH_Click()
 
 void frmYgEdit::Sfzh_LostFocus()
 {
-    QString province, city, county, birthday, age, sex;
-    if (AnalyzeIdNumber(edit(QStringLiteral("Sfzh"))->text(), province, city, county, birthday, age, sex) != 0) {
-        Prompt::show(QStringLiteral("身份证号码有错误"), QStringLiteral("请认真核对"), Prompt::Ok, Prompt::Warning,
-                     this);
+    const IdNumberFields f = DeriveFromIdNumber(edit(QStringLiteral("Sfzh"))->text());
+    if (f.result != 0 || !f.fault.isEmpty()) {
+        Prompt::show(f.result != 0 ? QStringLiteral("身份证号码有错误") : f.fault + kIdNumberKept,
+                     QStringLiteral("请认真核对"), Prompt::Ok, Prompt::Warning, this);
         return;
     }
-    setShownText(QStringLiteral("Jg"), province + u',' + city + u',' + county);
-    setShownText(QStringLiteral("Sr"), birthday);
-    setShownText(QStringLiteral("YgXb"), sex);
+    setShownText(QStringLiteral("Jg"), f.nativePlace);
+    setShownText(QStringLiteral("Sr"), f.birthDate);
+    setShownText(QStringLiteral("YgXb"), f.sex);
     combo(QStringLiteral("Zzmm"))->setFocus();
 }
 

@@ -31,6 +31,12 @@ void frmYgEdit::TjSd_Click()
             return;
         }
     }
+    const QString problem = RecordRules::PeriodNumbersProblem(
+        shownText(QStringLiteral("Qqzs")), shownText(QStringLiteral("Tqsj")), shownText(QStringLiteral("Ycsj")));
+    if (!problem.isEmpty()) {
+        Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
+        return;
+    }
     QString method;
     for (QRadioButton *r : m_kqfs)
         if (r->isChecked())

@@ -242,6 +242,10 @@ void frmYgEdit::Wzpb_Change(int i)
         break;
     }
     setCell(g, row, QString::fromUtf16(kWzpb[i].header), m_wzpb[i]->text());
+    // The amount follows quantity and price, as the issue panel computes it;
+    // an amount left from the old quantity would be stored beside the new.
+    if (kWzpb[i].row == MaterialRow::Named && (i == 3 || i == 4) && row >= 1)
+        m_wzpb[5]->setText(Fixed2(Value(cell(g, row, QStringLiteral("数量"))) * Value(cell(g, row, QStringLiteral("单价")))));
 }
 
 void frmYgEdit::Wzpb_GotFocus(int i)

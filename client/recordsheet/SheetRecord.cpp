@@ -86,47 +86,57 @@ const QList<LoadField> &LoadFields()
     return fields;
 }
 
+// The card editor's 57 fields, under the same control names, are the table
+// editor's as well, so the two write every field alike; the table editor
+// also shows the two deposit amounts the balance is worked out from.
+QList<SaveField> MakeSaveFields()
+{
+    using K = EmployeeRecord::FieldKind;
+    using FC = EmployeeRecord::FieldCondition;
+    const auto value = [](K kind) {
+        switch (kind) {
+        case K::Trimmed:
+            return SaveValue::Stripped;
+        case K::AsTyped:
+            return SaveValue::AsShown;
+        case K::Date:
+            return SaveValue::Date;
+        }
+        return SaveValue::Stripped;
+    };
+    const auto condition = [](FC c) {
+        switch (c) {
+        case FC::Always:
+            return SaveCondition::Always;
+        case FC::NotUnknownBirthday:
+            return SaveCondition::NotUnknownBirthday;
+        case FC::PartyOrLeague:
+            return SaveCondition::PartyOrLeague;
+        case FC::ServiceGiven:
+            return SaveCondition::ServiceGiven;
+        case FC::LicenceGiven:
+            return SaveCondition::LicenceGiven;
+        case FC::ContractGiven:
+            return SaveCondition::ContractNumber;
+        }
+        return SaveCondition::Always;
+    };
+    QList<SaveField> fields;
+    for (const EmployeeRecord::TopField &f : EmployeeRecord::TopFields()) {
+        QString control = f.control;
+        control.remove(QStringLiteral(".Tag"));
+        fields.append({f.tag, control, value(f.kind), condition(f.condition)});
+        if (f.tag == u"应收保证金余额") {
+            fields.append(sf(u"应收保证金", "Ysbzj", SaveValue::AsShown));
+            fields.append(sf(u"已收保证金", "Ysje", SaveValue::AsShown));
+        }
+    }
+    return fields;
+}
+
 const QList<SaveField> &SaveFields()
 {
-    using V = SaveValue;
-    using C = SaveCondition;
-    static const QList<SaveField> fields = {
-        sf(u"编号", "YgBh", V::Stripped),       sf(u"工号", "YgGh", V::Stripped),
-        sf(u"姓名", "YgXm", V::Stripped),       sf(u"状态", "Zt", V::Stripped),
-        sf(u"职务", "YgZw", V::Stripped),       sf(u"所在部门", "Ygbm", V::Stripped),
-        sf(u"兼职职务1", "JzZw1", V::Stripped), sf(u"兼职部门1", "JzBm1", V::Stripped),
-        sf(u"兼职职务2", "JzZw2", V::Stripped), sf(u"兼职部门2", "JzBm2", V::Stripped),
-        sf(u"毕业院校", "Byyx", V::Stripped),   sf(u"学历学位", "Ygxl", V::Stripped),
-        sf(u"专业", "Ygzy", V::Stripped),       sf(u"职称", "Ygzc", V::Stripped),
-        sf(u"外语语种", "Ygwy", V::Stripped),   sf(u"身份证号", "Sfzh", V::Stripped),
-        sf(u"参加工作", "Cjgz", V::Date),       sf(u"驾驶技能", "Jsjn", V::Stripped),
-        sf(u"生日", "Sr", V::Date, C::NotUnknownBirthday),
-        sf(u"籍贯", "Jg", V::Stripped),         sf(u"政治面貌", "Zzmm", V::Stripped),
-        sf(u"身高", "Sg", V::Stripped),         sf(u"体重", "Tz", V::Stripped),
-        sf(u"性别", "YgXb", V::Stripped),       sf(u"婚姻状态", "Hyzt", V::Stripped),
-        sf(u"视力", "Sl", V::Stripped),         sf(u"民族", "Mz", V::Stripped),
-        sf(u"血型", "Xx", V::Stripped),         sf(u"邮政编码", "Yzbm", V::Stripped),
-        sf(u"通讯地址", "Txdz", V::Stripped),   sf(u"联系电话", "Lxdh", V::Stripped),
-        sf(u"个人电邮", "Grdy", V::Stripped),   sf(u"身体情况", "Stqk", V::Stripped),
-        sf(u"先天疾患", "Xtjh", V::Stripped),   sf(u"其他情况", "Qtqk", V::Stripped),
-        sf(u"家庭住址", "Jtzz", V::AsShown),    sf(u"住宅电话", "Zzdh", V::AsShown),
-        sf(u"个人QQ", "GrQQ", V::AsShown),      sf(u"户口地址", "Hkdz", V::AsShown),
-        sf(u"入党团时间", "Dtsj", V::Date, C::PartyOrLeague),
-        sf(u"服役情况", "Fyqk", V::AsShown),
-        sf(u"复转时间", "Fzsj", V::Date, C::ServiceGiven),
-        sf(u"外语级别", "Wyjb", V::AsShown),
-        sf(u"取证时间", "Qzsj", V::Date, C::LicenceGiven),
-        sf(u"业务专长", "Ywzc", V::AsShown),    sf(u"岗前培训", "Gqpx", V::AsShown),
-        sf(u"劳动合同", "Ldht", V::AsShown),    sf(u"劳动合同号", "Hth", V::AsShown),
-        sf(u"合同生效", "Htsx", V::Date, C::ContractNumber),
-        sf(u"合同截止", "Htjz", V::Date, C::ContractNumber),
-        sf(u"合同摘要", "Htzy", V::AsShown),
-        sf(u"应收保证金余额", "YsbzjYe", V::AsShown),
-        sf(u"应收保证金", "Ysbzj", V::AsShown), sf(u"已收保证金", "Ysje", V::AsShown),
-        sf(u"照片", "ImgZp", V::Stripped),      sf(u"识别卡号", "CmdKaH", V::Stripped),
-        sf(u"下岗失业证", "Xgsyz", V::Stripped), sf(u"证书编号", "Zsbh", V::Stripped),
-        sf(u"其它保险", "Qtbx", V::Stripped),
-    };
+    static const QList<SaveField> fields = MakeSaveFields();
     return fields;
 }
 
@@ -248,9 +258,23 @@ QString BuildList(const ListSpec &spec, const GridRows &rows)
     // Every row the operator filled is kept, also one whose first cell is
     // empty; entries are numbered without gaps, since the card editor's
     // reader ends a list at its first missing number.
+    // A material row that holds nothing but the kind the sheet seeds it with
+    // ("手机领用", "小灵通领用") records no issue: stored, the materials window
+    // would list it as an item handed out.
+    const bool materials = spec.tag == u"物资领用";
+    const auto kindAlone = [&](const QStringList &row) {
+        if (!materials || row.value(1).isEmpty() || !spec.seeds.contains(row.value(1)))
+            return false;
+        for (int c = 2; c < spec.headers.size(); ++c)
+            if (!row.value(c).isEmpty() && spec.headers.at(c) != u"录入员")
+                return false;
+        return true;
+    };
     QString list;
     int n = 0;
     for (const QStringList &row : rows) {
+        if (kindAlone(row))
+            continue;
         QString entry;
         for (int c = 1; c < spec.headers.size(); ++c) {
             const QString cell = row.value(c);

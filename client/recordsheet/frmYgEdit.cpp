@@ -125,13 +125,18 @@ void frmYgEdit::Form_Load()
     setUpGrids();
     m_photoFrame = m_imgZp->geometry();
 
-    combo(QStringLiteral("Zzmm"))->setEditText(QStringLiteral("群众"));
-    combo(QStringLiteral("Mz"))->setEditText(QStringLiteral("汉族"));
-    combo(QStringLiteral("Jg"))->setEditText(QStringLiteral("甘肃"));
-    combo(QStringLiteral("Hkdz"))->setEditText(QStringLiteral("甘肃"));
-    combo(QStringLiteral("Sl"))->setEditText(QStringLiteral("正常"));
-    for (const char *c : {"YgZw", "JzZw1", "JzZw2"})
-        combo(QString::fromLatin1(c))->setEditText(QStringLiteral("员工"));
+    // The starting texts of record fields. A new record holds one only when
+    // the operator has seen its box (painted on screen) or it was set by a
+    // rule of the window; a box on a tab never opened stores nothing.
+    const QList<std::pair<const char *, const char16_t *>> starting = {
+        {"Zzmm", u"群众"}, {"Mz", u"汉族"},   {"Jg", u"甘肃"},    {"Hkdz", u"甘肃"},
+        {"Sl", u"正常"},   {"YgZw", u"员工"}, {"JzZw1", u"员工"}, {"JzZw2", u"员工"}};
+    for (const auto &[name, text] : starting) {
+        QComboBox *box = combo(QString::fromLatin1(name));
+        box->setEditText(QString::fromUtf16(text));
+        box->installEventFilter(this);
+        m_unseenDefaults.insert(QString::fromLatin1(name), QString::fromUtf16(text));
+    }
     combo(QStringLiteral("Cobzc"))->setEditText(QStringLiteral("工程师"));
     combo(QStringLiteral("Bcmc"))->setEditText(QStringLiteral("早班"));
     edit(QStringLiteral("Qqzs"))->setText(QStringLiteral("0"));
@@ -371,6 +376,7 @@ QString frmYgEdit::shownText(const QString &name) const
 
 void frmYgEdit::setShownText(const QString &name, const QString &text)
 {
+    m_unseenDefaults.remove(name);
     if (name == u"CmdKaH" || name == u"ImgZp") {
         m_controlTags[name] = text;
         return;
@@ -382,9 +388,16 @@ void frmYgEdit::setShownText(const QString &name, const QString &text)
         if (c->isEditable()) {
             c->setEditText(text);
         } else {
-            const int i = c->findText(text);
-            if (i >= 0)
-                c->setCurrentIndex(i);
+            // A stored value outside the fixed items (one the card editor
+            // took as typed) is shown as it is, never replaced by the value
+            // of the employee shown before. The departments are the ones the
+            // server holds: one that is gone is not offered.
+            int i = text.isEmpty() ? -1 : c->findText(text);
+            if (i < 0 && !text.isEmpty() && name != u"Ygbm") {
+                c->addItem(text);
+                i = c->count() - 1;
+            }
+            c->setCurrentIndex(i);
         }
     } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
         const QDate value = QDate::fromString(text, kDateFormat);
@@ -473,6 +486,9 @@ void frmYgEdit::GetYgxx(QString &Rec)
     QHash<QString, QString> shown;
     for (const SaveField &f : SaveFields())
         shown.insert(f.control, shownText(f.control));
+    for (auto it = m_unseenDefaults.cbegin(); it != m_unseenDefaults.cend(); ++it)
+        if (shown.value(it.key()) == it.value())
+            shown.remove(it.key());
     QHash<QString, GridRows> rows;
     for (const ListSpec &spec : Lists()) {
         const FlexGrid *g = grid(spec.grid);
@@ -634,6 +650,12 @@ void frmYgEdit::showEvent(QShowEvent *event)
 
 bool frmYgEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && !m_unseenDefaults.isEmpty())
+        for (auto it = m_unseenDefaults.begin(); it != m_unseenDefaults.end(); ++it)
+            if (m_controls.value(it.key()) == watched) {
+                m_unseenDefaults.erase(it);
+                break;
+            }
     QObject *key = watched;
     if (auto *le = qobject_cast<QLineEdit *>(watched); le && qobject_cast<QComboBox *>(le->parent()))
         key = le->parent();

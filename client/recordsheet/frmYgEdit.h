@@ -230,6 +230,9 @@ private:
     QString m_ownPhoto; // a downloaded copy or camera still the window made
     QFrame *m_qtxxFrm = nullptr;
     QTabWidget *m_ygxxTab = nullptr;
+    // Record fields still at the starting text they were given on loading
+    // and never on screen: control name -> that text.
+    QHash<QString, QString> m_unseenDefaults;
     QScrollBar *m_vsl = nullptr;
     QWidget *m_viewport = nullptr;
     SheetPicture *m_sheet = nullptr;

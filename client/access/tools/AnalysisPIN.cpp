@@ -185,3 +185,44 @@ int AnalyzeIdNumber(const QString &number, QString &province, QString &city, QSt
         county = k;
     return result;
 }
+
+QString IdNumberFault(const QString &number)
+{
+    QString digits;
+    if (number.size() == 15 && allDigits(number))
+        digits = QStringLiteral("19") + number.mid(6, 6);
+    else if (number.size() == 18 && allDigits(QStringView(number).left(17)))
+        digits = number.mid(6, 8);
+    else
+        return QString();
+    const QDate birth = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
+    if (!birth.isValid() || birth > Clock::today())
+        return QStringLiteral("身份证号码中的出生日期不存在");
+    if (number.size() == 18) {
+        // ISO 7064 MOD 11-2, as the numbers are issued.
+        static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+        int sum = 0;
+        for (int i = 0; i < 17; ++i)
+            sum += number.at(i).digitValue() * kWeights[i];
+        const QChar check = QStringLiteral("10X98765432").at(sum % 11);
+        if (number.at(17).toUpper() != check)
+            return QStringLiteral("身份证号码的校验位不符");
+    }
+    return QString();
+}
+
+IdNumberFields DeriveFromIdNumber(const QString &number)
+{
+    IdNumberFields fields;
+    QString province, city, county, birth, age, sex;
+    fields.result = AnalyzeIdNumber(number, province, city, county, birth, age, sex);
+    if (fields.result != 0)
+        return fields;
+    fields.fault = IdNumberFault(number);
+    if (!fields.fault.isEmpty())
+        return fields;
+    fields.nativePlace = province + u',' + city + u',' + county;
+    fields.birthDate = birth;
+    fields.sex = sex;
+    return fields;
+}

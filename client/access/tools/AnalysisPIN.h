@@ -14,6 +14,29 @@
 int AnalyzeIdNumber(const QString &number, QString &province, QString &city, QString &county,
                     QString &birthDate, QString &age, QString &sex);
 
+// What is wrong with a number the analysis accepts: its birth digits name no
+// day of the calendar, or a day after today, or (18 characters) its last
+// character is not the check character of the first seventeen. "" when
+// nothing is. Nothing may be derived from such a number: its birth date,
+// sex and region may all belong to somebody else.
+QString IdNumberFault(const QString &number);
+
+// What an editor fills in from a number it takes: native place (province,
+// city and county joined by ","), birth date and sex. `result` is the
+// analysis's; `fault` is set (and nothing else) when the number is one the
+// analysis accepts but IdNumberFault finds wrong.
+struct IdNumberFields
+{
+    int result = 0;
+    QString fault;
+    QString nativePlace;
+    QString birthDate;
+    QString sex;
+};
+IdNumberFields DeriveFromIdNumber(const QString &number);
+// Follows the fault in the editors' warning: the number is kept as typed.
+inline const QString kIdNumberKept = QStringLiteral("，号码照录，籍贯、生日和性别没有据此填写！");
+
 // The region-code table file, a GBK text of "name code" lines, looked for in
 // the current folder under any case of its name.
 inline constexpr char16_t kRegionCodeFile[] = u"SfzCode.dll";

@@ -77,6 +77,19 @@ class TestDepositWindow : public QObject
         w.ComBm_Click();
     }
 
+    // 王五 (101) of 办公室 listed, the keys typed into his deduction cell;
+    // his row.
+    int typeDeduction(FrmYgZm &w, const QString &keys)
+    {
+        choose(w, u"办公室"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        const int r = FindRow(g, u"101"_qs);
+        g.setRow(r);
+        g.setCol(AccountCol::Kk);
+        Type(w, keys);
+        return r;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -378,6 +391,48 @@ private slots:
         QVERIFY(FindRow(g, u"101"_qs) > 0);
     }
 
+    // Closing the window over deductions not yet posted asks as a switch
+    // of department does; No keeps the window open with them.
+    void closingAsksBeforeDroppingDeductions()
+    {
+        FrmYgZm w;
+        w.show();
+        choose(w, u"车间"_qs);
+        FlexGrid &g = *w.ZmxxQd();
+        g.setRow(1);
+        g.setCol(AccountCol::Kk);
+        Type(w, u"20\r"_qs);
+        Prompt::scriptAnswers({Prompt::No});
+        QVERIFY(!w.close());
+        QCOMPARE(Prompt::last().text, u"还有没有登账的扣款，要放弃这些扣款吗？"_qs);
+        QVERIFY(w.isVisible());
+        QCOMPARE(g.TextMatrix(1, AccountCol::Kk), u"20.00"_qs);
+        Prompt::scriptAnswers({Prompt::Yes});
+        QVERIFY(w.close());
+    }
+
+    // The range covers what the posting leaves, not only the typed
+    // deduction: a balance that would pass what a record keeps is refused
+    // before any voucher is drawn, and the record stays as it was.
+    void postingBeyondTheRangeBooksNothing()
+    {
+        const QString detail = u"Ygxx\\Ygxx.QEX"_qs;
+        const QString before = ApiReadRecord(detail, u"办公室"_qs, u"101"_qs);
+        QString low = SetTopLevelField(before, u"应收保证金余额"_qs, u"-9999999999.99"_qs);
+        low = SetTopLevelField(low, u"应收保证金"_qs, QString());
+        QCOMPARE(ApiModifyRecord(detail, u"办公室"_qs, u"101"_qs, low), qint16(0));
+        FrmYgZm w;
+        FlexGrid &g = *w.ZmxxQd();
+        const int r = typeDeduction(w, u"100\r"_qs);
+        Prompt::scriptAnswers({Prompt::Yes});
+        w.CmdModify_Click();
+        QCOMPARE(Prompt::last().text, u"员工：王五 登账后的应收保证金余额超出可以保存的金额范围，没有登账！"_qs);
+        QVERIFY(g.TextMatrix(r, AccountCol::Pzh).isEmpty());
+        QCOMPARE(ApiReadRecord(detail, u"办公室"_qs, u"101"_qs), low);
+        QVERIFY(m_env.logs.isEmpty());
+        QCOMPARE(ApiModifyRecord(detail, u"办公室"_qs, u"101"_qs, before), qint16(0));
+    }
+
     // An employee whose record cannot be read is listed by number, but
     // spent: nothing is booked for a balance nobody could read.
     void anUnreadableRecordIsNeverBooked()
@@ -410,12 +465,8 @@ private slots:
         const int calls = m_calls;
         Clock::setSource([this] { return QDateTime(QDate(2025, 3, 1), QTime(8, 0)).addMSecs(10 * m_calls++); });
         FrmYgZm w;
-        choose(w, u"办公室"_qs);
         FlexGrid &g = *w.ZmxxQd();
-        const int r = FindRow(g, u"101"_qs);
-        g.setRow(r);
-        g.setCol(AccountCol::Kk);
-        Type(w, u"40\r"_qs);
+        const int r = typeDeduction(w, u"40\r"_qs);
         Prompt::scriptAnswers({Prompt::Yes});
         w.CmdModify_Click();
         QCOMPARE(Prompt::last().text, u"保存员工：王五 的账目记录失败！"_qs);

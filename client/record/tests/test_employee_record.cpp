@@ -192,6 +192,30 @@ private slots:
         QCOMPARE(t.balance, u"-200.00"_qs);
     }
 
+    // A period's absence in days and its buffers in minutes take numbers
+    // within their range only; the message names the field.
+    void periodNumbers_data()
+    {
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("early");
+        QTest::addColumn<QString>("late");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("as the card starts") << "0" << "30" << "30" << QString();
+        QTest::newRow("half a day, a whole day of minutes") << "0.5" << "1440" << "0" << QString();
+        QTest::newRow("early in words") << "0" << u"三十"_qs << "30" << u"可提前“三十”必须是0到1440之间的数字！"_qs;
+        QTest::newRow("absence past a month")
+            << "99999999999" << "30" << "30" << u"缺勤折算“99999999999”必须是0到31之间的数字！"_qs;
+        QTest::newRow("late negative") << "1" << "30" << "-5" << u"可延迟“-5”必须是0到1440之间的数字！"_qs;
+        QTest::newRow("empty absence") << "" << "30" << "30" << u"缺勤折算“”必须是0到31之间的数字！"_qs;
+    }
+    void periodNumbers()
+    {
+        QFETCH(QString, days);
+        QFETCH(QString, early);
+        QFETCH(QString, late);
+        QTEST(RecordRules::PeriodNumbersProblem(days, early, late), "problem");
+    }
+
     void dates()
     {
         QCOMPARE(RecordRules::ServiceYears(QDate(2000, 5, 20), QDate(2006, 3, 1)), u"5.8"_qs);

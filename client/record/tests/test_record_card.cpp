@@ -263,6 +263,13 @@ private slots:
         w->YgXm_GotFocus();
         QCOMPARE(w->inputText(u"YgBh"_qs), u"013"_qs);
         QCOMPARE(w->inputText(u"YgGh"_qs), QString());
+        // A number typed into the proposed one replaces it.
+        QLineEdit *number = w->ctl<QLineEdit>(u"YgBh"_qs);
+        number->setCursorPosition(number->text().size());
+        QTest::keyClicks(number, u"003"_qs);
+        QCOMPARE(w->inputText(u"YgBh"_qs), u"003"_qs);
+        QTest::keyClicks(number, u"4"_qs);
+        QCOMPARE(w->inputText(u"YgBh"_qs), u"0034"_qs);
         w->setInputText(u"YgBh"_qs, QString());
         w->YgBh_GotFocus();
         QCOMPARE(w->inputText(u"YgGh"_qs), u"013"_qs);
@@ -405,6 +412,11 @@ private slots:
         QCOMPARE(g.Rows(), 1);
         w->KbSd_Click();
         QVERIFY(w->periodBuffer().isEmpty());
+        // A buffer that is no number adds no period.
+        w->setInputText(u"Tqsj"_qs, u"三十"_qs);
+        w->TjSd_Click();
+        QCOMPARE(Prompt::last().text, u"可提前“三十”必须是0到1440之间的数字！"_qs);
+        QCOMPARE(g.Rows(), 1);
     }
 
     void welfare()
@@ -478,6 +490,12 @@ private slots:
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(w->inputText(u"Ysbzj"_qs), u"10.00"_qs);
         QCOMPARE(log.last().section(u'|', 0, 0), u"删除员工领用物资"_qs);
+        // Deleting the only entry leaves nothing due and nothing received.
+        g.setRow(1);
+        w->DelWz_Click();
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(w->inputText(u"Ysbzj"_qs), u"0.00"_qs);
+        QCOMPARE(w->inputText(u"YsbzjYe"_qs), u"0.00"_qs);
     }
 
     // A change with no entry chosen changes and logs nothing and keeps the
@@ -540,7 +558,7 @@ private slots:
         table.close();
         SetRegionCodeFolder(work.path());
         auto w = window();
-        w->setInputText(u"Sfzh"_qs, u"110101198002030022"_qs);
+        w->setInputText(u"Sfzh"_qs, u"110101198002030021"_qs);
         w->Sfzh_LostFocus();
         QCOMPARE(w->inputText(u"Jg"_qs), u"北京市,市辖区,东城区"_qs);
         QCOMPARE(w->inputText(u"Sr"_qs), u"1980-02-03"_qs);
@@ -552,6 +570,21 @@ private slots:
         w->setInputText(u"Sfzh"_qs, u"11010119800203A012"_qs);
         w->Sfzh_LostFocus();
         QCOMPARE(w->inputText(u"Sr"_qs), u"1975-06-07"_qs);
+        // A number with no such birth day, or with a wrong check character,
+        // is kept with a warning; nothing is taken from it, so the record
+        // never holds one person's birthday beside another's native place.
+        for (const auto &[number, fault] :
+             {std::pair{u"110101199902310023"_qs, u"身份证号码中的出生日期不存在"_qs},
+              std::pair{u"110101198002030022"_qs, u"身份证号码的校验位不符"_qs}}) {
+            w->setInputText(u"Jg"_qs, u"甘肃"_qs);
+            w->setInputText(u"Sfzh"_qs, number);
+            w->Sfzh_LostFocus();
+            QCOMPARE(Prompt::last().text, fault + kIdNumberKept);
+            QCOMPARE(w->inputText(u"Sfzh"_qs), number);
+            QCOMPARE(w->inputText(u"Sr"_qs), u"1975-06-07"_qs);
+            QCOMPARE(w->inputText(u"Jg"_qs), u"甘肃"_qs);
+            QCOMPARE(w->inputText(u"YgXb"_qs), u"男"_qs);
+        }
         SetRegionCodeFolder(QString());
         QFile::remove(table.fileName());
 
@@ -567,6 +600,9 @@ private slots:
         QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
         w->ctl<DatePicker>(u"Cjgz"_qs)->setDate(today.addYears(1));
         QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
+        // The next employee without a start of work shows no service years.
+        w->SetYgxx(u"<编号>077</编号>\r\n<姓名>没工龄</姓名>"_qs);
+        QCOMPARE(w->inputText(u"Yggl"_qs), QString());
     }
 
     void photoFromFile_data()

@@ -711,7 +711,9 @@ void FrmYgEditTest::typedMaterialNameMakesOneRow()
     QCOMPARE(g.TextMatrix(5, 3), Clock::today().toString("yyyy-MM-dd"));
     QString rec;
     w->GetYgxx(rec);
-    QVERIFY(rec.contains(E("05", E("物资品种", "笔记本电脑") + "\r\n" + E("领用日期", Clock::today().toString("yyyy-MM-dd")))));
+    // The handset and pager rows holding only their kind are no issues, so
+    // the new row is the third entry written.
+    QVERIFY(rec.contains(E("03", E("物资品种", "笔记本电脑") + "\r\n" + E("领用日期", Clock::today().toString("yyyy-MM-dd")))));
 }
 
 void FrmYgEditTest::inCellEditing()

@@ -161,9 +161,13 @@ void SheetRecordTest::buildListsByPosition_data()
     // missing number.
     QTest::newRow("empty first work-history row")
         << "Gzjl" << QList<QStringList>{{"01", ""}, {"02", "b"}} << QStringList{"01"};
-    QTest::newRow("empty seeded material row")
+    // Seeded material rows that hold only their kind are no issue.
+    QTest::newRow("seeded material rows with only their kind")
         << "WzQd" << QList<QStringList>{{"01", "手机领用"}, {"02", "小灵通领用"}, {"03", ""}, {"04", "工作服"}}
-        << QStringList{"01", "02", "03"};
+        << QStringList{"01"};
+    QTest::newRow("seeded material row with a number")
+        << "WzQd" << QList<QStringList>{{"01", "手机领用", "139"}, {"02", "小灵通领用"}, {"03", "工作服"}}
+        << QStringList{"01", "02"};
     QTest::newRow("resume keeps a row without its first cell")
         << "Grjl" << QList<QStringList>{{"01", "a"}, {"02", "", "x"}, {"03", "c"}} << QStringList{"01", "02", "03"};
     QTest::newRow("header only") << "Kqsd" << QList<QStringList>{} << QStringList{};

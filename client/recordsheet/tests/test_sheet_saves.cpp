@@ -2,7 +2,9 @@
 // server: what lands in the stored record after an operator's edit.
 #include "StaffTestSupport.h"
 
+#include <EmployeeRecord.h>
 #include <TableModeEditor.h>
+#include <frmManRecord.h>
 #include <frmYgEdit.h>
 
 #include <CommonSub.h>
@@ -111,6 +113,51 @@ void PostDeductionMeanwhile()
     posted = ClientSetTagValue(posted, u"已收保证金"_qs, u"450.00"_qs);
     posted = ClientSetTagValue(posted, u"应收保证金余额"_qs, u"50.00"_qs);
     QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, posted), 0);
+}
+
+// A value each field can hold in both editors; the conditions of the
+// dependent dates are met (a party member, a service, a licence, a
+// contract number), values outside the editors' fixed items included.
+QString SampleValue(const EmployeeRecord::TopField &f)
+{
+    static const QHash<QString, QString> special = {
+        {u"政治面貌"_qs, u"党员"_qs},     {u"性别"_qs, u"女"_qs},          {u"职称"_qs, u"工程师"_qs},
+        {u"劳动合同"_qs, u"固定期限"_qs}, {u"学历学位"_qs, u"博士后"_qs},  {u"血型"_qs, u"RH阴性"_qs},
+        {u"婚姻状态"_qs, u"再婚"_qs},     {u"身份证号"_qs, u"11010519491231002X"_qs},
+        {u"所在部门"_qs, u"甲部"_qs},     {u"编号"_qs, u"041"_qs},          {u"工号"_qs, u"G041"_qs},
+        {u"应收保证金余额"_qs, u"12.50"_qs}, {u"照片"_qs, u"钱四041.jpg"_qs}, {u"识别卡号"_qs, u"900041"_qs},
+    };
+    if (special.contains(f.tag))
+        return special.value(f.tag);
+    if (f.kind == EmployeeRecord::FieldKind::Date)
+        return u"2001-0"_qs + QString::number(1 + f.tag.size() % 9) + u"-1"_qs + QString::number(f.tag.size() % 9);
+    return f.tag + u"值"_qs;
+}
+
+QString SampleRecord()
+{
+    QString record;
+    for (const EmployeeRecord::TopField &f : EmployeeRecord::TopFields())
+        record = ClientSetTagValue(record, f.tag, SampleValue(f));
+    return record;
+}
+
+QString ThroughCard(const QString &record)
+{
+    frmManRecord card;
+    card.setTag(record);
+    card.SetYgxx(record);
+    return card.GetYgxx();
+}
+
+QString ThroughTable(const QString &record)
+{
+    frmYgEdit table;
+    table.setTag(record);
+    table.SetYgxx(record);
+    QString built;
+    table.GetYgxx(built);
+    return built;
 }
 
 } // namespace
@@ -226,6 +273,30 @@ private slots:
         QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"450.00"_qs);
     }
 
+    // Editing a material cell of the sheet stores that edit: no empty
+    // handset or pager issue appears, and the amount follows the quantity.
+    void materialCellEditStoresTheEdit()
+    {
+        bool ran = false;
+        WhenShown(
+            [](frmYgEdit &e) {
+                e.Wzpb(0)->setText(u"雨衣"_qs);
+                e.Wzpb(3)->setText(u"4"_qs);
+            },
+            true, &ran);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        const QString list = ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs), u"物资领用"_qs);
+        QVERIFY(!list.contains(u"手机领用"_qs));
+        QVERIFY(!list.contains(u"小灵通领用"_qs));
+        const QString first = ClientGetTagValue(list, u"01"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"物资品种"_qs), u"雨衣"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"数量"_qs), u"4"_qs);
+        QCOMPARE(ClientGetTagValue(first, u"合计金额"_qs), u"50.00"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(list, u"02"_qs), u"物资品种"_qs), u"工作服"_qs);
+        QCOMPARE(ClientGetTagValue(list, u"03"_qs), QString());
+    }
+
     // Opening and saving without a change writes nothing and logs nothing.
     void unchangedSaveWritesNothing()
     {
@@ -321,6 +392,39 @@ private slots:
         QCOMPARE(ClientGetTagValue(stored, u"参加工作"_qs), QString());
     }
 
+    // A new employee holds the starting texts only of the boxes the operator
+    // has seen: those on the pop-up's personal tab stay out until it opens.
+    void addStoresOnlyStartingTextsSeen_data()
+    {
+        QTest::addColumn<bool>("openTab");
+        QTest::newRow("pop-up never opened") << false;
+        QTest::newRow("personal tab opened") << true;
+    }
+    void addStoresOnlyStartingTextsSeen()
+    {
+        QFETCH(bool, openTab);
+        ApiDeleteRecord(DetailFile(), u"甲部"_qs, u"021"_qs);
+        bool ran = false;
+        WhenShown(
+            [&](frmYgEdit &e) {
+                e.setShownText(u"YgBh"_qs, u"021"_qs);
+                e.edit(u"YgXm"_qs)->setText(u"吴九"_qs);
+                e.setShownText(u"Ygbm"_qs, u"甲部"_qs);
+                if (openTab) {
+                    e.Qtxx_cmd_Click();
+                    QTest::qWait(50);
+                }
+            },
+            true, &ran);
+        AddThroughTheList();
+        QVERIFY(ran);
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"021"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"吴九"_qs);
+        for (const auto &[field, text] : {std::pair{u"兼职职务1"_qs, u"员工"_qs}, std::pair{u"兼职职务2"_qs, u"员工"_qs},
+                                          std::pair{u"视力"_qs, u"正常"_qs}, std::pair{u"户口地址"_qs, u"甘肃"_qs}})
+            QCOMPARE(ClientGetTagValue(stored, field), openTab ? text : QString());
+    }
+
     // A record past the length of the server's own tag reader opens whole:
     // its fields and entries show, and an unchanged save writes nothing.
     // (Such a record reaches the server's file by other means than a
@@ -357,6 +461,32 @@ private slots:
         QCOMPARE(name, u"孙七"_qs);
         QCOMPARE(school, u"甲校"_qs);
         QCOMPARE(server.readBytes(u"Ygxx/Ygxx.QEX"_qs), before);
+    }
+
+    // The card editor and the table editor read and write every top-level
+    // field the same way: a record written by one is read by the other with
+    // each field as it was.
+    void eachFieldCrosses_data()
+    {
+        QTest::addColumn<bool>("cardFirst");
+        QTest::newRow("card, then table") << true;
+        QTest::newRow("table, then card") << false;
+    }
+    void eachFieldCrosses()
+    {
+        QFETCH(bool, cardFirst);
+        const QString record = SampleRecord();
+        const QString first = cardFirst ? ThroughCard(record) : ThroughTable(record);
+        const QString second = cardFirst ? ThroughTable(first) : ThroughCard(first);
+        QStringList differ;
+        for (const EmployeeRecord::TopField &f : EmployeeRecord::TopFields()) {
+            const QString want = SampleValue(f);
+            const QString a = EmployeeRecord::TopLevelValue(first, f.tag);
+            const QString b = EmployeeRecord::TopLevelValue(second, f.tag);
+            if (a != want || b != want)
+                differ << f.tag + u": "_qs + want + u" → "_qs + a + u" → "_qs + b;
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(u"; "_qs)));
     }
 
 private:

@@ -99,6 +99,39 @@ private slots:
         QVERIFY(Prompt::history().isEmpty());
     }
 
+    // The numbers the analysis accepts whose date or check character give
+    // them away as mistyped.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("fault");
+        const QString date = QStringLiteral("身份证号码中的出生日期不存在");
+        const QString check = QStringLiteral("身份证号码的校验位不符");
+        QTest::newRow("18 sound") << "440304198001011239" << QString();
+        QTest::newRow("18 sound, small x") << "11010119800505001x" << QString();
+        QTest::newRow("18 wrong check digit") << "440304198001011231" << check;
+        QTest::newRow("18 X where a digit belongs") << "44030419800101123X" << check;
+        QTest::newRow("18 February 31") << "110101199902310023" << date;
+        QTest::newRow("18 month 13") << "130102198013011224" << date;
+        QTest::newRow("18 born after today") << "440304202601011231" << date;
+        QTest::newRow("15 sound") << "110101491231002" << QString();
+        QTest::newRow("15 February 30") << "110101490230002" << date;
+        QTest::newRow("16 characters: not analysed") << "1101014912310021" << QString();
+    }
+    void faults()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, fault);
+        QCOMPARE(IdNumberFault(number), fault);
+        const IdNumberFields f = DeriveFromIdNumber(number);
+        if (f.result == 0 && !fault.isEmpty()) {
+            QCOMPARE(f.fault, fault);
+            QCOMPARE(f.birthDate, QString());
+            QCOMPARE(f.nativePlace, QString());
+            QCOMPARE(f.sex, QString());
+        }
+    }
+
     void fileLinesAndPadding()
     {
         Outputs o;
