@@ -125,7 +125,7 @@ staff detail | seed Ygxx/Ygxx.QEX
 # A special workday: the coming Saturday is worked as a Monday.
 {
   header
-  printf '<工作日定义>\n  <1>\n<日期>%s</日期>\n<换算星期>1</换算星期>\n  </1>\n</工作日定义>\n' \
+  printf '<工作日定义>\n  <1>\n<日期>%s</日期>\n<换算星期>星期一</换算星期>\n  </1>\n</工作日定义>\n' \
     "$(date -d 'next saturday' +%F)"
 } | seed tessel/gzrdy.qex
 

@@ -6,6 +6,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
 
 enum class Layout { FullWidthComma, Comma, QuotedBlank, QuotedComma, Blank, Padded, Tab };
@@ -64,9 +66,22 @@ int DisplayColumns(const QString &text)
     return width;
 }
 
+QList<int> PaddedFieldWidths(const FlexGrid &grid)
+{
+    QList<int> widths;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        int width = PaddedFieldWidth(grid.ColWidth(c));
+        for (int r = 0; r < grid.Rows(); ++r)
+            width = std::max(width, DisplayColumns(grid.TextMatrix(r, c)) + 1);
+        widths << width;
+    }
+    return widths;
+}
+
 bool WriteGridText(const FlexGrid &grid, const QString &separatorName, QIODevice &out)
 {
     const Layout layout = layoutOf(separatorName);
+    const QList<int> widths = layout == Layout::Padded ? PaddedFieldWidths(grid) : QList<int>();
     const QString sep = separatorOf(layout);
     const bool quoted = layout == Layout::QuotedBlank || layout == Layout::QuotedComma;
     const int lastCol = grid.Cols() - 1;
@@ -75,7 +90,7 @@ bool WriteGridText(const FlexGrid &grid, const QString &separatorName, QIODevice
         for (int c = 0; c <= lastCol; ++c) {
             const QString text = grid.TextMatrix(r, c);
             if (layout == Layout::Padded) {
-                const int pad = PaddedFieldWidth(grid.ColWidth(c)) - DisplayColumns(text);
+                const int pad = widths.at(c) - DisplayColumns(text);
                 line += text;
                 if (pad > 0)
                     line += QString(pad, u' ');

@@ -282,6 +282,14 @@ QPrinter &currentPrinter()
     return printer;
 }
 
+// A printer chosen in the set-up dialog and removed from the system since:
+// the toolkit would take the document and drop it.
+static bool printerGone(const QPrinter &p)
+{
+    return p.outputFormat() == QPrinter::NativeFormat && !p.printerName().isEmpty()
+           && !QPrinterInfo::availablePrinterNames().contains(p.printerName());
+}
+
 bool printerAvailable()
 {
     if (availableCheck())
@@ -353,7 +361,7 @@ void PrintPages(int firstPage, int lastPage)
                 return false;
             if (page >= firstPage) {
                 if (!started) {
-                    if (!painter.begin(&printer)) {
+                    if (printerGone(printer) || !painter.begin(&printer)) {
                         refused = true;
                         return false;
                     }
@@ -383,14 +391,19 @@ void PrintPages(int firstPage, int lastPage)
         };
         pages.drawing = [&] { return inRange; };
         ReplayJob(PrintJobPath(), canvas, pages);
-        if (started)
-            painter.end();
+        // The document reaches the printer (or its file) only here.
+        if (started && (!painter.end() || printer.printerState() == QPrinter::Error))
+            refused = true;
     }
     PrtPrev::setBusy(false);
     running = false;
-    // A printer that refuses the document leaves the dialog open to try again.
-    if (refused)
+    // A printer that refuses the document leaves the dialog open to try again,
+    // and the operator learns that nothing came out.
+    if (refused) {
+        Prompt::show(QStringLiteral("打印机没有接受本次打印，文档没有打印出来！"), QStringLiteral("注意"), Prompt::Ok,
+                     Prompt::Warning);
         return;
+    }
     if (!started && !PrintAbort)
         Prompt::show(QStringLiteral("没有可以打印的内容!"), QStringLiteral("注意"), Prompt::Ok, Prompt::NoIcon);
     PrtSet::unload();

@@ -266,17 +266,25 @@ void PrtPrev::Cmd_Click(int Index)
         PreviewShow();
         break;
     case 1:
-        if (z == m_zVal->count() - 1)
-            return;
-        select(m_zVal, z + 1);
-        PreviewShow();
+    case 2: {
+        // Along the list, to the nearest entry that shows the page larger
+        // (放大) or smaller (缩小) than now: the fit entries stand at the end
+        // of the list whatever percent they give, and a step onto one that
+        // gives the same or the opposite size would leave the operator
+        // clicking without the page getting larger or smaller.
+        const int step = Index == 1 ? 1 : -1;
+        const long now = std::lround(PreviewZoom());
+        for (int i = z < 0 ? (step > 0 ? 0 : -1) : z + step; i >= 0 && i < m_zVal->count(); i += step) {
+            select(m_zVal, i);
+            const long zoom = std::lround(PreviewZoom());
+            if (step > 0 ? zoom > now : zoom < now) {
+                PreviewShow();
+                return;
+            }
+        }
+        select(m_zVal, z);
         break;
-    case 2:
-        if (z <= 0)
-            return;
-        select(m_zVal, z - 1);
-        PreviewShow();
-        break;
+    }
     case 3: {
         PrtSet *dlg = PrtSet::instance();
         dlg->exec();

@@ -841,23 +841,25 @@ QString frmCheck::ExportName(const QString &title)
     return title + Clock::today().toString(u"yyMMdd"_qs) + u".txt"_qs;
 }
 
-// Both hold the window's wait from the log record on to the last cell read:
-// a day picked while the record is written would otherwise reload the grid,
-// and the file or printout would hold that day's rows under this day's title.
+// Both hold the window's wait from the start to the last request: a day
+// picked while the log record is written would otherwise reload the grid, and
+// the printout would hold that day's rows under this day's title. Only a list
+// that reached its file is logged as saved.
 void frmCheck::FileButton_Click(FlexGrid *grid)
 {
     Wait wait(this);
     const QString title = ListTitle(grid);
-    m_host.SaveLogRec(u"清单存盘操作"_qs, title);
-    if (wait.stale() || grid->Rows() <= 1)
+    if (grid->Rows() <= 1)
         return;
     const QString answer =
         m_host.askText(this, u"本查询结果的存放文件名："_qs, u"保存文件提示"_qs, ExportName(title));
     if (answer.isEmpty() || wait.stale())
         return;
     setStatus(u"保存查询结果文本文件..."_qs);
-    PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
+    const bool written = PaddedTextExport(*grid, QDir::current().absoluteFilePath(answer));
     setStatus(QString());
+    if (written)
+        m_host.SaveLogRec(u"清单存盘操作"_qs, title);
 }
 
 void frmCheck::PrtButton_Click(FlexGrid *grid)

@@ -3,6 +3,8 @@
 #include "Prompt.h"
 #include "WaitFrm.h"
 
+#include <GbkCodec.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -427,6 +429,48 @@ private slots:
         QCOMPARE(WaitFrm::instance().messageText(), u"表格内容已经成功保存在:"_qs + file);
         QCOMPARE(WaitFrm::instance().promptText(), u"文件保存:"_qs);
         QVERIFY(Prompt::history().isEmpty());
+    }
+
+    // The padded layout keeps every field at its place: a value as wide as
+    // its column's width or wider widens the field for the whole column,
+    // so no line runs into the next field and every line is as long.
+    void paddedExportKeepsFieldsApart_data()
+    {
+        QTest::addColumn<int>("twips"); // 0: as the view fits it
+        QTest::addColumn<QString>("wide");
+        QTest::newRow("name with middle dots, fitted") << 0 << u"阿卜杜热合曼·买买提艾力·库尔班江"_qs;
+        QTest::newRow("fifteen letters in thirteen") << 1000 << u"ABCDEFGHIJKLMNO"_qs;
+        QTest::newRow("exactly as wide") << 1000 << u"ABCDEFGHIJKLM"_qs;
+    }
+
+    void paddedExportKeepsFieldsApart()
+    {
+        QFETCH(int, twips);
+        QFETCH(QString, wide);
+        CmnGrd &w = CmnGrd::instance();
+        handOver({{u"编号"_qs, u"姓名"_qs, u"年龄"_qs, u"性别"_qs},
+                  {u"001"_qs, u"张三"_qs, u"30"_qs, u"男"_qs},
+                  {u"002"_qs, wide, u"3"_qs, u"男"_qs},
+                  {u"003"_qs, u"李四"_qs, u"41"_qs, u"女"_qs}});
+        if (twips > 0)
+            w.GrdView()->setColWidth(1, twips);
+        w.SepFlg()->setCurrentIndex(w.SepFlg()->findText(u"空格对齐"_qs));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"清单.txt"_qs);
+        w.setSaveDialog([&](QWidget *, const QString &, const QString &) { return file; });
+        w.FileSave_Click();
+        QFile got(file);
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = got.readAll().split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        QCOMPARE(lines.size(), 4);
+        const QByteArray age = GbkCodec::encode(u"3"_qs);
+        // The age field starts where its title does, on every line.
+        const qsizetype title = lines.at(0).indexOf(GbkCodec::encode(u"年龄"_qs));
+        for (const QByteArray &line : lines)
+            QCOMPARE(line.size(), lines.at(0).size());
+        QCOMPARE(lines.at(2).indexOf(age, title), title);
+        QCOMPARE(lines.at(2).at(title - 1), ' ');
     }
 
     void exportFailures()

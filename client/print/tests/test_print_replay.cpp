@@ -311,6 +311,44 @@ private slots:
         QCOMPARE(PrtSet::existing(), dlg);
     }
 
+    // A printer chosen and gone before the print (its file's folder removed,
+    // a printer taken off the system): nothing is printed, the operator is
+    // told so, and the dialog stays open to choose another.
+    void aPrinterGoneSinceItWasChosenSaysSo_data()
+    {
+        QTest::addColumn<bool>("native");
+        QTest::newRow("file printer, folder removed") << false;
+        QTest::newRow("system printer removed") << true;
+    }
+
+    void aPrinterGoneSinceItWasChosenSaysSo()
+    {
+        QFETCH(bool, native);
+        PrintFixture fx(false);
+        PrintInit(0, 0);
+        writeJob(page(text(1000, 1000, QStringLiteral("甲"))));
+        PrintPageCount();
+        PrtSet *dlg = PrtSet::instance();
+        const QString pdf = fx.dir.filePath(QStringLiteral("gone/out.pdf"));
+        if (native) {
+            currentPrinter().setOutputFormat(QPrinter::NativeFormat);
+            currentPrinter().setPrinterName(QStringLiteral("removed-printer"));
+        } else {
+            currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+            currentPrinter().setOutputFileName(pdf);
+        }
+        setPrinterAvailableCheck([] { return true; });
+        Prompt::clearHistory();
+        dlg->Command1_Click();
+        setPrinterAvailableCheck(nullptr);
+        currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        QCOMPARE(Prompt::history().size(), 1);
+        QCOMPARE(Prompt::last().text, QStringLiteral("打印机没有接受本次打印，文档没有打印出来！"));
+        QCOMPARE(Prompt::last().title, QStringLiteral("注意"));
+        QCOMPARE(PrtSet::existing(), dlg);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     // A page whose picture file is gone shows an empty frame, not the
     // picture of the page before.
     void missingPictureLeavesItsFrameEmpty()

@@ -161,9 +161,15 @@ private slots:
         w->zVal()->setCurrentIndex(w->zVal()->findText(QStringLiteral("75")));
         QCOMPARE(w->PreviewZoom(), 75.0f);
         QVERIFY(w->statusText().endsWith(QStringLiteral("zoom: 75%")));
+        // 放大 at 200 % goes on to a fit entry only where it is larger.
+        w->zVal()->setCurrentIndex(w->zVal()->findText(QStringLiteral("页宽")));
+        const float fitWidth = w->PreviewZoom();
         w->zVal()->setCurrentIndex(w->zVal()->findText(QStringLiteral("200")));
         w->Cmd_Click(1);
-        QCOMPARE(w->zVal()->currentText(), QStringLiteral("页宽"));
+        if (fitWidth > 200)
+            QCOMPARE(w->zVal()->currentText(), QStringLiteral("页宽"));
+        else
+            QCOMPARE(w->zVal()->currentText(), QStringLiteral("200"));
         // at 75 % an A4 page is wider than the canvas area: the scroll bars cover the rest
         w->zVal()->setCurrentIndex(w->zVal()->findText(QStringLiteral("200")));
         QVERIFY(w->vBar()->maximum() > 0);
@@ -172,6 +178,47 @@ private slots:
         QCOMPARE(w->Prv()->y(), (280 + 50 - w->vBar()->maximum()) / 15);
         QTest::keyClick(w, Qt::Key_Home);
         QCOMPARE(w->vBar()->value(), 0);
+    }
+
+    // Each click of 放大 or 缩小 shows the page larger or smaller than before,
+    // from a fit entry as from a percent, until the list has none further.
+    void zoomButtonsAlwaysChangeTheSize_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("button");
+        QTest::newRow("缩小 from 整页") << u"整页"_qs << 2;
+        QTest::newRow("缩小 from 页高") << u"页高"_qs << 2;
+        QTest::newRow("缩小 from 页宽") << u"页宽"_qs << 2;
+        QTest::newRow("放大 from 50") << u"50"_qs << 1;
+        QTest::newRow("缩小 from 200") << u"200"_qs << 2;
+    }
+
+    void zoomButtonsAlwaysChangeTheSize()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, button);
+        PrintFixture fx(false);
+        PrintInit(0, 0);
+        writePages(1);
+        PrintPageCount();
+        PrtPrev *w = PrtPrev::existing();
+        w->resize(900, 700);
+        w->zVal()->setCurrentIndex(w->zVal()->findText(from));
+        for (int click = 0; click < 2; ++click) {
+            const long before = std::lround(w->PreviewZoom());
+            const QString entry = w->zVal()->currentText();
+            w->Cmd_Click(button);
+            const long after = std::lround(w->PreviewZoom());
+            QVERIFY2(button == 1 ? after > before : after < before,
+                     qPrintable(entry + u" -> "_qs + w->zVal()->currentText() + u": "_qs + QString::number(before)
+                                + u"% -> "_qs + QString::number(after) + u'%'));
+            QVERIFY(w->statusText().endsWith(u"zoom: "_qs + QString::number(after) + u'%'));
+        }
+        // At the end of the list a click changes nothing.
+        w->zVal()->setCurrentIndex(button == 1 ? 7 : 0);
+        const QString end = w->zVal()->currentText();
+        w->Cmd_Click(button);
+        QCOMPARE(w->zVal()->currentText(), end);
     }
 
     void fitZoomStaysPositiveInATinyWindow()

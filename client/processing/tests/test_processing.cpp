@@ -443,7 +443,16 @@ void TestProcessing::dayExports()
     QCOMPARE(w.ListTitle(w.KqtjQd()), u"日期"_qs);
     QCOMPARE(w.ListTitle(w.KqbcQd()), u"日期"_qs);
 
+    // A cancelled export writes nothing and is not logged.
+    QFile::remove(u"2006-03-01 员工考勤原始信息清单060302.txt"_qs);
     m_env.logs.clear();
+    const auto inputBox = m_env.inputBox;
+    m_env.inputBox = [](QWidget *, const QString &, const QString &, const QString &) { return QString(); };
+    w.FileButton_Click(w.Kqqd());
+    m_env.inputBox = inputBox;
+    QVERIFY(m_env.logs.isEmpty());
+    QVERIFY(!QFile::exists(u"2006-03-01 员工考勤原始信息清单060302.txt"_qs));
+
     w.FileButton_Click(w.Kqqd());
     QCOMPARE(m_env.logs.value(0), qMakePair(u"清单存盘操作"_qs, u"2006-03-01 员工考勤原始信息清单"_qs));
     const QByteArray bytes = [&] {

@@ -71,6 +71,16 @@ private slots:
         m_server.stop();
     }
 
+    // The demo's special workday counts as a named weekday, the form the
+    // day rules read (a bare number is no weekday name).
+    void specialWorkdayCountsAsMonday()
+    {
+        QFile f(QDir(m_demo.path()).filePath(u"server/tessel/gzrdy.qex"_qs));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = GbkCodec::decode(f.readAll());
+        QVERIFY2(text.contains(u"<换算星期>星期一</换算星期>"_qs), qPrintable(text));
+    }
+
     void logInAndOpenTheSettings()
     {
         m_shell = std::make_unique<ClientShell>();
