@@ -9,6 +9,7 @@
 #include <CommonSub.h>
 #include <FileTransfer.h>
 #include <FlexGrid.h>
+#include <ItemRecords.h>
 #include <Prompt.h>
 #include <RecordEdit.h>
 #include <RecordGrid.h>
@@ -289,13 +290,15 @@ void FrmYgxx::ComBm_Click()
             hold.progress();
         };
         for (const QString &department : departments) {
+            // The department's records come in one reply, not a few a reply.
+            ItemRecords details(detail, department);
             for (int i = 1; i <= most; ++i) {
                 const QString n = ApiListRecords(brief, department, i);
                 if (scope.stale())
                     return;
                 if (n.isEmpty())
                     break;
-                const QString record = ApiReadRecordBuffered(detail, department, n);
+                const QString record = details.record(n);
                 if (scope.stale())
                     return;
                 append(record);
