@@ -32,6 +32,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+
+#include <optional>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -822,11 +824,17 @@ void FrmYgxx::LoadYglstByBm(const QString &bm, QComboBox *ComBm, QListWidget *Yg
     QSet<QString> listed;
     for (int k = 0; k < ComBm->count(); ++k) {
         const QString dk = ComBm->itemText(k);
+        // Every employee of the department itself is a hit: their records
+        // come in one reply. Of the others only the part-time staff are.
+        std::optional<ItemRecords> own;
+        if (dk == bm)
+            own.emplace(brief, dk);
         for (int i = 1; i <= most; ++i) {
             const QString n = ApiQueryRecords(brief, dk, conditions, i);
             if (n.isEmpty())
                 break;
-            const QString name = ClientGetTagValue(ApiReadRecordBuffered(brief, dk, n), u"姓名"_qs);
+            const QString name =
+                ClientGetTagValue(own ? own->record(n) : ApiReadRecordBuffered(brief, dk, n), u"姓名"_qs);
             if (!name.isEmpty() && !listed.contains(name)) {
                 listed.insert(name);
                 Yglst->addItem(name);
@@ -869,11 +877,12 @@ void FillStaffingTable(FlexGrid &table, const QStringList &departments, const QS
         table.setTextMatrix(row, 0, QStringLiteral("%1").arg(row, 2, 10, QChar(u'0')));
         table.setTextMatrix(row, 1, d);
         table.setTextMatrix(row, 2, u"0"_qs);
+        ItemRecords records(brief, d);
         for (int i = 1; i <= emplMax; ++i) {
             const QString name = ApiListRecords(brief, d, i);
             if (name.isEmpty())
                 break;
-            const QString record = ApiReadRecordBuffered(brief, d, name);
+            const QString record = records.record(name);
             table.setTextMatrix(row, 2, QString::number(table.TextMatrix(row, 2).toInt() + 1));
             const QString post = ClientGetTagValue(record, u"职务"_qs).trimmed();
             int col = -1;
