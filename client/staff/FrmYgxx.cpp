@@ -32,11 +32,10 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
-
-#include <optional>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int kButtonRefreshMs = 500;
