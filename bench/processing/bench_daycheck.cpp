@@ -165,6 +165,9 @@ Day MakeDay(const QList<TestEmployee> &staff, quint32 seed)
 struct Figures
 {
     double cold = 0, warm = 0, check = 0, absences = 0, stats = 0, save = 0, floor = 0;
+    // The server's part of the check: its stores alone, a read and a write
+    // of a record a mark, as many as the check made.
+    double stores = 0;
     int punches = 0, marks = 0, checkRequests = 0;
 };
 
@@ -271,6 +274,16 @@ Figures Run(int n)
         f.stats = Ms(t);
         w.button(u"SaveTj"_qs)->click();
         f.save = Ms(t);
+        QStringList keys;
+        for (int r = 1; r < w.Kqqd()->Rows() && keys.size() < 50; ++r)
+            if (!w.Kqqd()->TextMatrix(r, 1).isEmpty())
+                keys << w.Kqqd()->TextMatrix(r, 17);
+        const QString file = u"kqxx\\0603\\060301.qex"_qs;
+        t.restart();
+        for (const QString &key : std::as_const(keys))
+            ApiModifyRecord(file, u"上班记录"_qs, key, ApiReadRecord(file, u"上班记录"_qs, key));
+        if (!keys.isEmpty())
+            f.stores = Ms(t) * f.checkRequests / 2 / keys.size();
     }
     Clock::setSource({});
     f.floor = FloorMs(GbkCodec::encode(day.text), day.punches);
@@ -298,7 +311,7 @@ int main(int argc, char **argv)
         const int n = sizes[s];
         Figures f = runs[s].front();
         for (double Figures::*step : {&Figures::cold, &Figures::warm, &Figures::check, &Figures::absences,
-                                      &Figures::stats, &Figures::save, &Figures::floor})
+                                      &Figures::stats, &Figures::save, &Figures::floor, &Figures::stores})
             f.*step = MedianOf(runs[s], step);
         std::printf("  %5d employees, %5d punches, %4d marked after the check, %4d requests of the check (floor %.1f ms):\n",
                     n, f.punches, f.marks, f.checkRequests, f.floor);
@@ -312,6 +325,7 @@ int main(int argc, char **argv)
         line("opens, server just up", &Figures::cold, true);
         line("opens again", &Figures::warm, true);
         line("automatic check", &Figures::check, true);
+        line("  its stores alone", &Figures::stores, false);
         line("absences", &Figures::absences, false);
         line("day statistics", &Figures::stats, false);
         line("statistics saved", &Figures::save, false);

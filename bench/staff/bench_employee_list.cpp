@@ -133,7 +133,7 @@ double Floor(const QByteArray &bytes, const QStringList &departments, const QStr
 
 struct Figures
 {
-    double list = 0, names = 0, floor = 0;
+    double cold = 0, list = 0, names = 0, floor = 0;
     int rows = 0, expected = 0, requests = 0;
 };
 
@@ -158,6 +158,13 @@ Figures Run(int n, bool oneDepartment)
         QApplication::processEvents();
         const QString choice = oneDepartment ? Department(0) : QString::fromUtf16(kAllDepartments);
         w.ComBm()->setCurrentIndex(w.ComBm()->findText(choice));
+        // The first load after the server started: its cache holds none of
+        // the files yet.
+        QElapsedTimer first;
+        first.start();
+        w.ComBm_Click();
+        QApplication::processEvents();
+        f.cold = first.nsecsElapsed() / 1e6;
         int requests = 0;
         SetCommandObserver([&requests](const QString &) { ++requests; });
         // The median of three loads, each without the reply cache, as the
@@ -194,22 +201,28 @@ Figures Run(int n, bool oneDepartment)
 
 void Report(const char *what, const std::vector<int> &sizes, bool oneDepartment, int goalSize, double goalMs)
 {
-    std::printf("%s (goal at %d: <= %.0f ms; twice the staff <= 2.2x the time; the median of five runs (each of "
-                "three loads), the sizes in turn, and of the rounds' ratios)\n",
-                what, goalSize, goalMs);
-    const auto runs = RunsInTurn(sizes, [oneDepartment](int n) { return Run(n, oneDepartment); }, 5);
+    std::printf("%s on %s (goal at %d: <= %.0f ms; twice the staff <= 2.2x the time; the median of five rounds "
+                "(each of three loads, after the first load after the server started), the sizes in turn, and of "
+                "the rounds' ratios)\n",
+                what, qPrintable(QGuiApplication::platformName()), goalSize, goalMs);
+    const auto runs = RunsInTurn(sizes, [oneDepartment](int n) { return Run(n, oneDepartment); }, kGoalRounds);
     for (size_t s = 0; s < sizes.size(); ++s) {
         const int n = sizes[s];
         for (const Figures &f : runs[s])
             if (f.rows != f.expected)
                 std::printf("  !! the list shows %d rows, %d expected\n", f.rows, f.expected);
         Figures f = runs[s].front();
-        for (double Figures::*figure : {&Figures::list, &Figures::names, &Figures::floor})
+        for (double Figures::*figure : {&Figures::cold, &Figures::list, &Figures::names, &Figures::floor})
             f.*figure = MedianOf(runs[s], figure);
         const double ratio = s > 0 ? MedianRatio(FigureOf(runs[s], &Figures::list), FigureOf(runs[s - 1], &Figures::list)) : 0;
         std::printf("  %5d listed: %9.1f ms  %5d requests  floor %6.1f ms  ratio %6.1fx%s%s\n", f.rows, f.list,
                     f.requests, f.floor, f.floor > 0 ? f.list / f.floor : 0.0,
                     n == goalSize ? (f.list <= goalMs ? "  goal met" : "  GOAL MISSED") : "", HalfNote(ratio).c_str());
+        const double coldRatio =
+            s > 0 ? MedianRatio(FigureOf(runs[s], &Figures::cold), FigureOf(runs[s - 1], &Figures::cold)) : 0;
+        std::printf("         first after the server started: %9.1f ms%s%s\n", f.cold,
+                    n == goalSize ? (f.cold <= goalMs ? "  goal met" : "  GOAL MISSED") : "",
+                    HalfNote(coldRatio).c_str());
         if (oneDepartment)
             std::printf("         names of the department (LoadYglstByBm): %9.1f ms\n", f.names);
     }

@@ -10,6 +10,7 @@
 #include <CommonSub.h>
 #include <FileTransfer.h>
 #include <FlexGrid.h>
+#include <ItemRecords.h>
 #include <Prompt.h>
 #include <RecordEdit.h>
 #include <RecordGrid.h>
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int kButtonRefreshMs = 500;
@@ -295,9 +297,11 @@ void FrmYgxx::ComBm_Click()
                 if (scope.stale())
                     return;
                 gaps.take(department, staff);
+                // The department's records come in one reply, not a few a reply.
+                ItemRecords details(detail, department);
                 for (const QString &n : staff.names) {
                     ReplyKind kind = ReplyKind::Ok;
-                    const QString record = ApiReadRecordBuffered(detail, department, n, &kind);
+                    const QString record = details.record(n, &kind);
                     if (scope.stale())
                         return;
                     // The rows that could be read stay; that the list is not
@@ -828,11 +832,17 @@ void FrmYgxx::LoadYglstByBm(const QString &bm, QComboBox *ComBm, QListWidget *Yg
     QSet<QString> listed;
     for (int k = 0; k < ComBm->count(); ++k) {
         const QString dk = ComBm->itemText(k);
+        // Every employee of the department itself is a hit: their records
+        // come in one reply. Of the others only the part-time staff are.
+        std::optional<ItemRecords> own;
+        if (dk == bm)
+            own.emplace(brief, dk);
         for (int i = 1; i <= most; ++i) {
             const QString n = ApiQueryRecords(brief, dk, conditions, i);
             if (n.isEmpty())
                 break;
-            const QString name = ClientGetTagValue(ApiReadRecordBuffered(brief, dk, n), u"姓名"_qs);
+            const QString name =
+                ClientGetTagValue(own ? own->record(n) : ApiReadRecordBuffered(brief, dk, n), u"姓名"_qs);
             if (!name.isEmpty() && !listed.contains(name)) {
                 listed.insert(name);
                 Yglst->addItem(name);
@@ -878,8 +888,11 @@ bool FillStaffingTable(FlexGrid &table, const QStringList &departments, const QS
         table.setTextMatrix(row, 2, u"0"_qs);
         const StaffNames staff = DepartmentStaff(brief, d);
         whole = whole && !staff.failed;
+        ItemRecords records(brief, d);
         for (const QString &name : staff.names) {
-            const QString record = ApiReadRecordBuffered(brief, d, name);
+            ReplyKind kind = ReplyKind::Ok;
+            const QString record = records.record(name, &kind);
+            whole = whole && kind != ReplyKind::Failed;
             table.setTextMatrix(row, 2, QString::number(table.TextMatrix(row, 2).toInt() + 1));
             const QString post = ClientGetTagValue(record, u"职务"_qs).trimmed();
             int col = -1;

@@ -199,7 +199,10 @@ private slots:
             relay.setDelay(0);
             const QString shown = GridText(*w.YgxxQd());
             QCOMPARE(shown, ListGolden(u"list_jia.txt"_qs, shown));
-            QVERIFY2(requests >= 15, qPrintable(QString::number(requests)));
+            // Waits enough that a repaint inside each would pass the
+            // allowance below (a department's records come in one reply; the
+            // part-time staff of the other departments take the most).
+            QVERIFY2(requests >= 10, qPrintable(QString::number(requests)));
             QVERIFY2(counter.paints <= took / kGridProgressPaintMs + 2,
                      qPrintable(QStringLiteral("%1 paints in %2 ms, %3 requests").arg(counter.paints).arg(took).arg(requests)));
             // The finished list is painted.
