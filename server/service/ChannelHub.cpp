@@ -7,7 +7,6 @@
 #include "Numbers.h"
 #include "FileCache.h"
 #include "OperatorLogin.h"
-#include "ServerYield.h"
 #include "TagText.h"
 #include "WireTrace.h"
 
@@ -20,7 +19,6 @@ namespace {
 
 const QString kCmdOpen = QStringLiteral("<命令>");
 const QString kSerialClose = QStringLiteral("</命令流水号>");
-const QString kGateReply = QStringLiteral("<ERROR>请重新登录！</ERROR>\r\n");
 constexpr QChar kSendEnd = QChar(GbkCodec::kSendEnd);
 
 // While a command runs the counter absorbs re-entrant dispatch calls; it
@@ -28,7 +26,6 @@ constexpr QChar kSendEnd = QChar(GbkCodec::kSendEnd);
 // start a second command beside it.
 constexpr int kBusyCount = 3000;
 constexpr int kTraceLimit = 16384;
-constexpr int kWaitSliceMs = 50;
 // A refused peer that never reads its message is not kept waiting forever.
 constexpr int kRefusedLingerMs = 5000;
 
@@ -572,7 +569,7 @@ QString ChannelHub::TakeMoreInput(int)
     return {};
 }
 
-bool ChannelHub::WaitLongValue(int, QString &msg, const QString &closingTag, int)
+bool ChannelHub::WaitLongValue(int, QString &msg, const QString &closingTag)
 {
     return msg.contains(closingTag);
 }

@@ -41,8 +41,6 @@ class ChannelHub : public QObject, public ChannelSink
 
 public:
     static constexpr int kChannels = 20;
-    // How long a handler waits for the rest of a long value.
-    static constexpr int kLongValueWaitMs = 10000;
     // An input buffer this long is a runaway peer: without a complete request
     // it never ends one, and complete requests never wait in such numbers
     // while reading is held back (below).
@@ -95,8 +93,7 @@ public:
     QString TakeMoreInput(int ch);
     // Whether msg holds closingTag. A request is taken whole, so a value
     // that lacks its closing tag never gets it from the input behind it.
-    bool WaitLongValue(int ch, QString &msg, const QString &closingTag,
-                       int timeoutMs = kLongValueWaitMs);
+    bool WaitLongValue(int ch, QString &msg, const QString &closingTag);
     // Forced close of the channel.
     void Brk_Click(int ch);
 

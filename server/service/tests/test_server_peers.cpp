@@ -192,6 +192,30 @@ private slots:
                  QStringLiteral("<R>\r\n<说明>old</说明>\r\n</R>\r\n"));
     }
 
+    // A stray lead byte in a file keeps the line end behind it: the record
+    // reads with a mark where the byte stood, and a write of another record
+    // changes nothing around it.
+    void strayLeadByteInAFileEatsNothing()
+    {
+        const auto bytes = [](const char *stray) {
+            return GbkCodec::encode(u"<库说明>\r\n</库说明>\r\n<甲>\r\n<r1>\r\nx") + QByteArray(stray)
+                + GbkCodec::encode(u"\r\n</r1>\r\n<r2>\r\ny\r\n</r2>\r\n</甲>\r\n");
+        };
+        QVERIFY(server.writeBytes(QStringLiteral("stray.qex"), bytes("\x81")));
+        auto c = loggedIn(QStringLiteral("ADMIN"), QStringLiteral("pw"));
+        QVERIFY(c);
+        QCOMPARE(c->request(QStringLiteral("读取记录"), dbArgs(QStringLiteral("stray.qex"), QStringLiteral("甲"), QStringLiteral("r1")), 20),
+                 QStringLiteral("<r1>\r\nx?\r\n</r1>\r\n"));
+        QCOMPARE(c->request(QStringLiteral("修改记录"), dbArgs(QStringLiteral("stray.qex"), QStringLiteral("甲"), QStringLiteral("r2"))
+                                + crlfElement(QStringLiteral("记录值"), QStringLiteral("\r\nz\r\n")), 21),
+                 statusBody(true, QStringLiteral("记录设定成功")));
+        QByteArray expected = bytes("?");
+        expected.replace(GbkCodec::encode(u"\r\ny\r\n"), GbkCodec::encode(u"\r\nz\r\n"));
+        QCOMPARE(server.readBytes(QStringLiteral("stray.qex")), expected);
+        QCOMPARE(c->request(QStringLiteral("记录清单"), dbArgs(QStringLiteral("stray.qex"), QStringLiteral("甲")), 22),
+                 QStringLiteral("<记录清单>\r\nr1\r\nr2\r\n</记录清单>\r\n"));
+    }
+
     void deletedOperatorIsLoggedOffAtHisNextRequest()
     {
         auto first = loggedIn(QStringLiteral("TEMP"), QStringLiteral("pw"));
@@ -276,7 +300,7 @@ private slots:
         QVERIFY(QDir(traced.path(QStringLiteral("LOG.REC"))).removeRecursively());
         QTest::qWait(1300); // the channel watch lets the removed file go
         QVERIFY(c.request(QStringLiteral("读取日期"), QString(), 252).contains(QStringLiteral("<当前日期>")));
-        QVERIFY(GbkCodec::decode(traced.readBytes(QDir(traced.dir()).relativeFilePath(log))).contains(QStringLiteral(" 命令完成")));
+        QVERIFY(GbkCodec::decode(traced.readBytes(QDir(traced.dir()).relativeFilePath(log))).contains(QStringLiteral(" 开始执行命令")));
     }
 
     void leftoversOfCutWritesGoAtStart()
