@@ -3,14 +3,21 @@
 #include "ClientTagText.h"
 #include "CommonSub.h"
 #include "FlexGrid.h"
+#include "ItemRecords.h"
 #include "Numbers.h"
 #include "Prompt.h"
 #include "RecordGrid.h"
 #include "ServApiCommands.h"
 
+#include <optional>
+
 namespace {
 
 bool g_searchRunning = false;
+
+// What a buffered read brings beside its record: the following characters
+// of the item up to about this many.
+constexpr qint64 kReadAheadReach = 4000;
 
 QString capMessage(int cap)
 {
@@ -75,7 +82,8 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
     // A file that is not there has nothing to find; a check that failed
     // leaves the file's hits unknown, and the caller says so.
     ReplyKind check = ReplyKind::Ok;
-    if (NumberValue(ApiCheckDatabase(DBname, 0, &check)) == -1) {
+    const qint64 fileLength = qint64(NumberValue(ApiCheckDatabase(DBname, 0, &check)));
+    if (fileLength == -1) {
         if (check == ReplyKind::Failed)
             Cflg |= kSearchFailed;
         return;
@@ -88,9 +96,24 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
     // second instead.
     GridPaintHold hold(grid, kGridProgressPaintMs);
     int r = grid.Rows();
+    const auto hitAt = [&](int n) {
+        return keywords ? ApiFindRecords(DBname, SUBJname, must, may, exclude, n) : ApiQueryRecords(DBname, SUBJname, M, n);
+    };
+    // Each hit read on its own is a wait and brings the few kilobytes after
+    // it along; where the hits would bring more than the whole file, the
+    // item comes in one reply instead. Few hits in a large file are still
+    // read one by one.
+    std::optional<ItemRecords> whole;
     for (int n = 1;; ++n) {
-        const QString hit = keywords ? ApiFindRecords(DBname, SUBJname, must, may, exclude, n)
-                                     : ApiQueryRecords(DBname, SUBJname, M, n);
+        const QString hit = hitAt(n);
+        if (n == 1 && !hit.isEmpty()) {
+            // The list is kept once fetched: counting it asks nothing more.
+            int hits = 1;
+            while (qint64(hits) * kReadAheadReach < fileLength && !hitAt(hits + 1).isEmpty())
+                ++hits;
+            if (fileLength <= qint64(hits) * kReadAheadReach)
+                whole.emplace(DBname, SUBJname);
+        }
         if (hit.isEmpty()) {
             // An error or time-out reply is no "no more hits".
             if (ApiLastListFailed())
@@ -109,7 +132,7 @@ void RunSearch(const QString &DBname, const QString &SUBJname, const QString &M,
             break;
         }
         ReplyKind read = ReplyKind::Ok;
-        const QString record = ApiReadRecordBuffered(DBname, SUBJname, hit, &read);
+        const QString record = whole ? whole->record(hit, &read) : ApiReadRecordBuffered(DBname, SUBJname, hit, &read);
         // A hit whose record could not be read would show as an empty row.
         if (read == ReplyKind::Failed) {
             Cflg |= kSearchFailed;

@@ -5,6 +5,12 @@
 
 #include <utility>
 
+namespace {
+// The records of one item held at once; the names past it are read one by
+// one, as before.
+constexpr qsizetype kMostRecords = 1000000;
+} // namespace
+
 ItemRecords::ItemRecords(QString file, QString item)
     : m_file(std::move(file))
     , m_item(std::move(item))
@@ -24,7 +30,7 @@ void ItemRecords::readWhole()
     // Only top-level elements are records: a record's own lists hold
     // elements named by numbers as well, which a search of the whole text
     // would take for the record of that name.
-    for (const ClientTagSpan &span : ClientTagSpans(reply, kMaxRecordNames)) {
+    for (const ClientTagSpan &span : ClientTagSpans(reply, kMostRecords)) {
         if (m_records.contains(span.name))
             continue;
         m_records.insert(span.name, ClientGetTagValue(reply.mid(span.begin, span.end - span.begin), span.name));

@@ -36,9 +36,10 @@ void FitColumnsToTexts(FlexGrid &grid);
 // past kAutoFitMaxRows whose other rows and widths are as its last fit left
 // them, this gives what AutoFitColumns gives, without reading every cell.
 void WidenColumnsToRows(FlexGrid &grid, int first, int end);
-// The fit after a correction of one row: AutoFitColumns, which past
-// kAutoFitMaxRows only widens, and then a row's new texts are all it can
-// widen to as long as the other rows fit as their last fit left them.
+// The fit after a correction of one row: what AutoFitColumns gives, reading
+// only that row past kAutoFitMaxRows. There AutoFitColumns only widens, and
+// the row's new texts are all it can widen to while the other rows fit as
+// their last fit left them.
 void FitColumnsToChangedRow(FlexGrid &grid, int row);
 // AutoFitColumns again and again while a load appends rows: each fit()
 // measures only the rows added since the last and gives what AutoFitColumns

@@ -95,6 +95,17 @@ private slots:
         for (int i = 0; i < 3; ++i)
             many += logRecord(u"10000"_qs + QString::number(i), u"张三"_qs, u"多"_qs, QString());
         QVERIFY(m_server.writeText("log/many.qex", logFile(many)));
+        // Every other record of a busy day is 张三's; on a long day only two.
+        QString busy, sparse;
+        for (int i = 0; i < 200; ++i)
+            busy += logRecord(QStringLiteral("11%1").arg(i, 4, 10, QLatin1Char('0')), i % 2 ? u"李四"_qs : u"张三"_qs,
+                              u"修改员工信息"_qs, QStringLiteral("员工部门:部门%1,编号:%2").arg(i % 10).arg(i));
+        for (int i = 0; i < 400; ++i)
+            sparse += logRecord(QStringLiteral("12%1").arg(i, 4, 10, QLatin1Char('0')),
+                                i == 7 || i == 300 ? u"张三"_qs : u"李四"_qs, u"修改员工信息"_qs,
+                                QStringLiteral("员工部门:部门%1,编号:%2").arg(i % 10).arg(i));
+        QVERIFY(m_server.writeText("log/busy.qex", logFile(busy)));
+        QVERIFY(m_server.writeText("log/sparse.qex", logFile(sparse)));
         QVERIFY(m_server.writeText(
             "staff.qex",
             u"<库说明>\r\n</库说明>\r\n<车间>\r\n"
@@ -486,6 +497,46 @@ private slots:
         QCOMPARE(shownRows, (QStringList{u"记录名"_qs, u"080001"_qs, u"080003"_qs, u"090001"_qs}));
         g.modalDisplay().setDriver({});
         q.modalDisplay().setDriver({});
+    }
+
+    // Where the hits would bring more than the whole file one at a time, the
+    // item comes in one reply; the rows are what the reads hit by hit give.
+    void manyHitsComeInOneReply_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<int>("wholeReads");
+        QTest::addColumn<int>("hitReads");
+        QTest::newRow("every other record") << u"log\\busy.qex"_qs << 100 << 1 << 0;
+        QTest::newRow("two hits in a long day") << u"log\\sparse.qex"_qs << 2 << 0 << 2;
+    }
+
+    void manyHitsComeInOneReply()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, hits);
+        QFETCH(int, wholeReads);
+        QFETCH(int, hitReads);
+        CmnGrd &g = CmnGrd::instance();
+        int whole = 0, buffered = 0;
+        SetCommandObserver([&](const QString &r) {
+            whole += r.contains(u"<命令>读取记录</命令>"_qs);
+            buffered += r.contains(u"<命令>缓冲读取记录</命令>"_qs);
+        });
+        qint16 stop = 0;
+        CmnQuery::instance().CmnSearch(file, kItem, kByOperator, 0, stop);
+        SetCommandObserver({});
+        QCOMPARE(g.Grd()->Rows(), hits + 1);
+        QCOMPARE(whole, wholeReads);
+        QCOMPARE(buffered, hitReads);
+        // The rows as the reads hit by hit fill them.
+        ResetCommandCaches();
+        for (int r = 1; r <= hits; ++r) {
+            const QString name = g.Grd()->TextMatrix(r, 0);
+            const QString record = ApiReadRecordBuffered(file, kItem, name);
+            for (int c = 1; c < kHeader.size(); ++c)
+                QCOMPARE(g.Grd()->TextMatrix(r, c), SearchCellValue(record, kHeader.at(c)));
+        }
     }
 
     void cleanupTestCase()
