@@ -528,6 +528,8 @@ bool frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
         const QString &name = records.at(n - 1).name;
         const QString rec = index.value(name);
         grid.setRows(n + 1);
+        // 序号 leads both day lists.
+        static_assert(PunchCol::Xh == AbsenceCol::Xh);
         grid.setTextMatrix(n, PunchCol::Xh, QString::number(n));
         if (punches) {
             grid.setTextMatrix(n, last, name);
