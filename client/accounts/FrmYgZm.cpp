@@ -578,7 +578,8 @@ void FrmYgZm::TjCmd_Click()
     m_TjxxQd->setRows(1);
     for (const QString &file :
          VoucherFilesOfPeriod(m_env.setting(QStringLiteral("YgxxPath")), m_CxStDate->date(), m_CxEndDate->date())) {
-        FillGridByQuery(conditions, file, kVoucherItem, *m_TjxxQd, this, 0);
+        // Every voucher of the period: the list ends in its totals.
+        FillGridByQuery(conditions, file, kVoucherItem, *m_TjxxQd, this, 0, -1);
         if (scope.stale())
             return;
     }

@@ -436,8 +436,19 @@ void frmCheck::setStatus(const QString &text)
         m_StatusBar1->showMessage(text);
 }
 
+void frmCheck::tellReadFailed()
+{
+    if (m_opening)
+        m_openingReadFailed = true;
+    else
+        Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+}
+
 void frmCheck::Form_Load()
 {
+    // The period table and the first day are read in one action, told once.
+    m_opening = true;
+    m_openingReadFailed = false;
     SetUpGrid(*m_Kqqd, kKqqdTitles, 2, 4, PunchCol::Xh, PunchCol::YgBh);
     FitColumnsToCells(*m_Kqqd, this);
     SetUpGrid(*m_KqqqQd, kKqqqTitles, 2, 3, AbsenceCol::Xh, AbsenceCol::YgBh);
@@ -490,6 +501,9 @@ void frmCheck::Form_Load()
     ChkDate_Change();
     m_KqTab->setEnabled(true);
     m_QsLb->setCurrentIndex(0);
+    m_opening = false;
+    if (m_openingReadFailed)
+        tellReadFailed();
 }
 
 void frmCheck::ChkDate_Change()
@@ -528,6 +542,8 @@ bool frmCheck::loadItemInto(FlexGrid &grid, const QString &file, const QString &
         const QString &name = records.at(n - 1).name;
         const QString rec = index.value(name);
         grid.setRows(n + 1);
+        // 序号 leads both day lists.
+        static_assert(PunchCol::Xh == AbsenceCol::Xh);
         grid.setTextMatrix(n, PunchCol::Xh, QString::number(n));
         if (punches) {
             grid.setTextMatrix(n, last, name);
@@ -585,7 +601,7 @@ void frmCheck::LoadDayLists()
             // Not loaded: choosing the day again reads it again.
             m_Kqqd->setTag(QString());
             m_KqqqQd->setTag(QString());
-            Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+            tellReadFailed();
         }
     } while (m_loadAgain);
     m_loading = false;
@@ -649,7 +665,7 @@ void frmCheck::LoadKqsdQd(FlexGrid &Grd)
     }
     setStatus(QString());
     if (!read)
-        Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        tellReadFailed();
 }
 
 void frmCheck::Dqrq_Change()

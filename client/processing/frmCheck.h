@@ -115,12 +115,17 @@ private:
     void setStatus(const QString &text);
     // False when the item could not be read (a missing one reads as empty).
     bool loadItemInto(FlexGrid &grid, const QString &file, const QString &item, bool keepName);
+    // The notice of a read that failed: once per action, the opening's
+    // reads together.
+    void tellReadFailed();
 
     ShellEnv &m_host;
     DayProcessing *m_day = nullptr;
     bool m_loading = false;
     bool m_datePending = false;
     bool m_loadAgain = false;
+    bool m_opening = false;
+    bool m_openingReadFailed = false;
     QTabWidget *m_KqTab = nullptr;
     QStatusBar *m_StatusBar1 = nullptr;
     QDateEdit *m_ChkDate = nullptr;

@@ -38,9 +38,9 @@ QString TagValueOr(const QString &text, const QString &tag, const QString &fallb
 }
 
 void FillGridByQuery(const QString &conditions, const QString &file, const QString &item, FlexGrid &grid,
-                     const QWidget *measure, int keyCol)
+                     const QWidget *measure, int keyCol, int most)
 {
-    for (int i = 1; i <= kMaxFillRecords; ++i) {
+    for (int i = 1; most < 0 || i <= most; ++i) {
         const QString name = ApiQueryRecords(file, item, conditions, i);
         if (name.isEmpty())
             break;

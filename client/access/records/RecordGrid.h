@@ -13,13 +13,14 @@ class QWidget;
 // empty (a missing or empty setting keeps the current one).
 QString TagValueOr(const QString &text, const QString &tag, const QString &fallback);
 
-// Adds one row per record the field query on file and item finds, up to
-// kMaxFillRecords. Records that cannot be read are skipped. A grid whose only
-// data row is blank in cells (1, 0) and (1, 1) takes the first record there.
-// Column widths are measured as the window `measure` draws.
-void FillGridByQuery(const QString &conditions, const QString &file, const QString &item, FlexGrid &grid,
-                     const QWidget *measure, int keyCol);
 constexpr int kMaxFillRecords = 9999;
+// Adds one row per record the field query on file and item finds, up to
+// `most` (every one when `most` is below 0: a total over the rows needs them
+// all). Records that cannot be read are skipped. A grid whose only data row
+// is blank in cells (1, 0) and (1, 1) takes the first record there. Column
+// widths are measured as the window `measure` draws.
+void FillGridByQuery(const QString &conditions, const QString &file, const QString &item, FlexGrid &grid,
+                     const QWidget *measure, int keyCol, int most = kMaxFillRecords);
 
 // Shows the record in the row whose key cell holds the name, else in a new
 // last row; fields the record lacks leave their cells empty. A negative key

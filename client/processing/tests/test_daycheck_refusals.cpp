@@ -190,6 +190,16 @@ void DayCheckRefusalsTest::failedReadsAreSaid()
     Prompt::clearHistory();
     range.CmdTj_Click();
     QVERIFY(PromptShown(kReadFailedNotice));
+    // Opening reads the periods and the day: told once.
+    Prompt::clearHistory();
+    {
+        frmCheck closed;
+        closed.Form_Load();
+        int told = 0;
+        for (const Prompt::Shown &shown : Prompt::history())
+            told += shown.text == kReadFailedNotice;
+        QCOMPARE(told, 1);
+    }
 
     QVERIFY(m_server.start());
     // The login's digest holds the server's date, not the test's.

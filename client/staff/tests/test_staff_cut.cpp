@@ -2,12 +2,14 @@
 // the real employee list against the real server: the list shows EmplMax of
 // each and names, in one notice per listing, every department it cut, the
 // part-time pass included; a department of exactly EmplMax is shown whole and
-// says nothing. The staffing table counts everyone.
+// says nothing. The staffing table counts everyone. A list that could not be
+// read says so.
 #include "StaffTestSupport.h"
 
 #include <CommonSub.h>
 #include <FlexGrid.h>
 #include <FrmYgxx.h>
+#include <ReplyKind.h>
 
 #include <QComboBox>
 #include <QTest>
@@ -114,6 +116,24 @@ private slots:
             counts << table.TextMatrix(r, FindColumn(table, u"人数"_qs));
         QCOMPARE(counts, (QStringList{QString::number(kOver), QString::number(kOver), u"1"_qs,
                                       QString::number(kEmplMax), QString::number(2 * kOver + 1 + kEmplMax)}));
+    }
+
+    // Last: it stops the server. A list that could not be read is no empty
+    // department.
+    void aListThatCouldNotBeReadSaysSo()
+    {
+        FrmYgxx w;
+        server.stop();
+        Prompt::clearHistory();
+        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+        w.ComBm_Click();
+        QCOMPARE(w.YgxxQd()->Rows(), 1);
+        // Once, after the connection's own word.
+        int told = 0;
+        for (const Prompt::Shown &s : Prompt::history())
+            told += s.text == kReadFailedNotice;
+        QCOMPARE(told, 1);
+        QCOMPARE(Prompt::last().text, kReadFailedNotice);
     }
 };
 

@@ -166,6 +166,12 @@ void RecordGridTest::fillStopsAtTheCap()
     QCOMPARE(grid->Rows(), kMaxFillRecords + 1);
     QCOMPARE(RowTexts(*grid, kMaxFillRecords), (QStringList{"09998", "09998"}));
     QCOMPARE(grid->TopRow(), grid->Rows() - 1);
+
+    // A fill that totals its rows takes every record.
+    auto whole = Grid({"记录号", "v"}, 1);
+    FillGridByQuery(all, "big.qex", "项", *whole, nullptr, 0, -1);
+    QCOMPARE(whole->Rows(), kMaxFillRecords + 2);
+    QCOMPARE(RowTexts(*whole, kMaxFillRecords + 1), (QStringList{"09999", "09999"}));
 }
 
 void RecordGridTest::saveNewRecord()
