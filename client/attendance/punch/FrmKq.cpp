@@ -911,9 +911,8 @@ void FrmKq::SaveKq()
         // says it all.
         if (rc == 0)
             cell = name;
-        else if (!ServerAway())
-            Prompt::show(QStringLiteral("照片") + name + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
-                         Prompt::Ok, Prompt::Warning, this);
+        else
+            m_failedStill = name;
         if (!name.isEmpty())
             QFile::remove(local);
     }
@@ -957,6 +956,11 @@ void FrmKq::SaveRec()
     } else {
         mem.outageTold = false;
     }
+    // A still that did not reach the server is told once the punch itself
+    // is stored; a punch that was not is told alone, one box an outage.
+    if (const std::optional<QString> still = std::exchange(m_failedStill, std::nullopt); rc == 0 && still)
+        Prompt::show(QStringLiteral("照片") + *still + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
+                     Prompt::Ok, Prompt::Warning, this);
     if (m_KqBuf->count() > 0) {
         m_sound->beep();
     } else if (rc != 0) {

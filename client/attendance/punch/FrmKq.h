@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class WaitScope;
@@ -163,6 +164,8 @@ private:
     QString m_walkedItems;
     // The row SaveKq added, which SaveRec stores.
     int m_punchRow = -1;
+    // The still SaveKq could not upload, if one failed.
+    std::optional<QString> m_failedStill;
     // What the last column fit left: the rows from m_fitFrom on are new or
     // changed since (-1: all are), the widths, whether it only widened, and
     // the font it measured with.
