@@ -737,6 +737,7 @@ private slots:
         clock.shown = false;
         clock.tag = u"更新"_qs; // a registration while the console was closed
         SetRow(para, 3, {u"门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, QString(), QString(), QString(), u"大门"_qs});
+        para.setDeviceCell(3, DevCol::Status, kPortOpen); // as the driver leaves it
         LockFrm frm(para, clock);
         frm.Form_Load();
         QCOMPARE(clock.opened, 1);
@@ -766,6 +767,8 @@ private slots:
         FakePunchClock clock;
         SetRow(para, 1, {u"门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, QString(), u"甲"_qs, QString(), u"乙"_qs});
         SetRow(para, 2, {u"门"_qs, u"COM2"_qs, u"9600,N,8,1"_qs, QString(), u"甲"_qs});
+        for (int row : {1, 2})
+            para.setDeviceCell(row, DevCol::Status, kPortOpen); // as the driver leaves them
         LockFrm frm(para, clock);
         frm.Form_Load();
         frm.Timer1()->stop();
@@ -804,6 +807,16 @@ private slots:
         frm.Timer1_Timer();
         QCOMPARE(para.deviceCell(1, DevCol::Delay2), QString());
         QCOMPARE(clock.opened, 0);
+
+        // An output whose port did not open: the console says so, and its
+        // buttons open nothing.
+        para.setDeviceCell(2, DevCol::Status, kPortFailed);
+        para.setDeviceCell(2, DevCol::Delay1, QString());
+        frm.LockGrid()->setRow(3);
+        frm.CmdOpen_Click();
+        QCOMPARE(para.deviceCell(2, DevCol::Delay1), QString());
+        frm.Timer1_Timer();
+        QCOMPARE(frm.LockGrid()->TextMatrix(3, 2), kPortNotOpen);
     }
 
     void consoleMinimizesAfterAButton()
