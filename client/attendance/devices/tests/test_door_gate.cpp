@@ -133,9 +133,11 @@ class TestDoorGate : public QObject
         // wait or a modal box took.
         QVERIFY2(latency < 2000, qPrintable(QString::number(latency)));
         QCOMPARE(driver->KsjlQd()->count(), lines + 1);
-        // Nobody is asked anything at the door.
+        // Nobody is asked anything at the door; the punch the card made is
+        // told once at most.
         for (const Prompt::Shown &s : Prompt::history())
             QVERIFY2(s.text == u"信息保存失败，请重新登记！", qPrintable(s.text));
+        QVERIFY(Prompt::history().size() <= 1);
 
         if (away) {
             QCOMPARE(driver->unlockQueue().waiting(), 1);
@@ -297,6 +299,35 @@ private slots:
         QCOMPARE(driver->KsjlQd()->count(), lines);
         relay->setDelay(0);
         QCOMPARE(ApiModifyRecord(db, u"办公室"_qs, u"008"_qs, li), qint16(0));
+        QTRY_VERIFY_WITH_TIMEOUT(kq->KqBuf()->count() == 0 && !kq->busy(), 20000);
+    }
+
+    // A department and its employee added while the clock is open: the door
+    // and the clock find them without the clock being opened again.
+    void departmentAddedWhileOpenIsFound()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(kq->KqBuf()->count() == 0 && !kq->busy(), 20000);
+        const QString db = kq->DBjmxx;
+        QCOMPARE(ApiCreateItem(db, u"保卫科"_qs, QString()), qint16(0));
+        QCOMPARE(ApiModifyRecord(db, u"保卫科"_qs, u"040"_qs,
+                                 u"<编号>040</编号>\r\n<姓名>孙九</姓名>\r\n<所在部门>保卫科</所在部门>\r\n"
+                                 "<识别卡号>88009999</识别卡号>"_qs),
+                 qint16(0));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [] {
+                ScanTable::Found f;
+                ScanTable::instance().ScanCardByCode(u"88009999"_qs, f);
+                return f.Xm == u"孙九";
+            }(),
+            15000);
+        QVERIFY(card(u"88009999"_qs) >= 0);
+        ScanTable::Found f;
+        kq->ScanByCode(u"40"_qs, f);
+        QCOMPARE(f.Xm, u"孙九"_qs);
+        QCOMPARE(f.bm, u"保卫科"_qs);
+        // The pick list offers it too.
+        kq->ComBm_GotFocus();
+        QVERIFY(kq->ComBm()->findText(u"保卫科"_qs) >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(kq->KqBuf()->count() == 0 && !kq->busy(), 20000);
     }
 
