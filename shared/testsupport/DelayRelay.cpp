@@ -83,6 +83,12 @@ void DelayRelay::accept()
         });
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
         connect(server, &QTcpSocket::disconnected, server, &QObject::deleteLater);
+        // A server that is not there refuses the client as it would itself,
+        // rather than leave it waiting for a reply that never comes.
+        connect(server, &QTcpSocket::errorOccurred, this, [c, s](QAbstractSocket::SocketError) {
+            if (s && s->state() != QAbstractSocket::ConnectedState && c)
+                c->abort();
+        });
         server->connectToHost(QHostAddress::LocalHost, m_serverPort);
     }
 }

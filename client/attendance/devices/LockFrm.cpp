@@ -116,7 +116,7 @@ void LockFrm::Form_Load()
             m_LockGrid->setRows(r + 1);
             m_LockGrid->setTextMatrix(r, 0, TwoDigits(r));
             m_LockGrid->setTextMatrix(r, kColName, name);
-            m_LockGrid->setTextMatrix(r, kColDelay, m_devices.deviceCell(row, OutputDelayCol(k)));
+            m_LockGrid->setTextMatrix(r, kColDelay, countdownText(row, OutputDelayCol(k)));
             m_LockGrid->setTextMatrix(r, kColDevRow, TwoDigits(row));
             m_LockGrid->setTextMatrix(r, kColOutput, QString::number(k));
         }
@@ -158,8 +158,15 @@ bool LockFrm::countdownCell(int gridRow, int &devRow, int &devCol) const
 void LockFrm::setCountdown(int gridRow, const QString &value)
 {
     int devRow = 0, devCol = 0;
-    if (gridRow > 0 && countdownCell(gridRow, devRow, devCol))
+    // A countdown on a port that is not open would show a door opening
+    // that stays shut.
+    if (gridRow > 0 && countdownCell(gridRow, devRow, devCol) && OutputPortOpen(m_devices, devRow))
         m_devices.setDeviceCell(devRow, devCol, value);
+}
+
+QString LockFrm::countdownText(int devRow, int devCol) const
+{
+    return OutputPortOpen(m_devices, devRow) ? m_devices.deviceCell(devRow, devCol) : kPortNotOpen;
 }
 
 void LockFrm::LockGrid_DblClick()
@@ -191,7 +198,7 @@ void LockFrm::Timer1_Timer()
     for (int row = 1; row < m_LockGrid->Rows(); ++row) {
         int devRow = 0, devCol = 0;
         if (countdownCell(row, devRow, devCol))
-            m_LockGrid->setTextMatrix(row, kColDelay, m_devices.deviceCell(devRow, devCol));
+            m_LockGrid->setTextMatrix(row, kColDelay, countdownText(devRow, devCol));
     }
     const QString gate = m_CmGate->text();
     if (!gate.isEmpty() && m_punchClock.isOpen() && !m_punchClock.kqqdTag().isEmpty()) {

@@ -42,6 +42,9 @@ private:
     bool countdownCell(int gridRow, int &devRow, int &devCol) const;
     int selectedRow() const;
     void setCountdown(int gridRow, const QString &value);
+    // What the console shows of an output's countdown: the cell, or that its
+    // port is not open.
+    QString countdownText(int devRow, int devCol) const;
 
     SettingsAccess &m_devices;
     PunchClockLink &m_punchClock;

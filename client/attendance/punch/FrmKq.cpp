@@ -73,12 +73,6 @@ const QStringList &GridHeaders()
 }
 
 constexpr int kPhotoCol = 10;
-// Free text typed by an operator must not open or close an element of the
-// record it goes into.
-QString PlainFieldText(QString text)
-{
-    return text.replace(u'<', u'＜').replace(u'>', u'＞');
-}
 
 float SecondsSinceMidnight()
 {
@@ -750,6 +744,21 @@ void FrmKq::ComBh_Click(const QString &entry)
 
 // ------------------------------------------------------------- registration
 
+PunchRegistration FrmKq::registration() const
+{
+    return PunchRegistration({DBjmxx, setting(QStringLiteral("KqxxPath")), setting(QStringLiteral("KqzpPath")),
+                              setting(QStringLiteral("XtsjLj")) + setting(QStringLiteral("GzrDB"))},
+                             *m_camera, memory().days);
+}
+
+PunchInput FrmKq::punchInput() const
+{
+    return {text(QStringLiteral("ComBh")), text(QStringLiteral("ComBm")),  text(QStringLiteral("TexXm")),
+            text(QStringLiteral("TxtZw")), text(QStringLiteral("Kqms")),   text(QStringLiteral("Kqsm")),
+            text(QStringLiteral("DevPos")), m_env.operatorName(),          text(QStringLiteral("Kqgn")),
+            text(QStringLiteral("Kqzt"))};
+}
+
 void FrmKq::MatchShift()
 {
     for (const QString &name : {QStringLiteral("Kssj"), QStringLiteral("Jssj"), QStringLiteral("Tqsj"),
@@ -758,46 +767,13 @@ void FrmKq::MatchShift()
     m_Bcmc->setEditText(QString());
     m_Kqfs->setEditText(QString());
 
-    QString time = ApiReadTime();
-    if (time.size() != 8)
-        time = ApiReadTime();
-    QString date = ApiReadDate();
-    if (date.size() != 10)
-        date = ApiReadDate();
-    // Without the server's word the client's clock, which keeps the server's
-    // offset, is the best there is; a malformed text would give the punch a
-    // record name and a day file of no date.
-    if (!QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid())
-        time = Clock::now().toString(QStringLiteral("HH:mm:ss"));
-    if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
-        date = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-    setText(QStringLiteral("Dqsj"), time);
-    setText(QStringLiteral("Dqrq"), date);
-    const int N = CompuMin(time);
-
-    int pos = 7;
-    QString Xq;
-    if (CheckGzr(setting(QStringLiteral("XtsjLj")) + setting(QStringLiteral("GzrDB")), date, Xq)) {
-        setText(QStringLiteral("Xqt"), Xq);
-        pos = WeekToPos(Xq);
-    } else {
-        setText(QStringLiteral("Xqt"), SetWeek(date, pos));
-    }
-
-    QString periods;
-    memory().PunchBirthday.clear();
-    const QString brief = ApiReadRecord(DBjmxx, text(QStringLiteral("ComBm")), text(QStringLiteral("ComBh")));
-    if (!brief.isEmpty() && !IsErrorReply(brief)) {
-        const QString birthday = ClientGetTagValue(brief, QStringLiteral("生日"));
-        if (birthday.size() == 10)
-            memory().PunchBirthday = birthday;
-        periods = ClientGetTagValue(brief, QStringLiteral("考勤时段"));
-    }
-
-    ShiftMatch before;
-    before.Kqgn = text(QStringLiteral("Kqgn"));
-    before.Kqzt = text(QStringLiteral("Kqzt"));
-    const ShiftMatch m = MatchPeriods(periods, N, pos, time, before);
+    m_input = punchInput();
+    m_outcome = registration().Match(m_input);
+    memory().PunchBirthday = m_outcome.birthday;
+    const ShiftMatch &m = m_outcome.match;
+    setText(QStringLiteral("Dqsj"), m_outcome.Dqsj);
+    setText(QStringLiteral("Dqrq"), m_outcome.Dqrq);
+    setText(QStringLiteral("Xqt"), m_outcome.Xqt);
     setText(QStringLiteral("Bcmc"), m.Bcmc);
     setText(QStringLiteral("Kqfs"), m.Kqfs);
     setText(QStringLiteral("Kssj"), m.Kssj);
@@ -831,13 +807,8 @@ void FrmKq::CmdShb_Click()
     m_timerTag.clear();
     MatchShift();
 
-    int failure = 0;
-    if (text(QStringLiteral("Kqgn")).isEmpty())
-        failure = 4;
-    if (text(QStringLiteral("Kqzt")).isEmpty())
-        failure = 5;
-
-    if (failure == 0) {
+    const PunchFailure failure = m_outcome.failure;
+    if (failure == PunchFailure::None) {
         SaveKq();
         SaveRec();
         if (m_Kqqd->Rows() >= 11)
@@ -852,7 +823,7 @@ void FrmKq::CmdShb_Click()
     } else {
         playSound(QStringLiteral("KqSb"));
         if (setting(QStringLiteral("ErrPause")) == u"1") {
-            Prompt::show(failure == 4
+            Prompt::show(failure == PunchFailure::NoFunction
                              ? QStringLiteral("当前时间已经不能自动确定考勤功能，必须手工选择，决定是上班还是下班？")
                              : QStringLiteral("当前时间已经不能自动确定考勤状态，必须手工选择，决定是事假还是病假，还是其他？"),
                          QStringLiteral("考勤失败"), Prompt::Ok, Prompt::NoIcon, this);
@@ -865,60 +836,20 @@ void FrmKq::CmdShb_Click()
 
 void FrmKq::SaveKq()
 {
-    PunchClockMemory &mem = memory();
     const int r = m_Kqqd->Rows();
     m_Kqqd->setRows(r + 1);
     m_punchRow = r;
-    const QString Dqrq = text(QStringLiteral("Dqrq"));
-    const QStringList cells = {QString::number(r),
-                               text(QStringLiteral("ComBh")),
-                               text(QStringLiteral("TexXm")),
-                               text(QStringLiteral("ComBm")),
-                               text(QStringLiteral("Dqsj")),
-                               text(QStringLiteral("Kqzt")),
-                               text(QStringLiteral("Bcmc")),
-                               text(QStringLiteral("Kqfs")),
-                               text(QStringLiteral("Kqgn")),
-                               text(QStringLiteral("Kqms")),
-                               QString(),
-                               Dqrq,
-                               PlainFieldText(text(QStringLiteral("Kqsm"))),
-                               m_env.operatorName(),
-                               text(QStringLiteral("TxtZw")),
-                               PlainFieldText(text(QStringLiteral("DevPos"))),
-                               QString()};
-    for (int c = 0; c < cells.size(); ++c)
-        m_Kqqd->setTextMatrix(r, c, cells.at(c));
+    m_Kqqd->setTextMatrix(r, 0, QString::number(r));
+    const auto fields = PunchRegistration::Fields(m_input, m_outcome);
+    for (int c = 0; c < int(fields.size()); ++c)
+        m_Kqqd->setTextMatrix(r, c + 1, fields.at(c).second);
+    m_Kqqd->setTextMatrix(r, kPhotoCol, QString());
 
-    // Every punch its own still: a second punch in the same second is
-    // another person as often as not.
-    PunchCamera &cam = *m_camera;
-    cam.setPreview(false);
-    const QString name = cam.TakePic(m_ImgZpShb);
+    registration().TakeStill(m_outcome, m_ImgZpShb);
     // The camera shows its still unscaled; this box is half its size.
     m_ImgZpShb->setScaledContents(true);
-    QString cell;
-    if (name != u"Nul") {
-        const QString local = WorkFolder::fileFor(name);
-        const QString server = PunchPhotoServerName(setting(QStringLiteral("KqzpPath")), Dqrq, name);
-        qint16 rc = ApiUploadFile(local, server);
-        if (rc != 0) {
-            DelayMs(300);
-            rc = ApiUploadFile(local, server);
-        }
-        // The record names only a still the server holds: the local one is
-        // gone in a moment. With the server away the punch's own message
-        // says it all.
-        if (rc == 0)
-            cell = name;
-        else if (!ServerAway())
-            Prompt::show(QStringLiteral("照片") + name + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
-                         Prompt::Ok, Prompt::Warning, this);
-        if (!name.isEmpty())
-            QFile::remove(local);
-    }
-    cam.setPreview(cam.dynamic());
-    m_Kqqd->setTextMatrix(r, kPhotoCol, cell);
+    m_failedStill = m_outcome.failedStill;
+    m_Kqqd->setTextMatrix(r, kPhotoCol, m_outcome.photo);
     fitColumns();
 }
 
@@ -932,17 +863,15 @@ void FrmKq::SaveRec()
     PunchClockMemory &mem = memory();
     const int r = m_punchRow > 0 && m_punchRow < m_Kqqd->Rows() ? m_punchRow : m_Kqqd->Rows() - 1;
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
-    const QString text = PunchRecordText(*m_Kqqd, r);
-    QString key;
     qint16 rc = 0;
     {
         // The new row is painted once it holds its record name, not again in
         // each wait of finding and storing one: a paint of the list costs
         // more than a request.
         const GridPaintHold hold(*m_Kqqd);
-        rc = StorePunch(mem.days, setting(QStringLiteral("KqxxPath")), this->text(QStringLiteral("Dqrq")),
-                        this->text(QStringLiteral("Dqsj")), text, key);
-        m_Kqqd->setTextMatrix(r, k, key);
+        registration().Store(m_input, m_outcome);
+        rc = m_outcome.failure == PunchFailure::NotStored ? 1 : 0;
+        m_Kqqd->setTextMatrix(r, k, m_outcome.key);
     }
     if (m_fitFrom > r)
         m_fitFrom = r;
@@ -957,6 +886,11 @@ void FrmKq::SaveRec()
     } else {
         mem.outageTold = false;
     }
+    // A still that did not reach the server is told once the punch itself
+    // is stored; a punch that was not is told alone, one box an outage.
+    if (const std::optional<QString> still = std::exchange(m_failedStill, std::nullopt); rc == 0 && still)
+        Prompt::show(QStringLiteral("照片") + *still + QStringLiteral("上传到服务器时失败!"), QStringLiteral("提示"),
+                     Prompt::Ok, Prompt::Warning, this);
     if (m_KqBuf->count() > 0) {
         m_sound->beep();
     } else if (rc != 0) {
@@ -1004,7 +938,11 @@ ReplyKind FrmKq::LoadKqList(int maxAge)
     m_loadingList = true;
     GridPaintHold hold(*m_Kqqd, kGridProgressPaintMs);
     const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
-    const QString items = ApiReadItemCached(file, kPunchItem, maxAge);
+    // The file's stamp counts whole seconds: a copy checked against it can
+    // miss a change made in the second it was read, so the exact list reads
+    // the item itself.
+    const QString items = maxAge == 0 ? ApiReadRecord(file, QString(), kPunchItem)
+                                      : ApiReadItemCached(file, kPunchItem, maxAge);
     const ReplyKind kind = ClassifyReply(items);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
     // A load that may read an old copy of the item only adds; one that read
@@ -1022,6 +960,8 @@ ReplyKind FrmKq::LoadKqList(int maxAge)
             if (!held.contains(m_Kqqd->TextMatrix(row, k)))
                 removeRow(row);
         m_fitFrom = -1;
+        // The rows are the file's now; the walk below adds what they lack.
+        m_walkedItems.clear();
     }
     // After a punch the cache mostly hands back the text already walked.
     if (k >= 0 && !items.isEmpty() && items != m_walkedItems && !IsErrorReply(items)) {

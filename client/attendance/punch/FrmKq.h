@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PunchMedia.h"
+#include "PunchRegistration.h"
 #include "PunchRules.h"
 #include "ScanTable.h"
 
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class WaitScope;
@@ -140,6 +142,10 @@ private:
     void fitColumns();
     void setBusy(bool on);
     void MatchShift();
+    // The registration over this station's places, camera and day files.
+    PunchRegistration registration() const;
+    // The punch as the window's controls give it.
+    PunchInput punchInput() const;
     void clearState();
     void identifyAndFill();
     void caretToEnd();
@@ -163,6 +169,11 @@ private:
     QString m_walkedItems;
     // The row SaveKq added, which SaveRec stores.
     int m_punchRow = -1;
+    // The registration under way: what it started from and what became of it.
+    PunchInput m_input;
+    PunchOutcome m_outcome;
+    // The still SaveKq could not upload, if one failed.
+    std::optional<QString> m_failedStill;
     // What the last column fit left: the rows from m_fitFrom on are new or
     // changed since (-1: all are), the widths, whether it only widened, and
     // the font it measured with.

@@ -5,6 +5,7 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
+#include <ReplyKind.h>
 #include <ServApiCommands.h>
 #include <WorkFolder.h>
 
@@ -152,8 +153,12 @@ qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &D
             qint16 rc = ApiCreateRecord(file, kPunchItem, key, text);
             if (rc != 0)
                 rc = ApiModifyRecord(file, kPunchItem, key, text);
-            if (rc != 0)
-                return rc;
+            if (rc != 0) {
+                // The reply may have been lost after the server took the
+                // write: a punch told as not stored is registered again.
+                const QString held = ApiReadRecord(file, kPunchItem, key);
+                return ClassifyReply(held) == ReplyKind::Ok && SameRecordText(held, text) ? 0 : rc;
+            }
             // The server's create also replaces: a station that found the
             // same name free a moment before us may have written over ours.
             // Ours then goes under the next free name.

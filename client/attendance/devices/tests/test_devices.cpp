@@ -324,6 +324,16 @@ private slots:
         QTest::newRow("same card twice") << L{";11?", ";11?"} << QStringList{u"11,前门,门锁1"_qs} << QString();
         QTest::newRow("no end yet") << L{";4321"} << QStringList{} << u"4321"_qs;
         QTest::newRow("end without digits") << L{"?\r\n"} << QStringList{} << QString();
+        QTest::newRow("blanks and a letter skipped") << L{"1 2 A 3 4 ?"} << QStringList{u"1234,前门,门锁1"_qs}
+                                                     << QString();
+        // A control byte or one of 0x7F and above is line noise: the frame
+        // that holds it is dropped whole, the next frame counts.
+        QTest::newRow("control byte drops the frame") << L{QByteArray(";12\x01" "34?")} << QStringList{} << QString();
+        QTest::newRow("high byte drops the frame") << L{QByteArray(";12\xb0" "34?")} << QStringList{} << QString();
+        QTest::newRow("escape sequence") << L{QByteArray("\x00\xff\xfe ABC;\x1b[2J\xe2\x80\xa6?", 16)}
+                                         << QStringList{} << QString();
+        QTest::newRow("noise then a clean frame") << L{QByteArray(";1\x1b" "1?;77?")} << QStringList{u"77,前门,门锁1"_qs}
+                                                  << QString();
     }
     void frames()
     {
@@ -517,6 +527,26 @@ private slots:
         QCOMPARE(rig.driver->KsjlQd()->count(), 0);
     }
 
+    // A lock on a port that did not open opens nothing and writes no record;
+    // the list says why.
+    void lockOnAPortNotOpenOpensNothing()
+    {
+        Rig rig;
+        rig.clock.cards[u"1234"_qs] = {u"张三"_qs, u"保卫科"_qs};
+        SetRow(rig.para, 1, {u"前门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, u"门锁2"_qs});
+        SetRow(rig.para, 2, {u"后门"_qs, u"COM7"_qs, u"9600,N,8,1"_qs, QString(), u"门锁2"_qs, u"脉冲"_qs});
+        rig.driver->Timer1_Timer();
+        QCOMPARE(rig.cell(2, DevCol::Status), kPortFailed);
+        QVERIFY(rig.feed(1, ";1234?"));
+        QCOMPARE(rig.cell(2, DevCol::Delay1), QString());
+        QCOMPARE(rig.driver->KsjlQd()->count(), 1);
+        QVERIFY2(rig.driver->Ksjl()->text().contains(kPortNotOpen), qPrintable(rig.driver->Ksjl()->text()));
+        QCOMPARE(rig.driver->unlockQueue().waiting(), 0);
+        QTest::qWait(50);
+        QVERIFY(!m_server.readText(QString(rig.para.KqxxPath()).replace(u'\\', u'/') + u"ksxx/2612/261226.qex"_qs)
+                     .contains(u"门锁2"));
+    }
+
     void logListKeeps1001Lines()
     {
         Rig rig;
@@ -707,6 +737,7 @@ private slots:
         clock.shown = false;
         clock.tag = u"更新"_qs; // a registration while the console was closed
         SetRow(para, 3, {u"门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, QString(), QString(), QString(), u"大门"_qs});
+        para.setDeviceCell(3, DevCol::Status, kPortOpen); // as the driver leaves it
         LockFrm frm(para, clock);
         frm.Form_Load();
         QCOMPARE(clock.opened, 1);
@@ -736,6 +767,8 @@ private slots:
         FakePunchClock clock;
         SetRow(para, 1, {u"门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, QString(), u"甲"_qs, QString(), u"乙"_qs});
         SetRow(para, 2, {u"门"_qs, u"COM2"_qs, u"9600,N,8,1"_qs, QString(), u"甲"_qs});
+        for (int row : {1, 2})
+            para.setDeviceCell(row, DevCol::Status, kPortOpen); // as the driver leaves them
         LockFrm frm(para, clock);
         frm.Form_Load();
         frm.Timer1()->stop();
@@ -774,6 +807,16 @@ private slots:
         frm.Timer1_Timer();
         QCOMPARE(para.deviceCell(1, DevCol::Delay2), QString());
         QCOMPARE(clock.opened, 0);
+
+        // An output whose port did not open: the console says so, and its
+        // buttons open nothing.
+        para.setDeviceCell(2, DevCol::Status, kPortFailed);
+        para.setDeviceCell(2, DevCol::Delay1, QString());
+        frm.LockGrid()->setRow(3);
+        frm.CmdOpen_Click();
+        QCOMPARE(para.deviceCell(2, DevCol::Delay1), QString());
+        frm.Timer1_Timer();
+        QCOMPARE(frm.LockGrid()->TextMatrix(3, 2), kPortNotOpen);
     }
 
     void consoleMinimizesAfterAButton()

@@ -2,6 +2,7 @@
 // reader lands in its queue, is identified from the brief employee records
 // and opens the reader's lock; a registration signal opens the console's gate.
 #include "../../punch/tests/PunchTestSupport.h"
+#include "GateReader.h"
 
 #include <DeviceTable.h>
 #include <DevicesFeature.h>
@@ -62,17 +63,8 @@ private slots:
         PseudoTerminal pty;
         const QString slave = pty.slaveName();
         RecordingLinesPort *com1 = nullptr;
-        LockDriver driver(para, {[](const QString &) { return true; }, &link, [&] {
-                                     auto p = std::make_unique<RecordingLinesPort>(std::make_unique<QtSerialPort>(
-                                         [slave](int n) { return n == 1 ? slave : u"/nonexistent"_qs; }));
-                                     if (!com1)
-                                         com1 = p.get();
-                                     return p;
-                                 }});
-        const int cols[] = {DevCol::Place, DevCol::Port, DevCol::Params, DevCol::Lock, DevCol::Output1, DevCol::Mode1};
-        const QStringList cells = {u"大门"_qs, u"COM1"_qs, u"9600,N,8,1"_qs, u"门锁1"_qs, u"门锁1"_qs, u"脉冲"_qs};
-        for (int i = 0; i < cells.size(); ++i)
-            para.setDeviceCell(1, cols[i], cells[i]);
+        LockDriver driver(para, {[](const QString &) { return true; }, &link, GateReaderPorts(slave, com1)});
+        SetGateReaderRow(para);
         driver.Timer1_Timer();
         QCOMPARE(para.deviceCell(1, DevCol::Status), kPortOpen);
 
