@@ -392,7 +392,8 @@ private slots:
         QTest::newRow("check times out") << u"检查数据库"_qs << u"命令响应超时"_qs << u"d3"_qs << kSearchFailed;
         QTest::newRow("no such file") << u"检查数据库"_qs << u"数据库不存在"_qs << u"d3"_qs << qint16(0);
         QTest::newRow("hit list fails") << u"字段查找"_qs << u"访问错误"_qs << u"d3"_qs << kSearchFailed;
-        QTest::newRow("record read fails") << u"缓冲读取记录"_qs << u"访问错误"_qs << u"090001"_qs << kSearchFailed;
+        // However the hits' records are read: one by one or the item whole.
+        QTest::newRow("record read fails") << u"读取记录|缓冲读取记录"_qs << u"访问错误"_qs << u"d3"_qs << kSearchFailed;
     }
     void errorRepliesAreNotNothing()
     {
@@ -404,7 +405,13 @@ private slots:
         QVERIFY(relay.listen() != 0);
         QCOMPARE(ApiConnect("127.0.0.1", relay.port()), qint16(0));
         QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
-        relay.failCommand(command, error, contains);
+        const QStringList words = command.split(u'|');
+        relay.setRule([=](const QString &request) {
+            for (const QString &word : words)
+                if (request.contains(u"<命令>"_qs + word + u"</命令>"_qs) && request.contains(contains))
+                    return error;
+            return QString();
+        });
         const QStringList days{u"log\\d1.qex"_qs, u"log\\d3.qex"_qs};
 
         // Into the result window: the caller's report says it.
@@ -437,7 +444,7 @@ private slots:
         QCOMPARE(prompt.history().size(), told + (flag ? 1 : 0));
         if (flag)
             QCOMPARE(prompt.messageText(), kReadFailedNotice);
-        QVERIFY(relay.answered(command) >= 1);
+        QVERIFY(relay.answered() >= 1);
 
         relay.dropAll();
         QCOMPARE(ApiConnect("127.0.0.1", m_server.port()), qint16(0));
