@@ -18,6 +18,7 @@
 #include <ResultSearch.h>
 #include <DatabaseTree.h>
 #include <Userfrm.h>
+#include <ClientThroughRelay.h>
 #include <ErrorReplyRelay.h>
 #include <ReplyKind.h>
 #include <ServApiCommands.h>
@@ -140,10 +141,7 @@ private slots:
         QFETCH(QString, contains);
         QFETCH(int, departments);
         ErrorReplyRelay relay(m_server.port());
-        QVERIFY(relay.listen() != 0);
-        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, relay.port()), qint16(0));
-        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
-        ResetCommandCaches();
+        QCOMPARE(LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs), QString());
         relay.failCommand(command, u"访问错误"_qs, contains);
         WaitFrm::instance().historyBox()->clear();
         {
@@ -158,8 +156,7 @@ private slots:
             QCOMPARE(WaitFrm::instance().history().size(), 1);
         }
         relay.dropAll();
-        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, m_server.port()), qint16(0));
-        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
+        QCOMPARE(ConnectAndLogIn(m_server.port(), u"ADMIN"_qs, u"pw"_qs), QString());
     }
 
     void aFieldNodeLoadsItsWholeRecordWithoutThePassword()
