@@ -97,8 +97,6 @@ ShellEnv *ShellEnv::setCurrent(ShellEnv *env)
     return before;
 }
 
-const QString kReadFailedTitle = QStringLiteral("读取数据出错");
-
 void TellReadFailed()
 {
     ShellEnv::current().DispMsg(kReadFailedNotice, kReadFailedTitle);

@@ -63,4 +63,3 @@ public:
 // and what is shown may be incomplete: once an action, where neither the
 // window nor its procedure names a message of its own.
 void TellReadFailed();
-extern const QString kReadFailedTitle;

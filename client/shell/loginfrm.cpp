@@ -7,6 +7,7 @@
 #include "WorkFolder.h"
 
 #include <Prompt.h>
+#include <ReplyKind.h>
 #include <ClientTagText.h>
 #include <ServApiCommands.h>
 
@@ -279,6 +280,9 @@ void loginfrm::LoadOperatorRights(const QString &user)
     const QString rec = m_server.readRecord(file, kOperatorItem, user);
     // A read that brought nothing back is as unreadable as an error reply.
     const bool unreadable = rec.isEmpty() || IsErrorReply(rec);
+    // Without it every menu entry refuses; the operator hears why.
+    if (rec.isEmpty() || ReplyIsFailure(rec))
+        WaitFrm::instance().DispMsg(kReadFailedNotice, 0, kReadFailedTitle);
     if (unreadable) {
         m_userNameTag.clear();
     } else {

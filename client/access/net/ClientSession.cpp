@@ -2,7 +2,6 @@
 
 #include "ClientLogin.h"
 #include "ServApi.h"
-#include "Wck_comm.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

@@ -3,6 +3,8 @@
 const QString kReadFailedNotice =
     QStringLiteral("读取数据出错（服务器没有应答或返回了错误），显示的内容可能不完整！");
 
+const QString kReadFailedTitle = QStringLiteral("读取数据出错");
+
 namespace {
 
 // The texts the server's handlers give for a file, item or record that is not

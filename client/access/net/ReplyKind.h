@@ -28,3 +28,5 @@ inline bool ReplyIsFailure(QStringView reply) { return ClassifyReply(reply) == R
 // The message a window shows once per action when a read failed and neither
 // the window nor its procedure names one of its own.
 extern const QString kReadFailedNotice;
+// Its title in the prompt window.
+extern const QString kReadFailedTitle;

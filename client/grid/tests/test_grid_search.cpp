@@ -7,6 +7,7 @@
 #include "CmnSubQuery.h"
 #include "ConditionPanel.h"
 #include "DelayRelay.h"
+#include "ClientThroughRelay.h"
 #include "ErrorReplyRelay.h"
 #include "ShellEnv.h"
 #include "WaitFrm.h"
@@ -402,9 +403,7 @@ private slots:
         QFETCH(QString, contains);
         QFETCH(qint16, flag);
         ErrorReplyRelay relay(m_server.port());
-        QVERIFY(relay.listen() != 0);
-        QCOMPARE(ApiConnect("127.0.0.1", relay.port()), qint16(0));
-        QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
+        QCOMPARE(LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs), QString());
         const QStringList words = command.split(u'|');
         relay.setRule([=](const QString &request) {
             for (const QString &word : words)
@@ -447,8 +446,7 @@ private slots:
         QVERIFY(relay.answered() >= 1);
 
         relay.dropAll();
-        QCOMPARE(ApiConnect("127.0.0.1", m_server.port()), qint16(0));
-        QCOMPARE(ApiLogin("ADMIN", "pw"), qint16(kLoginAccepted));
+        QCOMPARE(ConnectAndLogIn(m_server.port(), u"ADMIN"_qs, u"pw"_qs), QString());
     }
 
     // Without rows a stop is said as a stop, not as "nothing found".

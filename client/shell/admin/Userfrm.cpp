@@ -271,8 +271,14 @@ void Userfrm::Form_Load()
     const int deptMax = int(NumberValue(m_settings.value(u"DeptMax"_qs)));
     for (int i = 1; i <= deptMax; ++i) {
         const QString dept = ApiListItems(brief, i);
-        if (dept.isEmpty() || scope.stale())
+        if (scope.stale())
             break;
+        if (dept.isEmpty()) {
+            // Once this opening: the operator tree may have told it already.
+            if (ApiLastListFailed() && !m_access.failed())
+                TellReadFailed();
+            break;
+        }
         if (dept != u"库说明")
             UserDept->addItem(dept);
     }

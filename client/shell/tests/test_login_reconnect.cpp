@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -129,6 +130,88 @@ private slots:
         QVERIFY(notices.history().size() <= 4);
         QCOMPARE(login.UserCmb()->count(), 0);
         notices.setHideDelayMs(5000);
+        Wck_comm::destroyInstance();
+    }
+
+    // The server restarts with the operator's record changed meanwhile.
+    // Rights changed: the connection's own re-login takes the new ones and
+    // writes no log record. Password changed: the re-login is refused, told
+    // once in the program's words, and the login window is shown again.
+    void reloginAfterARestart_data()
+    {
+        QTest::addColumn<QString>("changedRecord");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("rights changed") << u"<岗位码>用户管理\r\n考勤登记\r\n</岗位码>"_qs << false;
+        QTest::newRow("password changed") << u"<密码>Other 1</密码>"_qs << true;
+    }
+    void reloginAfterARestart()
+    {
+        QFETCH(QString, changedRecord);
+        QFETCH(bool, refused);
+        ServerFixture fixture;
+        QVERIFY(fixture.writeText(u"USER.QEX"_qs, kOperators));
+        const quint16 port = fixture.reservePort();
+        QVERIFY(fixture.start());
+        QTemporaryDir cfgDir;
+        const QString cfg = QDir(cfgDir.path()).filePath(u"ZuvUdo.cfg"_qs);
+        QVERIFY(WriteClientConfig(cfg, port));
+        SetResponseTimeoutMs(3000);
+        Prompt::clearHistory();
+        Prompt::setScript([](const Prompt::Shown &shown) { return Prompt::defaultAnswer(shown.buttons); });
+
+        NetShellServer server;
+        ParaFrm para;
+        loginfrm login(para, server);
+        login.setExitProgram([] {});
+        int lost = 0;
+        connect(&login, &loginfrm::sessionLost, this, [&] { ++lost; });
+        Wck_comm::instance()->setRetryGapMs(200);
+        login.Form_Load({cfg});
+        QTRY_COMPARE_WITH_TIMEOUT(login.UserCmb()->count(), 1, 8000);
+        login.UserCmb()->setCurrentText(u"ADMIN"_qs);
+        login.txtPS()->setText(u"Open-Sesame 9"_qs);
+        login.Logincmd_Click();
+        QVERIFY(login.isHidden());
+        QVERIFY(!login.hasPrivilege(u"考勤登记"_qs));
+
+        fixture.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!server.connected(), 5000);
+        QString operators = kOperators;
+        const QString field = changedRecord.left(changedRecord.indexOf(u'>') + 1);
+        const qsizetype from = operators.indexOf(field);
+        const qsizetype to = operators.indexOf(u"</"_qs + field.mid(1), from) + field.size() + 1;
+        operators.replace(from, to - from, changedRecord);
+        QVERIFY(fixture.writeText(u"USER.QEX"_qs, operators));
+        QVERIFY(fixture.start());
+
+        // Any command, connecting on demand: the operator file's name, as
+        // the operator list asks it.
+        const QString file = server.userFileName();
+        if (!refused) {
+            QCOMPARE(file, u"USER.QEX"_qs);
+            QVERIFY(login.hasPrivilege(u"考勤登记"_qs));
+            QVERIFY(login.isHidden());
+            QCOMPARE(Prompt::history().size(), 0);
+        } else {
+            QCOMPARE(file, QString());
+            QTRY_VERIFY_WITH_TIMEOUT(login.isVisible(), 3000);
+            QCOMPARE(lost, 1);
+            QCOMPARE(Prompt::history().size(), 1);
+            QCOMPARE(Prompt::last().text, u"与服务器的连接已恢复，但操作员“ADMIN”没能自动重新登录（密码或日期错误！），请重新登录！"_qs);
+            QVERIFY(!login.hasPrivilege(u"用户管理"_qs));
+            // Told once: later commands fail without another try or word.
+            QCOMPARE(server.userFileName(), QString());
+            QTest::qWait(100);
+            QCOMPARE(Prompt::history().size(), 1);
+        }
+        // The re-login wrote nothing into the log: one login record, by hand.
+        int logins = 0;
+        QDirIterator it(fixture.path(u"KqLogRec"_qs), {u"*.qex"_qs}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            logins += GbkCodec::decode(fixture.readBytes(QDir(fixture.dir()).relativeFilePath(it.next())))
+                          .count(u"<操作内容>登录系统成功</操作内容>"_qs);
+        QCOMPARE(logins, 1);
+        Prompt::setScript({});
         Wck_comm::destroyInstance();
     }
 };

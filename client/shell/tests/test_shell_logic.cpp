@@ -7,6 +7,7 @@
 #include "WaitFrm.h"
 #include "WorkFolder.h"
 #include "loginfrm.h"
+#include <ReplyKind.h>
 
 #include <Clock.h>
 #include <Prompt.h>
@@ -115,16 +116,20 @@ private slots:
         QTest::addColumn<QStringList>("operators");
         QTest::addColumn<QString>("rights");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("told");
         QTest::newRow("full record") << u"<姓名>张三</姓名>\r\n<岗位码>考勤登记\r\n参数设定\r\n</岗位码>"_qs
                                      << QStringList{u"ZS"_qs, u"LS"_qs} << u"考勤登记\r\n参数设定\r\n"_qs
-                                     << u"张三"_qs;
+                                     << u"张三"_qs << false;
         QTest::newRow("no name") << u"<岗位码>考勤登记\r\n</岗位码>"_qs << QStringList{u"ZS"_qs, u"LS"_qs}
-                                 << u"考勤登记\r\n"_qs << u"ZS"_qs;
+                                 << u"考勤登记\r\n"_qs << u"ZS"_qs << false;
         QTest::newRow("no list, one operator") << u"<姓名>张三</姓名>"_qs << QStringList{u"ZS"_qs}
-                                               << u"用户管理\r\n"_qs << u"张三"_qs;
+                                               << u"用户管理\r\n"_qs << u"张三"_qs << false;
         QTest::newRow("no list, two operators") << u"<姓名>张三</姓名>"_qs << QStringList{u"ZS"_qs, u"LS"_qs}
-                                                << QString() << u"张三"_qs;
-        QTest::newRow("unreadable") << QString() << QStringList{u"ZS"_qs} << QString() << u"ZS"_qs;
+                                                << QString() << u"张三"_qs << false;
+        QTest::newRow("no record") << QString() << QStringList{u"ZS"_qs} << QString() << u"ZS"_qs << false;
+        // A failed read is no missing record: the operator hears why every entry refuses.
+        QTest::newRow("read failed") << u"<ERROR>访问错误</ERROR>\r\n"_qs << QStringList{u"ZS"_qs} << QString()
+                                     << u"ZS"_qs << true;
     }
 
     void operatorRights()
@@ -133,15 +138,19 @@ private slots:
         QFETCH(QStringList, operators);
         QFETCH(QString, rights);
         QFETCH(QString, name);
+        QFETCH(bool, told);
         RecordingServer server;
         server.operators = operators;
         if (!record.isEmpty())
             server.records.insert(u"USER.QEX|操作员定义|ZS"_qs, record);
         ParaFrm para;
         loginfrm login(para, server);
+        WaitFrm::instance().historyBox()->clear();
         login.LoadOperatorRights(u"ZS"_qs);
         QCOMPARE(login.privileges(), rights);
         QCOMPARE(login.operatorName(), name);
+        QCOMPARE(WaitFrm::instance().history(),
+                 told ? QStringList{kReadFailedTitle + u':' + kReadFailedNotice} : QStringList());
     }
 
     void loginRunsOnceAndKeepsTheNameItStartedWith()

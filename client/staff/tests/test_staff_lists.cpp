@@ -238,9 +238,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(bool, told);
         ErrorReplyRelay relay(server.port());
-        QVERIFY(relay.listen() != 0);
-        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, relay.port()), qint16(0));
-        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
+        QCOMPARE(LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs), QString());
         ResetCommandCaches();
         {
             FrmYgxx w;
@@ -255,8 +253,7 @@ private slots:
             QCOMPARE(relay.answered(command) >= 1, !command.isEmpty());
         }
         relay.dropAll();
-        QCOMPARE(ApiConnect(u"127.0.0.1"_qs, server.port()), qint16(0));
-        QCOMPARE(ApiLogin(u"ADMIN"_qs, u"pw"_qs), qint16(kLoginAccepted));
+        QCOMPARE(ConnectAndLogIn(server.port(), u"ADMIN"_qs, u"pw"_qs), QString());
     }
 
 private:

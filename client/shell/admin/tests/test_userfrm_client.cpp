@@ -18,6 +18,11 @@
 #include <ResultSearch.h>
 #include <DatabaseTree.h>
 #include <Userfrm.h>
+#include <ClientThroughRelay.h>
+#include <ErrorReplyRelay.h>
+#include <ReplyKind.h>
+#include <ServApiCommands.h>
+#include <WaitFrm.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -117,6 +122,41 @@ private slots:
         QCOMPARE(m_form->UserDept->itemText(1), u"生产部"_qs);
         QCOMPARE(m_form->PrivList->count(), 20);
         QCOMPARE(m_form->PrivList->item(15)->text(), u"用户管理"_qs);
+    }
+
+    // A list or read of the opening that failed is told once in the prompt
+    // window; what could be read stays.
+    void failedReadsOfTheOpeningAreTold_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("contains");
+        QTest::addColumn<int>("departments");
+        QTest::newRow("the operators' records") << u"记录清单"_qs << u"USER.QEX"_qs << 2;
+        QTest::newRow("an operator's fields") << u"缓冲读取记录"_qs << u"ADMIN"_qs << 2;
+        QTest::newRow("the departments") << u"项目清单"_qs << u"YgJmxx"_qs << 0;
+    }
+    void failedReadsOfTheOpeningAreTold()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, contains);
+        QFETCH(int, departments);
+        ErrorReplyRelay relay(m_server.port());
+        QCOMPARE(LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs), QString());
+        relay.failCommand(command, u"访问错误"_qs, contains);
+        WaitFrm::instance().historyBox()->clear();
+        {
+            Userfrm form(m_settings, [](const QString &, const QString &) {});
+            form.show();
+            QTRY_VERIFY_WITH_TIMEOUT(form.isVisible() && form.UserDept->isEnabled(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(WaitFrm::instance().history().size(), 1, 5000);
+            QCOMPARE(WaitFrm::instance().history().value(0), kReadFailedTitle + u':' + kReadFailedNotice);
+            QCOMPARE(form.UserDept->count(), departments);
+            QVERIFY(relay.answered(command) >= 1);
+            QTest::qWait(100);
+            QCOMPARE(WaitFrm::instance().history().size(), 1);
+        }
+        relay.dropAll();
+        QCOMPARE(ConnectAndLogIn(m_server.port(), u"ADMIN"_qs, u"pw"_qs), QString());
     }
 
     void aFieldNodeLoadsItsWholeRecordWithoutThePassword()

@@ -49,7 +49,7 @@ public:
     QString userFileName() override { return u"USER.QEX"_qs; }
     QString readRecord(const QString &, const QString &item, const QString &) override
     {
-        return item == u"操作员定义" ? record : u"<ERROR>记录不存在</ERROR>\r\n"_qs;
+        return item == u"操作员定义" ? record : u"<ERROR>没有找到记录</ERROR>\r\n"_qs;
     }
     qint16 createDatabase(const QString &) override { return 0; }
     qint16 createItem(const QString &, const QString &, const QString &) override { return 0; }
