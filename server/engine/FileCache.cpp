@@ -299,26 +299,32 @@ void cacheEntryWritten(const QString &path)
     s.lastUse = secondsSinceMidnight();
 }
 
+namespace {
+
+// The same characters in memory: an index holds a reference to its text, so
+// a writer's change detaches the entry's text from it.
+bool sameText(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+} // namespace
+
 std::shared_ptr<const TagIndex> cachedTagIndex(const QString &path, const QString &text)
 {
     const int slot = findSlot(path);
     if (slot < 0)
         return nullptr;
     FileCacheSlot &s = g_slots[slot];
-    // The same characters in memory: an index holds a reference to its text,
-    // so a writer's change detaches the entry's text from it.
-    const auto same = [](const QString &a, const QString &b) {
-        return a.constData() == b.constData() && a.size() == b.size();
-    };
-    if (!same(s.entry.text, text))
+    if (!sameText(s.entry.text, text))
         return nullptr;
-    if (s.tagIndex && same(s.tagIndex->text(), text))
+    if (s.tagIndex && sameText(s.tagIndex->text(), text))
         return s.tagIndex;
     // Building costs as much as some dozen flat searches over the text: a
     // file written between every read or two (the day file at the punch
     // clock) is searched flat, one read record by record gets its index.
     s.tagIndex.reset();
-    if (!same(s.tagReadsOf, text)) {
+    if (!sameText(s.tagReadsOf, text)) {
         s.tagReadsOf = s.entry.text;
         s.tagReads = 0;
     }
@@ -338,18 +344,15 @@ std::shared_ptr<const ChildIndex> cachedChildren(const QString &path, const QStr
     if (slot < 0)
         return nullptr;
     FileCacheSlot &s = g_slots[slot];
-    const auto same = [](const QString &a, const QString &b) {
-        return a.constData() == b.constData() && a.size() == b.size();
-    };
-    if (!same(s.entry.text, text))
+    if (!sameText(s.entry.text, text))
         return nullptr;
-    if (!same(s.childrenOf, text)) {
+    if (!sameText(s.childrenOf, text)) {
         s.children.clear();
         s.childrenOf = s.entry.text;
     }
     if (const auto known = s.children.constFind(parent); known != s.children.cend())
         return *known;
-    const TagFinder finder(text, s.tagIndex && same(s.tagIndex->text(), text) ? s.tagIndex : nullptr);
+    const TagFinder finder(text, s.tagIndex && sameText(s.tagIndex->text(), text) ? s.tagIndex : nullptr);
     qsizetype from = 0;
     qsizetype end = text.size();
     if (!parent.isEmpty()) {
