@@ -152,6 +152,25 @@ int countRecords(const QStringList &lines)
     return count;
 }
 
+// The record directly inside the top-level item, from the cache's index of
+// the item's children where the cache holds this text, else by a walk.
+engine_detail::ElementSpan topLevel(const QString &file, const QString &text, const engine_detail::TagFinder &finder,
+                                    const QString &name)
+{
+    if (const auto top = engine_detail::cachedChildren(file, text, QString()))
+        return top->first.value(name);
+    return engine_detail::findChild(finder, name, 0, text.size());
+}
+
+engine_detail::ElementSpan childOf(const QString &file, const QString &text, const engine_detail::TagFinder &finder,
+                                   const QString &item, const QString &record)
+{
+    if (const auto children = engine_detail::cachedChildren(file, text, item))
+        return children->first.value(record);
+    const engine_detail::ElementSpan a = topLevel(file, text, finder, item);
+    return a.closed() ? engine_detail::findChild(finder, record, a.inner, a.close) : engine_detail::ElementSpan{};
+}
+
 } // namespace
 
 QString ErrorReply(const QString &message)
@@ -272,12 +291,9 @@ QString ReadRecord(const QString &file, const QString &item, const QString &reco
     } else {
         // The record is a direct child of the top-level item and lies whole
         // inside it.
-        const engine_detail::ElementSpan a = engine_detail::findChild(finder, item, 0, text.size());
-        if (a.closed()) {
-            const engine_detail::ElementSpan r = engine_detail::findChild(finder, record, a.inner, a.close);
-            p = r.open;
-            q = r.close;
-        }
+        const engine_detail::ElementSpan r = childOf(file, text, finder, item, record);
+        p = r.open;
+        q = r.close;
     }
     if (p >= 0 && q >= 0)
         return text.mid(p, q + close.size() - p) + kCrLf;
@@ -294,7 +310,7 @@ QString ReadRecordBuffered(const QString &file, const QString &item, const QStri
     bool found = !text.isEmpty();
     const engine_detail::TagFinder finder(text, engine_detail::cachedTagIndex(file, text));
     if (!item.isEmpty()) {
-        const engine_detail::ElementSpan a = engine_detail::findChild(finder, item, 0, text.size());
+        const engine_detail::ElementSpan a = topLevel(file, text, finder, item);
         start = a.inner;
         endPos = a.close;
         found = a.closed();
@@ -306,7 +322,7 @@ QString ReadRecordBuffered(const QString &file, const QString &item, const QStri
             e.close = e.open >= 0 ? engine_detail::matchingClose(finder, record, e.open + record.size() + 2, endPos)
                                   : -1;
         } else {
-            e = engine_detail::findChild(finder, record, start, endPos);
+            e = childOf(file, text, finder, item, record);
         }
         const qsizetype r = e.open;
         const qsizetype c = e.close;

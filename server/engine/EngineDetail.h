@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -133,6 +134,20 @@ qsizetype matchingClose(const TagFinder &finder, QStringView name, qsizetype fro
 // holds an element of that name) is never taken for it. An element without
 // its closing tag is walked into, as the searches do.
 ElementSpan findChild(const TagFinder &finder, QStringView name, qsizetype from, qsizetype end);
+
+// The first element of each name directly inside one element (or the file),
+// as findChild finds them, taken in one walk: records read one after another
+// are each found without walking the item again.
+struct ChildIndex
+{
+    QHash<QString, ElementSpan> first;
+};
+ChildIndex indexChildren(const TagFinder &finder, qsizetype from, qsizetype end);
+// The index of the children of the top-level item `parent` ("" the file's
+// top level) of the path's cached text, kept with that text; nullptr when
+// `text` is not the text the cache holds for the path, or the item is not
+// there whole (the caller then walks with findChild).
+std::shared_ptr<const ChildIndex> cachedChildren(const QString &path, const QString &text, const QString &parent);
 
 // One change of a text: `removed` characters at `pos` give way to `insert`.
 struct TextEdit

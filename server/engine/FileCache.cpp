@@ -43,6 +43,10 @@ struct FileCacheSlot
     std::shared_ptr<const TagIndex> tagIndex;
     int tagReads = 0;
     QString tagReadsOf;
+    // Child indexes of the text held here (a copy of it, so that a writer's
+    // change, which detaches the entry's text, is seen).
+    QHash<QString, std::shared_ptr<const engine_detail::ChildIndex>> children;
+    QString childrenOf;
 
     void free()
     {
@@ -51,6 +55,8 @@ struct FileCacheSlot
         tagIndex.reset();
         tagReads = 0;
         tagReadsOf.clear();
+        children.clear();
+        childrenOf.clear();
     }
 };
 
@@ -293,26 +299,32 @@ void cacheEntryWritten(const QString &path)
     s.lastUse = secondsSinceMidnight();
 }
 
+namespace {
+
+// The same characters in memory: an index holds a reference to its text, so
+// a writer's change detaches the entry's text from it.
+bool sameText(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+} // namespace
+
 std::shared_ptr<const TagIndex> cachedTagIndex(const QString &path, const QString &text)
 {
     const int slot = findSlot(path);
     if (slot < 0)
         return nullptr;
     FileCacheSlot &s = g_slots[slot];
-    // The same characters in memory: an index holds a reference to its text,
-    // so a writer's change detaches the entry's text from it.
-    const auto same = [](const QString &a, const QString &b) {
-        return a.constData() == b.constData() && a.size() == b.size();
-    };
-    if (!same(s.entry.text, text))
+    if (!sameText(s.entry.text, text))
         return nullptr;
-    if (s.tagIndex && same(s.tagIndex->text(), text))
+    if (s.tagIndex && sameText(s.tagIndex->text(), text))
         return s.tagIndex;
     // Building costs as much as some dozen flat searches over the text: a
     // file written between every read or two (the day file at the punch
     // clock) is searched flat, one read record by record gets its index.
     s.tagIndex.reset();
-    if (!same(s.tagReadsOf, text)) {
+    if (!sameText(s.tagReadsOf, text)) {
         s.tagReadsOf = s.entry.text;
         s.tagReads = 0;
     }
@@ -321,6 +333,41 @@ std::shared_ptr<const TagIndex> cachedTagIndex(const QString &path, const QStrin
     s.tagIndex = std::make_shared<const TagIndex>(s.entry.text);
     s.tagReadsOf.clear();
     return s.tagIndex;
+}
+
+std::shared_ptr<const ChildIndex> cachedChildren(const QString &path, const QString &text, const QString &parent)
+{
+    // An item name may be any text a request carries: only so many indexes
+    // are kept for one text.
+    constexpr qsizetype kMostIndexes = 64;
+    const int slot = findSlot(path);
+    if (slot < 0)
+        return nullptr;
+    FileCacheSlot &s = g_slots[slot];
+    if (!sameText(s.entry.text, text))
+        return nullptr;
+    if (!sameText(s.childrenOf, text)) {
+        s.children.clear();
+        s.childrenOf = s.entry.text;
+    }
+    if (const auto known = s.children.constFind(parent); known != s.children.cend())
+        return *known;
+    const TagFinder finder(text, s.tagIndex && sameText(s.tagIndex->text(), text) ? s.tagIndex : nullptr);
+    qsizetype from = 0;
+    qsizetype end = text.size();
+    if (!parent.isEmpty()) {
+        const std::shared_ptr<const ChildIndex> top = cachedChildren(path, text, QString());
+        const ElementSpan item = top ? top->first.value(parent) : ElementSpan{};
+        if (!item.closed())
+            return nullptr;
+        from = item.inner;
+        end = item.close;
+    }
+    if (s.children.size() >= kMostIndexes)
+        s.children.clear();
+    auto index = std::make_shared<const ChildIndex>(indexChildren(finder, from, end));
+    s.children.insert(parent, index);
+    return index;
 }
 
 QString removeOneCrLfAtEnds(const QString &s)

@@ -67,6 +67,9 @@ qsizetype TagFinder::findBefore(QStringView needle, qsizetype from, qsizetype be
 {
     if (before <= from)
         return -1;
+    // Without the index only the text up to the limit is searched.
+    if (!m_index || !TagIndex::indexable(needle))
+        return findTextBefore(m_text, needle, from, before);
     // The first occurrence from `from` on either ends within the limit or
     // every later one ends beyond it too.
     const qsizetype limit = qMin(m_text.size(), before + needle.size() - 1);
@@ -76,18 +79,32 @@ qsizetype TagFinder::findBefore(QStringView needle, qsizetype from, qsizetype be
 
 qsizetype matchingClose(const TagFinder &finder, QStringView name, qsizetype from, qsizetype end)
 {
-    const QString open = QStringLiteral("<%1>").arg(name);
-    const QString close = QStringLiteral("</%1>").arg(name);
+    // Built by hand: this runs once per element a search or a walk passes.
+    QString close;
+    close.reserve(name.size() + 3);
+    close += QStringLiteral("</");
+    close += name;
+    close += u'>';
+    QString openTag;
+    openTag.reserve(name.size() + 2);
+    openTag += u'<';
+    openTag += name;
+    openTag += u'>';
     return closeAtDepth(
-        from, open.size(), close.size(),
+        from, openTag.size(), close.size(),
         [&](qsizetype pos) {
             const qsizetype c = finder.find(close, pos);
             return c < 0 || c + close.size() > end ? -1 : c;
         },
-        [&](qsizetype pos, qsizetype c) { return finder.findBefore(open, pos, c); });
+        [&](qsizetype pos, qsizetype c) { return finder.findBefore(openTag, pos, c); });
 }
 
-ElementSpan findChild(const TagFinder &finder, QStringView name, qsizetype from, qsizetype end)
+namespace {
+
+// Walks the elements directly inside [from, end); visit(name, span) returns
+// true to stop. An element without its closing tag is walked into.
+template<typename Visit>
+void walkChildren(const TagFinder &finder, qsizetype from, qsizetype end, const Visit &visit)
 {
     const QStringView text = QStringView(finder.text()).left(end);
     qsizetype pos = from;
@@ -100,12 +117,37 @@ ElementSpan findChild(const TagFinder &finder, QStringView name, qsizetype from,
         if (tag.startsWith(u'/'))
             continue; // a stray closing tag ends nothing at this level
         const qsizetype c = matchingClose(finder, tag, pos, end);
-        if (tag == name)
-            return {t.lt, pos, c, c >= 0 ? c + name.size() + 3 : -1};
+        if (visit(tag, ElementSpan{t.lt, pos, c, c >= 0 ? c + tag.size() + 3 : -1}))
+            return;
         if (c >= 0)
             pos = c + tag.size() + 3;
     }
-    return {};
+}
+
+} // namespace
+
+ElementSpan findChild(const TagFinder &finder, QStringView name, qsizetype from, qsizetype end)
+{
+    ElementSpan found;
+    walkChildren(finder, from, end, [&](QStringView tag, const ElementSpan &span) {
+        if (tag != name)
+            return false;
+        found = span;
+        return true;
+    });
+    return found;
+}
+
+ChildIndex indexChildren(const TagFinder &finder, qsizetype from, qsizetype end)
+{
+    ChildIndex index;
+    walkChildren(finder, from, end, [&](QStringView tag, const ElementSpan &span) {
+        const QString name = tag.toString();
+        if (!index.first.contains(name))
+            index.first.insert(name, span);
+        return false;
+    });
+    return index;
 }
 
 qsizetype gbkLength(QStringView text)

@@ -59,7 +59,7 @@ QString LogFile()
     for (int i = 10; i < 90; ++i)
         a += Rec(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), i % 5 == 0 ? u"张三"_qs : u"李四"_qs,
                  u"修改员工信息"_qs, QString(600 + i * 3, u'长'));
-    // Named like the next item.
+    // Named like the next item, which is still the top-level one for a search.
     a += Rec(u"其他记录"_qs, u"张三"_qs, u"像项目名"_qs, u"最后"_qs);
     QString b = Rec(u"0001"_qs, u"张三"_qs, u"别的项目"_qs, u"同名于前一项目"_qs);
     b += Rec(u"0100"_qs, u"王五"_qs, u"不中"_qs, QString());
