@@ -71,22 +71,11 @@ QString &frmYgEdit::periodBuffer()
     return buffer;
 }
 
-QLineEdit *frmYgEdit::edit(const QString &name) const
-{
-    return qobject_cast<QLineEdit *>(m_controls.value(name));
-}
-QComboBox *frmYgEdit::combo(const QString &name) const
-{
-    return qobject_cast<QComboBox *>(m_controls.value(name));
-}
-QDateEdit *frmYgEdit::date(const QString &name) const
-{
-    return qobject_cast<QDateEdit *>(m_controls.value(name));
-}
-QPushButton *frmYgEdit::button(const QString &name) const
-{
-    return qobject_cast<QPushButton *>(m_controls.value(name));
-}
+QLineEdit *frmYgEdit::edit(const QString &name) const { return ctl<QLineEdit>(name); }
+QComboBox *frmYgEdit::combo(const QString &name) const { return ctl<QComboBox>(name); }
+QDateEdit *frmYgEdit::date(const QString &name) const { return ctl<QDateEdit>(name); }
+QPushButton *frmYgEdit::button(const QString &name) const { return ctl<QPushButton>(name); }
+
 QWidget *frmYgEdit::picWlzw() const
 {
     return m_sheet;

@@ -70,6 +70,14 @@ public:
 
     // The controls by the names the record and the handlers use.
     QWidget *control(const QString &name) const { return m_controls.value(name); }
+    // The one lookup of the window's controls by name, typed: nullptr when
+    // the name names no control of that kind. Every name the window's code
+    // uses is checked to exist, with its kind, by the window's tests.
+    template<typename W>
+    W *ctl(const QString &name) const
+    {
+        return qobject_cast<W *>(m_controls.value(name));
+    }
     QLineEdit *edit(const QString &name) const;
     QComboBox *combo(const QString &name) const;
     QDateEdit *date(const QString &name) const;

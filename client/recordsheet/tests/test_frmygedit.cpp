@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -95,6 +96,7 @@ private slots:
     void init();
 
     void loadsDepartmentsDefaultsAndScrolling();
+    void everyControlNameInUseExists();
     void recordRoundTrip();
     void loadTrimsAndFillsWorkNumber();
     void closing_data();
@@ -184,6 +186,46 @@ void FrmYgEditTest::init()
 {
     Prompt::clearHistory();
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+}
+
+// Every control the window's code names, with the kind it asks for, is one
+// the window has: a misspelt name would give nothing and the action on it
+// would be lost without a word.
+void FrmYgEditTest::everyControlNameInUseExists()
+{
+    auto w = fresh();
+    const QHash<QString, QString> kinds = {{u"edit"_qs, u"QLineEdit"_qs},
+                                           {u"combo"_qs, u"QComboBox"_qs},
+                                           {u"date"_qs, u"QDateEdit"_qs},
+                                           {u"button"_qs, u"QPushButton"_qs}};
+    // edit("X"), combo(QStringLiteral("X")), ctl<QTimeEdit>(u"X"_qs), grid(...), control(...)
+    static const QRegularExpression use(
+        uR"re(\b(edit|combo|date|button|grid|control|shownText|setShownText|ctl<(\w+)>)\((?:QStringLiteral\()?u?"(\w+)")re"_qs);
+    QStringList missing;
+    int seen = 0;
+    const QDir dir(QStringLiteral(RECORDSHEET_DIR));
+    for (const QString &file : dir.entryList({u"*.cpp"_qs, u"*.h"_qs}, QDir::Files)) {
+        QFile f(dir.filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto it = use.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString how = m.captured(1);
+            const QString name = m.captured(3);
+            ++seen;
+            bool found = false;
+            if (how == u"grid")
+                found = w->grid(name) != nullptr;
+            else if (how == u"control" || how == u"shownText" || how == u"setShownText")
+                found = w->control(name) != nullptr || name == u"CmdKaH" || name == u"ImgZp";
+            else if (QWidget *c = w->control(name))
+                found = c->inherits(qPrintable(m.captured(2).isEmpty() ? kinds.value(how) : m.captured(2)));
+            if (!found)
+                missing << file + u": "_qs + m.captured(0);
+        }
+    }
+    QVERIFY(seen > 100);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"; "_qs)));
 }
 
 std::unique_ptr<frmYgEdit> FrmYgEditTest::fresh()
