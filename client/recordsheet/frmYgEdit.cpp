@@ -47,6 +47,15 @@ bool StartsWithoutDate(const QString &name)
     return name == u"Cjgz" || name == u"Fzsj" || name == u"Htsx" || name == u"Htjz";
 }
 
+// Of those, the pickers that show no date while they hold none, rather than a
+// day the operator would take for the employee's: the start of work and the
+// return from service. The day before the unknown birthday stands for it.
+const QDate kNoDate(1899, 12, 31);
+bool ShowsNoDate(const QString &name)
+{
+    return name == u"Cjgz" || name == u"Fzsj";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -132,6 +141,15 @@ void frmYgEdit::Form_Load()
     edit(QStringLiteral("Tqsj"))->setText(QStringLiteral("30"));
     edit(QStringLiteral("Ycsj"))->setText(QStringLiteral("30"));
 
+    {
+        const QScopedValueRollback loading(m_loadingRecord, true);
+        for (const char *d : {"Cjgz", "Fzsj"}) {
+            QDateEdit *picker = date(QString::fromLatin1(d));
+            picker->setMinimumDate(kNoDate);
+            picker->setSpecialValueText(QStringLiteral(" "));
+            picker->setDate(kNoDate);
+        }
+    }
     // A birthday nobody typed in reads as unknown and is not stored.
     date(QStringLiteral("Sr"))->setDate(QDate::fromString(kUnknownBirthday, kDateFormat));
     const QDate today = Clock::today();
@@ -356,7 +374,7 @@ QString frmYgEdit::shownText(const QString &name) const
     if (auto *d = qobject_cast<QDateEdit *>(w)) {
         // The picker cannot show "no date"; until a date is loaded or picked
         // it holds none.
-        if (StartsWithoutDate(name) && !m_datesEntered.contains(name))
+        if ((StartsWithoutDate(name) && !m_datesEntered.contains(name)) || (ShowsNoDate(name) && d->date() == kNoDate))
             return {};
         return d->date().toString(kDateFormat);
     }
@@ -394,8 +412,13 @@ void frmYgEdit::setShownText(const QString &name, const QString &text)
             m_datesEntered.remove(name);
         else if (StartsWithoutDate(name))
             m_datesEntered.insert(name);
-        if (value.isValid())
+        if (value.isValid()) {
             d->setDate(value);
+        } else if (ShowsNoDate(name)) {
+            // Never the date of the employee shown before.
+            const QScopedValueRollback loading(m_loadingRecord, true);
+            d->setDate(kNoDate);
+        }
     }
 }
 
@@ -665,6 +688,11 @@ bool frmYgEdit::eventFilter(QObject *watched, QEvent *event)
 
 void frmYgEdit::Cjgz_Change()
 {
+    if (date(QStringLiteral("Cjgz"))->date() == kNoDate) {
+        edit(QStringLiteral("Yggl"))->clear();
+        m_datesEntered.remove(QStringLiteral("Cjgz"));
+        return;
+    }
     if (!m_loadingRecord)
         m_datesEntered.insert(QStringLiteral("Cjgz"));
     const QString years = RecordRules::ServiceYears(date(QStringLiteral("Cjgz"))->date(), Clock::today());

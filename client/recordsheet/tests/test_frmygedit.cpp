@@ -97,6 +97,7 @@ private slots:
 
     void loadsDepartmentsDefaultsAndScrolling();
     void everyControlNameInUseExists();
+    void startOfWorkShowsNoDateWithoutOne();
     void recordRoundTrip();
     void loadTrimsAndFillsWorkNumber();
     void closing_data();
@@ -226,6 +227,25 @@ void FrmYgEditTest::everyControlNameInUseExists()
     }
     QVERIFY(seen > 100);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"; "_qs)));
+}
+
+// A record without 参加工作 shows an empty picker, not today nor the date
+// of the employee shown before, and stores none.
+void FrmYgEditTest::startOfWorkShowsNoDateWithoutOne()
+{
+    auto w = fresh();
+    QDateEdit *start = w->date("Cjgz");
+    QCOMPARE(start->text(), QStringLiteral(" "));
+    w->SetYgxx(E("编号", "1") + E("参加工作", "2001-03-04"));
+    QCOMPARE(start->date(), QDate(2001, 3, 4));
+    QVERIFY(!w->edit("Yggl")->text().isEmpty());
+    w->SetYgxx(E("编号", "2") + E("姓名", "无日期"));
+    QCOMPARE(start->text(), QStringLiteral(" "));
+    QCOMPARE(w->shownText("Cjgz"), QString());
+    QCOMPARE(w->edit("Yggl")->text(), QString());
+    QString rec;
+    w->GetYgxx(rec);
+    QVERIFY(!rec.contains(QStringLiteral("参加工作")));
 }
 
 std::unique_ptr<frmYgEdit> FrmYgEditTest::fresh()
