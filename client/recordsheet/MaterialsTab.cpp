@@ -121,6 +121,9 @@ void frmYgEdit::storeMaterialRow(int row, const QString &logContent)
     FlexGrid &g = *grid(QStringLiteral("WzQd"));
     for (int c = 1; c <= 12; ++c)
         g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
+    if (!RecordRules::IssueSettled(shownText(QStringLiteral("Lyzt")), shownText(QStringLiteral("Lyjsje")),
+                                   shownText(QStringLiteral("Lyjsr"))))
+        g.setTextMatrix(row, 10, QString());
     g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
     setBalanceByValue();
     AutoFitColumns(g, this);

@@ -862,6 +862,8 @@ void FrmYgEditTest::materialPanel()
     QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("01"));
     QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("0.00"));
     QCOMPARE(g.TextMatrix(1, 13), QStringLiteral("管理员"));
+    // An issue still out has no settlement date, whatever the picker shows.
+    QCOMPARE(g.TextMatrix(1, 10), QString());
     QCOMPARE(log.last(), QStringLiteral("增加员工领用物资|物资：工作服，型号：XL，数量：2"));
     QCOMPARE(w->shownText("Lywz"), QString());
     QCOMPARE(w->shownText("YsbzjYe"), QStringLiteral("100.00"));
@@ -876,6 +878,7 @@ void FrmYgEditTest::materialPanel()
     QCOMPARE(log.size(), 1);
     w->ModWz_Click();
     QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("归还"));
+    QCOMPARE(g.TextMatrix(1, 10), w->date("Lyjsrq")->date().toString("yyyy-MM-dd"));
     QCOMPARE(log.last().left(12), QStringLiteral("修改员工领用物资结算信息"));
 
     g.setRow(1);
