@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -600,6 +601,15 @@ private slots:
         QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
         w->ctl<DatePicker>(u"Cjgz"_qs)->setDate(today.addYears(1));
         QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
+        // A typed day that does not exist is refused, named, and the picker
+        // keeps the date it held.
+        DatePicker *start = w->ctl<DatePicker>(u"Cjgz"_qs);
+        start->setDate(QDate(2020, 5, 6));
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(start, &in);
+        QTest::keyClicks(start, u"20260230"_qs);
+        QTRY_COMPARE(Prompt::last().text, u"参加工作：日期“2026-02-30”不存在，请重新输入！"_qs);
+        QCOMPARE(start->date(), QDate(2020, 5, 6));
         // The next employee without a start of work shows no service years.
         w->SetYgxx(u"<编号>077</编号>\r\n<姓名>没工龄</姓名>"_qs);
         QCOMPARE(w->inputText(u"Yggl"_qs), QString());

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -246,6 +247,15 @@ void FrmYgEditTest::startOfWorkShowsNoDateWithoutOne()
     QString rec;
     w->GetYgxx(rec);
     QVERIFY(!rec.contains(QStringLiteral("参加工作")));
+    // A typed day that does not exist is refused and named; the picker keeps
+    // what it held.
+    QDateEdit *contract = w->date("Htsx");
+    contract->setDate(QDate(2024, 1, 1));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(contract, &in);
+    QTest::keyClicks(contract, "20260230");
+    QTRY_COMPARE(Prompt::last().text, QStringLiteral("合同生效：日期“2026-02-30”不存在，请重新输入！"));
+    QCOMPARE(contract->date(), QDate(2024, 1, 1));
 }
 
 std::unique_ptr<frmYgEdit> FrmYgEditTest::fresh()
