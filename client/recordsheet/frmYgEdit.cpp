@@ -14,6 +14,7 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <ParaFrm.h>
+#include <UnseenStarts.h>
 #include <RecordFields.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
@@ -64,6 +65,7 @@ bool ShowsNoDate(const QString &name)
 frmYgEdit::frmYgEdit(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    m_unseenStarts = new UnseenStarts(this);
     setWindowTitle(QStringLiteral("员工信息"));
     buildWindow();
     Form_Load();
@@ -132,8 +134,7 @@ void frmYgEdit::Form_Load()
     for (const auto &[name, text] : starting) {
         QComboBox *box = combo(QString::fromLatin1(name));
         box->setEditText(QString::fromUtf16(text));
-        box->installEventFilter(this);
-        m_unseenDefaults.insert(QString::fromLatin1(name), QString::fromUtf16(text));
+        m_unseenStarts->add(box, QString::fromLatin1(name), QString::fromUtf16(text));
     }
     combo(QStringLiteral("Cobzc"))->setEditText(QStringLiteral("工程师"));
     combo(QStringLiteral("Bcmc"))->setEditText(QStringLiteral("早班"));
@@ -383,7 +384,7 @@ QString frmYgEdit::shownText(const QString &name) const
 
 void frmYgEdit::setShownText(const QString &name, const QString &text)
 {
-    m_unseenDefaults.remove(name);
+    m_unseenStarts->forget(name);
     if (name == u"CmdKaH" || name == u"ImgZp") {
         m_controlTags[name] = text;
         return;
@@ -492,9 +493,8 @@ void frmYgEdit::GetYgxx(QString &Rec)
     QHash<QString, QString> shown;
     for (const SaveField &f : SaveFields())
         shown.insert(f.control, shownText(f.control));
-    for (auto it = m_unseenDefaults.cbegin(); it != m_unseenDefaults.cend(); ++it)
-        if (shown.value(it.key()) == it.value())
-            shown.remove(it.key());
+    for (auto it = shown.begin(); it != shown.end();)
+        it = m_unseenStarts->holdsUnseenStart(it.key(), it.value()) ? shown.erase(it) : std::next(it);
     QHash<QString, GridRows> rows;
     for (const ListSpec &spec : Lists()) {
         const FlexGrid *g = grid(spec.grid);
@@ -656,12 +656,7 @@ void frmYgEdit::showEvent(QShowEvent *event)
 
 bool frmYgEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && !m_unseenDefaults.isEmpty())
-        for (auto it = m_unseenDefaults.begin(); it != m_unseenDefaults.end(); ++it)
-            if (m_controls.value(it.key()) == watched) {
-                m_unseenDefaults.erase(it);
-                break;
-            }
+
     QObject *key = watched;
     if (auto *le = qobject_cast<QLineEdit *>(watched); le && qobject_cast<QComboBox *>(le->parent()))
         key = le->parent();

@@ -11,6 +11,7 @@
 #include <functional>
 
 class FlexGrid;
+class UnseenStarts;
 class QAbstractButton;
 class QComboBox;
 class QDateEdit;
@@ -239,8 +240,8 @@ private:
     QFrame *m_qtxxFrm = nullptr;
     QTabWidget *m_ygxxTab = nullptr;
     // Record fields still at the starting text they were given on loading
-    // and never on screen: control name -> that text.
-    QHash<QString, QString> m_unseenDefaults;
+    // and never on screen.
+    UnseenStarts *m_unseenStarts = nullptr;
     QScrollBar *m_vsl = nullptr;
     QWidget *m_viewport = nullptr;
     SheetPicture *m_sheet = nullptr;

@@ -610,6 +610,17 @@ private slots:
         QTest::keyClicks(start, u"20260230"_qs);
         QTRY_COMPARE(Prompt::last().text, u"参加工作：日期“2026-02-30”不存在，请重新输入！"_qs);
         QCOMPARE(start->date(), QDate(2020, 5, 6));
+        // A new employee's contract dates stay out until they are seen or
+        // picked, though the pickers start at today and a year on.
+        {
+            auto fresh = window();
+            fresh->setInputText(u"Hth"_qs, u"HT-9"_qs);
+            QCOMPARE(TopLevelValue(fresh->GetYgxx(), u"合同生效"_qs), QString());
+            QCOMPARE(TopLevelValue(fresh->GetYgxx(), u"合同截止"_qs), QString());
+            fresh->ctl<DatePicker>(u"Htsx"_qs)->setDate(QDate(2026, 1, 5));
+            QCOMPARE(TopLevelValue(fresh->GetYgxx(), u"合同生效"_qs), u"2026-01-05"_qs);
+            QCOMPARE(TopLevelValue(fresh->GetYgxx(), u"合同截止"_qs), QString());
+        }
         // The next employee without a start of work shows no service years.
         w->SetYgxx(u"<编号>077</编号>\r\n<姓名>没工龄</姓名>"_qs);
         QCOMPARE(w->inputText(u"Yggl"_qs), QString());
