@@ -454,6 +454,9 @@ private slots:
         w.CmdModify_Click();
         QCOMPARE(w.listedDepartment(), u"乙部"_qs);
         QVERIFY(Column(*w.YgxxQd(), u"编号"_qs).contains(u"004"_qs));
+        // The moved employee is the one chosen: row, boxes and edit agree.
+        QCOMPARE(w.YgxxQd()->TextMatrix(w.YgxxQd()->Row(), FindColumn(*w.YgxxQd(), u"编号"_qs)), u"004"_qs);
+        QCOMPARE(w.TxtBh()->text(), u"004"_qs);
         QVERIFY(ApiReadRecord(BriefFile(), u"丙部"_qs, u"004"_qs).contains(u"<ERROR>"_qs));
         QVERIFY(ApiReadRecord(DetailFile(), u"丙部"_qs, u"004"_qs).contains(u"<ERROR>"_qs));
         QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"乙部"_qs, u"004"_qs), u"所在部门"_qs), u"乙部"_qs);
