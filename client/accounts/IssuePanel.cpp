@@ -310,6 +310,14 @@ bool IssuePanel::entryComplete()
                      Prompt::Warning, this);
         return false;
     }
+    // A quantity or a price that is no number would store a made-up amount.
+    for (const auto &[box, field] : {std::pair{m_Lysl, u"数量"}, std::pair{m_Lydj, u"单价"}}) {
+        const QString problem = NotAnAmount(QString::fromUtf16(field), box->text());
+        if (!problem.isEmpty()) {
+            Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <FlexGrid.h>
 #include <Prompt.h>
 #include <RecordGrid.h>
+#include <RecordFields.h>
 #include <RecordRules.h>
 
 #include <QLineEdit>
@@ -36,6 +37,14 @@ bool MaterialFieldsMissing(const frmYgEdit &w)
         w.shownText(QStringLiteral("Lyzt")).isEmpty()) {
         Prompt::show(QStringLiteral("主要信息（物资品名，领用状态,号码型号）不能有空白！"));
         return true;
+    }
+    // A quantity or a price that is no number would store a made-up amount.
+    for (const auto &[control, field] : {std::pair{"Lysl", u"数量"}, std::pair{"Lydj", u"单价"}}) {
+        const QString problem = NotAnAmount(QString::fromUtf16(field), w.shownText(QString::fromLatin1(control)));
+        if (!problem.isEmpty()) {
+            Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning);
+            return true;
+        }
     }
     return false;
 }

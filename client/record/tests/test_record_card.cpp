@@ -461,6 +461,12 @@ private slots:
         QCOMPARE(Prompt::last().text, u"主要信息（物资品名，领用状态,号码型号）不能有空白！"_qs);
         QVERIFY(log.isEmpty());
         w->setInputText(u"Lyzt"_qs, u"领用"_qs);
+        // A quantity that is no number is refused and named.
+        w->setInputText(u"Lysl"_qs, u"三"_qs);
+        w->AddWz_Click();
+        QCOMPARE(Prompt::last().text, u"数量“三”不是有效的数字！"_qs);
+        QCOMPARE(g.Rows(), 1);
+        w->setInputText(u"Lysl"_qs, u"3"_qs);
         w->AddWz_Click();
         QCOMPARE(g.TextMatrix(1, 5), u"37.50"_qs);
         QCOMPARE(g.TextMatrix(1, 6), QString());

@@ -867,6 +867,11 @@ void FrmYgEditTest::materialPanel()
     w->setShownText("Lysl", "2");
     w->setShownText("Lydj", "abc");
     w->edit("Ysbzj")->setText("100");
+    // A price that is no number is refused, named, and adds no issue.
+    w->AddWz_Click();
+    QCOMPARE(Prompt::last().text, QStringLiteral("单价“abc”不是有效的数字！"));
+    QCOMPARE(g.Rows(), 1);
+    w->setShownText("Lydj", "");
     w->AddWz_Click();
     QCOMPARE(g.Rows(), 2);
     QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("01"));
