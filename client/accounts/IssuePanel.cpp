@@ -310,6 +310,14 @@ bool IssuePanel::entryComplete()
                      Prompt::Warning, this);
         return false;
     }
+    // A quantity or a price that is no number would store a made-up amount.
+    for (const auto &[box, field] : {std::pair{m_Lysl, u"数量"}, std::pair{m_Lydj, u"单价"}}) {
+        const QString problem = NotAnAmount(QString::fromUtf16(field), box->text());
+        if (!problem.isEmpty()) {
+            Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -371,13 +379,18 @@ void IssuePanel::ModWz_Click()
     if (!entryComplete())
         return;
     const int r = m_WzQd->Row();
-    if (m_WzQd->Rows() > 1 && r >= 1) {
-        if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
-                         Prompt::Question, this)
-            != Prompt::Yes)
-            return;
-        writeRow(r, m_Lyje->text());
+    // Without a chosen entry nothing is changed: no log, and the typed entry
+    // stays in the boxes, as in both record editors.
+    if (m_WzQd->Rows() <= 1 || r < 1 || r >= m_WzQd->Rows()) {
+        Prompt::show(QStringLiteral("请先在清单中选择要修改的物资！"), QStringLiteral("提示"), Prompt::Ok,
+                     Prompt::Information, this);
+        return;
     }
+    if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
+                     Prompt::Question, this)
+        != Prompt::Yes)
+        return;
+    writeRow(r, m_Lyje->text());
     refreshTotals();
     AutoFitColumns(*m_WzQd, this);
     logAction(QStringLiteral("修改员工领用物资结算信息"));

@@ -155,8 +155,11 @@ QWidget *frmManRecord::makeInput(const Input &input)
     switch (input.kind) {
     case Kind::Combo:
         return combo(input.name, input.items);
-    case Kind::Date:
-        return picker(input.name);
+    case Kind::Date: {
+        DatePicker *d = picker(input.name);
+        GuardTypedDates(d, input.label);
+        return d;
+    }
     case Kind::Line:
         break;
     }

@@ -4,6 +4,8 @@
 #include "DatePicker.h"
 #include "RecordRules.h"
 
+#include <RecordFields.h>
+
 #include <CommonSub.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
@@ -66,6 +68,14 @@ bool frmManRecord::materialRequired()
     if (inputText(u"Lywz"_qs).isEmpty() || inputText(u"Lyxh"_qs).isEmpty() || inputText(u"Lyzt"_qs).isEmpty()) {
         message(u"主要信息（物资品名，领用状态,号码型号）不能有空白！"_qs);
         return false;
+    }
+    // A quantity or a price that is no number would store a made-up amount.
+    for (const auto &[control, field] : {std::pair{u"Lysl"_qs, u"数量"_qs}, std::pair{u"Lydj"_qs, u"单价"_qs}}) {
+        const QString problem = NotAnAmount(field, inputText(control));
+        if (!problem.isEmpty()) {
+            message(problem, u"提示"_qs);
+            return false;
+        }
     }
     return true;
 }

@@ -17,3 +17,9 @@ public:
     bool setText(const QString &yyyyMMdd);
     void clearDate() { setDate(minimumDate()); }
 };
+
+// A date picker takes typed digits section by section and, where they name
+// no day ("2026-02-30"), ends at another date without a word. Eight digits
+// typed since the picker took the focus that name no day are refused: the
+// picker goes back to the date it held, and a warning names `field`.
+void GuardTypedDates(QDateEdit *picker, const QString &field);

@@ -205,6 +205,13 @@ DepositTotals MaterialTotals(const QStringList &amounts, const QString &received
     return t;
 }
 
+bool IssueSettled(const QString &status, const QString &settledAmount, const QString &settledBy)
+{
+    const QString s = status.trimmed();
+    return !(s.isEmpty() || s == u"领用" || s == u"使用中") || !settledAmount.trimmed().isEmpty()
+        || !settledBy.trimmed().isEmpty();
+}
+
 QString MaterialLogRemark(const QString &material, const QString &model, const QString &quantity)
 {
     return u"物资："_qs + material + u"，型号："_qs + model + u"，数量："_qs + quantity;

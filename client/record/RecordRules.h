@@ -84,6 +84,11 @@ struct DepositTotals
     QString balance;
 };
 DepositTotals MaterialTotals(const QStringList &amounts, const QString &received);
+// An issue is settled once it is no longer out (returned, paid for, written
+// off or given away), or a settled amount or the one who settled it is
+// entered; only then does it hold a 结算日期. The settlement picker starts at
+// today, and an issue still out stored with that day would read as settled.
+bool IssueSettled(const QString &status, const QString &settledAmount, const QString &settledBy);
 QString MaterialLogRemark(const QString &material, const QString &model, const QString &quantity);
 
 // --- Attendance periods -------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "frmManRecord.h"
 
+#include "UnseenStarts.h"
+
 #include "CardLayout.h"
 #include "DatePicker.h"
 
@@ -60,6 +62,7 @@ int frmManRecord::limit(const QString &control) const
 frmManRecord::frmManRecord(QWidget *parent)
     : QWidget(parent, Qt::Window), m_env(ShellEnv::current())
 {
+    m_unseenStarts = new UnseenStarts(this);
     setWindowTitle(u"员工信息"_qs);
     m_inputBox = [this](const QString &prompt, const QString &title, const QString &def) {
         if (Prompt::headless())
@@ -202,6 +205,16 @@ void frmManRecord::Form_Load()
     for (const QString &d : {u"Flrq"_qs, u"Htsx"_qs, u"Hjsj"_qs, u"Lyjsrq"_qs})
         ctl<DatePicker>(d)->setDate(today);
     ctl<DatePicker>(u"Htjz"_qs)->setDate(today.addDays(365));
+    // The contract dates start at today and a year on; a new employee's
+    // record holds them only once the operator has seen or picked them.
+    for (const QString &d : {u"Htsx"_qs, u"Htjz"_qs}) {
+        auto *picker = ctl<DatePicker>(d);
+        m_unseenStarts->add(picker, d, picker->text());
+        connect(picker, &QDateEdit::dateChanged, m_unseenStarts, [this, d] {
+            if (!m_loading)
+                m_unseenStarts->forget(d);
+        });
+    }
     ctl<QComboBox>(u"Cobzc"_qs)->setEditText(u"工程师"_qs);
 }
 
@@ -238,6 +251,8 @@ void frmManRecord::SetYgxx(const QString &Rec)
 {
     if (Rec.isEmpty())
         return;
+    // What a stored record holds is the employee's, seen or not.
+    m_unseenStarts->clear();
     // Another employee: an operation still waiting on the one shown before
     // must not go on with it.
     MarkContentChanged(this);
@@ -326,8 +341,10 @@ void frmManRecord::showPhoto(const QString &file)
 ControlTexts frmManRecord::controlTexts() const
 {
     ControlTexts controls;
-    for (const TopField &f : TopFields())
-        controls.insert(f.control, inputText(f.control));
+    for (const TopField &f : TopFields()) {
+        const QString shown = inputText(f.control);
+        controls.insert(f.control, m_unseenStarts->holdsUnseenStart(f.control, shown) ? QString() : shown);
+    }
     if (controls.value(u"YgGh"_qs).isEmpty())
         controls.insert(u"YgGh"_qs, controls.value(u"YgBh"_qs));
     controls.insert(u"ImgZp.Tag"_qs, m_photoTag);

@@ -11,6 +11,7 @@
 
 class DatePicker;
 class FlexGrid;
+class UnseenStarts;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -228,6 +229,7 @@ private:
     QString m_baseline;     // what the card built right after it was loaded
     QString m_numberShown;  // the 编号 the box held when the operator entered it
     QString m_proposedNumber; // the 编号 the card proposed, until the operator types into it
+    UnseenStarts *m_unseenStarts = nullptr; // starting dates not yet seen by the operator
     bool m_loading = false;
     InputBox m_inputBox;
     std::function<void(const QString &, const QString &)> m_log;

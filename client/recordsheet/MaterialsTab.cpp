@@ -7,6 +7,7 @@
 #include <FlexGrid.h>
 #include <Prompt.h>
 #include <RecordGrid.h>
+#include <RecordFields.h>
 #include <RecordRules.h>
 
 #include <QLineEdit>
@@ -36,6 +37,14 @@ bool MaterialFieldsMissing(const frmYgEdit &w)
         w.shownText(QStringLiteral("Lyzt")).isEmpty()) {
         Prompt::show(QStringLiteral("主要信息（物资品名，领用状态,号码型号）不能有空白！"));
         return true;
+    }
+    // A quantity or a price that is no number would store a made-up amount.
+    for (const auto &[control, field] : {std::pair{"Lysl", u"数量"}, std::pair{"Lydj", u"单价"}}) {
+        const QString problem = NotAnAmount(QString::fromUtf16(field), w.shownText(QString::fromLatin1(control)));
+        if (!problem.isEmpty()) {
+            Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning);
+            return true;
+        }
     }
     return false;
 }
@@ -121,6 +130,9 @@ void frmYgEdit::storeMaterialRow(int row, const QString &logContent)
     FlexGrid &g = *grid(QStringLiteral("WzQd"));
     for (int c = 1; c <= 12; ++c)
         g.setTextMatrix(row, c, SafeValue(shownText(QString::fromLatin1(kWzControls[c]))));
+    if (!RecordRules::IssueSettled(shownText(QStringLiteral("Lyzt")), shownText(QStringLiteral("Lyjsje")),
+                                   shownText(QStringLiteral("Lyjsr"))))
+        g.setTextMatrix(row, 10, QString());
     g.setTextMatrix(row, 13, edit(QStringLiteral("Luru"))->text());
     setBalanceByValue();
     AutoFitColumns(g, this);

@@ -46,7 +46,7 @@ void frmYgEdit::TjSd_Click()
         ticked << b->isChecked();
     const QString week = RecordRules::WeekMask(ticked);
     const auto time = [this](const char *n) {
-        return qobject_cast<QTimeEdit *>(m_controls.value(QString::fromLatin1(n)))->time().toString(
+        return ctl<QTimeEdit>(QString::fromLatin1(n))->time().toString(
             QStringLiteral("HH:mm:ss"));
     };
     g.setRows(g.Rows() + 1);
@@ -71,10 +71,10 @@ void frmYgEdit::ScSd_Click()
     const int r = g.Row();
     setShownText(QStringLiteral("Bcmc"), g.TextMatrix(r, 1));
     setShownText(QStringLiteral("Qqzs"), g.TextMatrix(r, 2));
-    qobject_cast<QTimeEdit *>(m_controls.value(QStringLiteral("Kssj")))
+    ctl<QTimeEdit>(QStringLiteral("Kssj"))
         ->setTime(QTime::fromString(g.TextMatrix(r, 3), QStringLiteral("HH:mm:ss")));
     setShownText(QStringLiteral("Tqsj"), g.TextMatrix(r, 4));
-    qobject_cast<QTimeEdit *>(m_controls.value(QStringLiteral("Jssj")))
+    ctl<QTimeEdit>(QStringLiteral("Jssj"))
         ->setTime(QTime::fromString(g.TextMatrix(r, 5), QStringLiteral("HH:mm:ss")));
     setShownText(QStringLiteral("Ycsj"), g.TextMatrix(r, 6));
     for (QRadioButton *b : m_kqfs)

@@ -1,6 +1,8 @@
 // The window's frame and the personal-information sheet: the controls over
 // the printed form's cells and the summary cells of the lists.
 #include "frmYgEdit.h"
+
+#include <DatePicker.h>
 #include "frmYgEditParts.h"
 
 #include "SheetPicture.h"
@@ -85,8 +87,11 @@ QWidget *frmYgEdit::addControl(const ControlSpec &spec)
     case ControlKind::Choice:
     case ControlKind::ListChoice:
         return addCombo(name, spec.items, spec.kind == ControlKind::ListChoice);
-    case ControlKind::Date:
-        return addDate(name);
+    case ControlKind::Date: {
+        QDateEdit *d = addDate(name);
+        GuardTypedDates(d, QString::fromUtf16(spec.caption));
+        return d;
+    }
     case ControlKind::Time: {
         auto *t = new QTimeEdit(this);
         t->setObjectName(name);

@@ -14,6 +14,7 @@
 #include <FileTransfer.h>
 #include <FlexGrid.h>
 #include <ParaFrm.h>
+#include <UnseenStarts.h>
 #include <RecordFields.h>
 #include <Prompt.h>
 #include <ServApiCommands.h>
@@ -47,6 +48,15 @@ bool StartsWithoutDate(const QString &name)
     return name == u"Cjgz" || name == u"Fzsj" || name == u"Htsx" || name == u"Htjz";
 }
 
+// Of those, the pickers that show no date while they hold none, rather than a
+// day the operator would take for the employee's: the start of work and the
+// return from service. The day before the unknown birthday stands for it.
+const QDate kNoDate(1899, 12, 31);
+bool ShowsNoDate(const QString &name)
+{
+    return name == u"Cjgz" || name == u"Fzsj";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -55,6 +65,7 @@ bool StartsWithoutDate(const QString &name)
 frmYgEdit::frmYgEdit(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    m_unseenStarts = new UnseenStarts(this);
     setWindowTitle(QStringLiteral("员工信息"));
     buildWindow();
     Form_Load();
@@ -71,22 +82,11 @@ QString &frmYgEdit::periodBuffer()
     return buffer;
 }
 
-QLineEdit *frmYgEdit::edit(const QString &name) const
-{
-    return qobject_cast<QLineEdit *>(m_controls.value(name));
-}
-QComboBox *frmYgEdit::combo(const QString &name) const
-{
-    return qobject_cast<QComboBox *>(m_controls.value(name));
-}
-QDateEdit *frmYgEdit::date(const QString &name) const
-{
-    return qobject_cast<QDateEdit *>(m_controls.value(name));
-}
-QPushButton *frmYgEdit::button(const QString &name) const
-{
-    return qobject_cast<QPushButton *>(m_controls.value(name));
-}
+QLineEdit *frmYgEdit::edit(const QString &name) const { return ctl<QLineEdit>(name); }
+QComboBox *frmYgEdit::combo(const QString &name) const { return ctl<QComboBox>(name); }
+QDateEdit *frmYgEdit::date(const QString &name) const { return ctl<QDateEdit>(name); }
+QPushButton *frmYgEdit::button(const QString &name) const { return ctl<QPushButton>(name); }
+
 QWidget *frmYgEdit::picWlzw() const
 {
     return m_sheet;
@@ -134,8 +134,7 @@ void frmYgEdit::Form_Load()
     for (const auto &[name, text] : starting) {
         QComboBox *box = combo(QString::fromLatin1(name));
         box->setEditText(QString::fromUtf16(text));
-        box->installEventFilter(this);
-        m_unseenDefaults.insert(QString::fromLatin1(name), QString::fromUtf16(text));
+        m_unseenStarts->add(box, QString::fromLatin1(name), QString::fromUtf16(text));
     }
     combo(QStringLiteral("Cobzc"))->setEditText(QStringLiteral("工程师"));
     combo(QStringLiteral("Bcmc"))->setEditText(QStringLiteral("早班"));
@@ -143,6 +142,15 @@ void frmYgEdit::Form_Load()
     edit(QStringLiteral("Tqsj"))->setText(QStringLiteral("30"));
     edit(QStringLiteral("Ycsj"))->setText(QStringLiteral("30"));
 
+    {
+        const QScopedValueRollback loading(m_loadingRecord, true);
+        for (const char *d : {"Cjgz", "Fzsj"}) {
+            QDateEdit *picker = date(QString::fromLatin1(d));
+            picker->setMinimumDate(kNoDate);
+            picker->setSpecialValueText(QStringLiteral(" "));
+            picker->setDate(kNoDate);
+        }
+    }
     // A birthday nobody typed in reads as unknown and is not stored.
     date(QStringLiteral("Sr"))->setDate(QDate::fromString(kUnknownBirthday, kDateFormat));
     const QDate today = Clock::today();
@@ -367,7 +375,7 @@ QString frmYgEdit::shownText(const QString &name) const
     if (auto *d = qobject_cast<QDateEdit *>(w)) {
         // The picker cannot show "no date"; until a date is loaded or picked
         // it holds none.
-        if (StartsWithoutDate(name) && !m_datesEntered.contains(name))
+        if ((StartsWithoutDate(name) && !m_datesEntered.contains(name)) || (ShowsNoDate(name) && d->date() == kNoDate))
             return {};
         return d->date().toString(kDateFormat);
     }
@@ -376,7 +384,7 @@ QString frmYgEdit::shownText(const QString &name) const
 
 void frmYgEdit::setShownText(const QString &name, const QString &text)
 {
-    m_unseenDefaults.remove(name);
+    m_unseenStarts->forget(name);
     if (name == u"CmdKaH" || name == u"ImgZp") {
         m_controlTags[name] = text;
         return;
@@ -405,8 +413,13 @@ void frmYgEdit::setShownText(const QString &name, const QString &text)
             m_datesEntered.remove(name);
         else if (StartsWithoutDate(name))
             m_datesEntered.insert(name);
-        if (value.isValid())
+        if (value.isValid()) {
             d->setDate(value);
+        } else if (ShowsNoDate(name)) {
+            // Never the date of the employee shown before.
+            const QScopedValueRollback loading(m_loadingRecord, true);
+            d->setDate(kNoDate);
+        }
     }
 }
 
@@ -486,9 +499,8 @@ void frmYgEdit::GetYgxx(QString &Rec)
     QHash<QString, QString> shown;
     for (const SaveField &f : SaveFields())
         shown.insert(f.control, shownText(f.control));
-    for (auto it = m_unseenDefaults.cbegin(); it != m_unseenDefaults.cend(); ++it)
-        if (shown.value(it.key()) == it.value())
-            shown.remove(it.key());
+    for (auto it = shown.begin(); it != shown.end();)
+        it = m_unseenStarts->holdsUnseenStart(it.key(), it.value()) ? shown.erase(it) : std::next(it);
     QHash<QString, GridRows> rows;
     for (const ListSpec &spec : Lists()) {
         const FlexGrid *g = grid(spec.grid);
@@ -650,12 +662,7 @@ void frmYgEdit::showEvent(QShowEvent *event)
 
 bool frmYgEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && !m_unseenDefaults.isEmpty())
-        for (auto it = m_unseenDefaults.begin(); it != m_unseenDefaults.end(); ++it)
-            if (m_controls.value(it.key()) == watched) {
-                m_unseenDefaults.erase(it);
-                break;
-            }
+
     QObject *key = watched;
     if (auto *le = qobject_cast<QLineEdit *>(watched); le && qobject_cast<QComboBox *>(le->parent()))
         key = le->parent();
@@ -682,6 +689,11 @@ bool frmYgEdit::eventFilter(QObject *watched, QEvent *event)
 
 void frmYgEdit::Cjgz_Change()
 {
+    if (date(QStringLiteral("Cjgz"))->date() == kNoDate) {
+        edit(QStringLiteral("Yggl"))->clear();
+        m_datesEntered.remove(QStringLiteral("Cjgz"));
+        return;
+    }
     if (!m_loadingRecord)
         m_datesEntered.insert(QStringLiteral("Cjgz"));
     const QString years = RecordRules::ServiceYears(date(QStringLiteral("Cjgz"))->date(), Clock::today());

@@ -11,6 +11,7 @@
 #include <functional>
 
 class FlexGrid;
+class UnseenStarts;
 class QAbstractButton;
 class QComboBox;
 class QDateEdit;
@@ -70,6 +71,14 @@ public:
 
     // The controls by the names the record and the handlers use.
     QWidget *control(const QString &name) const { return m_controls.value(name); }
+    // The one lookup of the window's controls by name, typed: nullptr when
+    // the name names no control of that kind. Every name the window's code
+    // uses is checked to exist, with its kind, by the window's tests.
+    template<typename W>
+    W *ctl(const QString &name) const
+    {
+        return qobject_cast<W *>(m_controls.value(name));
+    }
     QLineEdit *edit(const QString &name) const;
     QComboBox *combo(const QString &name) const;
     QDateEdit *date(const QString &name) const;
@@ -231,8 +240,8 @@ private:
     QFrame *m_qtxxFrm = nullptr;
     QTabWidget *m_ygxxTab = nullptr;
     // Record fields still at the starting text they were given on loading
-    // and never on screen: control name -> that text.
-    QHash<QString, QString> m_unseenDefaults;
+    // and never on screen.
+    UnseenStarts *m_unseenStarts = nullptr;
     QScrollBar *m_vsl = nullptr;
     QWidget *m_viewport = nullptr;
     SheetPicture *m_sheet = nullptr;

@@ -133,3 +133,11 @@ bool BookableAmount(const QString &text, qint64 &cents)
     cents = CentsOf(value);
     return true;
 }
+
+QString NotAnAmount(const QString &field, const QString &text)
+{
+    qint64 cents = 0;
+    if (BookableAmount(text, cents))
+        return QString();
+    return field + QStringLiteral("“") + text + QStringLiteral("”不是有效的数字！");
+}

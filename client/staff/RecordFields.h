@@ -34,3 +34,6 @@ QString FormatAmount(double value);
 // for a text the evaluator refuses ("五十") or an amount beyond the range.
 // Every window that takes an amount from the operator asks here.
 bool BookableAmount(const QString &text, qint64 &cents);
+// "" when the text is one (an empty text counts as 0); else the message that
+// names the field, for the windows that refuse it.
+QString NotAnAmount(const QString &field, const QString &text);

@@ -178,6 +178,17 @@ private slots:
         QCOMPARE(p.changeMark(), u"增加"_qs);
         QCOMPARE(m_env.logs.last(), qMakePair(u"增加员工领用物资"_qs, u"物资：手机＜b＞，型号：X2，数量：3"_qs));
 
+        // Settle with no entry chosen changes and logs nothing.
+        const qsizetype logged = m_env.logs.size();
+        p.WzQd()->setRow(0);
+        p.Lywz()->setEditText(u"雨衣"_qs);
+        p.Lyxh()->setText(u"L"_qs);
+        p.Lyzt()->setEditText(u"归还"_qs);
+        p.ModWz_Click();
+        QCOMPARE(Prompt::last().text, u"请先在清单中选择要修改的物资！"_qs);
+        QCOMPARE(m_env.logs.size(), logged);
+        QCOMPARE(p.Lyxh()->text(), u"L"_qs);
+
         // Settle answered No changes nothing.
         p.WzQd()->setRow(2);
         p.WzQd_Click();

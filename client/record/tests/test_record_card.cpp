@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -460,6 +461,12 @@ private slots:
         QCOMPARE(Prompt::last().text, u"主要信息（物资品名，领用状态,号码型号）不能有空白！"_qs);
         QVERIFY(log.isEmpty());
         w->setInputText(u"Lyzt"_qs, u"领用"_qs);
+        // A quantity that is no number is refused and named.
+        w->setInputText(u"Lysl"_qs, u"三"_qs);
+        w->AddWz_Click();
+        QCOMPARE(Prompt::last().text, u"数量“三”不是有效的数字！"_qs);
+        QCOMPARE(g.Rows(), 1);
+        w->setInputText(u"Lysl"_qs, u"3"_qs);
         w->AddWz_Click();
         QCOMPARE(g.TextMatrix(1, 5), u"37.50"_qs);
         QCOMPARE(g.TextMatrix(1, 6), QString());
@@ -600,6 +607,26 @@ private slots:
         QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
         w->ctl<DatePicker>(u"Cjgz"_qs)->setDate(today.addYears(1));
         QCOMPARE(w->inputText(u"Yggl"_qs), u"0.0"_qs);
+        // A typed day that does not exist is refused, named, and the picker
+        // keeps the date it held.
+        DatePicker *start = w->ctl<DatePicker>(u"Cjgz"_qs);
+        start->setDate(QDate(2020, 5, 6));
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(start, &in);
+        QTest::keyClicks(start, u"20260230"_qs);
+        QTRY_COMPARE(Prompt::last().text, u"参加工作：日期“2026-02-30”不存在，请重新输入！"_qs);
+        QCOMPARE(start->date(), QDate(2020, 5, 6));
+        // A new employee's contract dates stay out until they are seen or
+        // picked, though the pickers start at today and a year on.
+        {
+            auto fresh = window();
+            fresh->setInputText(u"Hth"_qs, u"HT-9"_qs);
+            QCOMPARE(TopLevelValue(fresh->GetYgxx(), u"合同生效"_qs), QString());
+            QCOMPARE(TopLevelValue(fresh->GetYgxx(), u"合同截止"_qs), QString());
+            fresh->ctl<DatePicker>(u"Htsx"_qs)->setDate(QDate(2026, 1, 5));
+            QCOMPARE(TopLevelValue(fresh->GetYgxx(), u"合同生效"_qs), u"2026-01-05"_qs);
+            QCOMPARE(TopLevelValue(fresh->GetYgxx(), u"合同截止"_qs), QString());
+        }
         // The next employee without a start of work shows no service years.
         w->SetYgxx(u"<编号>077</编号>\r\n<姓名>没工龄</姓名>"_qs);
         QCOMPARE(w->inputText(u"Yggl"_qs), QString());

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
 #include <QTimer>
 
 // The employee list hands an employee to the card editor, the operator
@@ -104,6 +106,45 @@ private slots:
         operate([](frmManRecord &card) { card.setInputText(u"YgXm"_qs, u"别人"_qs); }, Prompt::No);
         w.CmdModify_Click();
         QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"姓名"_qs), u"张一一"_qs);
+    }
+
+    // The card opened for a new employee from the list of 甲部 starts in 甲部.
+    // Saved without a department, it comes back with everything typed; the
+    // operator enters the department and the employee is stored.
+    void addKeepsTheCardUntilItCanBeStored()
+    {
+        FrmYgxx w;
+        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+        w.ComBm_Click();
+        QString startDepartment;
+        QString nameShownAgain;
+        operate(
+            [&](frmManRecord &card) {
+                startDepartment = card.inputText(u"Ygbm"_qs);
+                card.setInputText(u"YgBh"_qs, u"050"_qs);
+                card.setInputText(u"YgXm"_qs, u"郑十"_qs);
+                card.setInputText(u"Ygbm"_qs, QString());
+                // Once the list shows the card again: mend and save.
+                operate(
+                    [&](frmManRecord &again) {
+                        nameShownAgain = again.inputText(u"YgXm"_qs);
+                        again.setInputText(u"Ygbm"_qs, u"甲部"_qs);
+                    },
+                    Prompt::Yes);
+            },
+            Prompt::Yes);
+        Prompt::scriptAnswers({Prompt::No}); // card mode
+        w.CmdAdd_Click();
+        QCOMPARE(startDepartment, u"甲部"_qs);
+        QVERIFY(std::any_of(Prompt::history().cbegin(), Prompt::history().cend(), [](const Prompt::Shown &p) {
+            return p.text == u"没有所在部门或员工编号，新员工信息没有保存！"_qs;
+        }));
+        QCOMPARE(nameShownAgain, u"郑十"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"050"_qs), u"姓名"_qs), u"郑十"_qs);
+        QVERIFY(!shownCard());
+        // The tests after this one know 甲部 with 张一 alone.
+        QCOMPARE(ApiDeleteRecord(DetailFile(), u"甲部"_qs, u"050"_qs) | ApiDeleteRecord(BriefFile(), u"甲部"_qs, u"050"_qs),
+                 0);
     }
 
     // A card opened and closed with Yes but nothing changed is not stored

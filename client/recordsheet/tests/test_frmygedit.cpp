@@ -22,11 +22,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -95,6 +97,8 @@ private slots:
     void init();
 
     void loadsDepartmentsDefaultsAndScrolling();
+    void everyControlNameInUseExists();
+    void startOfWorkShowsNoDateWithoutOne();
     void recordRoundTrip();
     void loadTrimsAndFillsWorkNumber();
     void closing_data();
@@ -184,6 +188,74 @@ void FrmYgEditTest::init()
 {
     Prompt::clearHistory();
     Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+}
+
+// Every control the window's code names, with the kind it asks for, is one
+// the window has: a misspelt name would give nothing and the action on it
+// would be lost without a word.
+void FrmYgEditTest::everyControlNameInUseExists()
+{
+    auto w = fresh();
+    const QHash<QString, QString> kinds = {{u"edit"_qs, u"QLineEdit"_qs},
+                                           {u"combo"_qs, u"QComboBox"_qs},
+                                           {u"date"_qs, u"QDateEdit"_qs},
+                                           {u"button"_qs, u"QPushButton"_qs}};
+    // edit("X"), combo(QStringLiteral("X")), ctl<QTimeEdit>(u"X"_qs), grid(...), control(...)
+    static const QRegularExpression use(
+        uR"re(\b(edit|combo|date|button|grid|control|shownText|setShownText|ctl<(\w+)>)\((?:QStringLiteral\()?u?"(\w+)")re"_qs);
+    QStringList missing;
+    int seen = 0;
+    const QDir dir(QStringLiteral(RECORDSHEET_DIR));
+    for (const QString &file : dir.entryList({u"*.cpp"_qs, u"*.h"_qs}, QDir::Files)) {
+        QFile f(dir.filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto it = use.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString how = m.captured(1);
+            const QString name = m.captured(3);
+            ++seen;
+            bool found = false;
+            if (how == u"grid")
+                found = w->grid(name) != nullptr;
+            else if (how == u"control" || how == u"shownText" || how == u"setShownText")
+                found = w->control(name) != nullptr || name == u"CmdKaH" || name == u"ImgZp";
+            else if (QWidget *c = w->control(name))
+                found = c->inherits(qPrintable(m.captured(2).isEmpty() ? kinds.value(how) : m.captured(2)));
+            if (!found)
+                missing << file + u": "_qs + m.captured(0);
+        }
+    }
+    QVERIFY(seen > 100);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"; "_qs)));
+}
+
+// A record without 参加工作 shows an empty picker, not today nor the date
+// of the employee shown before, and stores none.
+void FrmYgEditTest::startOfWorkShowsNoDateWithoutOne()
+{
+    auto w = fresh();
+    QDateEdit *start = w->date("Cjgz");
+    QCOMPARE(start->text(), QStringLiteral(" "));
+    w->SetYgxx(E("编号", "1") + E("参加工作", "2001-03-04"));
+    QCOMPARE(start->date(), QDate(2001, 3, 4));
+    QVERIFY(!w->edit("Yggl")->text().isEmpty());
+    w->SetYgxx(E("编号", "2") + E("姓名", "无日期"));
+    QCOMPARE(start->text(), QStringLiteral(" "));
+    QCOMPARE(w->shownText("Cjgz"), QString());
+    QCOMPARE(w->edit("Yggl")->text(), QString());
+    QString rec;
+    w->GetYgxx(rec);
+    QVERIFY(!rec.contains(QStringLiteral("参加工作")));
+    // A typed day that does not exist is refused and named; the picker keeps
+    // what it held.
+    QDateEdit *contract = w->date("Htsx");
+    contract->setDate(QDate(2024, 1, 1));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(contract, &in);
+    QTest::keyClicks(contract, "20260230");
+    QTRY_COMPARE(Prompt::last().text, QStringLiteral("合同生效：日期“2026-02-30”不存在，请重新输入！"));
+    QCOMPARE(contract->date(), QDate(2024, 1, 1));
 }
 
 std::unique_ptr<frmYgEdit> FrmYgEditTest::fresh()
@@ -795,11 +867,18 @@ void FrmYgEditTest::materialPanel()
     w->setShownText("Lysl", "2");
     w->setShownText("Lydj", "abc");
     w->edit("Ysbzj")->setText("100");
+    // A price that is no number is refused, named, and adds no issue.
+    w->AddWz_Click();
+    QCOMPARE(Prompt::last().text, QStringLiteral("单价“abc”不是有效的数字！"));
+    QCOMPARE(g.Rows(), 1);
+    w->setShownText("Lydj", "");
     w->AddWz_Click();
     QCOMPARE(g.Rows(), 2);
     QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("01"));
     QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("0.00"));
     QCOMPARE(g.TextMatrix(1, 13), QStringLiteral("管理员"));
+    // An issue still out has no settlement date, whatever the picker shows.
+    QCOMPARE(g.TextMatrix(1, 10), QString());
     QCOMPARE(log.last(), QStringLiteral("增加员工领用物资|物资：工作服，型号：XL，数量：2"));
     QCOMPARE(w->shownText("Lywz"), QString());
     QCOMPARE(w->shownText("YsbzjYe"), QStringLiteral("100.00"));
@@ -814,6 +893,7 @@ void FrmYgEditTest::materialPanel()
     QCOMPARE(log.size(), 1);
     w->ModWz_Click();
     QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("归还"));
+    QCOMPARE(g.TextMatrix(1, 10), w->date("Lyjsrq")->date().toString("yyyy-MM-dd"));
     QCOMPARE(log.last().left(12), QStringLiteral("修改员工领用物资结算信息"));
 
     g.setRow(1);

@@ -20,6 +20,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetrics>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -406,11 +408,11 @@ private slots:
         QString startDepartment;
         FrmYgxx::setEditorFactory(StandInFactory([&](StandInEditor &e) {
             startDepartment = e.Ygbm();
-            e.type(Employee(u"030"_qs, u"补部门"_qs, QString(), u"司机"_qs));
+            e.type(Employee(u"030"_qs, u"欧阳补部门之名"_qs, QString(), u"司机"_qs));
             e.closeEditor(true);
             WhenShownAgain(e, [&e, &shown] {
                 ++shown;
-                e.type(Employee(u"030"_qs, u"补部门"_qs, u"乙部"_qs, u"司机"_qs));
+                e.type(Employee(u"030"_qs, u"欧阳补部门之名"_qs, u"乙部"_qs, u"司机"_qs));
                 e.closeEditor(true);
             });
         }));
@@ -421,12 +423,16 @@ private slots:
         QCOMPARE(startDepartment, u"乙部"_qs);
         QCOMPARE(shown, 1);
         QCOMPARE(Prompt::history().at(Prompt::history().size() - 1).text, u"没有所在部门或员工编号，新员工信息没有保存！"_qs);
-        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"乙部"_qs, u"030"_qs), u"姓名"_qs), u"补部门"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"乙部"_qs, u"030"_qs), u"姓名"_qs), u"欧阳补部门之名"_qs);
         // The stored employee is the highlighted row, and the boxes name him.
         const int row = w.YgxxQd()->Row();
         QCOMPARE(w.YgxxQd()->TextMatrix(row, FindColumn(*w.YgxxQd(), u"编号"_qs)), u"030"_qs);
         QCOMPARE(w.TxtBh()->text(), u"030"_qs);
-        QCOMPARE(w.TxtXm()->text(), u"补部门"_qs);
+        QCOMPARE(w.TxtXm()->text(), u"欧阳补部门之名"_qs);
+        // The name column is fitted to the new name, not left cutting it.
+        const int nameCol = FindColumn(*w.YgxxQd(), u"姓名"_qs);
+        QVERIFY(w.YgxxQd()->ColWidth(nameCol) / 15
+                >= QFontMetrics(w.YgxxQd()->table()->font()).horizontalAdvance(u"欧阳补部门之名"_qs));
         QCOMPARE(env.log.last(), u"新增员工信息|员工部门:乙部,编号:030"_qs);
         // The tests after this one count 乙部 without him.
         QCOMPARE(ApiDeleteRecord(DetailFile(), u"乙部"_qs, u"030"_qs) | ApiDeleteRecord(BriefFile(), u"乙部"_qs, u"030"_qs),
@@ -448,6 +454,9 @@ private slots:
         w.CmdModify_Click();
         QCOMPARE(w.listedDepartment(), u"乙部"_qs);
         QVERIFY(Column(*w.YgxxQd(), u"编号"_qs).contains(u"004"_qs));
+        // The moved employee is the one chosen: row, boxes and edit agree.
+        QCOMPARE(w.YgxxQd()->TextMatrix(w.YgxxQd()->Row(), FindColumn(*w.YgxxQd(), u"编号"_qs)), u"004"_qs);
+        QCOMPARE(w.TxtBh()->text(), u"004"_qs);
         QVERIFY(ApiReadRecord(BriefFile(), u"丙部"_qs, u"004"_qs).contains(u"<ERROR>"_qs));
         QVERIFY(ApiReadRecord(DetailFile(), u"丙部"_qs, u"004"_qs).contains(u"<ERROR>"_qs));
         QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"乙部"_qs, u"004"_qs), u"所在部门"_qs), u"乙部"_qs);
