@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QMetaMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,6 +33,42 @@ public:
         executeDelayedItemsLayout();
         updateGeometries();
     }
+
+    // Composed text is taken when the grid's window takes typing. The item
+    // view asks the input method in only while an item editor is open, and
+    // drops it again when its model or current cell changes: this grid opens
+    // no editor, so the keys would reach the window as letters and never the
+    // input method.
+    void setTakesComposedText(bool on)
+    {
+        m_composed = on;
+        setAttribute(Qt::WA_InputMethodEnabled, on);
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled && m_composed)
+            return isEnabled();
+        return QTableWidget::inputMethodQuery(query);
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (m_composed && !testAttribute(Qt::WA_InputMethodEnabled))
+            setAttribute(Qt::WA_InputMethodEnabled, true);
+        return QTableWidget::event(e);
+    }
+
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        QTableWidget::currentChanged(current, previous);
+        if (m_composed)
+            setAttribute(Qt::WA_InputMethodEnabled, true);
+    }
+
+private:
+    bool m_composed = false;
 };
 
 // Draws fixed cells like the header and gives cells without an alignment of
@@ -772,6 +809,14 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FlexGrid::connectNotify(const QMetaMethod &signal)
+{
+    // A grid whose window takes its typed characters takes composed text.
+    if (signal == QMetaMethod::fromSignal(&FlexGrid::keyPress))
+        m_table->setTakesComposedText(true);
+    QWidget::connectNotify(signal);
 }
 
 void FlexGrid::inputMethod(QInputMethodEvent *event)

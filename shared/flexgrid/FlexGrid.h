@@ -159,6 +159,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
