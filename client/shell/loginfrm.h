@@ -70,6 +70,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -98,6 +99,8 @@ private:
     bool m_loginRunning = false;
     bool m_exiting = false;
     bool m_awayTold = false;
+    bool m_operatorsStale = false;
+    bool m_fillingOperators = false;
 };
 
 // The program's title, shown as the login window's caption.
