@@ -39,3 +39,16 @@ function(tessel_add_desktop_run name)
   set_tests_properties(${name}_desktop PROPERTIES TIMEOUT 180 LABELS desktop
     ENVIRONMENT "HOME=${home};XDG_RUNTIME_DIR=${home}/run;TMPDIR=${home}/tmp;TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# tessel_add_input_method_run(<test>)
+# The test program <test> once more on a desktop of its own with a real
+# Chinese input method (fcitx5 pinyin, shared/testsupport/with_input_method.sh),
+# as CTest test <test>_im; the program sees TESSEL_INPUT_METHOD set.
+function(tessel_add_input_method_run name)
+  add_test(NAME ${name}_im
+    COMMAND bash ${CMAKE_SOURCE_DIR}/shared/testsupport/on_desktop.sh
+      bash ${CMAKE_SOURCE_DIR}/shared/testsupport/with_input_method.sh $<TARGET_FILE:${name}>)
+  set(home ${CMAKE_BINARY_DIR}/testhome)
+  set_tests_properties(${name}_im PROPERTIES TIMEOUT 180 LABELS desktop
+    ENVIRONMENT "HOME=${home};XDG_RUNTIME_DIR=${home}/run;TMPDIR=${home}/tmp;TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -9,7 +9,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth socat poppler-utils fonts-wqy-microhei
   qt6-translations-l10n openbox x11-utils libxcb1-dev
-  dbus-daemon dbus-bin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
+  dbus-daemon dbus-bin fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 xdotool
 )
 
 missing=()

@@ -206,17 +206,40 @@ void loginfrm::tellUnreachable()
 
 void loginfrm::FillUserCombo()
 {
-    if (m_UserCmb->count() > 0)
+    // Filled once connected, and read again each time the window comes back
+    // for a re-login: an operator added meanwhile is offered too.
+    if ((m_UserCmb->count() > 0 && !m_operatorsStale) || m_fillingOperators)
         return;
+    // A nested tick would read the list again while this one waits.
+    m_fillingOperators = true;
+    QStringList names;
     for (int i = 1; i <= kMaxListedOperators; ++i) {
         const QString name = m_server.listOperators(i);
         if (name.isEmpty())
             break;
-        // A nested tick may have filled the list while this one waited.
-        if (i == 1 && m_UserCmb->count() > 0)
-            return;
-        m_UserCmb->addItem(name);
+        names << name;
     }
+    m_fillingOperators = false;
+    // A list that could not be read leaves the one shown, for the next tick.
+    if (names.isEmpty())
+        return;
+    m_operatorsStale = false;
+    QStringList shown;
+    for (int i = 0; i < m_UserCmb->count(); ++i)
+        shown << m_UserCmb->itemText(i);
+    if (shown == names)
+        return;
+    const QString current = m_UserCmb->currentText();
+    m_UserCmb->clear();
+    m_UserCmb->addItems(names);
+    if (const int at = m_UserCmb->findText(current); at >= 0)
+        m_UserCmb->setCurrentIndex(at);
+}
+
+void loginfrm::showEvent(QShowEvent *event)
+{
+    m_operatorsStale = true;
+    QWidget::showEvent(event);
 }
 
 void loginfrm::Logincmd_Click()

@@ -73,6 +73,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -104,6 +105,8 @@ private:
     bool m_exiting = false;
     bool m_awayTold = false;
     quint64 m_awayToldAttempt = 0;
+    bool m_operatorsStale = false;
+    bool m_fillingOperators = false;
 };
 
 // The program's title, shown as the login window's caption.

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QMetaMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,6 +33,42 @@ public:
         executeDelayedItemsLayout();
         updateGeometries();
     }
+
+    // Composed text is taken when the grid's window takes typing. The item
+    // view asks the input method in only while an item editor is open, and
+    // drops it again when its model or current cell changes: this grid opens
+    // no editor, so the keys would reach the window as letters and never the
+    // input method.
+    void setTakesComposedText(bool on)
+    {
+        m_composed = on;
+        setAttribute(Qt::WA_InputMethodEnabled, on);
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled && m_composed)
+            return isEnabled();
+        return QTableWidget::inputMethodQuery(query);
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (m_composed && !testAttribute(Qt::WA_InputMethodEnabled))
+            setAttribute(Qt::WA_InputMethodEnabled, true);
+        return QTableWidget::event(e);
+    }
+
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        QTableWidget::currentChanged(current, previous);
+        if (m_composed)
+            setAttribute(Qt::WA_InputMethodEnabled, true);
+    }
+
+private:
+    bool m_composed = false;
 };
 
 // Draws fixed cells like the header and gives cells without an alignment of
@@ -160,7 +197,12 @@ FlexGrid::FlexGrid(QWidget *parent)
     });
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    // Before the table: its model, going with it, would report a reset to
+    // a view whose table is half gone.
+    delete m_frozen;
+}
 
 QTableWidget *FlexGrid::table() const
 {
@@ -208,6 +250,8 @@ void FlexGrid::ensureHeaderItems()
         if (!m_table->horizontalHeaderItem(c))
             m_table->setHorizontalHeaderItem(c, new QTableWidgetItem);
     m_table->horizontalHeader()->setVisible(headerRows() > 0);
+    if (m_frozen)
+        updateFrozen();
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const
@@ -299,8 +343,85 @@ bool FlexGrid::setFixedCols(int cols)
         return false;
     m_fixedCols = cols;
     clampCursor();
+    updateFrozen();
     m_table->viewport()->update();
     return true;
+}
+
+void FlexGrid::updateFrozen()
+{
+    if (!m_frozen) {
+        if (m_fixedCols == 0)
+            return;
+        // A second view of the same cells, selection and drawing, over the
+        // table: the clicks on it are the table's clicks, its wheel and the
+        // table's scroll bar move both together.
+        m_frozen = new QTableView(m_table);
+        m_frozen->setObjectName(QStringLiteral("fixedColumns"));
+        m_frozen->setModel(m_table->model());
+        m_frozen->setSelectionModel(m_table->selectionModel());
+        m_frozen->setItemDelegate(m_table->itemDelegate());
+        m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_frozen->setSelectionMode(m_table->selectionMode());
+        m_frozen->setVerticalScrollMode(m_table->verticalScrollMode());
+        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setWordWrap(false);
+        m_frozen->setTabKeyNavigation(false);
+        m_frozen->verticalHeader()->hide();
+        m_frozen->verticalHeader()->setMinimumSectionSize(1);
+        m_frozen->horizontalHeader()->setMinimumSectionSize(0);
+        m_frozen->horizontalHeader()->setSectionsClickable(true);
+        m_frozen->horizontalHeader()->setHighlightSections(false);
+        m_frozen->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+        m_frozen->setFrameShape(QFrame::NoFrame);
+        m_frozen->setFocusPolicy(Qt::NoFocus);
+        m_frozen->setFocusProxy(m_table);
+        m_frozen->setStyleSheet(m_table->styleSheet());
+        connect(m_frozen, &QTableView::clicked, m_table,
+                [this](const QModelIndex &i) { emit m_table->cellClicked(i.row(), i.column()); });
+        connect(m_frozen, &QTableView::doubleClicked, m_table,
+                [this](const QModelIndex &i) { emit m_table->cellDoubleClicked(i.row(), i.column()); });
+        connect(m_frozen, &QTableView::pressed, m_table, [this] { m_table->setFocus(Qt::MouseFocusReason); });
+        connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, m_table->horizontalHeader(),
+                &QHeaderView::sectionClicked);
+        connect(m_frozen->horizontalHeader(), &QHeaderView::sectionDoubleClicked, m_table->horizontalHeader(),
+                &QHeaderView::sectionDoubleClicked);
+        connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_table->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, m_frozen, [this] { updateFrozen(); });
+        connect(m_table->horizontalHeader(), &QHeaderView::geometriesChanged, m_frozen, [this] { updateFrozen(); });
+        connect(m_table->verticalHeader(), &QHeaderView::sectionResized, m_frozen,
+                [this](int row, int, int size) { m_frozen->setRowHeight(row, size); });
+        connect(m_table->model(), &QAbstractItemModel::columnsInserted, m_frozen, [this] { updateFrozen(); });
+        connect(m_table->model(), &QAbstractItemModel::modelReset, m_frozen, [this] { updateFrozen(); });
+    }
+    if (m_fixedCols == 0) {
+        m_frozen->hide();
+        return;
+    }
+    int width = 0;
+    for (int c = 0; c < m_table->columnCount(); ++c) {
+        const bool fixed = c < m_fixedCols;
+        m_frozen->setColumnHidden(c, !fixed);
+        if (fixed) {
+            m_frozen->setColumnWidth(c, m_table->columnWidth(c));
+            width += m_table->isColumnHidden(c) ? 0 : m_table->columnWidth(c);
+        }
+    }
+    // Rows of their own height follow one by one (sectionResized above).
+    m_frozen->verticalHeader()->setDefaultSectionSize(m_table->verticalHeader()->defaultSectionSize());
+    QHeaderView *header = m_table->horizontalHeader();
+    m_frozen->horizontalHeader()->setVisible(header->isVisible());
+    m_frozen->horizontalHeader()->setFixedHeight(header->height());
+    m_frozen->setFont(m_table->font());
+    const int frame = m_table->frameWidth();
+    m_frozen->setGeometry(frame, frame, width,
+                          m_table->viewport()->height() + (header->isVisible() ? header->height() : 0));
+    m_frozen->verticalScrollBar()->setValue(m_table->verticalScrollBar()->value());
+    m_frozen->setVisible(width > 0);
 }
 
 void FlexGrid::clampCursor()
@@ -492,6 +613,8 @@ void FlexGrid::changeEvent(QEvent *event)
 void FlexGrid::updateDefaultRowHeight()
 {
     m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+    if (m_frozen)
+        updateFrozen();
 }
 
 int FlexGrid::ColWidth(int col) const
@@ -742,6 +865,8 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type t = event->type();
     if (watched == m_table && t == QEvent::FocusIn)
         emit gotFocus();
+    if (watched == m_table && t == QEvent::Resize && m_frozen)
+        updateFrozen();
     if (watched == m_table && t == QEvent::KeyPress) {
         const int key = keyAsciiOf(static_cast<QKeyEvent *>(event), m_tabBehavior == TabBehavior::Cells);
         if (key != 0) {
@@ -772,6 +897,14 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FlexGrid::connectNotify(const QMetaMethod &signal)
+{
+    // A grid whose window takes its typed characters takes composed text.
+    if (signal == QMetaMethod::fromSignal(&FlexGrid::keyPress))
+        m_table->setTakesComposedText(true);
+    QWidget::connectNotify(signal);
 }
 
 void FlexGrid::inputMethod(QInputMethodEvent *event)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QInputMethodEvent;
+class QTableView;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
@@ -159,6 +160,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -182,8 +184,13 @@ private:
     bool isFixedCell(int row, int col) const;
     void inputMethod(QInputMethodEvent *event);
     void showPreedit();
+    void updateFrozen();
 
     FlexGridTable *m_table = nullptr;
+    // The fixed columns drawn once more over the table's left edge, so they
+    // stay in view while the other columns scroll sideways; made when a grid
+    // first has fixed columns.
+    QTableView *m_frozen = nullptr;
     int m_rows = 2;
     int m_cols = 2;
     int m_fixedRows = 1;

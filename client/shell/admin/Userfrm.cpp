@@ -438,8 +438,11 @@ void Userfrm::CmdModify_Click()
         return;
     }
     const QString key = recordKeyOf(selected);
-    if (key.isEmpty())
+    // The file's own node or its item holds no operator to change.
+    if (key.isEmpty()) {
+        message(this, u"请先选择要修改内容的用户"_qs);
         return;
+    }
     if (UserID->text() != recordNameOf(key)) {
         message(this, u"如果要修改用户名，请删除重建！"_qs);
         return;
@@ -479,7 +482,13 @@ void Userfrm::CmdFile_Click()
     // way would leave the operator file part written.
     WaitScope scope(this);
     CmdFile->setEnabled(false);
-    if (SaveTree(m_file, *QEXTrVw) != 0) {
+    // The save reads the tree anew: the operator shown in the boxes stays
+    // the current one, so 更改设定 goes on working on him.
+    const QString current = selectedRecordKey();
+    const int saved = SaveTree(m_file, *QEXTrVw);
+    if (QTreeWidgetItem *node = QEXTrVw->node(current); node && QEXTrVw->currentItem() != node)
+        QEXTrVw->setCurrentItem(node);
+    if (saved != 0) {
         // What was not written stays marked in the tree for the next save.
         CmdFile->setEnabled(true);
         message(this, u"用户信息清单保存失败，请检查与服务器的连接后再保存！"_qs, u"错误"_qs);

@@ -480,6 +480,28 @@ private slots:
         QCOMPARE(m_log.at(1), u"修改用户信息|用户信息：操作员定义 CLERK"_qs);
     }
 
+    // After a save the operator in the boxes is still the one selected, and
+    // a change goes into his record; a selection outside any operator asks
+    // for one.
+    void aChangeAfterTheSaveGoesToTheSelectedOperator()
+    {
+        select(u"操作员定义 CLERK"_qs);
+        m_form->LoadSelectedOperator();
+        m_form->CmdFile_Click();
+        QCOMPARE(Prompt::last().text, u"用户信息清单已经保存成功！"_qs);
+        QCOMPARE(DatabaseTreeWidget::keyOf(m_form->QEXTrVw->currentItem()), u"操作员定义 CLERK"_qs);
+        m_form->UserName->setText(u"新职员"_qs);
+        m_form->CmdModify_Click();
+        QCOMPARE(Prompt::last().text, u"用户信息已经修改！退出前请注意执行保存操作！"_qs);
+        m_form->CmdFile_Click();
+        QCOMPARE(ClientGetTagValue(storedOperator(u"CLERK"_qs), u"姓名"_qs), u"新职员"_qs);
+
+        m_form->QEXTrVw->setCurrentItem(m_form->QEXTrVw->node(u"操作员定义"_qs));
+        Prompt::clearHistory();
+        m_form->CmdModify_Click();
+        QCOMPARE(Prompt::last().text, u"请先选择要修改内容的用户"_qs);
+    }
+
     // After the last: a save with the server gone says so and stays ready to
     // save again.
     void aSaveWithTheServerGoneSaysSo()

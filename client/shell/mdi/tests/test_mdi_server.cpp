@@ -7,6 +7,7 @@
 #include <Clock.h>
 #include <FileTransfer.h>
 #include <Prompt.h>
+#include <ServApiCommands.h>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -364,6 +365,24 @@ private slots:
         QCOMPARE(m.panel(3)->text(), u"中级用户"_qs);
         fake(u"frmCx"_qs)->busy = false;
         fake(u"frmCx"_qs)->close();
+    }
+
+    // An operator added on the server while the client runs is offered at
+    // the next re-login, and the one chosen before stays chosen.
+    void reloginOffersOperatorsAddedMeanwhile()
+    {
+        hideAllFeatures();
+        QVERIFY(rig.logIn(u"ADMIN"_qs, u"Adm-1"_qs));
+        QCOMPARE(rig.login->UserCmb()->findText(u"LATE"_qs), -1);
+        QCOMPARE(ApiModifyRecord(u"USER.QEX"_qs, u"操作员定义"_qs, u"LATE"_qs,
+                                 u"<姓名>后来者</姓名>\r\n<密码>Late-4</密码>\r\n<岗位码>部门信息\r\n</岗位码>\r\n"_qs),
+                 qint16(0));
+        rig.main().menuEntry(u"mLogin"_qs)->trigger();
+        QVERIFY(rig.login->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.login->UserCmb()->findText(u"LATE"_qs) >= 0, 5000);
+        QCOMPARE(rig.login->UserCmb()->currentText(), u"ADMIN"_qs);
+        QVERIFY(rig.logIn(u"LATE"_qs, u"Late-4"_qs));
+        QCOMPARE(rig.login->UserName()->text(), u"后来者"_qs);
     }
 
     void closeToLoginKeepsWindows_data()

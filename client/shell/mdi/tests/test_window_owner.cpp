@@ -8,10 +8,10 @@
 #include "FakeFeature.h"
 #include "GateTable.h"
 
+#include <WindowManagerState.h>
+
 #include <QAction>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QWindow>
 
 namespace {
@@ -23,33 +23,6 @@ QList<TestOperator> operators()
         rights += r + u"\r\n"_qs;
     return {TestOperator{u"ADMIN"_qs, u"<姓名>管理员</姓名>\r\n<密码>Adm-1</密码>\r\n<岗位码>"_qs + rights
                                           + u"</岗位码>\r\n"_qs}};
-}
-
-QString xprop(const QStringList &args)
-{
-    QProcess p;
-    p.start(u"xprop"_qs, args);
-    if (!p.waitForFinished(5000))
-        return QString();
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-// The window the property names, 0 for none.
-quint64 TransientFor(const QWidget &w)
-{
-    const QString out = xprop({u"-id"_qs, QString::number(w.winId()), u"WM_TRANSIENT_FOR"_qs});
-    const QRegularExpressionMatch m = QRegularExpression(u"window id # (0x[0-9a-f]+)"_qs).match(out);
-    return m.hasMatch() ? m.captured(1).toULongLong(nullptr, 16) : 0;
-}
-
-// The managed windows from bottom to top, as openbox stacks them.
-QList<quint64> Stacking()
-{
-    const QString out = xprop({u"-root"_qs, u"_NET_CLIENT_LIST_STACKING"_qs});
-    QList<quint64> ids;
-    for (const QRegularExpressionMatch &m : QRegularExpression(u"0x[0-9a-f]+"_qs).globalMatch(out))
-        ids << m.captured(0).toULongLong(nullptr, 16);
-    return ids;
 }
 
 // The id openbox knows the window by: the client window itself.
@@ -114,7 +87,7 @@ private slots:
             QVERIFY(w);
             QVERIFY(QTest::qWaitForWindowExposed(w));
             const quint64 expected = owned ? Id(m) : 0;
-            QTRY_COMPARE_WITH_TIMEOUT(TransientFor(*w), expected, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(TransientFor(Id(*w)), expected, 5000);
             // Another program's window over everything, then the operator
             // brings the main window to the front.
             QWidget other;

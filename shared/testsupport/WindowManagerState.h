@@ -1,0 +1,36 @@
+#pragma once
+
+// What the window manager of a desktop run holds about the windows, read
+// with xprop as an operator's tools would see it.
+#include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+inline QString XProp(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), args);
+    if (!p.waitForFinished(5000))
+        return QString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// The window WM_TRANSIENT_FOR names for the window `id`, 0 for none.
+inline quint64 TransientFor(quint64 id)
+{
+    const QString out = XProp({QStringLiteral("-id"), QString::number(id), QStringLiteral("WM_TRANSIENT_FOR")});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)")).match(out);
+    return m.hasMatch() ? m.captured(1).toULongLong(nullptr, 16) : 0;
+}
+
+// The managed windows from bottom to top, as the window manager stacks them.
+inline QList<quint64> Stacking()
+{
+    const QString out = XProp({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<quint64> ids;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(out))
+        ids << m.captured(0).toULongLong(nullptr, 16);
+    return ids;
+}
