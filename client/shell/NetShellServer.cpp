@@ -58,6 +58,16 @@ void NetShellServer::keepConnecting()
     ApiRequestConnection();
 }
 
+int NetShellServer::replyTimeoutMs() const
+{
+    return ResponseTimeoutMs();
+}
+
+void NetShellServer::setReplyTimeoutMs(int ms)
+{
+    SetResponseTimeoutMs(ms);
+}
+
 quint64 NetShellServer::failedAttempts() const
 {
     return Wck_comm::instance()->failedAttempts();

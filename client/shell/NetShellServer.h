@@ -30,6 +30,8 @@ public:
     bool serverAway() const override;
     void keepConnecting() override;
     quint64 failedAttempts() const override;
+    int replyTimeoutMs() const override;
+    void setReplyTimeoutMs(int ms) override;
     QString serverAddress() const override;
     void setConnectionWindowVisible(bool visible) override;
     void setTrace(bool on) override;

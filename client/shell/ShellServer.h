@@ -24,6 +24,9 @@ public:
     // Asks for a connection in the background when none stands (at most as
     // often as the connection allows); the caller does not wait for it.
     virtual void keepConnecting() {}
+    // How long a command waits for its reply, in ms (0: not known here).
+    virtual int replyTimeoutMs() const { return 0; }
+    virtual void setReplyTimeoutMs(int ms) { Q_UNUSED(ms); }
     // Attempts to reach the server that failed so far.
     virtual quint64 failedAttempts() const { return 0; }
     // The server the connection is pointed at, as "address:port".

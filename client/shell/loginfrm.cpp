@@ -27,6 +27,10 @@
 namespace {
 
 constexpr int kPollMs = 500;
+// The exit record's commands wait at most this long each: the program ends
+// within two seconds of 退出 even when the server is slow to take them (the
+// record is then lost, as when the server is away).
+constexpr int kExitReplyWaitMs = 400;
 // The login list holds the first operators in the server's order; it is
 // filled once a run, so a long operator file does not slow every start.
 constexpr int kMaxListedOperators = 100;
@@ -374,8 +378,14 @@ void loginfrm::Exit()
     if (m_exiting)
         return;
     m_exiting = true;
-    if (m_server.connected())
+    if (m_server.connected()) {
+        const int wait = m_server.replyTimeoutMs();
+        if (wait > kExitReplyWaitMs)
+            m_server.setReplyTimeoutMs(kExitReplyWaitMs);
         SaveLogRec(QStringLiteral("退出系统"), QString());
+        if (wait > kExitReplyWaitMs)
+            m_server.setReplyTimeoutMs(wait);
+    }
     WorkFolder::removeTemporaryPhotos();
     if (m_exitProgram)
         m_exitProgram();

@@ -93,8 +93,20 @@ private slots:
     // 退出 while a window waits for a reply the server is slow to give: the
     // program ends within two seconds (the child says so by its status) and
     // the server, which takes the exit record at once, has it.
+    void exitDuringAWait_data()
+    {
+        // The relay holds the reply to 用户管理's first read; held too: every
+        // reply after it, the exit record's included.
+        QTest::addColumn<bool>("slowAfter");
+        QTest::addColumn<int>("exitRecords");
+        QTest::newRow("the server takes the exit record") << false << 1;
+        QTest::newRow("the server is slow to take it") << true << 0;
+    }
+
     void exitDuringAWait()
     {
+        QFETCH(bool, slowAfter);
+        QFETCH(int, exitRecords);
         ServerFixture server;
         QVERIFY(server.writeText(u"USER.QEX"_qs, kOperators));
         QVERIFY(server.start());
@@ -108,14 +120,14 @@ private slots:
             const bool userFile = GbkCodec::decode(bytes).contains(u"<命令>获取用户文件名</命令>"_qs);
             if (userFile)
                 ++userFileReads;
-            relay.setDelay(userFile && userFileReads == 2 ? 20000 : 0);
+            relay.setDelay((userFile && userFileReads == 2) || (slowAfter && userFileReads >= 2) ? 20000 : 0);
         });
         RunChild(relay.port(), u"wait-exit"_qs);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(userFileReads, 2);
         const int exits = LogEntries(server, u"退出系统"_qs);
-        QCOMPARE(exits, 1);
+        QCOMPARE(exits, exitRecords);
     }
 };
 
