@@ -105,13 +105,10 @@ QString ListingGaps::CutNotice(const QStringList &departments, int most)
 
 void ListingGaps::tell(int most, QWidget *owner) const
 {
-    QStringList lines;
     if (!m_cut.isEmpty())
-        lines << CutNotice(m_cut, most);
+        Prompt::show(CutNotice(m_cut, most), u"提示"_qs, Prompt::Ok, Prompt::Information, owner);
     if (m_failed)
-        lines << kReadFailedNotice;
-    if (!lines.isEmpty())
-        Prompt::show(lines.join(u"\n"_qs), u"提示"_qs, Prompt::Ok, Prompt::Information, owner);
+        TellReadFailed();
 }
 
 QString PartTimeName(const QString &department)

@@ -125,15 +125,14 @@ private slots:
         FrmYgxx w;
         server.stop();
         Prompt::clearHistory();
+        env.messages.clear();
         w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
         w.ComBm_Click();
         QCOMPARE(w.YgxxQd()->Rows(), 1);
-        // Once, after the connection's own word.
-        int told = 0;
+        // Once, in the prompt window, beside the connection's own word.
+        QCOMPARE(env.messages, QStringList{kReadFailedTitle + u':' + kReadFailedNotice});
         for (const Prompt::Shown &s : Prompt::history())
-            told += s.text == kReadFailedNotice;
-        QCOMPARE(told, 1);
-        QCOMPARE(Prompt::last().text, kReadFailedNotice);
+            QVERIFY(s.text != kReadFailedNotice);
     }
 };
 

@@ -224,7 +224,9 @@ private slots:
         QTest::addColumn<bool>("told");
         // 丙部: one of its own, three part-time from 甲部.
         QTest::newRow("all read") << QString() << QString() << QString() << 4 << false;
-        QTest::newRow("a record unreadable") << u"缓冲读取记录"_qs << u"访问错误"_qs << u"<记录>201"_qs << 3 << true;
+        // However the department's records are read: the item whole or one by one.
+        QTest::newRow("a record unreadable") << u"读取记录|缓冲读取记录"_qs << u"访问错误"_qs << u"|<记录>201"_qs << 3
+                                             << true;
         QTest::newRow("the record list fails") << u"记录清单"_qs << u"访问错误"_qs << QString() << 3 << true;
         QTest::newRow("the part-time query fails") << u"字段查找"_qs << u"访问错误"_qs << QString() << 1 << true;
         QTest::newRow("the department is not there") << u"记录清单"_qs << u"指定的项目不存在"_qs << QString() << 3
@@ -245,12 +247,21 @@ private slots:
             w.show();
             w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"丙部"_qs));
             env.messages.clear();
-            relay.failCommand(command, error, contains);
+            // Each command word of the row with its own text to look for.
+            const QStringList words = command.split(u'|');
+            const QStringList texts = contains.split(u'|');
+            relay.setRule([=](const QString &request) {
+                for (qsizetype i = 0; i < words.size(); ++i)
+                    if (!words[i].isEmpty() && request.contains(u"<命令>"_qs + words[i] + u"</命令>"_qs)
+                        && request.contains(texts.value(i)))
+                        return error;
+                return QString();
+            });
             w.ComBm_Click();
             relay.passAll();
             QCOMPARE(w.YgxxQd()->Rows() - 1, rows);
             QCOMPARE(env.messages, told ? QStringList{kReadFailedTitle + u':' + kReadFailedNotice} : QStringList());
-            QCOMPARE(relay.answered(command) >= 1, !command.isEmpty());
+            QCOMPARE(relay.answered() >= 1, !command.isEmpty());
         }
         relay.dropAll();
         QCOMPARE(ConnectAndLogIn(server.port(), u"ADMIN"_qs, u"pw"_qs), QString());
