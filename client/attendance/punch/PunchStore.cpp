@@ -23,10 +23,22 @@ QDate PunchDate(const QString &Dqrq)
     return d.isValid() ? d : Clock::today();
 }
 
-bool RecordExists(const QString &file, const QString &key)
+enum class NameState { Free, Taken, Unknown };
+
+// A name whose read failed may be taken: the answer is unknown, and writing
+// under it could replace another station's punch.
+NameState NameHeld(const QString &file, const QString &key)
 {
     const QString reply = ApiReadRecord(file, kPunchItem, key);
-    return !reply.isEmpty() && !IsErrorReply(reply);
+    switch (ClassifyReply(reply)) {
+    case ReplyKind::Ok:
+        return reply.isEmpty() ? NameState::Free : NameState::Taken;
+    case ReplyKind::Missing:
+        return NameState::Free;
+    case ReplyKind::Failed:
+        break;
+    }
+    return NameState::Unknown;
 }
 
 // The seconds of the day whose name on `day` ("yyMMdd") is listed: a name is
@@ -80,8 +92,11 @@ QString PunchKey(const QString &Dqrq, const QString &Dqsj, int plus)
     return PunchDate(Dqrq).toString(QStringLiteral("yyMMdd")) + t.addSecs(plus).toString(QStringLiteral("HHmmss"));
 }
 
-QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dqsj, int plus, int *used)
+QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dqsj, int plus, int *used,
+                     bool *failed)
 {
+    if (failed)
+        *failed = false;
     // A day has 86400 names; past them the last one tried is given back and
     // the write reports what became of it.
     // A listed name is taken; one not listed is still asked for, since
@@ -103,6 +118,7 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
                          .arg(s % 60, 2, 10, QLatin1Char('0'));
     };
     QString key;
+    NameState state = NameState::Free;
     if (time.isValid() && date.isValid()) {
         // The listed names are passed over as seconds: only a name not listed
         // is made and asked for.
@@ -115,7 +131,7 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
                 ++n;
             }
             key = keyAt(plus);
-            if (n >= 86400 || !RecordExists(file, key))
+            if (n >= 86400 || (state = NameHeld(file, key)) != NameState::Taken)
                 break;
             ++plus;
             ++n;
@@ -123,11 +139,19 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
     } else {
         const QSet<QString> names(listed.begin(), listed.end());
         key = keyAt(plus);
-        for (int n = 0; n < 86400 && (names.contains(key) || RecordExists(file, key)); ++n)
+        for (int n = 0; n < 86400; ++n) {
+            if (!names.contains(key) && (state = NameHeld(file, key)) != NameState::Taken)
+                break;
             key = keyAt(++plus);
+        }
     }
     if (used)
         *used = plus;
+    if (state == NameState::Unknown) {
+        if (failed)
+            *failed = true;
+        return {};
+    }
     return key;
 }
 
@@ -148,8 +172,11 @@ qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &D
 {
     const auto attempt = [&](const QString &file) -> qint16 {
         int plus = 0;
-        key = FreePunchKey(file, Dqrq, Dqsj, 0, &plus);
+        bool unknown = false;
+        key = FreePunchKey(file, Dqrq, Dqsj, 0, &plus, &unknown);
         for (int n = 0; n < kStoreKeyAttempts; ++n) {
+            if (unknown)
+                return 1;
             qint16 rc = ApiCreateRecord(file, kPunchItem, key, text);
             if (rc != 0)
                 rc = ApiModifyRecord(file, kPunchItem, key, text);
@@ -165,7 +192,7 @@ qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &D
             const QString back = ApiReadRecord(file, kPunchItem, key);
             if (back.isEmpty() || IsErrorReply(back) || SameRecordText(back, text))
                 return 0;
-            key = FreePunchKey(file, Dqrq, Dqsj, plus + 1, &plus);
+            key = FreePunchKey(file, Dqrq, Dqsj, plus + 1, &plus, &unknown);
         }
         return 1;
     };

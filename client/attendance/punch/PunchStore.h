@@ -30,9 +30,10 @@ inline const QString kAbsenceItem = QStringLiteral("缺勤记录");
 // the time part; the date part stays, so 23:59:59 + 1 gives 000000.
 QString PunchKey(const QString &Dqrq, const QString &Dqsj, int plus);
 // The first key from `plus` on that the item does not hold yet; `used`
-// receives the seconds added.
+// receives the seconds added. When a name could not be read "" comes back and
+// `failed` is set: whether that name is free is unknown.
 QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dqsj, int plus = 0,
-                     int *used = nullptr);
+                     int *used = nullptr, bool *failed = nullptr);
 
 // The record of a punch row: one field per column header, the running
 // number and the record name left out, empty cells adding nothing.

@@ -10,6 +10,7 @@
 #include <Wck_comm.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <QTest>
 
 class TestPunchRegistration : public QObject
@@ -60,7 +61,7 @@ private slots:
         QTest::newRow("date") << QStringList{u"读取日期"_qs} << none << true << u"常规"_qs;
         // Without the brief record no period is known: 加班, as for an
         // employee without periods.
-        QTest::newRow("brief record") << QStringList{u"读取记录"_qs} << none << true << u"加班"_qs;
+        QTest::newRow("brief record") << QStringList{u"读取记录+YgJmxx"_qs} << none << true << u"加班"_qs;
         QTest::newRow("photo upload") << QStringList{u"上传文件"_qs} << none << false << u"常规"_qs;
         QTest::newRow("create, then modify stores") << QStringList{u"创建记录"_qs} << none << true << u"常规"_qs;
         // Both replies lost after the server took the write: the record is
@@ -70,6 +71,10 @@ private slots:
         // A day-file folder the server refuses: neither write stores it.
         QTest::newRow("writes refused") << QStringList{u"refused"_qs} << int(PunchFailure::NotStored) << true
                                         << QString();
+        // Whether the name is free is unknown when its read fails: writing
+        // there could replace another station's punch, so nothing is written.
+        QTest::newRow("free-name read") << QStringList{u"读取记录+上班记录"_qs} << int(PunchFailure::NotStored)
+                                        << true << QString();
     }
     void serverFailingAtEachStep()
     {
@@ -77,14 +82,20 @@ private slots:
         QFETCH(int, failure);
         QFETCH(bool, photo);
         QFETCH(QString, method);
-        QList<QByteArray> commands;
-        for (const QString &c : failing)
-            commands << GbkCodec::encode(u"<命令>"_qs + c + u"</命令>"_qs);
+        // "command+text" fails the command's requests that also hold the text.
+        QList<QList<QByteArray>> commands;
+        for (const QString &c : failing) {
+            const QStringList parts = c.split(u'+');
+            QList<QByteArray> all{GbkCodec::encode(u"<命令>"_qs + parts.first() + u"</命令>"_qs)};
+            for (qsizetype k = 1; k < parts.size(); ++k)
+                all << GbkCodec::encode(parts.at(k));
+            commands << all;
+        }
         relay->setDelay(0);
         relay->onRequest([&](const QByteArray &bytes) {
             bool fails = false;
-            for (const QByteArray &c : commands)
-                fails = fails || bytes.contains(c);
+            for (const QList<QByteArray> &all : commands)
+                fails = fails || std::all_of(all.begin(), all.end(), [&](const QByteArray &c) { return bytes.contains(c); });
             relay->setDelay(fails ? 1500 : 0);
         });
         SetResponseTimeoutMs(600);
@@ -112,6 +123,9 @@ private slots:
         const QString rec = ApiReadRecord(file, kPunchItem, out.key);
         if (out.failure == PunchFailure::NotStored) {
             QVERIFY(IsErrorReply(rec));
+            // Under no name at all: the still of this row is unique.
+            for (const QString &name : ApiListAllRecords(file, kPunchItem))
+                QVERIFY(ClientGetTagValue(ApiReadRecord(file, kPunchItem, name), u"照片"_qs) != out.photo);
             return;
         }
         QVERIFY2(!ReplyIsFailure(rec) && !rec.isEmpty(), qPrintable(rec));
