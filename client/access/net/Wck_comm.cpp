@@ -307,6 +307,7 @@ void Wck_comm::Timer2_Timer()
 void Wck_comm::Wck_Connect()
 {
     m_channel = ++g_channels;
+    m_channelAnswered = false;
     m_attempt.invalidate();
     m_failed.invalidate();
     m_awayTold = false;
@@ -318,6 +319,11 @@ void Wck_comm::Wck_Close()
 {
     if (m_closingOurselves)
         return;
+    // A peer that takes the connection and closes it before any answer (a
+    // relay or forwarder whose server is away) is a server not reached: the
+    // driver keeps trying, as after a refused connection.
+    if (!m_channelAnswered)
+        attemptFailed();
     setConnectionState(QStringLiteral("0"));
     TraceLog(QStringLiteral("连接关闭: ") + addressText());
 }
@@ -346,6 +352,7 @@ void Wck_comm::Wck_DataArrival(qint64 bytesTotal)
         TraceLog(QStringLiteral("收到数据") + QString::number(bytes.size()) + QStringLiteral("字节"));
         AppendTraceText(Recv, t);
     }
+    m_channelAnswered = true;
     m_ring.file(t);
     Timer2->Tag.clear();
     noteActivity();

@@ -159,6 +159,8 @@ private:
     quint64 m_failedAttempts = 0;
     quint64 m_awayToldAt = 0;
     bool m_closingOurselves = false;
+    // A byte came on the channel since it was connected.
+    bool m_channelAnswered = false;
     quint64 m_activity = 0;
     quint64 m_channel = 0;
 };

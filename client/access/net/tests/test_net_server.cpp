@@ -10,6 +10,7 @@
 #include <Clock.h>
 #include <LoginDigest.h>
 #include <Prompt.h>
+#include <DelayRelay.h>
 #include <ErrorReplyRelay.h>
 #include <ServerFixture.h>
 #include <TagText.h>
@@ -49,6 +50,7 @@ private slots:
     void startedBeforeServer();
     void serverRestarts();
     void sessionSurvivesARestart();
+    void sessionSurvivesARestartThroughARelay();
     void refusedReloginIsToldOnce();
     void loginLostOnAnOpenChannel();
     void awayToldAgainAtTheNextFailedAttempt();
@@ -331,6 +333,39 @@ void NetServerTest::sessionSurvivesARestart()
     QVERIFY(CreateFile("later.qex").contains("<SUCCESS>"));
     QCOMPARE(w->Send->toPlainText().count(QStringLiteral("<命令>登录</命令>")), 1);
     QCOMPARE(Prompt::history().size(), 1);
+}
+
+// As above, with the client's connection through a relay that holds each
+// reply a moment: the relay follows the server across its restart and the
+// client logs in again by itself, as on a direct connection.
+void NetServerTest::sessionSurvivesARestartThroughARelay()
+{
+    ServerFixture again;
+    QVERIFY(again.writeText("USER.QEX", kOperators));
+    const quint16 port = again.reservePort();
+    QVERIFY(again.start());
+    DelayRelay relay(port);
+    relay.setDelay(50);
+    QVERIFY(relay.listen() != 0);
+    Wck_comm *w = Wck_comm::instance();
+    w->setRetryGapMs(200);
+    ApiConnect("127.0.0.1", relay.port());
+    QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
+    QCOMPARE(ApiLogin("ADMIN", "pw中文"), qint16(kLoginAccepted));
+    int restored = 0;
+    SetSessionHandlers({[&](const QString &) { ++restored; }, {}});
+
+    for (int round = 1; round <= 2; ++round) {
+        again.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("0"), 5000);
+        QVERIFY(ReplyIsFailure(CreateFile("during.qex")));
+        QVERIFY(again.start());
+        QTRY_COMPARE_WITH_TIMEOUT(w->connectionState(), QStringLiteral("1"), 5000);
+        const QString reply = CreateFile(QStringLiteral("after%1.qex").arg(round));
+        QVERIFY2(reply.contains("<SUCCESS>"), qPrintable(reply));
+        QCOMPARE(restored, round);
+    }
+    QVERIFY(!QFileInfo::exists(again.path("during.qex")));
 }
 
 // The operator's password was changed while the server was away: the
