@@ -174,6 +174,11 @@ bool ServerFixture::start(int timeoutMs)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         const int started = startOnce(timeoutMs);
+        // A server restarts on the port it was configured for: whoever was
+        // pointed at it (a client, a relay in front of it) finds it there
+        // again. Kept bound while it is stopped, as a reserved port is.
+        if (started == 1)
+            m_portReserved = true;
         if (started >= 0)
             return started == 1;
     }

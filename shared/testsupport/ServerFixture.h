@@ -35,6 +35,7 @@ public:
     QString readText(const QString &relative) const;
 
     // Writes Tessel.CFG and starts the server; true once it accepts connections.
+    // A later start (a restart) takes the same port.
     bool start(int timeoutMs = 15000);
     void stop();
     bool running() const;

@@ -133,6 +133,10 @@ class TestDoorGate : public QObject
         // wait or a modal box took.
         QVERIFY2(latency < 2000, qPrintable(QString::number(latency)));
         QCOMPARE(driver->KsjlQd()->count(), lines + 1);
+        // The queue (every 2 s) and the card table (every 3 s) keep trying
+        // in the background while the server stays away: they tell nobody.
+        if (away)
+            QTest::qWait(7000);
         // Nobody is asked anything at the door; the punch the card made is
         // told once at most.
         for (const Prompt::Shown &s : Prompt::history())
@@ -156,20 +160,9 @@ class TestDoorGate : public QObject
         server.stop();
         relay->dropAll();
     }
-    // The server back with the operator's session, as the request core's
-    // re-login gives it to the program; straight to the server, the last use
-    // of the relay is over.
-    bool serverBack()
-    {
-        if (!server.start())
-            return false;
-        return QTest::qWaitFor(
-            [this] {
-                return ApiConnect(u"127.0.0.1"_qs, server.port()) == 0
-                    && ApiLogin(u"ADMIN"_qs, u"pw"_qs) == kLoginAccepted;
-            },
-            10000);
-    }
+    // The server back; the client finds it through the relay and logs in
+    // again by itself, nobody at the keyboard.
+    bool serverBack() { return server.start(); }
 
 private slots:
     void initTestCase()
