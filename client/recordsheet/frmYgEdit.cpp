@@ -557,6 +557,11 @@ bool frmYgEdit::amountsStorable()
         box->setFocus();
         return false;
     }
+    // A focus-out shows an expression's value, but the box holding the text
+    // need not have had the focus (a window never activated, a text put in
+    // from elsewhere): the save stores the value either way.
+    Ysbzj_LostFocus();
+    Ysje_LostFocus();
     return true;
 }
 

@@ -238,7 +238,7 @@ private slots:
         ModifyThroughTheList();
         QVERIFY(ran);
         const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
-        QCOMPARE(ClientGetTagValue(stored, u"应收保证金"_qs), u"510"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"应收保证金"_qs), u"510.00"_qs);
         QCOMPARE(ClientGetTagValue(stored, u"已收保证金"_qs), u"450.00"_qs);
         QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"60.00"_qs);
     }
@@ -258,6 +258,10 @@ private slots:
                     keptOpen = editor->isVisible();
                     told = Prompt::last().text;
                     storedMeanwhile = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+                    // The mended text comes while another box has the focus,
+                    // so no focus-out of the deposit box shows its value: the
+                    // save stores the value all the same.
+                    editor->edit(u"YgXm"_qs)->setFocus();
                     editor->edit(u"Ysje"_qs)->setText(u"50"_qs);
                     Prompt::scriptAnswers({Prompt::Yes});
                     editor->close();
