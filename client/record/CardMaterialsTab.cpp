@@ -70,14 +70,16 @@ bool frmManRecord::materialRequired()
         return false;
     }
     // A quantity or a price that is no number would store a made-up amount.
-    for (const auto &[control, field] : {std::pair{u"Lysl"_qs, u"数量"_qs}, std::pair{u"Lydj"_qs, u"单价"_qs}}) {
-        const QString problem = NotAnAmount(field, inputText(control));
-        if (!problem.isEmpty()) {
-            message(problem, u"提示"_qs);
-            return false;
-        }
-    }
-    return true;
+    return amountsGiven({{u"数量"_qs, inputText(u"Lysl"_qs)}, {u"单价"_qs, inputText(u"Lydj"_qs)}});
+}
+
+bool frmManRecord::amountsGiven(const QList<std::pair<QString, QString>> &fieldTexts)
+{
+    const QString problem = FirstNotAnAmount(fieldTexts);
+    if (problem.isEmpty())
+        return true;
+    message(problem, u"提示"_qs);
+    return false;
 }
 
 void frmManRecord::materialTotals(bool receivedOfEntries)

@@ -39,14 +39,11 @@ bool MaterialFieldsMissing(const frmYgEdit &w)
         return true;
     }
     // A quantity or a price that is no number would store a made-up amount.
-    for (const auto &[control, field] : {std::pair{"Lysl", u"数量"}, std::pair{"Lydj", u"单价"}}) {
-        const QString problem = NotAnAmount(QString::fromUtf16(field), w.shownText(QString::fromLatin1(control)));
-        if (!problem.isEmpty()) {
-            Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning);
-            return true;
-        }
-    }
-    return false;
+    const QString problem = FirstNotAnAmount({{QStringLiteral("数量"), w.shownText(QStringLiteral("Lysl"))},
+                                              {QStringLiteral("单价"), w.shownText(QStringLiteral("Lydj"))}});
+    if (!problem.isEmpty())
+        Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning);
+    return !problem.isEmpty();
 }
 
 } // namespace

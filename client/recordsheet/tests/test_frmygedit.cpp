@@ -118,6 +118,8 @@ private slots:
     void typedMaterialNameMakesOneRow();
     void inCellEditing();
     void materialPanel();
+    void welfareNonAmountRefused_data();
+    void welfareNonAmountRefused();
     void entryPanels_data();
     void entryPanels();
     void depositFields();
@@ -850,6 +852,40 @@ void FrmYgEditTest::inCellEditing()
     QCOMPARE(ClientGetTagValue(ClientGetTagValue(family, QStringLiteral("01")), QStringLiteral("关系")), QString());
     QCOMPARE(ClientGetTagValue(ClientGetTagValue(family, QStringLiteral("02")), QStringLiteral("关系")),
              QStringLiteral("父親"));
+}
+
+// Each amount of the welfare panel that holds no amount is refused, named,
+// and adds no entry.
+void FrmYgEditTest::welfareNonAmountRefused_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("base") << "Fljs" << "工资基数" << "五十";
+    QTest::newRow("employer rate") << "Fldw" << "单位比例" << "二成";
+    QTest::newRow("own rate") << "Flgr" << "个人比例" << "8%";
+    QTest::newRow("employer share") << "FldwJe" << "单位负担" << "六百";
+    QTest::newRow("own share") << "FlgrJe" << "个人负担" << "x";
+    QTest::newRow("total") << "Flhj" << "合计" << "1e999";
+}
+
+void FrmYgEditTest::welfareNonAmountRefused()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    auto w = fresh();
+    w->setShownText("Flzl", "养老保险");
+    w->setShownText("Flzt", "已办理");
+    w->setShownText("Fljs", "3000");
+    w->setShownText("Fldw", "20");
+    w->setShownText("Flgr", "8");
+    w->setShownText(control, text);
+    const int rows = w->grid("Flqd")->Rows();
+    w->AddFl_Click();
+    QCOMPARE(Prompt::last().text, field + QStringLiteral("“") + text + QStringLiteral("”不是有效的数字！"));
+    QCOMPARE(w->grid("Flqd")->Rows(), rows);
+    QCOMPARE(w->shownText("Flzl"), QStringLiteral("养老保险"));
 }
 
 void FrmYgEditTest::materialPanel()
