@@ -5,6 +5,7 @@
 #include "RecordRules.h"
 
 #include <RecordFields.h>
+#include <WaitScope.h>
 
 #include <CommonSub.h>
 #include <FlexGrid.h>
@@ -106,6 +107,8 @@ void frmManRecord::AddWz_Click()
 {
     if (!materialRequired())
         return;
+    // The log row waits: no second click nor a close reaches the card meanwhile.
+    WaitScope scope(this);
     setInputText(u"Lyje"_qs, RecordRules::MaterialAmount(inputText(u"Lysl"_qs), inputText(u"Lydj"_qs)));
     FlexGrid &g = *grid(u"WzQd"_qs);
     appendPanelRow(g, kMaterialInputs);
@@ -128,6 +131,7 @@ void frmManRecord::DelWz_Click()
     FlexGrid &g = *grid(u"WzQd"_qs);
     if (!hasEntries(g) || !isEntryRow(g, g.Row()))
         return;
+    WaitScope scope(this);
     copyRowToInputs(g, g.Row(), kMaterialInputs, {});
     removeMovingRow(g, g.Row());
     // The boxes now hold the deleted entry, whose deposit went with it: what
@@ -151,6 +155,7 @@ void frmManRecord::ModWz_Click()
     if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
         != Prompt::Yes)
         return;
+    WaitScope scope(this);
     writePanelRow(g, row, kMaterialInputs);
     materialTotals();
     AutoFitColumns(g, this);
