@@ -241,10 +241,15 @@ void FrmYgWz::closeEvent(QCloseEvent *event)
 
 void FrmYgWz::CmdPrint_Click()
 {
+    // The print and its log row wait: a query run meanwhile would log another
+    // count than the one printed.
+    WaitScope scope(this);
+    const QString printed =
+        QStringLiteral("共有:") + QString::number(m_WzxxQd->Rows() - 1) + QStringLiteral("条信息打印或显示");
     CmnGrd::instance().CmnGrdPrint(*m_WzxxQd, QStringLiteral("员工物资信息清单"));
-    m_env.SaveLogRec(QStringLiteral("执行员工物资清单打印功能"),
-                     QStringLiteral("共有:") + QString::number(m_WzxxQd->Rows() - 1)
-                         + QStringLiteral("条信息打印或显示"));
+    if (scope.gone())
+        return;
+    m_env.SaveLogRec(QStringLiteral("执行员工物资清单打印功能"), printed);
 }
 
 void FrmYgWz::Scancmd_Click()

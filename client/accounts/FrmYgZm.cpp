@@ -597,18 +597,20 @@ void FrmYgZm::TjCmd_Click()
 
 void FrmYgZm::CmdPrint_Click()
 {
-    if (m_Tjfrm->isVisibleTo(this)) {
-        const QString title = QStringLiteral("部门：") + m_ComBm->currentText() + u' '
+    // The print and its log row wait: a query or a department picked meanwhile
+    // would put other rows under this title, or log another count.
+    WaitScope scope(this);
+    const bool statistics = m_Tjfrm->isVisibleTo(this);
+    const FlexGrid &grid = statistics ? *m_TjxxQd : *m_ZmxxQd;
+    const QString title = statistics
+        ? QStringLiteral("部门：") + m_ComBm->currentText() + u' '
             + m_CxStDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("至")
-            + m_CxEndDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 员工账目统计信息清单");
-        CmnGrd::instance().CmnGrdPrint(*m_TjxxQd, title);
-        m_env.SaveLogRec(QStringLiteral("执行员工账目统计清单打印功能"),
-                         QStringLiteral("共有:") + QString::number(m_TjxxQd->Rows() - 1)
-                             + QStringLiteral("条信息打印或显示"));
+            + m_CxEndDate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 员工账目统计信息清单")
+        : QStringLiteral("员工账目信息清单");
+    const QString printed = QStringLiteral("共有:") + QString::number(grid.Rows() - 1) + QStringLiteral("条信息打印或显示");
+    CmnGrd::instance().CmnGrdPrint(grid, title);
+    if (scope.gone())
         return;
-    }
-    CmnGrd::instance().CmnGrdPrint(*m_ZmxxQd, QStringLiteral("员工账目信息清单"));
-    m_env.SaveLogRec(QStringLiteral("执行员工账目清单打印功能"),
-                     QStringLiteral("共有:") + QString::number(m_ZmxxQd->Rows() - 1)
-                         + QStringLiteral("条信息打印或显示"));
+    m_env.SaveLogRec(statistics ? QStringLiteral("执行员工账目统计清单打印功能") : QStringLiteral("执行员工账目清单打印功能"),
+                     printed);
 }

@@ -5,6 +5,7 @@
 #include "RecordRules.h"
 
 #include <RecordFields.h>
+#include <WaitScope.h>
 
 #include <CommonSub.h>
 #include <FlexGrid.h>
@@ -70,14 +71,16 @@ bool frmManRecord::materialRequired()
         return false;
     }
     // A quantity or a price that is no number would store a made-up amount.
-    for (const auto &[control, field] : {std::pair{u"Lysl"_qs, u"数量"_qs}, std::pair{u"Lydj"_qs, u"单价"_qs}}) {
-        const QString problem = NotAnAmount(field, inputText(control));
-        if (!problem.isEmpty()) {
-            message(problem, u"提示"_qs);
-            return false;
-        }
-    }
-    return true;
+    return amountsGiven({{u"数量"_qs, inputText(u"Lysl"_qs)}, {u"单价"_qs, inputText(u"Lydj"_qs)}});
+}
+
+bool frmManRecord::amountsGiven(const QList<std::pair<QString, QString>> &fieldTexts)
+{
+    const QString problem = FirstNotAnAmount(fieldTexts);
+    if (problem.isEmpty())
+        return true;
+    message(problem, u"提示"_qs);
+    return false;
 }
 
 void frmManRecord::materialTotals(bool receivedOfEntries)
@@ -104,6 +107,8 @@ void frmManRecord::AddWz_Click()
 {
     if (!materialRequired())
         return;
+    // The log row waits: no second click nor a close reaches the card meanwhile.
+    WaitScope scope(this);
     setInputText(u"Lyje"_qs, RecordRules::MaterialAmount(inputText(u"Lysl"_qs), inputText(u"Lydj"_qs)));
     FlexGrid &g = *grid(u"WzQd"_qs);
     appendPanelRow(g, kMaterialInputs);
@@ -126,6 +131,7 @@ void frmManRecord::DelWz_Click()
     FlexGrid &g = *grid(u"WzQd"_qs);
     if (!hasEntries(g) || !isEntryRow(g, g.Row()))
         return;
+    WaitScope scope(this);
     copyRowToInputs(g, g.Row(), kMaterialInputs, {});
     removeMovingRow(g, g.Row());
     // The boxes now hold the deleted entry, whose deposit went with it: what
@@ -149,6 +155,7 @@ void frmManRecord::ModWz_Click()
     if (Prompt::show(u"要修改该行信息吗?"_qs, u"请确认"_qs, Prompt::Yes | Prompt::No, Prompt::Question, this)
         != Prompt::Yes)
         return;
+    WaitScope scope(this);
     writePanelRow(g, row, kMaterialInputs);
     materialTotals();
     AutoFitColumns(g, this);

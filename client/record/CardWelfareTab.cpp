@@ -100,6 +100,15 @@ void frmManRecord::AddFl_Click()
         message(u"主要信息（福利种类，办理状态）不能有空白！"_qs);
         return;
     }
+    // The shares and the total are amounts of the base; a text that is none
+    // would stand in the list as if it were one.
+    if (!amountsGiven({{u"工资基数"_qs, inputText(u"Fljs"_qs)},
+                       {u"单位比例"_qs, inputText(u"Fldw"_qs)},
+                       {u"个人比例"_qs, inputText(u"Flgr"_qs)},
+                       {u"单位负担"_qs, inputText(u"FldwJe"_qs)},
+                       {u"个人负担"_qs, inputText(u"FlgrJe"_qs)},
+                       {u"合计"_qs, inputText(u"Flhj"_qs)}}))
+        return;
     FlexGrid &g = *grid(u"Flqd"_qs);
     appendPanelRow(g, kWelfareInputs);
     AutoFitColumns(g, this);

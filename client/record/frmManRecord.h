@@ -3,11 +3,13 @@
 #include "EmployeeRecord.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class DatePicker;
 class FlexGrid;
@@ -197,6 +199,9 @@ private:
     void materialTotals(bool receivedOfEntries = false);
     void materialLog(const QString &content);
     bool materialRequired();
+    // False, with the message naming it, when one of the (field, text) pairs
+    // holds no amount.
+    bool amountsGiven(const QList<std::pair<QString, QString>> &fieldTexts);
     // The texts the record is built from, 工号 filled from 编号 as the
     // build fills it, without touching the controls.
     EmployeeRecord::ControlTexts controlTexts() const;

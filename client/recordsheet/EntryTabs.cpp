@@ -8,6 +8,7 @@
 #include <CommonSub.h>
 #include <FlexGrid.h>
 #include <Prompt.h>
+#include <RecordFields.h>
 #include <RecordRules.h>
 
 #include <QLineEdit>
@@ -25,6 +26,7 @@ struct EntryPanel
     QList<const char *> columns;  // the controls written into columns 1, 2, ...
     QList<const char *> shown;    // the controls a picked entry fills, by column from 1; nullptr: none
     QList<const char *> cleared;  // emptied once the entry is added
+    QList<std::pair<const char *, const char16_t *>> amounts; // controls that must hold an amount, by field name
 };
 
 const EntryPanel kWelfare = {
@@ -35,6 +37,8 @@ const EntryPanel kWelfare = {
     // The amounts follow from the base and the rates.
     {"Flzl", "Flzt", "Flrq", "Fljs", "Fldw", "Flgr", nullptr, nullptr, nullptr, "Fljb"},
     {"Flzl", "Flzt"},
+    {{"Fljs", u"工资基数"}, {"Fldw", u"单位比例"}, {"Flgr", u"个人比例"}, {"FldwJe", u"单位负担"},
+     {"FlgrJe", u"个人负担"}, {"Flhj", u"合计"}},
 };
 
 const EntryPanel kRewards = {
@@ -70,7 +74,7 @@ QString Name(const char *control)
 }
 
 // Appends the panel's entry to its grid; false, with the message, when a
-// required control is empty.
+// required control is empty or an amount control holds no amount.
 bool AddEntry(frmYgEdit &w, const EntryPanel &panel)
 {
     for (const char *name : panel.required) {
@@ -78,6 +82,13 @@ bool AddEntry(frmYgEdit &w, const EntryPanel &panel)
             Prompt::show(QString::fromUtf16(panel.missing));
             return false;
         }
+    }
+    QList<std::pair<QString, QString>> amounts;
+    for (const auto &[control, field] : panel.amounts)
+        amounts.append({QString::fromUtf16(field), w.shownText(Name(control))});
+    if (const QString problem = FirstNotAnAmount(amounts); !problem.isEmpty()) {
+        Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, &w);
+        return false;
     }
     FlexGrid &g = *w.grid(Name(panel.grid));
     g.setRows(g.Rows() + 1);

@@ -9,6 +9,7 @@
 #include <RecordGrid.h>
 #include <RecordFields.h>
 #include <RecordRules.h>
+#include <WaitScope.h>
 
 #include <QLineEdit>
 
@@ -39,14 +40,11 @@ bool MaterialFieldsMissing(const frmYgEdit &w)
         return true;
     }
     // A quantity or a price that is no number would store a made-up amount.
-    for (const auto &[control, field] : {std::pair{"Lysl", u"数量"}, std::pair{"Lydj", u"单价"}}) {
-        const QString problem = NotAnAmount(QString::fromUtf16(field), w.shownText(QString::fromLatin1(control)));
-        if (!problem.isEmpty()) {
-            Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning);
-            return true;
-        }
-    }
-    return false;
+    const QString problem = FirstNotAnAmount({{QStringLiteral("数量"), w.shownText(QStringLiteral("Lysl"))},
+                                              {QStringLiteral("单价"), w.shownText(QStringLiteral("Lydj"))}});
+    if (!problem.isEmpty())
+        Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning);
+    return !problem.isEmpty();
 }
 
 } // namespace
@@ -99,6 +97,8 @@ void frmYgEdit::AddWz_Click()
 {
     if (MaterialFieldsMissing(*this))
         return;
+    // The log row waits: no second click nor a close reaches the sheet meanwhile.
+    WaitScope scope(this);
     Lysl_Change();
     FlexGrid &g = *grid(QStringLiteral("WzQd"));
     g.setRows(g.Rows() + 1);
@@ -122,6 +122,7 @@ void frmYgEdit::ModWz_Click()
     if (Prompt::show(QStringLiteral("要修改该行信息吗?"), QStringLiteral("请确认"), Prompt::Yes | Prompt::No,
                      Prompt::Question, this) != Prompt::Yes)
         return;
+    WaitScope scope(this);
     storeMaterialRow(row, QStringLiteral("修改员工领用物资结算信息"));
 }
 
@@ -161,6 +162,7 @@ void frmYgEdit::DelWz_Click()
     const int row = g.Row();
     if (g.Rows() < 2 || row < 1 || row >= g.Rows())
         return;
+    WaitScope scope(this);
     loadMaterialRow(row);
     if (g.Rows() == 2)
         g.setRows(1);

@@ -35,6 +35,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace SheetRecord;
 using namespace YgEditParts;
 
@@ -48,13 +51,16 @@ bool StartsWithoutDate(const QString &name)
     return name == u"Cjgz" || name == u"Fzsj" || name == u"Htsx" || name == u"Htjz";
 }
 
-// Of those, the pickers that show no date while they hold none, rather than a
-// day the operator would take for the employee's: the start of work and the
-// return from service. The day before the unknown birthday stands for it.
+// The pickers that show no date while they hold none, rather than a day the
+// operator would take for the employee's: the start of work, the return from
+// service, the joining of the party or league, the licence. The day before
+// the unknown birthday stands for it.
 const QDate kNoDate(1899, 12, 31);
+constexpr const char *kNoDatePickers[] = {"Cjgz", "Fzsj", "Dtsj", "Qzsj"};
 bool ShowsNoDate(const QString &name)
 {
-    return name == u"Cjgz" || name == u"Fzsj";
+    return std::any_of(std::begin(kNoDatePickers), std::end(kNoDatePickers),
+                       [&](const char *picker) { return name == QLatin1String(picker); });
 }
 
 } // namespace
@@ -144,7 +150,7 @@ void frmYgEdit::Form_Load()
 
     {
         const QScopedValueRollback loading(m_loadingRecord, true);
-        for (const char *d : {"Cjgz", "Fzsj"}) {
+        for (const char *d : kNoDatePickers) {
             QDateEdit *picker = date(QString::fromLatin1(d));
             picker->setMinimumDate(kNoDate);
             picker->setSpecialValueText(QStringLiteral(" "));
@@ -557,6 +563,11 @@ bool frmYgEdit::amountsStorable()
         box->setFocus();
         return false;
     }
+    // A focus-out shows an expression's value, but the box holding the text
+    // need not have had the focus (a window never activated, a text put in
+    // from elsewhere): the save stores the value either way.
+    Ysbzj_LostFocus();
+    Ysje_LostFocus();
     return true;
 }
 

@@ -141,3 +141,11 @@ QString NotAnAmount(const QString &field, const QString &text)
         return QString();
     return field + QStringLiteral("“") + text + QStringLiteral("”不是有效的数字！");
 }
+
+QString FirstNotAnAmount(const QList<std::pair<QString, QString>> &fieldTexts)
+{
+    for (const auto &[field, text] : fieldTexts)
+        if (QString problem = NotAnAmount(field, text); !problem.isEmpty())
+            return problem;
+    return QString();
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 // Top-level fields of an employee record. Several field names recur inside
 // the entries of its lists ("应收保证金" and "已收保证金" in every material
@@ -37,3 +40,6 @@ bool BookableAmount(const QString &text, qint64 &cents);
 // "" when the text is one (an empty text counts as 0); else the message that
 // names the field, for the windows that refuse it.
 QString NotAnAmount(const QString &field, const QString &text);
+// The message for the first of the (field, text) pairs whose text is no
+// amount; "" when every one is.
+QString FirstNotAnAmount(const QList<std::pair<QString, QString>> &fieldTexts);

@@ -4,6 +4,9 @@
 // be those of one undisturbed run, and the program must still be running.
 #include "AccountsTestEnv.h"
 #include "ClientLogin.h"
+#include "CmnGrd.h"
+#include "NetShellServer.h"
+#include "OperationLog.h"
 #include "DatabaseFiles.h"
 #include "DelayRelay.h"
 #include "ClientThroughRelay.h"
@@ -40,7 +43,7 @@ constexpr int kDelayMs = 150;
 // moments.
 const QRegularExpression kVoucherNumber(QStringLiteral("\\d{14}"));
 
-enum class Handler { Post, Statistics, DepositLoad, IssueSave, MaterialsLoad };
+enum class Handler { Post, Statistics, DepositLoad, IssueSave, MaterialsLoad, DepositPrint, MaterialsPrint };
 enum class Action { None, Close, PressAgain, OtherDepartment };
 
 using Outcome = WaitRunOutcome;
@@ -74,8 +77,10 @@ class TestAccountsWaits : public QObject
         // Enough answers for a second run of the handler, had it started.
         Prompt::scriptAnswers({Prompt::Yes, Prompt::Yes, Prompt::Yes});
 
+        NetShellServer net;
+        auto log = std::make_shared<OperationLog>(net, [] { return u"KqLogRec\\"_qs; }, [] { return u"管理员"_qs; });
         const bool deposit = handler == Handler::Post || handler == Handler::Statistics
-                             || handler == Handler::DepositLoad;
+                             || handler == Handler::DepositLoad || handler == Handler::DepositPrint;
         StaffWindow *w = deposit ? static_cast<StaffWindow *>(new FrmYgZm())
                                  : static_cast<StaffWindow *>(new FrmYgWz());
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -105,6 +110,15 @@ class TestAccountsWaits : public QObject
             choose(u"车间"_qs);
             zm->Tj_cmd_Click();
             start = again = zm->TjCmd();
+        } else if (handler == Handler::DepositPrint || handler == Handler::MaterialsPrint) {
+            // The printout itself is the preview's; what waits is its log row.
+            CmnGrd::instance().setPreview([] {});
+            // The log record goes to the server through the relay, as the
+            // program's shell writes it, so the handler waits for it.
+            m_env.onLog = [log](const QString &cz, const QString &bz) { log->SaveLogRec(cz, bz); };
+            choose(u"车间"_qs);
+            w->CmdPrint()->setEnabled(true);
+            start = again = w->CmdPrint();
         } else if (handler == Handler::IssueSave) {
             choose(u"车间"_qs);
             wz->WzFrm()->OpenFor(u"车间"_qs, u"001"_qs, u"张三"_qs);
@@ -141,6 +155,8 @@ class TestAccountsWaits : public QObject
             QTest::keyClick(w->ComBm(), Qt::Key_Down);
         }
         EndDelays(relay);
+        CmnGrd::instance().setPreview({});
+        m_env.onLog = {};
         out.windowGone = window.isNull();
         delete window.data();
         out.after = DatabaseFiles(server, kVoucherNumber);
@@ -173,6 +189,12 @@ private slots:
         QTest::newRow("issue save, closed at the read") << Handler::IssueSave << Action::Close << 1 << true;
         QTest::newRow("issue save, closed at the write") << Handler::IssueSave << Action::Close << 2 << true;
         QTest::newRow("issue save, pressed again") << Handler::IssueSave << Action::PressAgain << 1 << true;
+        // A print reads nothing; it logs what it printed.
+        for (Handler print : {Handler::DepositPrint, Handler::MaterialsPrint}) {
+            const char *name = print == Handler::DepositPrint ? "deposit" : "materials";
+            QTest::addRow("%s print, closed", name) << print << Action::Close << 1 << true;
+            QTest::addRow("%s print, pressed again", name) << print << Action::PressAgain << 1 << true;
+        }
         QTest::newRow("materials load, closed") << Handler::MaterialsLoad << Action::Close << 2 << false;
         QTest::newRow("materials load, another department")
             << Handler::MaterialsLoad << Action::OtherDepartment << 2 << false;

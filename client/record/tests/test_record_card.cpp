@@ -448,6 +448,38 @@ private slots:
         QCOMPARE(w->inputText(u"Flzl"_qs), u"养老保险金"_qs);
     }
 
+    // Each amount of the welfare panel that holds no amount is refused,
+    // named, and adds no entry.
+    void welfareNonAmountRefused_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("base") << u"Fljs"_qs << u"工资基数"_qs << u"五十"_qs;
+        QTest::newRow("employer rate") << u"Fldw"_qs << u"单位比例"_qs << u"二成"_qs;
+        QTest::newRow("own rate") << u"Flgr"_qs << u"个人比例"_qs << u"8%"_qs;
+        QTest::newRow("employer share") << u"FldwJe"_qs << u"单位负担"_qs << u"六百"_qs;
+        QTest::newRow("own share") << u"FlgrJe"_qs << u"个人负担"_qs << u"x"_qs;
+        QTest::newRow("total") << u"Flhj"_qs << u"合计"_qs << u"1e999"_qs;
+    }
+    void welfareNonAmountRefused()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        auto w = window();
+        w->setInputText(u"Flzl"_qs, u"养老保险金"_qs);
+        w->setInputText(u"Flzt"_qs, u"已办理"_qs);
+        w->setInputText(u"Fljs"_qs, u"3000"_qs);
+        w->setInputText(u"Fldw"_qs, u"20"_qs);
+        w->setInputText(u"Flgr"_qs, u"8"_qs);
+        w->setInputText(control, text);
+        w->AddFl_Click();
+        QCOMPARE(Prompt::last().text, field + u"“"_qs + text + u"”不是有效的数字！"_qs);
+        QCOMPARE(w->grid(u"Flqd"_qs)->Rows(), 1);
+        QCOMPARE(w->inputText(u"Flzl"_qs), u"养老保险金"_qs);
+    }
+
     void materials()
     {
         auto w = window();

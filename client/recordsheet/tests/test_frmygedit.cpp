@@ -99,6 +99,8 @@ private slots:
     void loadsDepartmentsDefaultsAndScrolling();
     void everyControlNameInUseExists();
     void startOfWorkShowsNoDateWithoutOne();
+    void conditionalDatesShowNoDateWithoutOne_data();
+    void conditionalDatesShowNoDateWithoutOne();
     void recordRoundTrip();
     void loadTrimsAndFillsWorkNumber();
     void closing_data();
@@ -118,6 +120,8 @@ private slots:
     void typedMaterialNameMakesOneRow();
     void inCellEditing();
     void materialPanel();
+    void welfareNonAmountRefused_data();
+    void welfareNonAmountRefused();
     void entryPanels_data();
     void entryPanels();
     void depositFields();
@@ -256,6 +260,43 @@ void FrmYgEditTest::startOfWorkShowsNoDateWithoutOne()
     QTest::keyClicks(contract, "20260230");
     QTRY_COMPARE(Prompt::last().text, QStringLiteral("合同生效：日期“2026-02-30”不存在，请重新输入！"));
     QCOMPARE(contract->date(), QDate(2024, 1, 1));
+}
+
+// The party or league date and the licence date of a record without them
+// show an empty picker, not today nor the date of the employee shown before,
+// and a save stores none even where the condition that keeps them holds.
+void FrmYgEditTest::conditionalDatesShowNoDateWithoutOne_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("conditionText");
+    QTest::newRow("party or league") << "Dtsj" << "入党团时间" << "政治面貌" << "党员";
+    QTest::newRow("licence") << "Qzsj" << "取证时间" << "驾驶技能" << "A1";
+}
+
+void FrmYgEditTest::conditionalDatesShowNoDateWithoutOne()
+{
+    QFETCH(QString, picker);
+    QFETCH(QString, field);
+    QFETCH(QString, condition);
+    QFETCH(QString, conditionText);
+    auto w = fresh();
+    QDateEdit *d = w->date(picker);
+    QCOMPARE(d->text(), QStringLiteral(" "));
+    w->SetYgxx(E("编号", "1") + E(condition, conditionText) + E(field, "2001-03-04"));
+    QCOMPARE(d->date(), QDate(2001, 3, 4));
+    w->SetYgxx(E("编号", "2") + E(condition, conditionText));
+    QCOMPARE(d->text(), QStringLiteral(" "));
+    QCOMPARE(w->shownText(picker), QString());
+    QString rec;
+    w->GetYgxx(rec);
+    QVERIFY(rec.contains(conditionText));
+    QVERIFY2(!rec.contains(field), qPrintable(rec));
+    // A date the operator picks is kept.
+    d->setDate(QDate(2010, 7, 1));
+    w->GetYgxx(rec);
+    QCOMPARE(ClientGetTagValue(rec, field), QStringLiteral("2010-07-01"));
 }
 
 std::unique_ptr<frmYgEdit> FrmYgEditTest::fresh()
@@ -850,6 +891,40 @@ void FrmYgEditTest::inCellEditing()
     QCOMPARE(ClientGetTagValue(ClientGetTagValue(family, QStringLiteral("01")), QStringLiteral("关系")), QString());
     QCOMPARE(ClientGetTagValue(ClientGetTagValue(family, QStringLiteral("02")), QStringLiteral("关系")),
              QStringLiteral("父親"));
+}
+
+// Each amount of the welfare panel that holds no amount is refused, named,
+// and adds no entry.
+void FrmYgEditTest::welfareNonAmountRefused_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("base") << "Fljs" << "工资基数" << "五十";
+    QTest::newRow("employer rate") << "Fldw" << "单位比例" << "二成";
+    QTest::newRow("own rate") << "Flgr" << "个人比例" << "8%";
+    QTest::newRow("employer share") << "FldwJe" << "单位负担" << "六百";
+    QTest::newRow("own share") << "FlgrJe" << "个人负担" << "x";
+    QTest::newRow("total") << "Flhj" << "合计" << "1e999";
+}
+
+void FrmYgEditTest::welfareNonAmountRefused()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    auto w = fresh();
+    w->setShownText("Flzl", "养老保险");
+    w->setShownText("Flzt", "已办理");
+    w->setShownText("Fljs", "3000");
+    w->setShownText("Fldw", "20");
+    w->setShownText("Flgr", "8");
+    w->setShownText(control, text);
+    const int rows = w->grid("Flqd")->Rows();
+    w->AddFl_Click();
+    QCOMPARE(Prompt::last().text, field + QStringLiteral("“") + text + QStringLiteral("”不是有效的数字！"));
+    QCOMPARE(w->grid("Flqd")->Rows(), rows);
+    QCOMPARE(w->shownText("Flzl"), QStringLiteral("养老保险"));
 }
 
 void FrmYgEditTest::materialPanel()

@@ -3,6 +3,7 @@
 #include "StaffTestSupport.h"
 
 #include <EmployeeRecord.h>
+#include <SheetRecord.h>
 #include <TableModeEditor.h>
 #include <frmManRecord.h>
 #include <frmYgEdit.h>
@@ -237,7 +238,7 @@ private slots:
         ModifyThroughTheList();
         QVERIFY(ran);
         const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
-        QCOMPARE(ClientGetTagValue(stored, u"应收保证金"_qs), u"510"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"应收保证金"_qs), u"510.00"_qs);
         QCOMPARE(ClientGetTagValue(stored, u"已收保证金"_qs), u"450.00"_qs);
         QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"60.00"_qs);
     }
@@ -257,6 +258,10 @@ private slots:
                     keptOpen = editor->isVisible();
                     told = Prompt::last().text;
                     storedMeanwhile = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+                    // The mended text comes while another box has the focus,
+                    // so no focus-out of the deposit box shows its value: the
+                    // save stores the value all the same.
+                    editor->edit(u"YgXm"_qs)->setFocus();
                     editor->edit(u"Ysje"_qs)->setText(u"50"_qs);
                     Prompt::scriptAnswers({Prompt::Yes});
                     editor->close();
@@ -295,6 +300,48 @@ private slots:
         QCOMPARE(ClientGetTagValue(first, u"合计金额"_qs), u"50.00"_qs);
         QCOMPARE(ClientGetTagValue(ClientGetTagValue(list, u"02"_qs), u"物资品种"_qs), u"工作服"_qs);
         QCOMPARE(ClientGetTagValue(list, u"03"_qs), QString());
+    }
+
+    // An employee with more material entries than the list shows keeps every
+    // one of them through a save that edited one shown entry.
+    void materialEditKeepsTheEntriesNotShown()
+    {
+        const int bound = SheetRecord::FindList(u"物资领用"_qs)->loadLimit;
+        const int held = bound + 50;
+        QString list;
+        for (int n = 1; n <= held; ++n)
+            list += E(EmployeeRecord::EntryName(n), E(u"物资品种"_qs, u"工作服"_qs) +
+                                                        E(u"号码型号"_qs, u"M"_qs + QString::number(n)) +
+                                                        E(u"领用状态"_qs, u"领用"_qs));
+        QString record = ClientSetTagValue(kMaterialRecord, u"物资领用"_qs, list);
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, record), 0);
+        const int edited = 500;
+        bool ran = false;
+        int shown = 0;
+        WhenShown(
+            [&](frmYgEdit &e) {
+                FlexGrid &g = *e.grid(u"WzQd"_qs);
+                shown = g.Rows() - 1;
+                g.setRow(edited);
+                e.WzQd_Click();
+                e.edit(u"Lyxh"_qs)->setText(u"改过的型号"_qs);
+                Prompt::scriptAnswers({Prompt::Yes});
+                e.ModWz_Click();
+            },
+            true, &ran);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        QCOMPARE(shown, bound);
+        const QString stored = ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs), u"物资领用"_qs);
+        QStringList wrong;
+        for (int n = 1; n <= held; ++n) {
+            const QString model = ClientGetTagValue(ClientGetTagValue(stored, EmployeeRecord::EntryName(n)), u"号码型号"_qs);
+            const QString want = n == edited ? u"改过的型号"_qs : u"M"_qs + QString::number(n);
+            if (model != want)
+                wrong << QString::number(n) + u": "_qs + model;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(u"; "_qs)));
+        QCOMPARE(ClientGetTagValue(stored, EmployeeRecord::EntryName(held + 1)), QString());
     }
 
     // Opening and saving without a change writes nothing and logs nothing.
