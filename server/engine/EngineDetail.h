@@ -157,6 +157,14 @@ struct TextEdit
     QString insert;
 };
 
+// After a writer changed the path's cached text from `before` by one edit
+// among the direct children of the top-level item `item` (of the file's top
+// level when ""), the cache's child indexes of that text are carried over to
+// the new one instead of being built again by the next read: a record
+// written between every read costs that record, not a walk of the file.
+// An index the edit may have changed otherwise is dropped and built anew.
+void childrenFollowEdit(const QString &path, const QString &before, const QString &item, const TextEdit &edit);
+
 // Writes the entry's file with the edits (in text order) applied, retrying a
 // failed write, and brings the entry in step. A clean entry has the change
 // spliced into its bytes, so a write costs the disk write and little more

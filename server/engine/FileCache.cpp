@@ -4,6 +4,7 @@
 #include "EngineDetail.h"
 #include "EngineSettings.h"
 #include "GbkCodec.h"
+#include "RecordWriter.h"
 #include "ServerPath.h"
 #include "TagText.h"
 
@@ -368,6 +369,97 @@ std::shared_ptr<const ChildIndex> cachedChildren(const QString &path, const QStr
     auto index = std::make_shared<const ChildIndex>(indexChildren(finder, from, end));
     s.children.insert(parent, index);
     return index;
+}
+
+namespace {
+
+// Where one element stands after an edit of its text, or false when the edit
+// cuts into it (what the element is now needs a walk). An element holding
+// the edit keeps its start; only its end moves.
+bool spanAfterEdit(ElementSpan &e, const TextEdit &edit, qsizetype delta)
+{
+    const qsizetype editEnd = edit.pos + edit.removed;
+    if (!e.closed())
+        return false;
+    if (e.end <= edit.pos)
+        return true;
+    if (e.open >= editEnd) {
+        e.open += delta;
+        e.inner += delta;
+        e.close += delta;
+        e.end += delta;
+        return true;
+    }
+    if (e.inner <= edit.pos && editEnd <= e.close) {
+        e.close += delta;
+        e.end += delta;
+        return true;
+    }
+    return false;
+}
+
+// The index of one level after an edit, or nullptr when it needs a walk.
+// level: the edit stands among these children (whole elements removed and
+// whole elements put in their place), so an element it removed may come
+// back from the inserted text, which is walked alone.
+std::shared_ptr<const ChildIndex> indexAfterEdit(const ChildIndex &old, const TextEdit &edit, qsizetype delta,
+                                                 bool level, const QString &text)
+{
+    auto index = std::make_shared<ChildIndex>(old);
+    QList<QString> removed;
+    for (auto it = index->first.begin(); it != index->first.end(); ++it) {
+        if (spanAfterEdit(it.value(), edit, delta))
+            continue;
+        if (!level || it->open < edit.pos || it->end > edit.pos + edit.removed)
+            return nullptr;
+        removed.append(it.key());
+    }
+    if (level) {
+        const TagFinder finder(text, nullptr);
+        const ChildIndex inserted = indexChildren(finder, edit.pos, edit.pos + edit.insert.size());
+        for (auto it = inserted.first.cbegin(); it != inserted.first.cend(); ++it) {
+            const auto known = index->first.find(it.key());
+            if (known == index->first.end() || removed.contains(it.key()) || known->open > it->open)
+                index->first.insert(it.key(), it.value());
+            removed.removeAll(it.key());
+        }
+    }
+    // A removed element that did not come back may have a namesake further
+    // on, which only a walk finds.
+    return removed.isEmpty() ? std::move(index) : nullptr;
+}
+
+} // namespace
+
+void childrenFollowEdit(const QString &path, const QString &before, const QString &item, const TextEdit &edit)
+{
+    const int slot = findSlot(path);
+    if (slot < 0)
+        return;
+    FileCacheSlot &s = g_slots[slot];
+    if (!sameText(s.childrenOf, before) || s.children.isEmpty()) {
+        s.children.clear();
+        s.childrenOf.clear();
+        return;
+    }
+    // Only an edit of whole, well-formed elements leaves every walk of the
+    // text outside it as it was.
+    const bool followable = edit.pos + edit.removed <= before.size()
+        && s.entry.text.size() == before.size() - edit.removed + edit.insert.size()
+        && TextWellFormed(QStringView(before).mid(edit.pos, edit.removed)) && TextWellFormed(edit.insert);
+    QHash<QString, std::shared_ptr<const ChildIndex>> children;
+    if (followable) {
+        const qsizetype delta = edit.insert.size() - edit.removed;
+        for (auto it = s.children.cbegin(); it != s.children.cend(); ++it) {
+            if (auto next = indexAfterEdit(**it, edit, delta, it.key() == item, s.entry.text))
+                children.insert(it.key(), std::move(next));
+        }
+    }
+    // An item's index stands on the file's: without that one it goes too.
+    if (!children.contains(QString()))
+        children.clear();
+    s.children = std::move(children);
+    s.childrenOf = s.entry.text;
 }
 
 QString removeOneCrLfAtEnds(const QString &s)

@@ -39,8 +39,8 @@ qsizetype skipCrLf(const QString &text, qsizetype pos)
 // item is a top-level element and the record a direct child of it (of the
 // file with no item name), so text inside another element's value is never
 // taken for either.
-Splice splice(const QString &text, const QString &item, const QString &record, const QString &value,
-              Writer writer)
+Splice splice(const QString &file, const QString &text, const QString &item, const QString &record,
+              const QString &value, Writer writer)
 {
     Splice s;
     int level = 0;
@@ -54,8 +54,12 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
     const QString itemClose = QStringLiteral("</") + item + u'>';
     const engine_detail::TagFinder finder(text, nullptr);
 
+    // The cache's index of the item's children finds the record as the walk
+    // would, without walking a large item for every write.
+    const auto top = engine_detail::cachedChildren(file, text, QString());
     if (!item.isEmpty()) {
-        const engine_detail::ElementSpan a = engine_detail::findChild(finder, item, 0, text.size());
+        const engine_detail::ElementSpan a =
+            top ? top->first.value(item) : engine_detail::findChild(finder, item, 0, text.size());
         if (a.found()) {
             searchStart = skipCrLf(text, a.inner);
             keepEnd = searchStart;
@@ -84,9 +88,10 @@ Splice splice(const QString &text, const QString &item, const QString &record, c
         }
         AppendLine(inserted, value);
     } else {
-        const engine_detail::ElementSpan r = itemFound
-            ? engine_detail::findChild(finder, record, searchStart, searchEnd)
-            : engine_detail::ElementSpan{};
+        const auto children = itemFound && top ? engine_detail::cachedChildren(file, text, item) : nullptr;
+        const engine_detail::ElementSpan r = !itemFound ? engine_detail::ElementSpan{}
+            : children                                  ? children->first.value(record)
+                                                        : engine_detail::findChild(finder, record, searchStart, searchEnd);
         if (!r.found()) {
             if (!value.isEmpty()) {
                 appendRecord();
@@ -255,16 +260,19 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
     if (!entry)
         return kRecordNoDatabase;
 
-    const Splice s = splice(entry->text, item, record, value, writer);
+    const Splice s = splice(file, entry->text, item, record, value, writer);
     if (old)
         *old = s.old;
     if (unchanged(entry->text, s.edits))
         return s.result;
+    const QString before = entry->text;
     if (!engine_detail::writeEdits(file, *entry, s.edits, true)) {
         // The cache may only hold what the disk holds.
         ReadDbFile(file, kReadDbForget);
         return kRecordWriteFailed;
     }
+    if (s.edits.size() == 1 && s.result != kRecordItemCreated)
+        engine_detail::childrenFollowEdit(file, before, item, s.edits.first());
     return s.result;
 }
 

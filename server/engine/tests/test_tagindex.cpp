@@ -6,6 +6,7 @@
 #include "Relations.h"
 #include "TagText.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -34,6 +35,12 @@ QStringList needlesOf(const QString &text)
             needles << QStringLiteral("</") + inner + u'>';
     }
     return needles;
+}
+
+QByteArray bytesOf(const QString &local)
+{
+    QFile f(local);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // The record as the flat search reads it: the same text under another name,
@@ -75,6 +82,8 @@ private slots:
     void recordReadsMatchFlatReads_data() { addTrickyTexts(); }
     void recordReadsMatchFlatReads();
     void indexIsDroppedWithTheText();
+    void writesBetweenReadsMatchColdWrites_data();
+    void writesBetweenReadsMatchColdWrites();
 };
 
 void TestTagIndex::indexMatchesFlatSearch()
@@ -137,6 +146,83 @@ void TestTagIndex::indexIsDroppedWithTheText()
     }
     QVERIFY(ReadRecord(file, QStringLiteral("项目"), QStringLiteral("r1")).contains(QStringLiteral("a longer one")));
     SetMarginStepSource({});
+}
+
+
+void TestTagIndex::writesBetweenReadsMatchColdWrites_data()
+{
+    addTrickyTexts();
+    QTest::newRow("day file") << crlf("<库说明>|</库说明>|<上班记录>|  <060301080000>|<标记></标记>|<编号>1</编号>|"
+                                      "  </060301080000>|  <060301080001>|<编号>2</编号>|  </060301080001>|"
+                                      "  <060301080000>|<编号>again</编号>|  </060301080000>|</上班记录>|"
+                                      "<缺勤记录>|  <r1>v</r1>|</缺勤记录>|");
+}
+
+// Writes between reads, as the day check makes them: the file each write
+// leaves and every read after it are those of the same writes made on a
+// copy the cache forgets before each step, whose every search walks the text.
+void TestTagIndex::writesBetweenReadsMatchColdWrites()
+{
+    QFETCH(QString, text);
+    EngineTestDir dir;
+    const QString warm = QStringLiteral("warm.qex");
+    const QString cold = QStringLiteral("cold.qex");
+    QVERIFY(dir.write(warm, text));
+    QVERIFY(dir.write(cold, text));
+    const QStringList items = {QString(), QStringLiteral("项目"), QStringLiteral("上班记录"), QStringLiteral("缺勤记录"),
+                               QStringLiteral("a")};
+    const QStringList records = {QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("a"),
+                                 QStringLiteral("项目"), QStringLiteral("060301080000"), QStringLiteral("060301080001"),
+                                 QStringLiteral("new")};
+    struct Step
+    {
+        char kind; // s: SetRecord, c: CreateRecord, d: DeleteRecord
+        QString item, record, value;
+    };
+    const QList<Step> steps = {
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), crlf("<标记>删除</标记>|<编号>1</编号>")},
+        {'s', QStringLiteral("项目"), QStringLiteral("r1"), QStringLiteral("a longer value than before")},
+        {'s', QStringLiteral("项目"), QStringLiteral("r2"), QStringLiteral("<a>2</a>")},
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080001"), QStringLiteral("<编号>二</编号>")},
+        {'s', QStringLiteral("上班记录"), QStringLiteral("new"), QStringLiteral("<编号>3</编号>")},
+        {'c', QStringLiteral("项目"), QStringLiteral("new"), QStringLiteral("<new>nested</new>")},
+        {'c', QStringLiteral("缺勤记录"), QString(), QStringLiteral("<r2>plain line</r2>")},
+        {'s', QString(), QStringLiteral("a"), QStringLiteral("top")},
+        {'d', QStringLiteral("上班记录"), QStringLiteral("060301080000"), QString()},
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("<编号>back</编号>")},
+        {'d', QStringLiteral("项目"), QStringLiteral("r1"), QString()},
+        {'s', QStringLiteral("项目"), QStringLiteral("r1"), QStringLiteral("short")},
+        {'s', QStringLiteral("新项目"), QStringLiteral("r1"), QStringLiteral("v")},
+    };
+    const auto apply = [](const QString &file, const Step &step) {
+        switch (step.kind) {
+        case 'c':
+            return CreateRecord(file, step.item, step.record, step.value);
+        case 'd':
+            return DeleteRecord(file, step.item, step.record);
+        default:
+            return SetRecord(file, step.item, step.record, step.value);
+        }
+    };
+    const auto readAll = [&](const QString &file) {
+        QStringList replies;
+        for (const QString &item : items)
+            for (const QString &record : records)
+                replies << ReadRecord(file, item, record);
+        return replies;
+    };
+    for (const Step &step : steps) {
+        // Read often enough for the cache to index the text, then write.
+        for (int i = 0; i < 17; ++i)
+            readAll(warm);
+        const int warmResult = apply(warm, step);
+        ReadDbFile(cold, kReadDbForget);
+        QCOMPARE(warmResult, apply(cold, step));
+        QCOMPARE(bytesOf(dir.path(warm)), bytesOf(dir.path(cold)));
+        const QStringList warmReplies = readAll(warm);
+        ReadDbFile(cold, kReadDbForget);
+        QCOMPARE(warmReplies, readAll(cold));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTagIndex)
