@@ -809,12 +809,20 @@ void FrmKq::CmdShb_Click()
 
     const PunchFailure failure = m_outcome.failure;
     if (failure == PunchFailure::None) {
-        SaveKq();
-        SaveRec();
-        if (m_Kqqd->Rows() >= 11)
-            m_Kqqd->setTopRow(m_Kqqd->Rows() - 5);
-        if (setting(QStringLiteral("KqQdSx")) == u"1")
-            LoadKqList();
+        {
+            // The new row is painted once it holds its record name and the
+            // list is read again, not in each wait of finding and storing a
+            // name: a paint of the list costs more than a request. The hold
+            // comes before the row is added, as a change made before it is
+            // still painted in the next wait.
+            const GridPaintHold hold(*m_Kqqd);
+            SaveKq();
+            SaveRec();
+            if (m_Kqqd->Rows() >= 11)
+                m_Kqqd->setTopRow(m_Kqqd->Rows() - 5);
+            if (setting(QStringLiteral("KqQdSx")) == u"1")
+                LoadKqList();
+        }
         setText(QStringLiteral("TexXm"), QString());
         setText(QStringLiteral("ComBh"), QString());
         setText(QStringLiteral("TxtZw"), QString());
@@ -863,16 +871,9 @@ void FrmKq::SaveRec()
     PunchClockMemory &mem = memory();
     const int r = m_punchRow > 0 && m_punchRow < m_Kqqd->Rows() ? m_punchRow : m_Kqqd->Rows() - 1;
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
-    qint16 rc = 0;
-    {
-        // The new row is painted once it holds its record name, not again in
-        // each wait of finding and storing one: a paint of the list costs
-        // more than a request.
-        const GridPaintHold hold(*m_Kqqd);
-        registration().Store(m_input, m_outcome);
-        rc = m_outcome.failure == PunchFailure::NotStored ? 1 : 0;
-        m_Kqqd->setTextMatrix(r, k, m_outcome.key);
-    }
+    registration().Store(m_input, m_outcome);
+    const qint16 rc = m_outcome.failure == PunchFailure::NotStored ? 1 : 0;
+    m_Kqqd->setTextMatrix(r, k, m_outcome.key);
     if (m_fitFrom > r)
         m_fitFrom = r;
 
