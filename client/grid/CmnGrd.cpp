@@ -815,7 +815,7 @@ void CmnGrd::CmnGrdPrint(const FlexGrid &Grd, const QString &Title)
     m_Grd->Clear();
     m_Grd->setCols(Grd.Cols());
     m_Grd->setRows(1);
-    openForSearch();
+    openForSearch(Grd.window());
     m_dblClkIgnore = 1;
     {
         Hourglass hourglass(this);
@@ -836,7 +836,7 @@ void CmnGrd::CmnGrdPrint(const FlexGrid &Grd, const QString &Title)
             QCoreApplication::processEvents();
         }
     }
-    presentSearch(true);
+    presentSearch(true, Grd.window());
     Unload();
 }
 

@@ -1,5 +1,7 @@
 #include "ModalDisplay.h"
 
+#include <WindowOwner.h>
+
 #include "Prompt.h"
 
 #include <QEvent>
@@ -46,11 +48,9 @@ void ModalDisplay::open(QWidget &window, QWidget *owner)
     if (window.isVisible())
         window.hide();
     window.setWindowModality(Qt::ApplicationModal);
-    if (owner && owner->window()->windowHandle()) {
-        window.winId();
-        if (window.windowHandle())
-            window.windowHandle()->setTransientParent(owner->window()->windowHandle());
-    }
+    // Owned on the desktop too: a click on the owner must not cover a window
+    // that blocks the owner's input.
+    SetWindowOwner(&window, owner ? owner->window() : nullptr);
     m_open = true;
     window.show();
     window.raise();
@@ -72,6 +72,9 @@ void ModalDisplay::run(QWidget &window, QWidget *owner)
     QPointer<QWidget> w(&window);
     if (!m_open || !window.isVisible())
         open(window, owner);
+    else if (owner)
+        // Opened before its owner was known (a search fills the window first).
+        SetWindowOwner(&window, owner->window());
     const auto before = Qt::WindowModality(m_modalityBefore);
     m_open = false;
     ++m_depth;
