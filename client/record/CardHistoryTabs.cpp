@@ -42,6 +42,7 @@ struct HistoryTab
     QString requiredMessage;
     QStringList emptied;
     bool refuseEmptyDelete = false;
+    QList<std::pair<QString, QString>> amounts; // (field, input)
 };
 
 const QList<HistoryTab> &HistoryTabs()
@@ -63,7 +64,9 @@ const QList<HistoryTab> &HistoryTabs()
          {u"AddPxjl"_qs, u"添加培训"_qs}, {u"DelPxjl"_qs, u"删除培训"_qs},
          {u"岗前培训"_qs, u"Gqpx"_qs, Kind::Combo, {u"待培训"_qs, u"培训中"_qs, u"已培训"_qs}},
          {u"Grpxdw"_qs, u"Grpxf"_qs, u"Grpxs"_qs, u"Grpxsm"_qs}, u"各项信息不能为空"_qs,
-         {u"Grpxdw"_qs, u"Grzszm"_qs, u"Grpxf"_qs, u"Grpxs"_qs, u"Grpxsm"_qs}, true},
+         {u"Grpxdw"_qs, u"Grzszm"_qs, u"Grpxf"_qs, u"Grpxs"_qs, u"Grpxsm"_qs}, true,
+         // A fee or hours that is no number would stand in the list as if it were one.
+         {{u"培训费用"_qs, u"Grpxf"_qs}, {u"培训时数"_qs, u"Grpxs"_qs}}},
         {u"Gzjl"_qs, kWorkTabName,
          {u"工作经历"_qs,
           {{u"工作开始"_qs, u"Gzsj"_qs, Kind::Date}, {u"工作单位"_qs, u"Ydw"_qs}, {u"工作部门"_qs, u"Grszbm"_qs},
@@ -113,6 +116,7 @@ void frmManRecord::addHistoryTab(const QString &gridName)
         p.requiredMessage = tab.requiredMessage;
         p.emptied = tab.emptied;
         p.refuseEmptyDelete = tab.refuseEmptyDelete;
+        p.amounts = tab.amounts;
         m_panels.insert(gridName, p);
         m_tab->addTab(page, tab.caption);
     }
@@ -133,6 +137,11 @@ void frmManRecord::historyAdd(const QString &gridName)
             return;
         }
     }
+    QList<std::pair<QString, QString>> amounts;
+    for (const auto &[field, input] : p.amounts)
+        amounts.append({field, inputText(input)});
+    if (!amountsGiven(amounts))
+        return;
     appendPanelRow(g, p.inputs);
     AutoFitColumns(g, this);
     for (const QString &e : p.emptied)

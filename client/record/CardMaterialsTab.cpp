@@ -70,8 +70,12 @@ bool frmManRecord::materialRequired()
         message(u"主要信息（物资品名，领用状态,号码型号）不能有空白！"_qs);
         return false;
     }
-    // A quantity or a price that is no number would store a made-up amount.
-    return amountsGiven({{u"数量"_qs, inputText(u"Lysl"_qs)}, {u"单价"_qs, inputText(u"Lydj"_qs)}});
+    // A quantity or a price that is no number would store a made-up amount;
+    // a received or settled amount that is none would stand as if it were one.
+    return amountsGiven({{u"数量"_qs, inputText(u"Lysl"_qs)},
+                         {u"单价"_qs, inputText(u"Lydj"_qs)},
+                         {u"已收金额"_qs, inputText(u"Ysje"_qs)},
+                         {u"结算金额"_qs, inputText(u"Lyjsje"_qs)}});
 }
 
 bool frmManRecord::amountsGiven(const QList<std::pair<QString, QString>> &fieldTexts)

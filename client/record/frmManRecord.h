@@ -148,6 +148,7 @@ private:
         QString requiredMessage;
         QStringList emptied;  // inputs emptied after an add
         bool refuseEmptyDelete = false;
+        QList<std::pair<QString, QString>> amounts; // (field, input) that must hold an amount or a count
     };
 
     void Form_Load();

@@ -57,6 +57,8 @@ const EntryPanel kTraining = {
     {"Pxsj", "Grpxdw", "Grzszm", "GrZsbh", "Grpxzt", "Grpxf", "Grpxs", "Grpxsm", "Luru"},
     {"Pxsj", "Grpxdw", "Grzszm", "GrZsbh", "Grpxzt", "Grpxf", "Grpxs", "Grpxsm"},
     {"Grzszm", "Grpxsm", "Grpxf", "Grpxs", "Grpxdw"},
+    // A fee or hours that is no number would stand in the list as if it were one.
+    {{"Grpxf", u"培训费用"}, {"Grpxs", u"培训时数"}},
 };
 
 const EntryPanel kWorkHistory = {

@@ -39,9 +39,11 @@ bool MaterialFieldsMissing(const frmYgEdit &w)
         Prompt::show(QStringLiteral("主要信息（物资品名，领用状态,号码型号）不能有空白！"));
         return true;
     }
-    // A quantity or a price that is no number would store a made-up amount.
+    // A quantity or a price that is no number would store a made-up amount;
+    // a settled amount that is none would stand as if it were one.
     const QString problem = FirstNotAnAmount({{QStringLiteral("数量"), w.shownText(QStringLiteral("Lysl"))},
-                                              {QStringLiteral("单价"), w.shownText(QStringLiteral("Lydj"))}});
+                                              {QStringLiteral("单价"), w.shownText(QStringLiteral("Lydj"))},
+                                              {QStringLiteral("结算金额"), w.shownText(QStringLiteral("Lyjsje"))}});
     if (!problem.isEmpty())
         Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning);
     return !problem.isEmpty();

@@ -7,6 +7,7 @@
 #include <Clock.h>
 #include <CommonSub.h>
 #include <FlexGrid.h>
+#include <RecordFields.h>
 #include <RecordGrid.h>
 
 #include <QLineEdit>
@@ -142,13 +143,38 @@ void frmYgEdit::Fldy_LostFocus(int i)
     const bool evaluated = (i >= 0 && i <= 3) || (i >= 6 && i <= 9) || (i >= 12 && i <= 14);
     if (!evaluated)
         return;
-    QString text;
+    // A text that is no amount stays as typed, for the save to refuse by its
+    // name: a 0.00 in its place would be stored as if the operator had
+    // entered it.
+    qint64 cents = 0;
+    if (!BookableAmount(m_fldy[i]->text(), cents))
+        return;
+    QString text = QStringLiteral("0.00");
     try {
         text = CurrencyText(EvalExpression(m_fldy[i]->text()));
     } catch (const std::exception &) {
-        text = QStringLiteral("0.00");
     }
     m_fldy[i]->setText(text);
+}
+
+QList<std::pair<QLineEdit *, QString>> frmYgEdit::storedAmountCells() const
+{
+    QList<std::pair<QLineEdit *, QString>> cells;
+    for (int kind = 0; kind < 3; ++kind) {
+        // Without its row a kind's cells are stored nowhere.
+        if (welfareRow(kind) < 0)
+            continue;
+        for (int f = 0; f < 4; ++f)
+            cells.append({m_fldy[6 * kind + f],
+                          QString::fromUtf16(kInsuranceKinds[kind]) + QString::fromUtf16(kFldyHeaders[f])});
+    }
+    for (int i : {3, 4, 5, 12, 13}) {
+        const QString row = kWzpb[i].row == MaterialRow::Handset ? QStringLiteral("手机领用")
+                            : kWzpb[i].row == MaterialRow::Pager ? QStringLiteral("小灵通领用")
+                                                                 : QString();
+        cells.append({m_wzpb[i], row + QString::fromUtf16(kWzpb[i].header)});
+    }
+    return cells;
 }
 
 void frmYgEdit::LoadGzddCells()

@@ -563,6 +563,19 @@ bool frmYgEdit::amountsStorable()
         box->setFocus();
         return false;
     }
+    // An insurance cell left by closing the window had no focus-out to show
+    // its expression's value, which its row is to store.
+    if (const int i = m_fldy.indexOf(qobject_cast<QLineEdit *>(focusWidget())); i >= 0)
+        Fldy_LostFocus(i);
+    // The cells write through into their list rows as typed.
+    for (const auto &[box, field] : storedAmountCells()) {
+        const QString problem = NotAnAmount(field, box->text());
+        if (problem.isEmpty())
+            continue;
+        Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
+        box->setFocus();
+        return false;
+    }
     // A focus-out shows an expression's value, but the box holding the text
     // need not have had the focus (a window never activated, a text put in
     // from elsewhere): the save stores the value either way.

@@ -3,12 +3,14 @@
 #include "SheetRecord.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class FlexGrid;
 class UnseenStarts;
@@ -108,8 +110,9 @@ public:
 
     // The handlers other windows and the tests run by name.
     void Form_Unload(bool &Cancel);
-    // The deposit fields hold amounts; false, with the field named, when one
-    // does not, and the window stays open for the operator to mend it.
+    // The deposit fields and the summary cells' amounts and counts hold
+    // amounts; false, with the field named, when one does not, and the window
+    // stays open for the operator to mend it.
     bool amountsStorable();
     void Qtxx_cmd_Click();
     void LdbzCmd_Click();
@@ -201,6 +204,9 @@ private:
     int welfareRow(int kind) const;
     int materialRow(const QString &kind) const;
     int namedMaterialRow() const;
+    // The summary cells whose text is stored in a list row as an amount or a
+    // count, each with the name the operator is told when it holds none.
+    QList<std::pair<QLineEdit *, QString>> storedAmountCells() const;
     void setCell(FlexGrid &g, int row, const QString &header, const QString &text);
     QString cell(const FlexGrid &g, int row, const QString &header) const;
     void Ysbzj_Change();

@@ -480,6 +480,49 @@ private slots:
         QCOMPARE(w->inputText(u"Flzl"_qs), u"养老保险金"_qs);
     }
 
+    // The training panel's fee and hours and the material panel's received
+    // and settled amounts take no text that is no number: refused, named,
+    // no entry added, the panel as typed.
+    void panelNonAmountRefused_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("training fee") << u"Pxjl"_qs << u"Grpxf"_qs << u"培训费用"_qs << u"三百元"_qs;
+        QTest::newRow("training hours") << u"Pxjl"_qs << u"Grpxs"_qs << u"培训时数"_qs << u"两天"_qs;
+        QTest::newRow("training fee beyond range") << u"Pxjl"_qs << u"Grpxf"_qs << u"培训费用"_qs << u"1e20"_qs;
+        QTest::newRow("material received") << u"WzQd"_qs << u"Ysje"_qs << u"已收金额"_qs << u"二十"_qs;
+        QTest::newRow("material settled") << u"WzQd"_qs << u"Lyjsje"_qs << u"结算金额"_qs << u"一半"_qs;
+    }
+    void panelNonAmountRefused()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        auto w = window();
+        const bool training = grid == u"Pxjl";
+        const QList<std::pair<QString, QString>> valid = training
+            ? QList<std::pair<QString, QString>>{{u"Grpxdw"_qs, u"甲校"_qs}, {u"Grpxf"_qs, u"300"_qs},
+                                                  {u"Grpxs"_qs, u"8"_qs}, {u"Grpxsm"_qs, u"安全"_qs}}
+            : QList<std::pair<QString, QString>>{{u"Lywz"_qs, u"手机"_qs}, {u"Lyxh"_qs, u"X1"_qs},
+                                                  {u"Lyzt"_qs, u"领用"_qs}, {u"Lysl"_qs, u"1"_qs},
+                                                  {u"Lydj"_qs, u"10"_qs}};
+        for (const auto &[c, t] : valid)
+            w->setInputText(c, t);
+        w->setInputText(control, text);
+        const qsizetype logged = log.size();
+        if (training)
+            w->AddPxjl_Click();
+        else
+            w->AddWz_Click();
+        QCOMPARE(Prompt::last().text, field + u"“"_qs + text + u"”不是有效的数字！"_qs);
+        QCOMPARE(w->grid(grid)->Rows(), 1);
+        QCOMPARE(w->inputText(control), text);
+        QCOMPARE(log.size(), logged);
+    }
+
     void materials()
     {
         auto w = window();

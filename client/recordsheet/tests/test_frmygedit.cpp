@@ -122,6 +122,8 @@ private slots:
     void materialPanel();
     void welfareNonAmountRefused_data();
     void welfareNonAmountRefused();
+    void panelNonAmountRefused_data();
+    void panelNonAmountRefused();
     void entryPanels_data();
     void entryPanels();
     void depositFields();
@@ -703,10 +705,15 @@ void FrmYgEditTest::insuranceCells()
     w->Fldy(17)->setFocus();
     QCOMPARE(w->Fldy(17)->text(), Clock::today().toString("yyyy-MM-dd"));
 
+    // A text that is no amount stays as typed for the save to refuse, not
+    // turned into an amount nobody entered.
     Type(w->Fldy(1), "abc");
     w->Fldy(4)->setFocus();
+    QCOMPARE(w->Fldy(1)->text(), QStringLiteral("abc"));
+    QCOMPARE(row(1).at(1), QStringLiteral("abc"));
+    Type(w->Fldy(1), "");
+    w->Fldy(4)->setFocus();
     QCOMPARE(w->Fldy(1)->text(), QStringLiteral("0.00"));
-    QCOMPARE(row(1).at(1), QStringLiteral("0.00"));
 }
 
 void FrmYgEditTest::insuranceCellsOnLoad()
@@ -925,6 +932,49 @@ void FrmYgEditTest::welfareNonAmountRefused()
     QCOMPARE(Prompt::last().text, field + QStringLiteral("“") + text + QStringLiteral("”不是有效的数字！"));
     QCOMPARE(w->grid("Flqd")->Rows(), rows);
     QCOMPARE(w->shownText("Flzl"), QStringLiteral("养老保险"));
+}
+
+// The training panel's fee and hours and the material panel's settled
+// amount take no text that is no number: refused, named, no entry added,
+// the panel as typed.
+void FrmYgEditTest::panelNonAmountRefused_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("training fee") << "Pxjl" << "Grpxf" << "培训费用" << "三百元";
+    QTest::newRow("training hours") << "Pxjl" << "Grpxs" << "培训时数" << "两天";
+    QTest::newRow("training fee beyond range") << "Pxjl" << "Grpxf" << "培训费用" << "1e20";
+    QTest::newRow("material settled") << "WzQd" << "Lyjsje" << "结算金额" << "一半";
+}
+
+void FrmYgEditTest::panelNonAmountRefused()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    auto w = fresh();
+    QStringList log;
+    w->setLogWriter([&](const QString &c, const QString &r) { log << c + u'|' + r; });
+    const bool training = grid == u"Pxjl";
+    const QList<std::pair<QString, QString>> valid = training
+        ? QList<std::pair<QString, QString>>{{"Grpxdw", "甲校"}, {"Grpxf", "300"}, {"Grpxs", "8"}, {"Grpxsm", "安全"}}
+        : QList<std::pair<QString, QString>>{
+              {"Lywz", "工作服"}, {"Lyxh", "XL"}, {"Lyzt", "领用"}, {"Lysl", "1"}, {"Lydj", "10"}};
+    for (const auto &[c, t] : valid)
+        w->setShownText(c, t);
+    w->setShownText(control, text);
+    const int rows = w->grid(grid)->Rows();
+    if (training)
+        w->AddPxjl_Click();
+    else
+        w->AddWz_Click();
+    QCOMPARE(Prompt::last().text, field + QStringLiteral("“") + text + QStringLiteral("”不是有效的数字！"));
+    QCOMPARE(w->grid(grid)->Rows(), rows);
+    QCOMPARE(w->shownText(control), text);
+    QVERIFY(log.isEmpty());
 }
 
 void FrmYgEditTest::materialPanel()

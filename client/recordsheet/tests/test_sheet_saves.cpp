@@ -106,6 +106,24 @@ const QString kMaterialRecord =
                           E(u"领用日期"_qs, u"2026-03-02"_qs) + E(u"领用状态"_qs, u"领用"_qs) +
                           E(u"合计金额"_qs, u"500.00"_qs) + E(u"数量"_qs, u"1"_qs) + E(u"单价"_qs, u"500"_qs)));
 
+// The three insurance rows the sheet's cells mirror.
+const QString kWelfare = E(u"福利待遇"_qs, E(u"01"_qs, E(u"福利种类"_qs, u"养老保险"_qs) + E(u"工资基数"_qs, u"2000"_qs)) +
+                                             E(u"02"_qs, E(u"福利种类"_qs, u"失业保险"_qs) + E(u"工资基数"_qs, u"2000"_qs)) +
+                                             E(u"03"_qs, E(u"福利种类"_qs, u"医疗保险"_qs) + E(u"单位负担"_qs, u"300"_qs) +
+                                                             E(u"个人负担"_qs, u"60"_qs)));
+
+// The entry of the stored list whose `keyTag` is `key`.
+QString EntryOf(const QString &record, const QString &list, const QString &keyTag, const QString &key)
+{
+    const QString entries = ClientGetTagValue(record, list);
+    for (int n = 1; n < 100; ++n) {
+        const QString entry = ClientGetTagValue(entries, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+        if (ClientGetTagValue(entry, keyTag) == key)
+            return entry;
+    }
+    return QString();
+}
+
 // Another window posts a deduction of 250.00 to employee 007 while the
 // editor is open: received 450.00, balance 50.00.
 void PostDeductionMeanwhile()
@@ -114,6 +132,42 @@ void PostDeductionMeanwhile()
     posted = ClientSetTagValue(posted, u"已收保证金"_qs, u"450.00"_qs);
     posted = ClientSetTagValue(posted, u"应收保证金余额"_qs, u"50.00"_qs);
     QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, posted), 0);
+}
+
+// What the operator met when a save was refused.
+struct Refusal
+{
+    bool ran = false;
+    bool keptOpen = false;
+    QString told;
+    QString storedMeanwhile;
+};
+
+// The operator opens 007 from the list, types `typed` into the box `pick`
+// finds, saves and is refused; then mends the text and saves again. The
+// mended text comes while another box has the focus, so no focus-out of the
+// box shows its value: the save stores the value all the same.
+Refusal SaveRefusedThenMended(const std::function<QLineEdit *(frmYgEdit &)> &pick, const QString &typed,
+                              const QString &mended)
+{
+    Refusal r;
+    WhenShown(
+        [&](frmYgEdit &e) {
+            QLineEdit *box = pick(e);
+            box->setText(typed);
+            QTimer::singleShot(0, &e, [&, editor = &e, box] {
+                r.keptOpen = editor->isVisible();
+                r.told = Prompt::last().text;
+                r.storedMeanwhile = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+                editor->edit(u"YgXm"_qs)->setFocus();
+                box->setText(mended);
+                Prompt::scriptAnswers({Prompt::Yes});
+                editor->close();
+            });
+        },
+        true, &r.ran);
+    ModifyThroughTheList();
+    return r;
 }
 
 // A value each field can hold in both editors; the conditions of the
@@ -247,35 +301,67 @@ private slots:
     // names the field, and nothing is stored; the mended text then saves.
     void nonAmountIsRefusedAtTheSave()
     {
-        bool ran = false;
-        bool keptOpen = false;
-        QString told;
-        QString storedMeanwhile;
-        WhenShown(
-            [&](frmYgEdit &e) {
-                e.edit(u"Ysje"_qs)->setText(u"五十"_qs);
-                QTimer::singleShot(0, &e, [&, editor = &e] {
-                    keptOpen = editor->isVisible();
-                    told = Prompt::last().text;
-                    storedMeanwhile = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
-                    // The mended text comes while another box has the focus,
-                    // so no focus-out of the deposit box shows its value: the
-                    // save stores the value all the same.
-                    editor->edit(u"YgXm"_qs)->setFocus();
-                    editor->edit(u"Ysje"_qs)->setText(u"50"_qs);
-                    Prompt::scriptAnswers({Prompt::Yes});
-                    editor->close();
-                });
-            },
-            true, &ran);
-        ModifyThroughTheList();
-        QVERIFY(ran);
-        QVERIFY(keptOpen);
-        QCOMPARE(told, u"已收保证金“五十”不是有效的金额，请改正后再保存！"_qs);
-        QCOMPARE(ClientGetTagValue(storedMeanwhile, u"已收保证金"_qs), u"200.00"_qs);
+        const Refusal r =
+            SaveRefusedThenMended([](frmYgEdit &e) { return e.edit(u"Ysje"_qs); }, u"五十"_qs, u"50"_qs);
+        QVERIFY(r.ran);
+        QVERIFY(r.keptOpen);
+        QCOMPARE(r.told, u"已收保证金“五十”不是有效的金额，请改正后再保存！"_qs);
+        QCOMPARE(ClientGetTagValue(r.storedMeanwhile, u"已收保证金"_qs), u"200.00"_qs);
         const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
         QCOMPARE(ClientGetTagValue(stored, u"已收保证金"_qs), u"50.00"_qs);
         QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"450.00"_qs);
+    }
+
+    // A summary cell of the sheet that must hold an amount or a count and
+    // holds none keeps the editor open at the save, names the cell, and
+    // nothing is stored; the mended text then saves into its list entry.
+    void cellNonAmountIsRefusedAtTheSave_data()
+    {
+        QTest::addColumn<bool>("insurance");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("mended");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("pension base") << true << 0 << u"五十"_qs << u"养老保险工资基数"_qs << u"3000"_qs
+                                      << u"养老保险"_qs << u"工资基数"_qs;
+        QTest::newRow("unemployment own share") << true << 8 << u"一成"_qs << u"失业保险个人负担"_qs << u"12"_qs
+                                                << u"失业保险"_qs << u"个人负担"_qs;
+        QTest::newRow("medical total beyond range") << true << 15 << u"1e999"_qs << u"医疗保险合计金额"_qs
+                                                    << u"360"_qs << u"医疗保险"_qs << u"合计金额"_qs;
+        QTest::newRow("material price") << false << 4 << u"十二"_qs << u"单价"_qs << u"12.5"_qs << u"工作服"_qs
+                                        << u"单价"_qs;
+        QTest::newRow("handset count") << false << 12 << u"两部"_qs << u"手机领用数量"_qs << u"1"_qs
+                                       << u"手机领用"_qs << u"数量"_qs;
+    }
+    void cellNonAmountIsRefusedAtTheSave()
+    {
+        QFETCH(bool, insurance);
+        QFETCH(int, cell);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        QFETCH(QString, mended);
+        QFETCH(QString, kind);
+        QFETCH(QString, field);
+        const QString list = insurance ? u"福利待遇"_qs : u"物资领用"_qs;
+        const QString keyTag = insurance ? u"福利种类"_qs : u"物资品种"_qs;
+        QCOMPARE(StoreEmployee(u"甲部"_qs, u"007"_qs, kMaterialRecord + u"\r\n"_qs + kWelfare), 0);
+        const QString before = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        const Refusal r = SaveRefusedThenMended(
+            [&](frmYgEdit &e) {
+                // The named material's cells follow the name in the first.
+                if (!insurance && cell < 6)
+                    e.Wzpb(0)->setText(kind);
+                return insurance ? e.Fldy(cell) : e.Wzpb(cell);
+            },
+            typed, mended);
+        QVERIFY(r.ran);
+        QVERIFY(r.keptOpen);
+        QCOMPARE(r.told, told + u"“"_qs + typed + u"”不是有效的数字！"_qs);
+        QCOMPARE(r.storedMeanwhile, before);
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        QCOMPARE(ClientGetTagValue(EntryOf(stored, list, keyTag, kind), field), mended);
     }
 
     // Editing a material cell of the sheet stores that edit: no empty
