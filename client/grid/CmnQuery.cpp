@@ -274,7 +274,7 @@ void CmnQuery::CmnSearchToGrid(const QString &DBname, const QString &SUBJname, c
         TellReadFailed();
 }
 
-void CmnQuery::Ygxx_Scan_proc(const QString &employeeFile)
+void CmnQuery::Ygxx_Scan_proc(const QString &employeeFile, QWidget *owner)
 {
     m_DateFrm->setEnabled(false);
     const QDate today = Clock::today();
@@ -285,7 +285,7 @@ void CmnQuery::Ygxx_Scan_proc(const QString &employeeFile)
     m_panel->Fld()->addItem(QStringLiteral("记录名"));
     m_panel->Fld()->setCurrentIndex(-1);
     m_panel->setFldTag(QStringLiteral("编号"));
-    showModal();
+    showModal(owner);
     if (m_tag.isEmpty()) {
         Unload();
         return;
@@ -293,12 +293,12 @@ void CmnQuery::Ygxx_Scan_proc(const QString &employeeFile)
     const QString query = m_tag;
     CmnGrd &grd = CmnGrd::instance();
     grd.setWindowTitle(QStringLiteral("员工信息明细"));
-    grd.openForSearch();
+    grd.openForSearch(owner);
     grd.Grd()->Clear();
     grd.Grd()->setRows(1);
     qint16 stopped = 0;
     CmnSearch(employeeFile, QStringLiteral("市场部"), query, -1, stopped);
-    ShowSearchResult(stopped);
+    ShowSearchResult(stopped, owner);
     grd.Unload();
     Unload();
 }

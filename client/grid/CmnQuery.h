@@ -53,8 +53,9 @@ public:
     void CmnSearchToGrid(const QString &DBname, const QString &SUBJname, const QString &M, int RecNumCol,
                          qint16 &Cflg, FlexGrid &Grd, QWidget &CmdStop);
     // The ready-made employee query over the item "市场部" of the given
-    // employee file (an empty name finds nothing).
-    void Ygxx_Scan_proc(const QString &employeeFile = QString());
+    // employee file (an empty name finds nothing); `owner` owns the query
+    // and the result window on the desktop.
+    void Ygxx_Scan_proc(const QString &employeeFile = QString(), QWidget *owner = nullptr);
 
     // Handlers.
     void Add_cmd_Click();

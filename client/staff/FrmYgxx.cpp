@@ -772,7 +772,7 @@ void FrmYgxx::Tj_cmd_Click()
     if (!whole)
         Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
     if (m_showTable)
-        m_showTable(table, Clock::today().toString(u"yyyy年MM月份"_qs) + u"员工编制表"_qs);
+        m_showTable(table, Clock::today().toString(u"yyyy年MM月份"_qs) + u"员工编制表"_qs, this);
 }
 
 void FrmYgxx::CmdPrint_Click()
@@ -787,7 +787,7 @@ void FrmYgxx::CmdPrint_Click()
     if (scope.stale())
         return;
     if (m_showTable)
-        m_showTable(roster, m_ComBm->currentText() + u"员工花名册"_qs);
+        m_showTable(roster, m_ComBm->currentText() + u"员工花名册"_qs, this);
     ShellEnv::current().SaveLogRec(u"执行员工名册打印功能"_qs,
                                    u"共有:"_qs + QString::number(m_YgxxQd->Rows() - 1) + u"条信息打印或显示"_qs);
 }

@@ -48,8 +48,9 @@ public:
     // right after.
     using PhotoShower = std::function<void(const QString &localFile)>;
     void setPhotoShower(PhotoShower shower) { m_showPhoto = std::move(shower); }
-    // Shows a finished table modal in the result-grid window.
-    using TableShower = std::function<void(FlexGrid &table, const QString &caption)>;
+    // Shows a finished table modal in the result-grid window, owned by
+    // `owner` (this list) on the desktop.
+    using TableShower = std::function<void(FlexGrid &table, const QString &caption, QWidget *owner)>;
     void setTableShower(TableShower shower) { m_showTable = std::move(shower); }
     // The record card's employee queries over current and former staff,
     // which the buttons 查询 and 离职 run (owner: this window). The program

@@ -14,8 +14,9 @@
 
 namespace {
 
-// A finished table into the result-grid window, shown modal.
-void ShowInResultGrid(FlexGrid &table, const QString &caption)
+// A finished table into the result-grid window, shown modal and owned by
+// the window that made it.
+void ShowInResultGrid(FlexGrid &table, const QString &caption, QWidget *owner)
 {
     CmnGrd &window = CmnGrd::instance();
     window.setWindowTitle(caption);
@@ -29,7 +30,7 @@ void ShowInResultGrid(FlexGrid &table, const QString &caption)
         for (int c = 0; c < table.Cols(); ++c)
             grd.setTextMatrix(r, c, table.TextMatrix(r, c));
     window.setTimerTag(u"Check"_qs);
-    window.showModal();
+    window.showModal(owner);
     window.Unload();
 }
 

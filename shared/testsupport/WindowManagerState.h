@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTest>
+#include <QWidget>
 
 inline QString XProp(const QStringList &args)
 {
@@ -33,4 +35,29 @@ inline QList<quint64> Stacking()
     for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(out))
         ids << m.captured(0).toULongLong(nullptr, 16);
     return ids;
+}
+
+// The window `upper` is stacked above the window `lower`, both managed.
+inline bool StackedAbove(quint64 upper, quint64 lower)
+{
+    const QList<quint64> s = Stacking();
+    return s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
+}
+
+// The shown window `w` names `owner` in WM_TRANSIENT_FOR and, when the
+// operator brings the owner to the front, stays above it.
+inline bool StaysAboveOwner(QWidget &w, QWidget &owner)
+{
+    const quint64 id = quint64(w.winId());
+    const quint64 ownerId = quint64(owner.window()->winId());
+    if (!QTest::qWaitForWindowExposed(&w)
+        || !QTest::qWaitFor([&] { return TransientFor(id) == ownerId; }, 5000))
+        return false;
+    owner.window()->raise();
+    owner.window()->activateWindow();
+    if (!QTest::qWaitFor([&] { return StackedAbove(id, ownerId); }, 5000))
+        return false;
+    // Restacked with its owner, not put back under it a moment later.
+    QTest::qWait(200);
+    return StackedAbove(id, ownerId);
 }

@@ -21,7 +21,7 @@ const QStringList kFields = {u"记录名"_qs, u"部门"_qs, u"姓名"_qs, u"位�
 
 } // namespace
 
-void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
+void Scancmd_Click(const QString &punchFolder, QWidget *asker,
                    const std::function<void(const QString &, const QString &)> &saveLog)
 {
     // One search at a time: a second one would empty the shared result
@@ -33,13 +33,13 @@ void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
     const QDate today = Clock::today();
     q.StDay()->setDate(QDate(today.year(), today.month(), 1));
     q.EndDay()->setDate(today);
-    if (iconSource)
-        q.setWindowIcon(iconSource->windowIcon());
+    if (asker)
+        q.setWindowIcon(asker->windowIcon());
     q.setWindowTitle(QStringLiteral("请输入开锁记录查询组合条件"));
     q.Fld()->clear();
     q.Fld()->addItems(kFields);
     q.setFldTag(QString());
-    q.showModal();
+    q.showModal(asker);
     const QString query = q.Tag();
 
     if (!query.isEmpty()) {
@@ -47,7 +47,7 @@ void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
         const QDate last = q.EndDay()->date();
         CmnGrd &grd = CmnGrd::instance();
         grd.setWindowTitle(kUnlockItem);
-        grd.openForSearch();
+        grd.openForSearch(asker);
         grd.setDblClkIgnore(1);
         FlexGrid &g = *grd.Grd();
         g.Clear();
@@ -67,7 +67,7 @@ void Scancmd_Click(const QString &punchFolder, QWidget *iconSource,
             for (QDate day = first; day <= last; day = day.addDays(1))
                 q.CmnSearch(UnlockLogFileName(punchFolder, day), kUnlockItem, query, 0, stopped);
         }
-        ShowSearchResult(stopped);
+        ShowSearchResult(stopped, asker);
         grd.Unload();
     }
     q.Unload();

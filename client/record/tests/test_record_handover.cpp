@@ -10,9 +10,11 @@
 
 #include <FlexGrid.h>
 #include <GridGolden.h>
+#include <WindowManagerState.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -106,6 +108,25 @@ private slots:
         operate([](frmManRecord &card) { card.setInputText(u"YgXm"_qs, u"别人"_qs); }, Prompt::No);
         w.CmdModify_Click();
         QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"甲部"_qs, u"001"_qs), u"姓名"_qs), u"张一一"_qs);
+    }
+
+    // The card opened from a row of the shown list is owned by the list on
+    // the desktop: a click on the list does not cover it.
+    void cardIsOwnedByTheList()
+    {
+        if (QGuiApplication::platformName() != u"xcb"_qs)
+            QSKIP("needs a desktop with a window manager (the _desktop run)");
+        FrmYgxx w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+        w.ComBm_Click();
+        w.YgxxQd()->setRow(1);
+        w.YgxxQd_Click(1, 1);
+        bool owned = false;
+        operate([&](frmManRecord &card) { owned = StaysAboveOwner(card, w); }, Prompt::No);
+        w.CmdModify_Click();
+        QVERIFY(owned);
     }
 
     // The card opened for a new employee from the list of 甲部 starts in 甲部.

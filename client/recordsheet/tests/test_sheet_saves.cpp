@@ -12,11 +12,13 @@
 #include <FlexGrid.h>
 #include <FrmYgxx.h>
 #include <TagText.h>
+#include <WindowManagerState.h>
 #include <WorkFolder.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +81,28 @@ void ModifyThroughTheList()
     w.YgxxQd()->setRow(row);
     w.YgxxQd_Click(row, 1);
     w.EditCmd_Click();
+}
+
+// The operator shows the list, chooses employee 007 of 甲部 and opens it with
+// 编辑; true when the table editor was owned by the list and stayed above it.
+bool EditorOwnedByTheList()
+{
+    FrmYgxx w;
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+    w.ComBm_Click();
+    const int row = RowOf(*w.YgxxQd(), u"007"_qs);
+    if (row < 1)
+        return false;
+    w.YgxxQd()->setRow(row);
+    w.YgxxQd_Click(row, 1);
+    bool ran = false;
+    bool owned = false;
+    WhenShown([&](frmYgEdit &e) { owned = StaysAboveOwner(e, w); }, false, &ran);
+    w.EditCmd_Click();
+    return ran && owned;
 }
 
 // The operator adds a new employee in the table editor from the list of 甲部.
@@ -241,6 +265,15 @@ private slots:
     {
         Prompt::clearHistory();
         QCOMPARE(StoreEmployee(u"甲部"_qs, u"007"_qs, kMaterialRecord), 0);
+    }
+
+    // The table editor opened from a row of the shown list is owned by the
+    // list on the desktop: a click on the list does not cover it.
+    void editorIsOwnedByTheList()
+    {
+        if (QGuiApplication::platformName() != u"xcb"_qs)
+            QSKIP("needs a desktop with a window manager (the _desktop run)");
+        QVERIFY(EditorOwnedByTheList());
     }
 
     // An edit of one field changes that field only: the material entries keep

@@ -34,10 +34,10 @@ void prepareQueryWindow(CmnQuery &query, const QString &caption, const QStringLi
 } // namespace
 
 void SearchIntoResultWindow(const QStringList &headers, const QStringList &files, const QString &item,
-                            const QString &query, int recNumCol)
+                            const QString &query, int recNumCol, QWidget *owner)
 {
     CmnGrd &result = CmnGrd::instance();
-    result.openForSearch();
+    result.openForSearch(owner);
     FlexGrid *grd = result.Grd();
     grd->Clear();
     grd->setCols(int(headers.size()));
@@ -52,7 +52,7 @@ void SearchIntoResultWindow(const QStringList &headers, const QStringList &files
             break;
         QCoreApplication::processEvents();
     }
-    ShowSearchResult(stopped);
+    ShowSearchResult(stopped, owner);
 }
 
 QStringList LogDayFiles(const QString &folder, const QDate &first, const QDate &last)
@@ -74,7 +74,7 @@ void BrowsLog(SettingsAccess &settings, QWidget *owner)
         return;
     const QStringList files
         = LogDayFiles(settings.value(u"Syslog"_qs), query.StDay()->date(), query.EndDay()->date());
-    SearchIntoResultWindow(fields, files, QString::fromUtf16(kLogItem), conditions, 0);
+    SearchIntoResultWindow(fields, files, QString::fromUtf16(kLogItem), conditions, 0, owner);
 }
 
 void ListOperators(Userfrm &form)
@@ -88,5 +88,6 @@ void ListOperators(Userfrm &form)
     const QString conditions = query.Tag();
     if (conditions.isEmpty())
         return;
-    SearchIntoResultWindow(fields.mid(1), {form.operatorFile()}, QString::fromUtf16(kOperatorItem), conditions, -1);
+    SearchIntoResultWindow(fields.mid(1), {form.operatorFile()}, QString::fromUtf16(kOperatorItem), conditions, -1,
+                           &form);
 }

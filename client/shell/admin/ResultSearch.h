@@ -12,9 +12,9 @@ class Userfrm;
 // result window, whose data grid gets `headers` as its row 0, and shows the
 // hits there modal; "没有找到满足条件的信息！" when there are none or the
 // operator stopped the search. recNumCol: the column of the record names,
-// negative for none.
+// negative for none. `owner` owns the result window on the desktop.
 void SearchIntoResultWindow(const QStringList &headers, const QStringList &files, const QString &item,
-                            const QString &query, int recNumCol);
+                            const QString &query, int recNumCol, QWidget *owner);
 
 // The operation-log day files from first to last, both included, in the
 // log folder; none when first lies after last.

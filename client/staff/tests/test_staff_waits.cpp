@@ -129,7 +129,8 @@ class TestStaffWaits : public QObject
         }
         default:
             list = new FrmYgxx;
-            list->setTableShower([&shown](FlexGrid &table, const QString &) { shown = Column(table, u"所在部门"_qs); });
+            list->setTableShower(
+                [&shown](FlexGrid &table, const QString &, QWidget *) { shown = Column(table, u"所在部门"_qs); });
             picker = list->ComBm();
             w = list;
             if (handler != Handler::ListDepartment) {

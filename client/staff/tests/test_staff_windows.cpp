@@ -565,7 +565,7 @@ private slots:
         FrmYgxx w;
         QString caption;
         FlexGrid shown;
-        w.setTableShower([&](FlexGrid &table, const QString &c) {
+        w.setTableShower([&](FlexGrid &table, const QString &c, QWidget *) {
             caption = c;
             shown.setCols(table.Cols());
             shown.setRows(table.Rows());
