@@ -6,6 +6,8 @@
 
 #include <FlexGrid.h>
 #include <FrmTj.h>
+#include <GridExport.h>
+#include <PaddedFields.h>
 #include <PaddedTextExport.h>
 #include <frmCheck.h>
 #include <frmCx.h>
@@ -31,6 +33,8 @@
 namespace {
 
 const QDateTime kNow(QDate(2006, 3, 2), QTime(9, 0, 0)); // yesterday is Wednesday 2006-03-01
+// A name whose middle dots are narrow on screen but two bytes in GBK.
+const QString kLongName = u"阿卜杜热合曼·买买提艾力·库尔班江"_qs;
 
 QString Punch(const QString &bh, const QString &xm, const QString &time, const QString &state,
               const QString &photo = QString())
@@ -114,6 +118,10 @@ void TestProcessing::initTestCase()
         DayFile({{u"060301080100"_qs, Punch(u"001"_qs, u"张三"_qs, u"08:01:00"_qs, u"正常"_qs)},
                  {u"060301081500"_qs, Punch(u"002"_qs, u"李四"_qs, u"08:15:00"_qs, u"迟到"_qs, u"060301081500.JPG"_qs)}},
                 {{u"1"_qs, u"<编号>002</编号>\r\n<姓名>李四</姓名>\r\n<缺勤类别>事假</缺勤类别>\r\n"_qs}})));
+    QVERIFY(m_server.writeText(
+        u"kqxx/0602/060227.qex"_qs,
+        DayFile({{u"060227080100"_qs, Punch(u"003"_qs, kLongName, u"08:01:00"_qs, u"正常"_qs)},
+                 {u"060227080500"_qs, Punch(u"001"_qs, u"张三"_qs, u"08:05:00"_qs, u"正常"_qs)}})));
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::red);
     QByteArray jpg;
@@ -150,7 +158,7 @@ void TestProcessing::paddedWidths()
 {
     QFETCH(int, twips);
     QFETCH(int, chars);
-    QCOMPARE(PaddedColumnChars(twips), chars);
+    QCOMPARE(PaddedFieldWidth(twips), chars);
 }
 
 void TestProcessing::paddedCells_data()
@@ -161,9 +169,13 @@ void TestProcessing::paddedCells_data()
     QTest::newRow("two Chinese characters") << u"张三"_qs << 1000 << u"张三"_qs + QString(9, u' ');
     QTest::newRow("three Chinese characters") << u"王小二"_qs << 1000 << u"王小二"_qs + QString(7, u' ');
     QTest::newRow("empty") << QString() << 1000 << QString(13, u' ');
-    QTest::newRow("wider than the column") << u"ABCDEFGHIJKLMNO"_qs << 1000 << u"ABCDEFGHIJKLMNO"_qs;
-    QTest::newRow("exactly as wide") << u"ABCDEFGHIJKLM"_qs << 1000 << u"ABCDEFGHIJKLM"_qs;
-    QTest::newRow("full-width comma counts two") << u"a，b"_qs << 1 << u"a，b"_qs;
+    // A value as wide as its column or wider widens the field, so a blank
+    // parts it from the next.
+    QTest::newRow("wider than the column") << u"ABCDEFGHIJKLMNO"_qs << 1000 << u"ABCDEFGHIJKLMNO "_qs;
+    QTest::newRow("exactly as wide") << u"ABCDEFGHIJKLM"_qs << 1000 << u"ABCDEFGHIJKLM "_qs;
+    QTest::newRow("full-width comma counts two") << u"a，b"_qs << 1 << u"a，b "_qs;
+    QTest::newRow("long Chinese name, middle dots count two")
+        << u"阿卜杜热合曼·买买提艾力·库尔班江"_qs << 1000 << u"阿卜杜热合曼·买买提艾力·库尔班江 "_qs;
 }
 
 void TestProcessing::paddedCells()
@@ -471,6 +483,17 @@ void TestProcessing::dayExports()
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.at(1).trimmed().isEmpty());
 
+    // A long name keeps every field after it in its place.
+    w.ChkDate()->setDate(QDate(2006, 2, 27));
+    QVERIFY(w.Kqqd()->Rows() == 3);
+    w.FileButton_Click(w.Kqqd());
+    QFile longName(u"2006-02-27 员工考勤原始信息清单060302.txt"_qs);
+    QVERIFY(longName.open(QIODevice::ReadOnly));
+    const QByteArray longBytes = longName.readAll();
+    QVERIFY(longBytes.contains(GbkCodec::encode(kLongName)));
+    QVERIFY(PaddedFieldsLineUp(longBytes, *w.Kqqd()));
+    w.ChkDate()->setDate(QDate(2006, 2, 22));
+
     // Printing hands all rows with their titles to the result window.
     CmnGrd &grd = CmnGrd::instance();
     QString caption;
@@ -620,6 +643,7 @@ void TestProcessing::statisticsExport()
     QFile f(u"统计.txt"_qs);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), PaddedTextBytes(*w.KqtjQd()));
+    f.close();
     CmnGrd::instance().modalDisplay().setDriver([](QWidget &) {});
     w.SSTab1()->setCurrentIndex(1);
     w.CmdPrint_Click();
@@ -633,6 +657,14 @@ void TestProcessing::statisticsExport()
     w.CmdFile_Click();
     QCOMPARE(m_env.logs.size(), 2);
     QVERIFY(Prompt::last().text.endsWith(u"写入失败，清单没有保存！"_qs));
+
+    // A long name keeps every field after it in its place.
+    w.SSTab1()->setCurrentIndex(0);
+    w.KqtjQd()->setTextMatrix(1, FindColumn(*w.KqtjQd(), u"姓名"_qs), kLongName);
+    answer = u"统计.txt"_qs;
+    w.CmdFile_Click();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(PaddedFieldsLineUp(f.readAll(), *w.KqtjQd()));
 }
 
 void TestProcessing::shiftGroupsStopGrowing()

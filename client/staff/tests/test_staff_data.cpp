@@ -3,6 +3,7 @@
 #include <Clock.h>
 #include <CommonSub.h>
 #include <FlexGrid.h>
+#include <GridExport.h>
 #include <PaddedTextExport.h>
 #include <StaffData.h>
 
@@ -41,7 +42,7 @@ private slots:
     {
         QFETCH(int, twips);
         QFETCH(int, chars);
-        QCOMPARE(PaddedColumnChars(twips), chars);
+        QCOMPARE(PaddedFieldWidth(twips), chars);
     }
 
     void paddedTextExportMatchesGolden()

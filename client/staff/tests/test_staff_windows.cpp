@@ -6,6 +6,7 @@
 #include <FlexGrid.h>
 #include <FlmcFrm.h>
 #include <FrmYgxx.h>
+#include <PaddedFields.h>
 #include <PaddedTextExport.h>
 #include <StaffFeature.h>
 #include <CmnGrd.h>
@@ -289,6 +290,12 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), PaddedTextBytes(*w.FlxxQd()));
+        f.close();
+        // A long entry keeps every field after it in its place.
+        w.FlxxQd()->setTextMatrix(1, FindColumn(*w.FlxxQd(), u"内容"_qs), u"阿卜杜热合曼·买买提艾力·库尔班江"_qs);
+        w.CmdFile_Click();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(PaddedFieldsLineUp(f.readAll(), *w.FlxxQd()));
     }
 
     void employeeListShowsOwnAndPartTimeStaff()
