@@ -77,14 +77,16 @@ class TestCmnGrd : public QObject
     Q_OBJECT
 
 private slots:
+    // On a desktop a prompt or a modal display without a script would wait
+    // for a person: both answer as they do headless.
     void init()
     {
         Prompt::clearHistory();
-        Prompt::setScript({});
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
         CmnGrd &w = CmnGrd::instance();
         w.setTimerTag(QString());
         w.Unload();
-        w.modalDisplay().setDriver({});
+        w.modalDisplay().setDriver([](QWidget &) {});
         w.setSaveDialog({});
     }
 
