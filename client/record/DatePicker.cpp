@@ -25,9 +25,18 @@ QString DatePicker::text() const
     return hasDate() ? date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
+namespace {
+
+QDate DayAtStart(const QString &text)
+{
+    return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
 bool DatePicker::setText(const QString &yyyyMMdd)
 {
-    const QDate d = QDate::fromString(yyyyMMdd.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate d = DayAtStart(yyyyMMdd);
     if (!d.isValid() || d < minimumDate())
         return false;
     setDate(d);
@@ -79,8 +88,7 @@ private:
             if (!picker)
                 return;
             picker->setDate(held);
-            Prompt::show(field + QStringLiteral("：日期“") + shown + QStringLiteral("”不存在，请重新输入！"),
-                         QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, picker->window());
+            Prompt::show(NotADate(field, shown), QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, picker->window());
         });
     }
 
@@ -95,4 +103,11 @@ private:
 void GuardTypedDates(QDateEdit *picker, const QString &field)
 {
     new TypedDateGuard(picker, field);
+}
+
+QString NotADate(const QString &field, const QString &text)
+{
+    if (text.trimmed().isEmpty() || DayAtStart(text.trimmed()).isValid())
+        return QString();
+    return field + QStringLiteral("：日期“") + text + QStringLiteral("”不存在，请重新输入！");
 }

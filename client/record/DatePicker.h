@@ -23,3 +23,8 @@ public:
 // typed since the picker took the focus that name no day are refused: the
 // picker goes back to the date it held, and a warning names `field`.
 void GuardTypedDates(QDateEdit *picker, const QString &field);
+
+// "" when the text is empty or holds a day as a picker takes it ("yyyy-MM-dd"
+// at its start); else the warning that names `field`, for the boxes that
+// take a date as text and refuse what names none.
+QString NotADate(const QString &field, const QString &text);

@@ -157,22 +157,25 @@ void frmYgEdit::Fldy_LostFocus(int i)
     m_fldy[i]->setText(text);
 }
 
-QList<std::pair<QLineEdit *, QString>> frmYgEdit::storedAmountCells() const
+QList<frmYgEdit::StoredCell> frmYgEdit::storedValueCells() const
 {
-    QList<std::pair<QLineEdit *, QString>> cells;
+    QList<StoredCell> cells;
     for (int kind = 0; kind < 3; ++kind) {
         // Without its row a kind's cells are stored nowhere.
         if (welfareRow(kind) < 0)
             continue;
-        for (int f = 0; f < 4; ++f)
+        for (int f : {0, 1, 2, 3, 5})
             cells.append({m_fldy[6 * kind + f],
-                          QString::fromUtf16(kInsuranceKinds[kind]) + QString::fromUtf16(kFldyHeaders[f])});
+                          QString::fromUtf16(kInsuranceKinds[kind]) + QString::fromUtf16(kFldyHeaders[f]), f == 5});
     }
-    for (int i : {3, 4, 5, 12, 13}) {
-        const QString row = kWzpb[i].row == MaterialRow::Handset ? QStringLiteral("手机领用")
-                            : kWzpb[i].row == MaterialRow::Pager ? QStringLiteral("小灵通领用")
+    if (grid(QStringLiteral("Gzjl"))->Rows() > 1)
+        cells.append({m_gzdd[2], QStringLiteral("调入日期"), true});
+    for (int i : {1, 3, 4, 5, 7, 10, 12, 13}) {
+        const QString row = kWzpb[i].row == MaterialRow::Handset ? QStringLiteral("手机")
+                            : kWzpb[i].row == MaterialRow::Pager ? QStringLiteral("小灵通")
                                                                  : QString();
-        cells.append({m_wzpb[i], row + QString::fromUtf16(kWzpb[i].header)});
+        const QString header = QString::fromUtf16(kWzpb[i].header);
+        cells.append({m_wzpb[i], row + header, header == u"领用日期"});
     }
     return cells;
 }

@@ -9,6 +9,7 @@
 #include <AutoCam.h>
 #include <ShellEnv.h>
 #include <ClientTagText.h>
+#include <DatePicker.h>
 #include <Clock.h>
 #include <CommonSub.h>
 #include <FileTransfer.h>
@@ -548,7 +549,7 @@ void frmYgEdit::closeEvent(QCloseEvent *event)
         event->accept();
 }
 
-bool frmYgEdit::amountsStorable()
+bool frmYgEdit::valuesStorable()
 {
     // The balance is worked out from these two at the save; a text that is
     // no amount would be stored as typed beside a balance made up from it.
@@ -568,8 +569,8 @@ bool frmYgEdit::amountsStorable()
     if (const int i = m_fldy.indexOf(qobject_cast<QLineEdit *>(focusWidget())); i >= 0)
         Fldy_LostFocus(i);
     // The cells write through into their list rows as typed.
-    for (const auto &[box, field] : storedAmountCells()) {
-        const QString problem = NotAnAmount(field, box->text());
+    for (const auto &[box, field, date] : storedValueCells()) {
+        const QString problem = date ? NotADate(field, box->text()) : NotAnAmount(field, box->text());
         if (problem.isEmpty())
             continue;
         Prompt::show(problem, QStringLiteral("提示"), Prompt::Ok, Prompt::Warning, this);
@@ -600,7 +601,7 @@ void frmYgEdit::Form_Unload(bool &Cancel)
                              Prompt::Question, this)
               : Prompt::show(QStringLiteral("保存当前记录可能发生的变化吗？"), QStringLiteral("警告"),
                              Prompt::Yes | Prompt::No, Prompt::Warning, this);
-    if (answer == Prompt::Yes && !amountsStorable()) {
+    if (answer == Prompt::Yes && !valuesStorable()) {
         Cancel = true;
         return;
     }

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <utility>
 
 class FlexGrid;
 class UnseenStarts;
@@ -110,10 +109,10 @@ public:
 
     // The handlers other windows and the tests run by name.
     void Form_Unload(bool &Cancel);
-    // The deposit fields and the summary cells' amounts and counts hold
-    // amounts; false, with the field named, when one does not, and the window
-    // stays open for the operator to mend it.
-    bool amountsStorable();
+    // The deposit fields hold amounts, the summary cells' amounts, counts and
+    // dates hold what they must; false, with the field named, when one does
+    // not, and the window stays open for the operator to mend it.
+    bool valuesStorable();
     void Qtxx_cmd_Click();
     void LdbzCmd_Click();
     void WzlyCmd_Click();
@@ -204,9 +203,15 @@ private:
     int welfareRow(int kind) const;
     int materialRow(const QString &kind) const;
     int namedMaterialRow() const;
-    // The summary cells whose text is stored in a list row as an amount or a
-    // count, each with the name the operator is told when it holds none.
-    QList<std::pair<QLineEdit *, QString>> storedAmountCells() const;
+    // A summary cell whose text is stored in a list row as an amount, a
+    // count or a date, with the name the operator is told when it holds none.
+    struct StoredCell
+    {
+        QLineEdit *box;
+        QString field;
+        bool date;
+    };
+    QList<StoredCell> storedValueCells() const;
     void setCell(FlexGrid &g, int row, const QString &header, const QString &text);
     QString cell(const FlexGrid &g, int row, const QString &header) const;
     void Ysbzj_Change();

@@ -345,10 +345,10 @@ private slots:
         QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"450.00"_qs);
     }
 
-    // A summary cell of the sheet that must hold an amount or a count and
-    // holds none keeps the editor open at the save, names the cell, and
-    // nothing is stored; the mended text then saves into its list entry.
-    void cellNonAmountIsRefusedAtTheSave_data()
+    // A summary cell of the sheet that must hold an amount, a count or a
+    // date and holds none keeps the editor open at the save, names the cell,
+    // and nothing is stored; the mended text then saves into its list entry.
+    void cellNonValueIsRefusedAtTheSave_data()
     {
         QTest::addColumn<bool>("insurance");
         QTest::addColumn<int>("cell");
@@ -357,18 +357,32 @@ private slots:
         QTest::addColumn<QString>("mended");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("field");
-        QTest::newRow("pension base") << true << 0 << u"五十"_qs << u"养老保险工资基数"_qs << u"3000"_qs
-                                      << u"养老保险"_qs << u"工资基数"_qs;
-        QTest::newRow("unemployment own share") << true << 8 << u"一成"_qs << u"失业保险个人负担"_qs << u"12"_qs
+        const auto noAmount = [](const QString &name, const QString &typed) {
+            return name + u"“"_qs + typed + u"”不是有效的数字！"_qs;
+        };
+        const auto noDay = [](const QString &name, const QString &typed) {
+            return name + u"：日期“"_qs + typed + u"”不存在，请重新输入！"_qs;
+        };
+        QTest::newRow("pension base") << true << 0 << u"五十"_qs << noAmount(u"养老保险工资基数"_qs, u"五十"_qs)
+                                      << u"3000"_qs << u"养老保险"_qs << u"工资基数"_qs;
+        QTest::newRow("unemployment own share") << true << 8 << u"一成"_qs
+                                                << noAmount(u"失业保险个人负担"_qs, u"一成"_qs) << u"12"_qs
                                                 << u"失业保险"_qs << u"个人负担"_qs;
-        QTest::newRow("medical total beyond range") << true << 15 << u"1e999"_qs << u"医疗保险合计金额"_qs
-                                                    << u"360"_qs << u"医疗保险"_qs << u"合计金额"_qs;
-        QTest::newRow("material price") << false << 4 << u"十二"_qs << u"单价"_qs << u"12.5"_qs << u"工作服"_qs
-                                        << u"单价"_qs;
-        QTest::newRow("handset count") << false << 12 << u"两部"_qs << u"手机领用数量"_qs << u"1"_qs
+        QTest::newRow("medical total beyond range") << true << 15 << u"1e999"_qs
+                                                    << noAmount(u"医疗保险合计金额"_qs, u"1e999"_qs) << u"360"_qs
+                                                    << u"医疗保险"_qs << u"合计金额"_qs;
+        QTest::newRow("pension date names no day") << true << 5 << u"2026-02-30"_qs
+                                                   << noDay(u"养老保险办理日期"_qs, u"2026-02-30"_qs)
+                                                   << u"2026-02-28"_qs << u"养老保险"_qs << u"办理日期"_qs;
+        QTest::newRow("material price") << false << 4 << u"十二"_qs << noAmount(u"单价"_qs, u"十二"_qs) << u"12.5"_qs
+                                        << u"工作服"_qs << u"单价"_qs;
+        QTest::newRow("handset count") << false << 12 << u"两部"_qs << noAmount(u"手机数量"_qs, u"两部"_qs) << u"1"_qs
                                        << u"手机领用"_qs << u"数量"_qs;
+        QTest::newRow("handset date no date") << false << 7 << u"下周一"_qs
+                                              << noDay(u"手机领用日期"_qs, u"下周一"_qs) << u"2026-03-05"_qs
+                                              << u"手机领用"_qs << u"领用日期"_qs;
     }
-    void cellNonAmountIsRefusedAtTheSave()
+    void cellNonValueIsRefusedAtTheSave()
     {
         QFETCH(bool, insurance);
         QFETCH(int, cell);
@@ -391,7 +405,7 @@ private slots:
             typed, mended);
         QVERIFY(r.ran);
         QVERIFY(r.keptOpen);
-        QCOMPARE(r.told, told + u"“"_qs + typed + u"”不是有效的数字！"_qs);
+        QCOMPARE(r.told, told);
         QCOMPARE(r.storedMeanwhile, before);
         const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
         QCOMPARE(ClientGetTagValue(EntryOf(stored, list, keyTag, kind), field), mended);
