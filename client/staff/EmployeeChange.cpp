@@ -166,5 +166,9 @@ ChangeOutcome ChangeEmployee(const EmployeeChange &change, QWidget *parent, cons
         removeOld(BriefFile(), QStringLiteral("员工原有简明信息删除成功!"), QStringLiteral("员工原有简明信息无法删除!"));
         removeOld(DetailFile(), QStringLiteral("员工原有详细信息删除成功!"), QStringLiteral("员工原有详细信息无法删除!"));
     }
+    // Once every write of the change is through: a move is one change, not a
+    // new record and then a removal.
+    if (out.briefStored || out.oldNumberRemoved || out.departmentChanged)
+        TellEmployeesChanged();
     return out;
 }

@@ -653,7 +653,7 @@ void FrmYgxx::CmdAdd_Click()
     WaitScope scope(this);
     ShellEnv &env = ShellEnv::current();
     env.DispMsg(u"员工详细信息已经更新!"_qs, u"成功"_qs);
-    if (ApiModifyRecord(BriefFile(), dept, num, MakeEmployeeBrief(R)) == 0) {
+    if (StoreEmployeeBrief(dept, num, R)) {
         if (mode == EditorMode::Table)
             env.DispMsg(u"员工简明信息已经更新!"_qs, u"成功"_qs);
         else

@@ -10,6 +10,7 @@
 #include <Prompt.h>
 #include <ReplyKind.h>
 #include <ServApiCommands.h>
+#include <StationChanges.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -292,6 +293,19 @@ void PrepareHistoryFile(const QString &file)
 
 } // namespace
 
+void TellEmployeesChanged()
+{
+    TellStationChanged(BriefFile());
+}
+
+bool StoreEmployeeBrief(const QString &department, const QString &number, const QString &record)
+{
+    if (ApiModifyRecord(BriefFile(), department, number, MakeEmployeeBrief(record)) != 0)
+        return false;
+    TellEmployeesChanged();
+    return true;
+}
+
 bool DelYgxx(const QString &department, const QString &number)
 {
     ShellEnv &env = ShellEnv::current();
@@ -314,6 +328,7 @@ bool DelYgxx(const QString &department, const QString &number)
         Prompt::show(u"信息删除失败！"_qs, u"提示"_qs, Prompt::Ok, Prompt::Information);
         return false;
     }
+    TellEmployeesChanged();
     env.DispMsg(u"简明信息删除成功！"_qs, u"提示"_qs);
     env.DispMsg(u"简明信息删除后成功存入简明历史纪录库中！"_qs, u"提示"_qs);
 

@@ -118,3 +118,8 @@ QString NextAutoNumber(const QString &M);
 // through Prompt and the prompt window; true when the brief record was
 // deleted.
 bool DelYgxx(const QString &department, const QString &number);
+// Tells the copies the station keeps of the brief file (the doors' card
+// table) that this station has just stored an employee change into it.
+void TellEmployeesChanged();
+// Writes a new employee's brief record and tells of it; true when stored.
+bool StoreEmployeeBrief(const QString &department, const QString &number, const QString &record);

@@ -3,18 +3,30 @@
 // process: its exit status and the server's operation log tell how the end
 // went.
 //   exit_child <config file> <scenario>
+#include "../../attendance/devices/tests/GateReader.h"
+
 #include <ClientProgram.h>
 #include <ClientShell.h>
+#include <DeviceTable.h>
+#include <FrmKq.h>
+#include <LockDriver.h>
 #include <MDIFrm.h>
 #include <MainWindows.h>
 #include <ParaFrm.h>
 #include <Prompt.h>
+#include <PseudoTerminal.h>
+#include <ScanTable.h>
 #include <ShellServer.h>
 #include <loginfrm.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -59,6 +71,27 @@ private:
     QElapsedTimer m_clock;
 };
 
+// On a desktop the boxes are real: each is answered with its default button
+// once it is on the screen, as an operator would, and named on the output.
+class BoxAnswerer : public QObject
+{
+public:
+    BoxAnswerer()
+    {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            std::printf("box: %s\n", box->text().toUtf8().constData());
+            std::fflush(stdout);
+            if (QAbstractButton *b = box->defaultButton())
+                b->click();
+        });
+        timer->start(100);
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -70,8 +103,16 @@ int main(int argc, char *argv[])
         return 2;
     const QString cfg = QString::fromLocal8Bit(argv[1]);
     const QString scenario = QString::fromLocal8Bit(argv[2]);
-    // Nothing modal may wait for a person here.
-    Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+    // Nothing modal may wait for a person here. The door scenarios meet the
+    // boxes as the operator does: on a desktop they are shown and answered.
+    const bool door = scenario.startsWith(u"door-");
+    std::unique_ptr<BoxAnswerer> answerer;
+    if (door && !Prompt::headless())
+        answerer = std::make_unique<BoxAnswerer>();
+    else
+        Prompt::setScript([](const Prompt::Shown &s) { return Prompt::defaultAnswer(s.buttons); });
+    // The gate's reader: cards are written to its master side.
+    PseudoTerminal reader;
 
     int rc = 0;
     QElapsedTimer exitClicked;
@@ -176,6 +217,62 @@ int main(int argc, char *argv[])
                          main.RunGate(QStringLiteral("mUser"));
                          return true;
                      }};
+        } else if (door) {
+            // A card of each of two employees at the gate, the server there or
+            // (door-away) gone since the card table was built, then 退出. The
+            // test stops the server once told "ready" and says so by the file
+            // "away" in the working folder.
+            const bool away = scenario == u"door-away";
+            const QStringList cards = QString::fromLocal8Bit(argc > 3 ? argv[3] : "").split(u',', Qt::SkipEmptyParts);
+            LockDriver *driver = para.findChild<LockDriver *>();
+            if (!driver || !reader.isValid() || cards.isEmpty())
+                return 2;
+            const auto idle = [] {
+                const FrmKq *kq = FrmKq::current();
+                return kq && kq->KqBuf()->count() == 0 && !kq->busy();
+            };
+            steps = {listed,
+                     logIn,
+                     mainShown,
+                     [&main] {
+                         main.RunGate(QStringLiteral("mShb1"));
+                         return true;
+                     },
+                     [&para, &reader] {
+                         SetGateReaderRow(para);
+                         para.setDeviceCell(1, DevCol::Device, reader.slaveName());
+                         para.setValue(QStringLiteral("LockDly"), QStringLiteral("2"));
+                         return true;
+                     },
+                     [&para] {
+                         return para.deviceCell(1, DevCol::Status) == kPortOpen && ScanTable::instance().built()
+                             && FrmKq::current();
+                     },
+                     [] {
+                         std::printf("ready\n");
+                         std::fflush(stdout);
+                         return true;
+                     },
+                     [away] { return !away || QFile::exists(QStringLiteral("away")); },
+                     [&reader, cards] {
+                         QByteArray frames;
+                         for (const QString &c : cards)
+                             frames += ';' + c.toLatin1() + '?';
+                         return reader.write(frames);
+                     },
+                     [driver, cards] { return driver->KsjlQd()->count() >= int(cards.size()); },
+                     // The lock line on, as the test's preloaded library saw it.
+                     [] {
+                         QFile lines(qEnvironmentVariable("TESSEL_MODEM_LINES_LOG"));
+                         return lines.open(QIODevice::ReadOnly) && lines.readAll().contains(" RTS 1\n");
+                     },
+                     [driver, away, cards] { return driver->unlockQueue().waiting() == (away ? int(cards.size()) : 0); },
+                     idle,
+                     [&login, &exitClicked] {
+                         exitClicked.start();
+                         login.cancelcmd()->click();
+                         return true;
+                     }};
         } else {
             return 2;
         }
@@ -183,6 +280,10 @@ int main(int argc, char *argv[])
         program.start({cfg});
         rc = app.exec();
     }
+    // What the operator was told, for the test to read.
+    for (const Prompt::Shown &shown : Prompt::history())
+        std::printf("prompt: %s\n", shown.text.toUtf8().constData());
+    std::fflush(stdout);
     // The operator waits at most this long for the end after 退出.
     constexpr int kExitBudgetMs = 2000;
     if (exitClicked.isValid() && exitClicked.elapsed() > kExitBudgetMs) {

@@ -5,10 +5,14 @@
 #include <GbkCodec.h>
 #include <ServerFixture.h>
 
+#include <QDate>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -18,10 +22,21 @@ const QString kOperators = QStringLiteral(
     "<岗位码>用户管理\r\n考勤登记\r\n参数设定\r\n门锁控制</岗位码>\r\n  </ADMIN>\r\n"
     "</操作员定义>\r\n");
 
+// How a child is run beyond its scenario: more arguments, its environment,
+// and what it says on its output, line by line (with its working folder), as
+// it says it.
+struct ChildRun
+{
+    QStringList arguments;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::function<void(const QByteArray &line, const QString &folder)> onLine;
+    QList<QByteArray> lines;
+};
+
 // Runs the program's child with the scenario against the server at `port`
 // and checks it ended by itself with status 0. The test's event loop keeps
 // running meanwhile (a relay of the test's may be in it).
-void RunChild(quint16 port, const QString &scenario)
+void RunChild(quint16 port, const QString &scenario, ChildRun &&how = {})
 {
     QTemporaryDir run;
     QVERIFY(run.isValid());
@@ -30,13 +45,26 @@ void RunChild(quint16 port, const QString &scenario)
     QProcess child;
     child.setWorkingDirectory(run.path());
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationDirPath() + u"/exit_child"_qs, {cfg, scenario});
+    child.setProcessEnvironment(how.environment);
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, [&] {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            how.lines << line;
+            if (how.onLine)
+                how.onLine(line, run.path());
+        }
+    });
+    child.start(QCoreApplication::applicationDirPath() + u"/exit_child"_qs, QStringList{cfg, scenario} + how.arguments);
     QVERIFY(child.waitForStarted(5000));
     const bool ended = QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 40000);
     if (!ended)
         child.kill();
     QVERIFY2(ended, "the program did not end");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    while (child.canReadLine())
+        how.lines << child.readLine().trimmed();
+    if (child.bytesAvailable() > 0)
+        how.lines << child.readAll().trimmed();
     QCOMPARE(child.exitCode(), 0);
 }
 
@@ -49,6 +77,22 @@ int LogEntries(const ServerFixture &server, const QString &action)
         n += GbkCodec::decode(server.readBytes(QDir(server.dir()).relativeFilePath(it.next())))
                  .count(u"<操作内容>"_qs + action + u"</操作内容>"_qs);
     return n;
+}
+
+// Two employees with cards, in the brief file the card table reads.
+const QString kGateStaff = QStringLiteral(
+    "<库说明>\r\n</库说明>\r\n<办公室>\r\n"
+    "  <007>\r\n<编号>007</编号>\r\n<姓名>张三</姓名>\r\n<所在部门>办公室</所在部门>\r\n"
+    "<识别卡号>88001234</识别卡号>\r\n  </007>\r\n"
+    "  <008>\r\n<编号>008</编号>\r\n<姓名>李四</姓名>\r\n<所在部门>办公室</所在部门>\r\n"
+    "<识别卡号>88005678</识别卡号>\r\n  </008>\r\n"
+    "</办公室>\r\n");
+
+// Today's unlock log below the server's folder, as the program names it.
+QString UnlockDayFile()
+{
+    const QDate today = QDate::currentDate();
+    return u"kqxx/ksxx/"_qs + today.toString(u"yyMM"_qs) + u'/' + today.toString(u"yyMMdd"_qs) + u".qex"_qs;
 }
 
 } // namespace
@@ -128,6 +172,66 @@ private slots:
         QCOMPARE(userFileReads, 2);
         const int exits = LogEntries(server, u"退出系统"_qs);
         QCOMPARE(exits, exitRecords);
+    }
+
+    // Door openings still waiting for the server when the program ends: the
+    // operator is told how many at 退出, and the end still comes within its
+    // two seconds. The cards open the gate on a pseudo-terminal reader whose
+    // lock line a preloaded library records, in the real program.
+    void doorRecordsWaitingAtExit_data()
+    {
+        QTest::addColumn<bool>("away");
+        QTest::addColumn<QStringList>("cards");
+        QTest::newRow("server away, two cards") << true << QStringList{u"88001234"_qs, u"88005678"_qs};
+        QTest::newRow("server away, one card") << true << QStringList{u"88001234"_qs};
+        QTest::newRow("server there: nothing waits") << false << QStringList{u"88001234"_qs};
+    }
+    void doorRecordsWaitingAtExit()
+    {
+        QFETCH(bool, away);
+        QFETCH(QStringList, cards);
+        ServerFixture server;
+        QVERIFY(server.writeText(u"USER.QEX"_qs, kOperators));
+        QVERIFY(server.writeText(u"Ygxx/YgJmxx.qex"_qs, kGateStaff));
+        QVERIFY(server.start());
+        QTemporaryDir logs;
+        const QString lines = logs.filePath(u"lines.log"_qs);
+        ChildRun how;
+        how.arguments = {cards.join(u',')};
+        how.environment.insert(u"LD_PRELOAD"_qs,
+                               QCoreApplication::applicationDirPath() + u"/libtessel_modem_lines_shim.so"_qs);
+        how.environment.insert(u"TESSEL_MODEM_LINES_LOG"_qs, lines);
+        how.onLine = [&](const QByteArray &line, const QString &folder) {
+            if (line != "ready" || !away)
+                return;
+            server.stop();
+            QFile mark(folder + u"/away"_qs);
+            QVERIFY(mark.open(QIODevice::WriteOnly));
+        };
+        RunChild(server.port(), away ? u"door-away"_qs : u"door-there"_qs, std::move(how));
+        if (QTest::currentTestFailed())
+            return;
+        // The gate's lock line came on: the doors did open.
+        QFile log(lines);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY2(log.readAll().contains(" RTS 1\n"), "the lock line never came on");
+
+        const QByteArray notice = (QString::number(cards.size()) + u"条开锁记录没有能保存到服务器！"_qs).toUtf8();
+        int told = 0;
+        int shown = 0;
+        for (const QByteArray &line : how.lines) {
+            told += line.startsWith("prompt: ") && line.contains("开锁记录没有能保存到服务器");
+            shown += line.startsWith("box: ") && line.contains("开锁记录没有能保存到服务器");
+            if (line.startsWith("prompt: ") && line.contains("开锁记录"))
+                QCOMPARE(line.mid(8), notice);
+        }
+        QCOMPARE(told, away ? 1 : 0);
+        // On a desktop the box was on the screen before it was answered.
+        if (qEnvironmentVariableIsSet("TESSEL_ON_DESKTOP"))
+            QCOMPARE(shown, told);
+        if (!away)
+            QCOMPARE(GbkCodec::decode(server.readBytes(UnlockDayFile())).count(u"<门锁>门锁1</门锁>"_qs),
+                     int(cards.size()));
     }
 };
 

@@ -16,6 +16,7 @@
 #include <ServApi.h>
 #include <ServApiCommands.h>
 #include <ShellEnv.h>
+#include <StaffData.h>
 #include <WaitScope.h>
 #include <WorkFolder.h>
 
@@ -709,14 +710,16 @@ void FrmKq::ComBm_Click()
             m_env.setSetting(QStringLiteral("EmplMax"), QStringLiteral("1000"));
             most = 1000;
         }
-        for (int i = 1; i <= most; ++i) {
-            const QString bh = ApiListRecords(DBjmxx, d, i);
-            if (bh.isEmpty())
-                break;
-            m_ComBh->addItem(bh);
-        }
+        // The setting bounds the pick list only: every employee punches by
+        // number or card. A department with more is named as cut, so the
+        // operator does not take the list for the whole department.
+        const StaffNames staff = DepartmentStaff(DBjmxx, d, most);
+        m_ComBh->addItems(staff.names);
         m_ComBh->setEditText(QString());
         m_ComBmTag = d;
+        ListingGaps gaps;
+        gaps.take(d, staff);
+        gaps.tell(most, this);
     }
     m_KqBuf->setEditText(QString());
 }

@@ -189,10 +189,18 @@ qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &D
             // The server's create also replaces: a station that found the
             // same name free a moment before us may have written over ours.
             // Ours then goes under the next free name.
-            const QString back = ApiReadRecord(file, kPunchItem, key);
-            if (back.isEmpty() || IsErrorReply(back) || SameRecordText(back, text))
+            QString back = ApiReadRecord(file, kPunchItem, key);
+            if (ReplyIsFailure(back))
+                back = ApiReadRecord(file, kPunchItem, key);
+            const ReplyKind kind = ClassifyReply(back);
+            // A read-back without an answer leaves the write's own
+            // confirmation standing: telling the guard to register again
+            // would store the punch twice.
+            if (kind == ReplyKind::Failed || (kind == ReplyKind::Ok && SameRecordText(back, text)))
                 return 0;
-            key = FreePunchKey(file, Dqrq, Dqsj, plus + 1, &plus, &unknown);
+            // Not there after all (removed since): the name is free again and
+            // the punch is written once more, counting only once it stands.
+            key = FreePunchKey(file, Dqrq, Dqsj, kind == ReplyKind::Missing ? plus : plus + 1, &plus, &unknown);
         }
         return 1;
     };

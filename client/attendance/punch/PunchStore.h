@@ -41,7 +41,8 @@ QString PunchRecordText(const FlexGrid &grid, int row);
 
 // Stores the record under a free key from the punch's date and time and
 // reads it back; when another station's punch stands under the name by then,
-// ours goes under the next free one. The key used comes back in `key`; 0 when
+// ours goes under the next free one, and when the name is empty again ours is
+// written once more. The key used comes back in `key`; 0 when
 // stored.
 qint16 StorePunch(PunchDayFiles &days, const QString &KqxxPath, const QString &Dqrq, const QString &Dqsj,
                   const QString &text, QString &key);

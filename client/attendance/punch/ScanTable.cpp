@@ -4,6 +4,7 @@
 #include <Numbers.h>
 #include <ServApi.h>
 #include <ServApiCommands.h>
+#include <StationChanges.h>
 
 #include <ReplyKind.h>
 
@@ -22,6 +23,8 @@ const QString kDeparted = QStringLiteral("离职");
 // The check that gives the file's modification date, time and length.
 constexpr int kStampCode = 6;
 const QString kNoStamp = QStringLiteral("-1");
+// How soon a change told during a build is looked at again.
+constexpr int kRebuildAfterBuildMs = 50;
 
 // The text after blanks starts a number: a digit, or a sign or "." before one.
 bool StartsWithNumber(const QString &text)
@@ -219,12 +222,29 @@ void ScanTable::startFollowing(const QString &database, const QStringList &depar
     if (timer || !QCoreApplication::instance())
         return;
     timer = new QTimer(QCoreApplication::instance());
+    timer->setObjectName(QStringLiteral("CardTableFollow"));
     timer->setInterval(kCardTableFollowMs);
+    ListenToStationChanges(timer, [this](const QString &file) { changedHere(file); });
     QObject::connect(timer, &QTimer::timeout, timer, [this] { follow(m_followDatabase, m_followDepartments); });
     timer->start();
     // The first look at once: a station that starts with no table refuses
     // every card until it has one.
     QTimer::singleShot(0, timer, [this] { follow(m_followDatabase, m_followDepartments); });
+}
+
+void ScanTable::changedHere(const QString &database)
+{
+    if (m_followDatabase.isEmpty() || database.compare(m_followDatabase, Qt::CaseInsensitive) != 0)
+        return;
+    // A build under way may have read the file before the change: the
+    // change is taken once it is done.
+    if (m_building) {
+        QTimer::singleShot(kRebuildAfterBuildMs, QCoreApplication::instance(),
+                           [this, database] { changedHere(database); });
+        return;
+    }
+    m_stamp.clear();
+    follow(m_followDatabase, m_followDepartments);
 }
 
 void ScanTable::lookup(const QString &cd, const QStringList &departments, const QString &database, Found &out,

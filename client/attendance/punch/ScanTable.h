@@ -64,8 +64,13 @@ public:
     // missed. True when the table now stands for the file.
     bool follow(const QString &database, const QStringList &departments = {});
     // Follows `database` on a timer from now on (a second call only changes
-    // the database and the departments).
+    // the database and the departments), and at once after each change this
+    // station stores into it.
     void startFollowing(const QString &database, const QStringList &departments = {});
+    // This station stored a change into `database`: the followed table is
+    // built anew now, whatever the stamp says (it counts whole seconds, and
+    // the change may share the second of the last build).
+    void changedHere(const QString &database);
     // The departments the last build read, in the file's order.
     const QStringList &departments() const { return m_departments; }
 

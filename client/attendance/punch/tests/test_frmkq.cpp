@@ -10,16 +10,19 @@
 #include <PunchClockFeature.h>
 #include <PunchRules.h>
 #include <PunchStore.h>
+#include <StaffData.h>
 #include <Wck_comm.h>
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -313,6 +316,49 @@ private slots:
         tick();
         QCOMPARE(w->KqBuf()->count(), 0);
         QCOMPARE(w->Kqqd()->Rows(), rows + 2);
+    }
+
+    // The number pick list holds at most EmplMax of a department, and says
+    // so when the department holds more; every employee still punches.
+    void pickListOfALargeDepartment_data()
+    {
+        QTest::addColumn<QString>("most");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("more than the limit") << u"10"_qs << 10 << true;
+        QTest::newRow("exactly the limit") << u"12"_qs << 12 << false;
+        QTest::newRow("far above") << u"1000"_qs << 12 << false;
+    }
+    void pickListOfALargeDepartment()
+    {
+        QFETCH(QString, most);
+        QFETCH(int, listed);
+        QFETCH(bool, told);
+        const QString store = u"仓库"_qs;
+        const QString db = settings.value(u"YgxxPath"_qs) + settings.value(u"YgJmxx"_qs);
+        QCOMPARE(ApiCreateItem(db, store, QString()), qint16(0));
+        const auto dropStore = qScopeGuard([&] {
+            ApiDeleteItem(db, store);
+            settings.setValue(u"EmplMax"_qs, u"1000"_qs);
+        });
+        for (int n = 101; n <= 112; ++n)
+            QCOMPARE(ApiModifyRecord(db, store, QString::number(n),
+                                     BriefRecord({store, QString::number(n), u"库工"_qs + QString::number(n), {},
+                                                  u"工人"_qs, {}, {}})),
+                     qint16(0));
+        settings.setValue(u"EmplMax"_qs, most);
+        open();
+        w->ComBm()->setCurrentIndex(w->ComBm()->findText(store));
+        QVERIFY(w->ComBm()->currentIndex() >= 0);
+        w->ComBm_Click();
+        QCOMPARE(w->ComBh()->count(), listed);
+        const QString notice = ListingGaps::CutNotice({store}, most.toInt());
+        QCOMPARE(std::any_of(Prompt::history().begin(), Prompt::history().end(),
+                             [&](const Prompt::Shown &p) { return p.text == notice; }),
+                 told);
+        ScanTable::Found f;
+        w->ScanByCode(u"112"_qs, f);
+        QCOMPARE(f.Xm, u"库工112"_qs);
     }
 
     void busyWindowQueuesAndStaysOpen()

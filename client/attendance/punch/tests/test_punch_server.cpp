@@ -407,6 +407,31 @@ private slots:
         QCOMPARE(ClientGetTagValue(ApiReadRecord(file, kPunchItem, key), u"编号"_qs), u"015"_qs);
     }
 
+    // Our punch is gone from its name by the time it is read back (removed
+    // in between): the store does not count it as stored until it stands.
+    void storeCountsOnlyAPunchThatStands()
+    {
+        PunchDayFiles days;
+        const QString file = days.CreateQEX(u"Kqxx\\"_qs, u"2026-05-25"_qs);
+        int removed = 0;
+        bool created = false;
+        SetCommandObserver([&](const QString &request) {
+            if (request.contains(u"<命令>创建记录</命令>"_qs))
+                created = true;
+            else if (created && removed == 0 && request.contains(u"<命令>读取记录</命令>"_qs)) {
+                ++removed;
+                ApiDeleteRecord(file, kPunchItem, u"260525090000"_qs);
+            }
+        });
+        QString key;
+        const qint16 rc = StorePunch(days, u"Kqxx\\"_qs, u"2026-05-25"_qs, u"09:00:00"_qs, u"<编号>015</编号>"_qs, key);
+        SetCommandObserver({});
+        QCOMPARE(removed, 1);
+        QCOMPARE(rc, qint16(0));
+        QCOMPARE(key, u"260525090000"_qs);
+        QCOMPARE(ClientGetTagValue(ApiReadRecord(file, kPunchItem, key), u"编号"_qs), u"015"_qs);
+    }
+
     void storeRecreatesAVanishedDayFile()
     {
         PunchDayFiles days;
