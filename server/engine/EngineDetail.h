@@ -195,4 +195,33 @@ void probeAfterWrite(const QString &local, const ProbeCarry &carry);
 // The backup's local path when MakeBAK is on and the name resolves, else "".
 QString backupLocalFor(const QString &file);
 
+// The local file a write of the database name changes (a link followed), ""
+// when the name does not resolve.
+QString writeTargetLocal(const QString &file);
+// replaceFileAtomically, tried again at once when it fails.
+bool writeWithRetries(const QString &local, const QList<QByteArrayView> &pieces, const QString &bak);
+// The cached entry of the path, without a look at the disk; nullptr when the
+// path is not cached.
+CacheEntry *cachedEntry(const QString &path);
+
+// The write group (WriteGroup.h) as the writers and the cache see it.
+bool groupOpen();
+// The group's changes of the entry, applied to the cached entry only, when a
+// group stands and the change can be spliced into its bytes; false: the
+// caller writes at once.
+bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &edits);
+// Whether the cached text of the path holds changes the disk lacks.
+bool groupHolds(const QString &path);
+// The path was written whole (ok), or its write failed and the cache forgot
+// it: either way the group holds no changes of it any more.
+void groupFileWritten(const QString &path, bool ok);
+// Before the cache reads the path: a file the group changed under another
+// name of the same place is written first, so neither name misses the other's
+// changes.
+void groupBeforeRead(const QString &path);
+// Puts the group's changes of the path on disk now.
+void groupCommitFile(const QString &path);
+// Whether writes to the local path are made to fail (FailWritesTo).
+bool writesFailFor(const QString &local);
+
 } // namespace engine_detail

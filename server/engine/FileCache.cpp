@@ -121,14 +121,23 @@ int leastRecentlyUsed()
 // The slot holding the file's current content, read from disk when it is not
 // cached or stale; -1 when the file is missing or unreadable. diskRead tells
 // whether the disk was read.
+// A slot whose text the write group changed loses those changes when it goes
+// other than by their write.
+void dropSlot(FileCacheSlot &s)
+{
+    engine_detail::groupFileWritten(s.filePath, false);
+    s.free();
+}
+
 int loadSlot(const QString &path, bool &diskRead)
 {
     diskRead = false;
+    engine_detail::groupBeforeRead(path);
     const DiskFacts facts = statFile(path);
     int slot = findSlot(path);
     if (!facts.exists) {
         if (slot >= 0)
-            g_slots[slot].free();
+            dropSlot(g_slots[slot]);
         return -1;
     }
     if (slot >= 0 && g_slots[slot].facts.sameFile(facts)) {
@@ -139,11 +148,16 @@ int loadSlot(const QString &path, bool &diskRead)
     CacheEntry entry;
     if (!readWhole(path, entry)) {
         if (slot >= 0)
-            g_slots[slot].free();
+            dropSlot(g_slots[slot]);
         return -1;
     }
-    if (slot < 0)
+    // Changed behind the cache's back: what the group changed in it is gone.
+    if (slot >= 0)
+        engine_detail::groupFileWritten(path, false);
+    if (slot < 0) {
         slot = leastRecentlyUsed();
+        engine_detail::groupCommitFile(g_slots[slot].filePath);
+    }
     FileCacheSlot &s = g_slots[slot];
     s.filePath = path;
     s.entry = std::move(entry);
@@ -164,7 +178,7 @@ QString ReadDbFile(const QString &path, int mode, const QString &text)
     if (mode == kReadDbForget) {
         const int slot = findSlot(path);
         if (slot >= 0)
-            g_slots[slot].free();
+            dropSlot(g_slots[slot]);
         return {};
     }
     if (mode == kReadDbStore) {
@@ -282,6 +296,12 @@ CacheEntry *cacheEntryForWrite(const QString &path)
 {
     bool diskRead = false;
     const int slot = loadSlot(path, diskRead);
+    return slot < 0 ? nullptr : &g_slots[slot].entry;
+}
+
+CacheEntry *cachedEntry(const QString &path)
+{
+    const int slot = findSlot(path);
     return slot < 0 ? nullptr : &g_slots[slot].entry;
 }
 

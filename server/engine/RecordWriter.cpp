@@ -154,29 +154,28 @@ QString applied(const QString &text, const QList<Edit> &edits)
     return n;
 }
 
+} // namespace
+
+namespace engine_detail {
+
 bool writeWithRetries(const QString &local, const QList<QByteArrayView> &pieces, const QString &bak)
 {
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-        if (engine_detail::replaceFileAtomically(local, pieces, bak))
+        if (replaceFileAtomically(local, pieces, bak))
             return true;
     }
     return false;
 }
 
-} // namespace
-
-namespace engine_detail {
-
 bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &edits, bool backup)
 {
-    const ResolvedPath target = ServerPath::resolve(file);
-    if (!target.ok())
+    const QString local = writeTargetLocal(file);
+    if (local.isEmpty())
         return false;
-    // A link names the database that is to change: the new content goes in
-    // that file's place and the link stays. (The path layer has already seen
-    // that the link leads to a place inside the working folder.)
-    const QFileInfo named(target.local);
-    const QString local = named.isSymLink() && named.exists() ? named.canonicalFilePath() : target.local;
+    if (writesFailFor(local)) {
+        groupFileWritten(file, false);
+        return false;
+    }
     const QString bak = backup ? backupLocalFor(file) : QString();
     const ProbeCarry probe = probeBeforeWrite(local, entry.text, edits);
 
@@ -210,6 +209,7 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
         pieces.append(QByteArrayView(entry.bytes).sliced(from));
         if (!writeWithRetries(local, pieces, bak)) {
             probeAfterWrite(local, {});
+            groupFileWritten(file, false);
             return false;
         }
         probeAfterWrite(local, probe);
@@ -218,6 +218,7 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
             entry.bytes.replace(bytePos[i], byteRemoved[i], encoded[i]);
         }
         cacheEntryWritten(file);
+        groupFileWritten(file, true);
         return true;
     }
 
@@ -225,9 +226,11 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
     const QByteArray bytes = GbkCodec::encode(n);
     if (!writeWithRetries(local, {bytes}, bak)) {
         probeAfterWrite(local, {});
+        groupFileWritten(file, false);
         return false;
     }
     probeAfterWrite(local, probe);
+    groupFileWritten(file, true);
     entry.text = n;
     entry.bytes = bytes;
     entry.clean = gbkCarries(n, bytes);
@@ -266,7 +269,12 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
     if (unchanged(entry->text, s.edits))
         return s.result;
     const QString before = entry->text;
-    if (!engine_detail::writeEdits(file, *entry, s.edits, true)) {
+    // A write inside an item that stands changes no top-level element, so
+    // it may wait for the group's one write of the file: which items a file
+    // holds decides who may read it.
+    const bool mayWait = !item.isEmpty() && s.result != kRecordItemCreated;
+    if (!(mayWait && engine_detail::deferEdits(file, *entry, s.edits))
+        && !engine_detail::writeEdits(file, *entry, s.edits, true)) {
         // The cache may only hold what the disk holds.
         ReadDbFile(file, kReadDbForget);
         return kRecordWriteFailed;

@@ -9,6 +9,7 @@
 #include "OperatorLogin.h"
 #include "TagText.h"
 #include "WireTrace.h"
+#include "WriteGroup.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -68,7 +69,22 @@ bool isOneCommand(const QString &msg)
     return !msg.contains(kSendEnd) && !msg.contains(QChar(GbkCodec::kBadPair));
 }
 
+// The commands served in groups: they read or write one record of one file
+// and do nothing else, so answering one of them again changes nothing else.
+bool servedInGroups(const QString &word)
+{
+    return word == u"读取记录" || word == u"修改记录" || word == u"缓冲读取记录";
+}
+
 } // namespace
+
+struct ChannelHub::Request
+{
+    QString msg;
+    QString word;
+    QString serial;
+    bool refused = false;
+};
 
 struct ChannelHub::Channel
 {
@@ -103,6 +119,9 @@ struct ChannelHub::Channel
     quint64 commandConnection = 0;
     StatusList status;
     ChannelLog log;
+    // While a group runs its replies wait here instead of going out.
+    bool holdOutput = false;
+    QByteArray held;
     // The log's share of the current minute before a login.
     QElapsedTimer preLoginMinute;
     qsizetype preLoginLogged = 0;
@@ -408,7 +427,10 @@ void ChannelHub::send(int ch, const QByteArray &bytes, const QString &text)
     Channel &c = *m_ch[ch];
     if (c.answersOlderPeer())
         return;
-    c.socket->write(bytes);
+    if (c.holdOutput)
+        c.held += bytes;
+    else
+        c.socket->write(bytes);
     const QString shown = c.transferOut.apply(c.maskOut.apply(text));
     if (c.logCheck) {
         AppendTrace(c.traceOut, shown, kTraceLimit);
@@ -468,6 +490,9 @@ void ChannelHub::schedulePump()
 void ChannelHub::serveRound()
 {
     m_pumpQueued = false;
+    // Reached from a yield inside a group: the line waits for its end.
+    if (m_groupRunning)
+        return;
     // The channels in line now; one that comes meanwhile waits for the next
     // round, behind them.
     for (size_t n = m_ready.size(); n > 0 && !m_ready.empty(); --n) {
@@ -480,11 +505,8 @@ void ChannelHub::serveRound()
     schedulePump();
 }
 
-void ChannelHub::serveOne(int ch)
+ChannelHub::Request ChannelHub::takeRequest(Channel &c)
 {
-    Channel &c = *m_ch[ch];
-    if (c.busyCount > 0 || !c.socket || c.socket->bytesToWrite() > kMaxUnsentOutput || !hasWholeRequest(c))
-        return;
     const qsizetype start = c.input.indexOf(kCmdOpen);
     qsizetype end = c.input.indexOf(kSendEnd, c.input.indexOf(kSerialClose, start));
     if (end < 0) {
@@ -492,18 +514,89 @@ void ChannelHub::serveOne(int ch)
         end = c.input.size();
         c.decoder.takeEndingZero();
     }
-    QString msg = trimBlanks(c.input.mid(start, end - start));
+    Request r;
+    r.msg = trimBlanks(c.input.mid(start, end - start));
     c.input.remove(0, qMin(end + 1, c.input.size()));
 
-    const bool refused = !isOneCommand(msg);
+    r.refused = !isOneCommand(r.msg);
     // Also past the length the handlers' tag readers take: such a request is
     // still answered under its serial.
-    const QString word = TagValueOfAnyLength(msg, QStringLiteral("命令"));
-    const QString serial = TagValueOfAnyLength(msg, QStringLiteral("命令流水号"));
+    r.word = TagValueOfAnyLength(r.msg, QStringLiteral("命令"));
+    r.serial = TagValueOfAnyLength(r.msg, QStringLiteral("命令流水号"));
+    return r;
+}
+
+QString ChannelHub::nextWord(const Channel &c) const
+{
+    if (!hasWholeRequest(c))
+        return {};
+    const qsizetype start = c.input.indexOf(kCmdOpen);
+    const qsizetype end = c.input.indexOf(kSendEnd, c.input.indexOf(kSerialClose, start));
+    return TagValueOfAnyLength(QStringView(c.input).mid(start, end < 0 ? -1 : end - start).toString(),
+                               QStringLiteral("命令"));
+}
+
+void ChannelHub::serveOne(int ch)
+{
+    Channel &c = *m_ch[ch];
+    if (c.busyCount > 0 || !c.socket || c.socket->bytesToWrite() > kMaxUnsentOutput || !hasWholeRequest(c))
+        return;
+    Request r = takeRequest(c);
     // A request without a command word is dropped without a reply; the
     // requests behind it are still served.
-    if (!word.isEmpty())
-        runCommand(ch, msg, word, serial, refused);
+    if (r.word.isEmpty())
+        return;
+    if (servedInGroups(r.word) && servedInGroups(nextWord(c)))
+        serveGroup(ch, std::move(r));
+    else
+        runCommand(ch, r.msg, r.word, r.serial, r.refused);
+}
+
+void ChannelHub::serveGroup(int ch, Request first)
+{
+    Channel &c = *m_ch[ch];
+    const quint64 connection = c.connection;
+    const auto answering = [&] { return c.socket && c.connection == connection; };
+    QList<Request> requests;
+    QList<QByteArray> replies;
+    const auto run = [&](qsizetype i) {
+        // The handler may change its text; a second answer starts from the request.
+        QString msg = requests[i].msg;
+        c.held.clear();
+        runCommand(ch, msg, requests[i].word, requests[i].serial, requests[i].refused);
+        return std::exchange(c.held, {});
+    };
+    m_groupRunning = true;
+    c.holdOutput = true;
+    QSet<QString> failed;
+    {
+        WriteGroup group;
+        requests.append(std::move(first));
+        replies.append(run(0));
+        while (requests.size() < kMaxGroup && answering() && servedInGroups(nextWord(c))) {
+            requests.append(takeRequest(c));
+            replies.append(run(requests.size() - 1));
+        }
+        failed = group.commit();
+    }
+    if (!failed.isEmpty() && answering()) {
+        FailWritesTo failing(failed);
+        for (qsizetype i = 0; i < requests.size(); ++i) {
+            const QString file = TrimBlanks(TagValueOfAnyLength(requests[i].msg, QStringLiteral("库文件名")));
+            if (failed.contains(WriteTargetOf(file)))
+                replies[i] = run(i);
+        }
+    }
+    c.holdOutput = false;
+    m_groupRunning = false;
+    if (State(ch) == StateConnected && c.connection == connection) {
+        for (const QByteArray &reply : std::as_const(replies))
+            c.socket->write(reply);
+        c.socket->flush();
+    }
+    resumeReading(ch);
+    DispatchCommands(ch);
+    schedulePump();
 }
 
 void ChannelHub::runCommand(int ch, QString &msg, const QString &word, const QString &serial, bool refused)

@@ -35,6 +35,14 @@ class QTcpSocket;
 // a peer that pipelines thousands of requests delays another channel's
 // request by one round, not by its backlog; a channel's own requests run in
 // the order they came.
+//
+// Record reads and writes that wait together in a channel's input are served
+// as one group (at most kMaxGroup): the writes change the cached files, each
+// changed file is written and synced once for the group (WriteGroup), and the
+// group's replies go out after that, in order; a success is never sent
+// before its write is on disk. Requests that touch a file whose write failed
+// are answered once more, their writes failing. No other channel is served
+// while a group runs, so nobody reads a change before it is on disk.
 class ChannelHub : public QObject, public ChannelSink
 {
     Q_OBJECT
@@ -52,6 +60,10 @@ public:
     // What a channel takes from the network at a time; while one of its
     // commands runs it takes no more once this much input waits.
     static constexpr qint64 kReadChunk = 256 * 1024;
+    // A group's replies wait in memory until its files are synced; a peer's
+    // long pipeline is served in groups of this many, so the first replies
+    // do not wait for the whole pipeline.
+    static constexpr int kMaxGroup = 128;
     // A channel that has not logged in is closed this long after its last
     // request: twenty silent connections would otherwise hold every channel
     // for the whole idle time-out of logged-in channels.
@@ -148,6 +160,13 @@ private:
     void schedulePump();
     // Takes the channel's first whole request out of its input and runs it.
     void serveOne(int ch);
+    struct Request;
+    // Takes the channel's first whole request out of its input.
+    Request takeRequest(Channel &c);
+    // The command word of the first whole request waiting, "" when none.
+    QString nextWord(const Channel &c) const;
+    // Serves `first` and the record requests behind it as one group.
+    void serveGroup(int ch, Request first);
     bool hasWholeRequest(const Channel &c) const;
     void runCommand(int ch, QString &msg, const QString &word, const QString &serial, bool refused);
     void releaseSocket(Channel &c);
@@ -162,6 +181,7 @@ private:
     // Channels with a whole request waiting, in the order they are served.
     std::deque<int> m_ready;
     bool m_pumpQueued = false;
+    bool m_groupRunning = false;
 };
 
 // "<SUCCESS>" or "<ERROR>" around a message, each on its own line.

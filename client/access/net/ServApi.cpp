@@ -16,6 +16,7 @@ const QString kNoConnectionReply = QStringLiteral("<ERROR>无法连接服务器<
 const QString kTimeoutReply = QStringLiteral("<ERROR>命令响应超时</ERROR>\r\n");
 const QString kRefusedRequestReply = QStringLiteral("<ERROR>命令格式错误</ERROR>\r\n");
 const QString kLoginNeededReply = QStringLiteral("<ERROR>请重新登录！</ERROR>\r\n");
+const QString kGatheredReply = QStringLiteral("<ERROR>命令等待批量发送</ERROR>\r\n");
 
 namespace {
 
@@ -37,6 +38,8 @@ struct CoreState
     int yieldGapMs = kDefaultYieldGapMs;
     int awayNoticeHolds = 0;
     SessionHook *session = nullptr;
+    // The batch that gathers requests now (RequestBatch).
+    RequestBatch *gathering = nullptr;
     // QCoreApplication::exit was called: every event loop started from now
     // on returns at once, so no wait can let a reply in any more.
     bool ending = false;
@@ -344,6 +347,10 @@ QString SendCommand(QString &request)
     // cut by the server into requests nobody asked for.
     if (!RequestIsSafe(request))
         return kRefusedRequestReply;
+    if (RequestBatch *batch = core().gathering) {
+        batch->m_requests.append(request);
+        return kGatheredReply;
+    }
 
     const QString command = request;
     quint64 channel = 0;
@@ -354,4 +361,153 @@ QString SendCommand(QString &request)
         reply = SendOnce(request, channel);
     }
     return reply;
+}
+
+namespace {
+
+// The requests of `indices` sent pipelined on one channel, their replies
+// filed into `replies`; `channel` the one they went out on.
+void SendPipelined(const QStringList &requests, const QList<qsizetype> &indices, QStringList &replies,
+                   quint64 &channel)
+{
+    Wck_comm *w = Wck_comm::instance();
+    CoreState &s = core();
+    qsizetype next = 0;
+    struct Flight
+    {
+        qsizetype index;
+        int serial;
+    };
+    QList<Flight> flying;
+    const auto failRest = [&](const QString &reply) {
+        for (const Flight &f : std::as_const(flying))
+            replies[f.index] = reply;
+        flying.clear();
+        for (; next < indices.size(); ++next)
+            replies[indices[next]] = reply;
+    };
+    const auto land = [&] {
+        bool landed = false;
+        for (qsizetype k = flying.size() - 1; k >= 0; --k) {
+            const ResponseEntry &entry = s.table[flying[k].serial];
+            if (!entry.arrived)
+                continue;
+            replies[flying[k].index] = entry.text;
+            flying.remove(k);
+            landed = true;
+        }
+        return landed;
+    };
+    const auto lost = [&] { return w->connectionState() != u"1" || w->channelNumber() != channel; };
+
+    if (ProgramEnding()) {
+        failRest(kNoConnectionReply);
+        return;
+    }
+    if (!ApiEnsureConnected()) {
+        TellServerAway();
+        failRest(kNoConnectionReply);
+        return;
+    }
+    channel = w->channelNumber();
+    QDeadlineTimer deadline(s.responseTimeoutMs);
+    while (next < indices.size() || !flying.isEmpty()) {
+        while (next < indices.size() && flying.size() < kMostInFlight) {
+            const qsizetype i = indices[next];
+            if (s.session) {
+                QString refused;
+                if (!s.session->beforeSend(requests[i], channel, refused)) {
+                    replies[i] = refused;
+                    ++next;
+                    continue;
+                }
+            }
+            if (lost()) {
+                TellServerAway();
+                failRest(kNoConnectionReply);
+                return;
+            }
+            const int serial = s.serialCounter;
+            s.serialCounter = (s.serialCounter + 1) % 256;
+            s.table[serial] = ResponseEntry();
+            s.lastSerial = serial;
+            if (!w->send_data(requests[i] + SerialLine(serial))) {
+                failRest(kNoConnectionReply);
+                return;
+            }
+            flying.append({i, serial});
+            ++next;
+        }
+        const quint64 seen = w->activityCount();
+        w->Process_buff();
+        if (land()) {
+            deadline = QDeadlineTimer(s.responseTimeoutMs);
+            continue;
+        }
+        if (flying.isEmpty())
+            continue;
+        if (deadline.hasExpired()) {
+            failRest(kTimeoutReply);
+            return;
+        }
+        if (lost()) {
+            w->Process_buff();
+            land();
+            TellServerAway();
+            failRest(kNoConnectionReply);
+            return;
+        }
+        if (ProgramEnding()) {
+            failRest(kNoConnectionReply);
+            return;
+        }
+        WaitForActivity(w, seen, int(qMin<qint64>(deadline.remainingTime(), kWaitSliceMs)));
+    }
+}
+
+} // namespace
+
+QStringList SendCommands(const QStringList &requests)
+{
+    QStringList replies(requests.size());
+    QList<qsizetype> indices;
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        if (RequestIsSafe(requests[i]))
+            indices.append(i);
+        else
+            replies[i] = kRefusedRequestReply;
+    }
+    if (indices.isEmpty())
+        return replies;
+    quint64 channel = 0;
+    SendPipelined(requests, indices, replies, channel);
+    SessionHook *session = core().session;
+    QList<qsizetype> again;
+    for (qsizetype i : std::as_const(indices))
+        if (ReplyAsksForLogin(replies[i]))
+            again.append(i);
+    if (session && !again.isEmpty() && session->loginLost(requests[again.first()], channel))
+        SendPipelined(requests, again, replies, channel);
+    return replies;
+}
+
+RequestBatch::RequestBatch()
+    : m_outer(core().gathering)
+{
+    core().gathering = this;
+}
+
+RequestBatch::~RequestBatch()
+{
+    if (m_open)
+        core().gathering = m_outer;
+}
+
+QStringList RequestBatch::send()
+{
+    if (m_open) {
+        m_open = false;
+        core().gathering = m_outer;
+    }
+    return SendCommands(std::exchange(m_requests, {}));
 }

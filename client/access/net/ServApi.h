@@ -3,6 +3,7 @@
 #include "ReceiveRing.h"
 
 #include <QString>
+#include <QStringList>
 
 // The request/response core: every command of every client window goes
 // through SendCommand, which connects on demand, numbers the request, sends it
@@ -46,6 +47,47 @@ inline constexpr char16_t kReadTimeRequest[] = u"<命令>读取时间</命令>\r
 // returns the reply body or one of the client-made errors. The serial line is
 // appended to the caller's request text.
 QString SendCommand(QString &request);
+
+// Sends the requests one after another without waiting for each reply
+// before the next (pipelined; the serials keep the replies apart) and gives
+// each request's reply in their order, as SendCommand would have given it:
+// a refused request gets kRefusedRequestReply and is not sent, a connection
+// lost on the way gives kNoConnectionReply for every reply not in by then,
+// a server that stops answering gives kTimeoutReply for the rest. At most
+// kMostInFlight requests wait for their replies at a time; each reply takes
+// one slot of the receive ring, so the requests are for short replies (a
+// record, a status), not whole files. A login the server asks for again is
+// made once and the requests it refused go once more.
+QStringList SendCommands(const QStringList &requests);
+// Below the 256 serials and the ring's 256 slots, with room for the
+// requests of other callers while a batch waits (the keep-alive).
+inline constexpr int kMostInFlight = 64;
+
+// Gathers requests instead of sending them: while one is open, SendCommand
+// keeps each request it is handed and answers kGatheredReply at once. The
+// procedures that build requests thus fill the batch without a wait; send()
+// then sends them through SendCommands. The caller tells by size() before
+// and after a procedure whether it made a request (a refused argument makes
+// none).
+extern const QString kGatheredReply;
+class RequestBatch
+{
+public:
+    RequestBatch();
+    ~RequestBatch();
+    RequestBatch(const RequestBatch &) = delete;
+    RequestBatch &operator=(const RequestBatch &) = delete;
+
+    int size() const { return int(m_requests.size()); }
+    // Ends the gathering and sends what it holds; the replies in order.
+    QStringList send();
+
+private:
+    friend QString SendCommand(QString &request);
+    QStringList m_requests;
+    RequestBatch *m_outer = nullptr;
+    bool m_open = true;
+};
 
 // Points the connection at ip:port and starts connecting; 0 when connected
 // within the connect window (one second unless set), -1 otherwise.

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "EngineDetail.h"
-#include "RecordWriter.h"
+#include "RecordSteps.h"
 #include "Relations.h"
 #include "TagText.h"
 
@@ -174,12 +174,7 @@ void TestTagIndex::writesBetweenReadsMatchColdWrites()
     const QStringList records = {QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("a"),
                                  QStringLiteral("项目"), QStringLiteral("060301080000"), QStringLiteral("060301080001"),
                                  QStringLiteral("new")};
-    struct Step
-    {
-        char kind; // s: SetRecord, c: CreateRecord, d: DeleteRecord
-        QString item, record, value;
-    };
-    const QList<Step> steps = {
+    const QList<RecordStep> steps = {
         {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), crlf("<标记>删除</标记>|<编号>1</编号>")},
         {'s', QStringLiteral("项目"), QStringLiteral("r1"), QStringLiteral("a longer value than before")},
         {'s', QStringLiteral("项目"), QStringLiteral("r2"), QStringLiteral("<a>2</a>")},
@@ -194,16 +189,6 @@ void TestTagIndex::writesBetweenReadsMatchColdWrites()
         {'s', QStringLiteral("项目"), QStringLiteral("r1"), QStringLiteral("short")},
         {'s', QStringLiteral("新项目"), QStringLiteral("r1"), QStringLiteral("v")},
     };
-    const auto apply = [](const QString &file, const Step &step) {
-        switch (step.kind) {
-        case 'c':
-            return CreateRecord(file, step.item, step.record, step.value);
-        case 'd':
-            return DeleteRecord(file, step.item, step.record);
-        default:
-            return SetRecord(file, step.item, step.record, step.value);
-        }
-    };
     const auto readAll = [&](const QString &file) {
         QStringList replies;
         for (const QString &item : items)
@@ -211,13 +196,13 @@ void TestTagIndex::writesBetweenReadsMatchColdWrites()
                 replies << ReadRecord(file, item, record);
         return replies;
     };
-    for (const Step &step : steps) {
+    for (const RecordStep &step : steps) {
         // Read often enough for the cache to index the text, then write.
         for (int i = 0; i < 17; ++i)
             readAll(warm);
-        const int warmResult = apply(warm, step);
+        const int warmResult = ApplyStep(warm, step);
         ReadDbFile(cold, kReadDbForget);
-        QCOMPARE(warmResult, apply(cold, step));
+        QCOMPARE(warmResult, ApplyStep(cold, step));
         QCOMPARE(bytesOf(dir.path(warm)), bytesOf(dir.path(cold)));
         const QStringList warmReplies = readAll(warm);
         ReadDbFile(cold, kReadDbForget);

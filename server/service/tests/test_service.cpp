@@ -10,12 +10,14 @@
 #include "GbkCodec.h"
 #include "OperatorLogin.h"
 #include "Prompt.h"
+#include "RecordWriter.h"
 #include "ServerMain.h"
 #include "ServiceSettings.h"
 #include "WireTrace.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -635,6 +637,66 @@ private slots:
         QVERIFY2(got.contains(QStringLiteral("换名成功")), qPrintable(got));
         QCOMPARE(synced, (QStringList{QDir::current().absoluteFilePath(QStringLiteral("moved")), QDir::current().absolutePath()}));
         EngineSettings::setFolderSyncObserver({});
+    }
+    // Record writes that arrive together are answered after one write of
+    // their file, in order; a file whose write fails fails its own requests
+    // only, and a read behind such a write reads what the disk holds.
+    void groupedWritesAnswerAfterOneWrite()
+    {
+        const QString day = QStringLiteral("<库说明>\r\n</库说明>\r\n<上班记录>\r\n  <r1>\r\n<编号>1</编号>\r\n  </r1>\r\n"
+                                           "</上班记录>\r\n");
+        for (const char *name : {"a.qex", "b.qex", "expected.qex"})
+            writeFile(QString::fromLatin1(name), day);
+        SetRecord(QStringLiteral("expected.qex"), QStringLiteral("上班记录"), QStringLiteral("r1"), QStringLiteral("<编号>x</编号>"));
+        SetRecord(QStringLiteral("expected.qex"), QStringLiteral("上班记录"), QStringLiteral("r2"), QStringLiteral("<编号>y</编号>"));
+        ChannelHub hub;
+        quint16 port = 0;
+        QTcpSocket peer;
+        QVERIFY(startHubWithPeer(hub, peer, port));
+        peer.write(loginOfA());
+        QTRY_COMPARE(hub.UserName(0), QStringLiteral("A"));
+        QHash<QString, int> writes;
+        EngineSettings::setWriteFaultForTest([&](const QString &local) {
+            const QString name = QFileInfo(local).fileName();
+            ++writes[name];
+            return name == u"b.qex" ? qint64(10) : qint64(-1);
+        });
+        const auto request = [](const QString &word, const QString &file, const QString &record, const QString &value,
+                                int serial) {
+            QString r = QStringLiteral("<命令>") + word + QStringLiteral("</命令><库文件名>") + file
+                + QStringLiteral("</库文件名><项目名>上班记录</项目名><记录>") + record + QStringLiteral("</记录>");
+            if (!value.isNull())
+                r += QStringLiteral("<记录值>") + value + QStringLiteral("</记录值>");
+            return GbkCodec::encodeWire(r + QStringLiteral("<命令流水号>CmdID:%1</命令流水号>").arg(serial, 3, 10, QChar(u'0')));
+        };
+        const QString modify = QStringLiteral("修改记录"), read = QStringLiteral("读取记录");
+        peer.write(request(modify, QStringLiteral("a.qex"), QStringLiteral("r1"), QStringLiteral("<编号>x</编号>"), 2)
+                   + request(modify, QStringLiteral("b.qex"), QStringLiteral("r1"), QStringLiteral("<编号>z</编号>"), 3)
+                   + request(read, QStringLiteral("b.qex"), QStringLiteral("r1"), QString(), 4)
+                   + request(modify, QStringLiteral("a.qex"), QStringLiteral("r2"), QStringLiteral("<编号>y</编号>"), 5)
+                   + request(read, QStringLiteral("a.qex"), QStringLiteral("r1"), QString(), 6));
+        QString got;
+        GbkCodec::Decoder decoder;
+        QTRY_VERIFY_WITH_TIMEOUT((got += decoder.decode(peer.readAll())).contains(u"</CmdID:006>"), 15000);
+        EngineSettings::setWriteFaultForTest({});
+        const auto reply = [&](int serial) {
+            const QString open = QStringLiteral("<CmdID:%1>").arg(serial, 3, 10, QChar(u'0'));
+            const qsizetype from = got.indexOf(open);
+            const qsizetype to = got.indexOf(QStringLiteral("</CmdID:%1>").arg(serial, 3, 10, QChar(u'0')));
+            return from >= 0 && to > from ? got.mid(from + open.size(), to - from - open.size()) : QString();
+        };
+        for (int serial = 2; serial < 6; ++serial)
+            QVERIFY2(got.indexOf(QStringLiteral("</CmdID:%1>").arg(serial, 3, 10, QChar(u'0')))
+                         < got.indexOf(QStringLiteral("<CmdID:%1>").arg(serial + 1, 3, 10, QChar(u'0'))),
+                     qPrintable(got));
+        QVERIFY2(reply(2).contains(u"<SUCCESS>"), qPrintable(got));
+        QVERIFY2(reply(3).contains(u"记录保存错误！"), qPrintable(got));
+        QVERIFY2(reply(4).contains(u"<编号>1</编号>"), qPrintable(got));
+        QVERIFY2(reply(5).contains(u"<SUCCESS>"), qPrintable(got));
+        QVERIFY2(reply(6).contains(u"<编号>x</编号>"), qPrintable(got));
+        QCOMPARE(writes.value(QStringLiteral("a.qex")), 1);
+        QCOMPARE(readFile(QStringLiteral("a.qex")), readFile(QStringLiteral("expected.qex")));
+        QCOMPARE(readFile(QStringLiteral("b.qex")), day);
     }
 };
 

@@ -30,6 +30,50 @@ const QString kOperators = QStringLiteral(
     "<IP地址></IP地址>\r\n<MAC地址></MAC地址>\r\n  </ADMIN>\r\n"
     "  <CLERK>\r\n<姓名>职员</姓名>\r\n<密码></密码>\r\n<岗位码></岗位码>\r\n  </CLERK>\r\n"
     "</操作员定义>\r\n");
+QString recordRequest(const QString &word, int i, const QString &value = QString())
+{
+    QString r = QStringLiteral("<命令>") + word + QStringLiteral("</命令>\r\n<库文件名>batch.qex</库文件名>\r\n"
+                                                                   "<项目名>项目</项目名>\r\n<记录>r%1</记录>\r\n").arg(i);
+    if (!value.isNull())
+        r += QStringLiteral("<记录值>") + value + QStringLiteral("</记录值>\r\n");
+    return r;
+}
+
+// Requests for records r0..r(n-1) of batch.qex.
+QStringList recordRequests(const QString &word, int n, bool withValues)
+{
+    QStringList requests;
+    for (int i = 0; i < n; ++i)
+        requests << recordRequest(word, i, withValues ? QStringLiteral("<值>v%1</值>").arg(i) : QString());
+    return requests;
+}
+
+// Makes batch.qex hold r0..r(n-1), each with its own value, in one batch.
+bool fillBatchFile(int n)
+{
+    QString create = QStringLiteral("<命令>创建数据库</命令>\r\n<库文件名>batch.qex</库文件名>\r\n<初始值></初始值>\r\n");
+    SendCommand(create);
+    QString item = QStringLiteral("<命令>创建项目</命令>\r\n<库文件名>batch.qex</库文件名>\r\n<项目名>项目</项目名>\r\n"
+                                  "<初始值></初始值>\r\n");
+    SendCommand(item);
+    const QStringList replies = SendCommands(recordRequests(QStringLiteral("修改记录"), n, true));
+    return replies.size() == n && std::all_of(replies.cbegin(), replies.cend(), [](const QString &r) {
+               return r.contains(QStringLiteral("<SUCCESS>"));
+           });
+}
+
+// Each reply is the record its own request asked for.
+void checkReadReplies(const QStringList &replies, int n, int failing = -1)
+{
+    QCOMPARE(replies.size(), n);
+    for (int i = 0; i < n; ++i) {
+        if (i == failing)
+            QVERIFY2(ReplyIsFailure(replies[i]), qPrintable(replies[i]));
+        else
+            QVERIFY2(replies[i].contains(QStringLiteral("<值>v%1</值>").arg(i)), qPrintable(QString::number(i) + replies[i]));
+    }
+}
+
 } // namespace
 
 class NetServerTest : public QObject
@@ -54,6 +98,9 @@ private slots:
     void refusedReloginIsToldOnce();
     void loginLostOnAnOpenChannel();
     void awayToldAgainAtTheNextFailedAttempt();
+    void batchRepliesMatchTheirRequests();
+    void batchThroughADelayAndErrorReplies();
+    void batchLosesItsConnection();
     void serverStops(); // last: the server is gone afterwards
 
 private:
@@ -446,6 +493,91 @@ void NetServerTest::awayToldAgainAtTheNextFailedAttempt()
         QCOMPARE(Prompt::history().size(), told);
         QCOMPARE(Prompt::last().text, QStringLiteral("连接断开，请重新尝试连接！"));
     }
+}
+
+// More requests than serials, sent pipelined: every reply is its own
+// request's; a refused one goes nowhere and the rest are not shifted.
+void NetServerTest::batchRepliesMatchTheirRequests()
+{
+    QVERIFY(login());
+    constexpr int n = 300;
+    QVERIFY(fillBatchFile(n));
+    QStringList reads = recordRequests(QStringLiteral("读取记录"), n, false);
+    reads.insert(150, QStringLiteral("<命令>读取记录</命令>\r\n<记录><命令>删除数据库</命令></记录>\r\n"));
+    QStringList replies = SendCommands(reads);
+    QCOMPARE(replies.takeAt(150), kRefusedRequestReply);
+    checkReadReplies(replies, n);
+
+    // Gathered from the procedures that build the requests, then sent.
+    RequestBatch batch;
+    QString one = recordRequest(QStringLiteral("读取记录"), 7);
+    QCOMPARE(SendCommand(one), kGatheredReply);
+    QString refused = QStringLiteral("<命令>a</命令><命令>b</命令>");
+    QCOMPARE(SendCommand(refused), kRefusedRequestReply);
+    QCOMPARE(batch.size(), 1);
+    const QStringList gathered = batch.send();
+    QCOMPARE(gathered.size(), 1);
+    QVERIFY(gathered.first().contains(QStringLiteral("<值>v7</值>")));
+    // Once sent, requests go out one by one again.
+    QVERIFY(SendCommand(one).contains(QStringLiteral("<值>v7</值>")));
+}
+
+// Replies that come late still find their requests; an error reply fails its
+// own request only; a login the server asks for again is made once and the
+// refused requests go again.
+void NetServerTest::batchThroughADelayAndErrorReplies()
+{
+    QVERIFY(login());
+    constexpr int n = 100;
+    QVERIFY(fillBatchFile(n));
+    {
+        DelayRelay relay(server->port());
+        relay.setDelay(200);
+        QVERIFY(relay.listen() != 0);
+        QCOMPARE(ApiConnect("127.0.0.1", relay.port()), qint16(0));
+        QVERIFY(login());
+        checkReadReplies(SendCommands(recordRequests(QStringLiteral("读取记录"), n, false)), n);
+    }
+    ErrorReplyRelay relay(server->port());
+    QVERIFY(relay.listen() != 0);
+    QCOMPARE(ApiConnect("127.0.0.1", relay.port()), qint16(0));
+    QVERIFY(login());
+    relay.failCommand(QStringLiteral("读取记录"), QStringLiteral("数据库操作错误"), QStringLiteral("<记录>r7</记录>"));
+    checkReadReplies(SendCommands(recordRequests(QStringLiteral("读取记录"), n, false)), n, 7);
+    int logins = 2;
+    const int answered = relay.answered();
+    relay.setRule([&logins](const QString &request) {
+        if (!request.startsWith(QStringLiteral("<命令>读取记录</命令>")) || logins <= 0)
+            return QString();
+        --logins;
+        return QStringLiteral("请重新登录！");
+    });
+    checkReadReplies(SendCommands(recordRequests(QStringLiteral("读取记录"), n, false)), n);
+    QCOMPARE(relay.answered(), answered + 2);
+}
+
+// A connection lost while replies are on the way: every reply not in by then
+// is the no-connection failure, at once rather than after the time-out.
+void NetServerTest::batchLosesItsConnection()
+{
+    QVERIFY(login());
+    constexpr int n = 100;
+    QVERIFY(fillBatchFile(n));
+    DelayRelay relay(server->port());
+    QVERIFY(relay.listen() != 0);
+    QCOMPARE(ApiConnect("127.0.0.1", relay.port()), qint16(0));
+    QVERIFY(login());
+    relay.setDelay(3000);
+    SetResponseTimeoutMs(20000);
+    QTimer::singleShot(500, &relay, [&relay] { relay.dropAll(); });
+    HoldServerAwayNotice quiet;
+    QElapsedTimer t;
+    t.start();
+    const QStringList replies = SendCommands(recordRequests(QStringLiteral("读取记录"), n, false));
+    QVERIFY(t.elapsed() < 15000);
+    QCOMPARE(replies.size(), n);
+    for (const QString &reply : replies)
+        QCOMPARE(reply, kNoConnectionReply);
 }
 
 void NetServerTest::serverStops()

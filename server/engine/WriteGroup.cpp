@@ -1,0 +1,182 @@
+#include "WriteGroup.h"
+
+#include "EngineDetail.h"
+#include "FileCache.h"
+#include "GbkCodec.h"
+#include "ServerPath.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+using engine_detail::CacheEntry;
+
+namespace {
+
+struct Pending
+{
+    QString local;
+    QString backup;
+};
+
+struct GroupState
+{
+    bool open = false;
+    // By the name the cache keeps the file under.
+    QHash<QString, Pending> changed;
+    QSet<QString> failed;
+    QSet<QString> failing;
+};
+
+GroupState &group()
+{
+    static GroupState g;
+    return g;
+}
+
+} // namespace
+
+WriteGroup::WriteGroup()
+{
+    if (group().open)
+        return;
+    group().open = true;
+    m_owner = true;
+}
+
+WriteGroup::~WriteGroup()
+{
+    commit();
+    if (m_owner)
+        group().open = false;
+}
+
+QSet<QString> WriteGroup::commit()
+{
+    if (!m_owner)
+        return {};
+    GroupState &g = group();
+    while (!g.changed.isEmpty()) {
+        const QString next = g.changed.constBegin().key();
+        engine_detail::groupCommitFile(next);
+    }
+    return std::exchange(g.failed, {});
+}
+
+QString WriteTargetOf(const QString &file)
+{
+    return engine_detail::writeTargetLocal(file);
+}
+
+FailWritesTo::FailWritesTo(const QSet<QString> &locals)
+{
+    group().failing = locals;
+}
+
+FailWritesTo::~FailWritesTo()
+{
+    group().failing.clear();
+}
+
+namespace engine_detail {
+
+QString writeTargetLocal(const QString &file)
+{
+    const ResolvedPath target = ServerPath::resolve(file);
+    if (!target.ok())
+        return {};
+    // A link names the database that is to change: the new content goes in
+    // that file's place and the link stays. (The path layer has already seen
+    // that the link leads to a place inside the working folder.)
+    const QFileInfo named(target.local);
+    return named.isSymLink() && named.exists() ? named.canonicalFilePath() : target.local;
+}
+
+bool groupOpen()
+{
+    return group().open;
+}
+
+bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &edits)
+{
+    GroupState &g = group();
+    if (!g.open || !entry.clean)
+        return false;
+    const QString local = writeTargetLocal(file);
+    if (local.isEmpty() || g.failing.contains(local))
+        return false;
+    QList<QByteArray> encoded;
+    for (const TextEdit &e : edits) {
+        encoded.append(GbkCodec::encode(e.insert));
+        if (!gbkCarries(e.insert, encoded.last()))
+            return false;
+    }
+    // From the end, so the positions before each edit still hold.
+    for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+        const TextEdit &e = edits[i];
+        const qsizetype bytePos = e.pos == entry.text.size() ? entry.bytes.size()
+                                                              : gbkLength(QStringView(entry.text).first(e.pos));
+        const qsizetype byteRemoved = gbkLength(QStringView(entry.text).mid(e.pos, e.removed));
+        entry.bytes.replace(bytePos, byteRemoved, encoded[i]);
+        entry.text.replace(e.pos, e.removed, e.insert);
+    }
+    if (!g.changed.contains(file))
+        g.changed.insert(file, {local, backupLocalFor(file)});
+    return true;
+}
+
+bool groupHolds(const QString &path)
+{
+    return group().changed.contains(path);
+}
+
+void groupFileWritten(const QString &path, bool ok)
+{
+    GroupState &g = group();
+    const auto it = g.changed.constFind(path);
+    if (it == g.changed.cend())
+        return;
+    if (!ok)
+        g.failed.insert(it->local);
+    g.changed.erase(it);
+}
+
+void groupBeforeRead(const QString &path)
+{
+    GroupState &g = group();
+    if (g.changed.isEmpty() || g.changed.contains(path))
+        return;
+    const QString local = writeTargetLocal(path);
+    QStringList aliases;
+    for (auto it = g.changed.cbegin(); it != g.changed.cend(); ++it)
+        if (it->local == local)
+            aliases << it.key();
+    for (const QString &other : std::as_const(aliases))
+        groupCommitFile(other);
+}
+
+void groupCommitFile(const QString &pathIn)
+{
+    // The name may be a key of the table this erases from.
+    const QString path = pathIn;
+    GroupState &g = group();
+    const auto it = g.changed.constFind(path);
+    if (it == g.changed.cend())
+        return;
+    const Pending p = *it;
+    g.changed.erase(it);
+    CacheEntry *entry = cachedEntry(path);
+    if (entry && writeWithRetries(p.local, {entry->bytes}, p.backup)) {
+        cacheEntryWritten(path);
+        return;
+    }
+    // The cache may only hold what the disk holds.
+    ReadDbFile(path, kReadDbForget);
+    g.failed.insert(p.local);
+}
+
+bool writesFailFor(const QString &local)
+{
+    return group().failing.contains(local);
+}
+
+} // namespace engine_detail

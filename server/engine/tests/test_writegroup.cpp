@@ -1,0 +1,200 @@
+// Record writes made in one write group against the same writes made one by
+// one: the same replies, the same reads between them, the same bytes on disk
+// once the group is committed, one disk write per file for the group, and a
+// failed write that fails its own file's changes only.
+#include "EngineTestDir.h"
+
+#include "Database.h"
+#include "RecordSteps.h"
+#include "WriteGroup.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kDay = TextLines("<库说明>|</库说明>|<上班记录>|  <060301080000>|<标记></标记>|<编号>1</编号>|"
+                               "  </060301080000>|  <060301080001>|<编号>2</编号>|  </060301080001>|"
+                               "</上班记录>|<缺勤记录>|  <r1>v</r1>|</缺勤记录>|");
+
+QByteArray bytesOf(const QString &local)
+{
+    QFile f(local);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList readAll(const QString &file)
+{
+    QStringList replies;
+    for (const QString &item : {QString(), QStringLiteral("上班记录"), QStringLiteral("缺勤记录"), QStringLiteral("新项目")})
+        for (const QString &record : {QStringLiteral("060301080000"), QStringLiteral("060301080001"),
+                                      QStringLiteral("r1"), QStringLiteral("new"), QStringLiteral("a")})
+            replies << ReadRecord(file, item, record);
+    return replies;
+}
+
+} // namespace
+
+class TestWriteGroup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void groupMatchesOneByOne_data();
+    void groupMatchesOneByOne();
+    void failedWriteFailsItsFileOnly();
+    void secondNameSeesTheChanges();
+    void manyFilesOutgrowTheCache();
+    void failingWritesAreRefused();
+};
+
+void TestWriteGroup::groupMatchesOneByOne_data()
+{
+    QTest::addColumn<QList<RecordStep>>("steps");
+    // Only inside items that stand: nothing reaches the disk before the commit.
+    QTest::newRow("marks and corrections") << QList<RecordStep>{
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), TextLines("<标记>删除</标记>|<编号>1</编号>")},
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080001"), QStringLiteral("<编号>二</编号>")},
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("<编号>again</编号>")},
+        {'c', QStringLiteral("上班记录"), QStringLiteral("new"), QStringLiteral("<编号>3</编号>")},
+        {'c', QStringLiteral("缺勤记录"), QString(), QStringLiteral("<a>plain line</a>")},
+        {'d', QStringLiteral("缺勤记录"), QStringLiteral("r1"), QString()},
+        {'s', QStringLiteral("缺勤记录"), QStringLiteral("r1"), QStringLiteral("back")},
+    };
+    // An item made and a top-level write go to the disk at once, with what
+    // the group changed before them.
+    QTest::newRow("with writes that cannot wait") << QList<RecordStep>{
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("<标记>删除</标记>")},
+        {'s', QStringLiteral("新项目"), QStringLiteral("r1"), QStringLiteral("v")},
+        {'s', QStringLiteral("新项目"), QStringLiteral("new"), QStringLiteral("w")},
+        {'s', QString(), QStringLiteral("a"), QStringLiteral("top")},
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080001"), QStringLiteral("x")},
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080001"), QString::fromUtf16(u"\U0001F600 no GBK")},
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("y")},
+    };
+}
+
+void TestWriteGroup::groupMatchesOneByOne()
+{
+    QFETCH(QList<RecordStep>, steps);
+    EngineTestDir dir;
+    EngineSettings::setMakeBak(true);
+    const QString warm = QStringLiteral("kqxx\\0603\\060301.qex");
+    const QString cold = QStringLiteral("cold.qex");
+    QVERIFY(dir.write(warm, kDay));
+    QVERIFY(dir.write(cold, kDay));
+    // One by one first, each write on disk before the next.
+    QList<int> results;
+    QList<QStringList> replies;
+    for (const RecordStep &step : steps) {
+        results << ApplyStep(cold, step);
+        ReadDbFile(cold, kReadDbForget);
+        replies << readAll(cold);
+    }
+    bool waited = true;
+    {
+        WriteGroup group;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            QCOMPARE(ApplyStep(warm, steps[i]), results[i]);
+            QCOMPARE(readAll(warm), replies[i]);
+            waited = waited && bytesOf(dir.path(warm)) == GbkCodec::encode(kDay);
+        }
+        if (QByteArray(QTest::currentDataTag()) == "marks and corrections")
+            QVERIFY2(waited, "a write inside a standing item went to the disk before the commit");
+        QVERIFY(group.commit().isEmpty());
+    }
+    QCOMPARE(bytesOf(dir.path(warm)), bytesOf(dir.path(cold)));
+    // The backup holds the file as the group found it or as a write that
+    // could not wait left it, never a half.
+    QVERIFY(QFile::exists(dir.path(QStringLiteral("kqxx/0603/060301.BAK"))));
+    ResetFileCache();
+    QCOMPARE(readAll(warm), replies.last());
+}
+
+void TestWriteGroup::failedWriteFailsItsFileOnly()
+{
+    EngineTestDir dir;
+    const QString good = QStringLiteral("a.qex");
+    const QString bad = QStringLiteral("b.qex");
+    const QString expected = QStringLiteral("c.qex");
+    QVERIFY(dir.write(good, kDay));
+    QVERIFY(dir.write(bad, kDay));
+    QVERIFY(dir.write(expected, kDay));
+    QCOMPARE(SetRecord(expected, QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("g1")), 0);
+    QCOMPARE(SetRecord(expected, QStringLiteral("缺勤记录"), QStringLiteral("r1"), QStringLiteral("g2")), 0);
+    const QString badLocal = WriteTargetOf(bad);
+    EngineSettings::setWriteFaultForTest(
+        [&](const QString &local) { return local.endsWith(QStringLiteral("b.qex")) ? qint64(10) : qint64(-1); });
+    QSet<QString> failed;
+    {
+        WriteGroup group;
+        QCOMPARE(SetRecord(good, QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("g1")), 0);
+        QCOMPARE(SetRecord(bad, QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("b1")), 0);
+        QCOMPARE(SetRecord(good, QStringLiteral("缺勤记录"), QStringLiteral("r1"), QStringLiteral("g2")), 0);
+        failed = group.commit();
+    }
+    EngineSettings::setWriteFaultForTest({});
+    QCOMPARE(failed, QSet<QString>{badLocal});
+    QCOMPARE(dir.read(bad), kDay);
+    // The cache serves what the disk holds, not the lost change.
+    QVERIFY(ReadRecord(bad, QStringLiteral("上班记录"), QStringLiteral("060301080000")).contains(QStringLiteral("<编号>1")));
+    QCOMPARE(dir.read(good), dir.read(expected));
+}
+
+void TestWriteGroup::secondNameSeesTheChanges()
+{
+    EngineTestDir dir;
+    QVERIFY(dir.write(QStringLiteral("kqxx/060301.qex"), kDay));
+    WriteGroup group;
+    QCOMPARE(SetRecord(QStringLiteral("kqxx\\060301.qex"), QStringLiteral("上班记录"), QStringLiteral("060301080000"),
+                       QStringLiteral("one")),
+             0);
+    // The other spelling reads the change, and its own write keeps it.
+    QVERIFY(ReadRecord(QStringLiteral("kqxx/060301.qex"), QStringLiteral("上班记录"), QStringLiteral("060301080000"))
+                .contains(QStringLiteral("one")));
+    QCOMPARE(SetRecord(QStringLiteral("kqxx/060301.qex"), QStringLiteral("上班记录"), QStringLiteral("060301080001"),
+                       QStringLiteral("two")),
+             0);
+    QVERIFY(group.commit().isEmpty());
+    const QString text = dir.read(QStringLiteral("kqxx/060301.qex"));
+    QVERIFY(text.contains(TextLines("<060301080000>|one|")));
+    QVERIFY(text.contains(TextLines("<060301080001>|two|")));
+}
+
+void TestWriteGroup::manyFilesOutgrowTheCache()
+{
+    EngineTestDir dir;
+    const int files = kFileCacheSlots + 4;
+    for (int i = 0; i < files; ++i)
+        QVERIFY(dir.write(QStringLiteral("d%1.qex").arg(i), kDay));
+    {
+        WriteGroup group;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < files; ++i)
+                QCOMPARE(SetRecord(QStringLiteral("d%1.qex").arg(i), QStringLiteral("缺勤记录"),
+                                   QStringLiteral("r%1").arg(round), QStringLiteral("v%1").arg(i)),
+                         round == 0 ? 1 : 0);
+        QVERIFY(group.commit().isEmpty());
+    }
+    for (int i = 0; i < files; ++i) {
+        const QString text = dir.read(QStringLiteral("d%1.qex").arg(i));
+        QVERIFY2(text.contains(TextLines("<r0>|v%1|").arg(i)) && text.contains(TextLines("<r1>|v%1|").arg(i)),
+                 qPrintable(text));
+    }
+}
+
+void TestWriteGroup::failingWritesAreRefused()
+{
+    EngineTestDir dir;
+    QVERIFY(dir.write(QStringLiteral("a.qex"), kDay));
+    WriteGroup group;
+    {
+        FailWritesTo failing({WriteTargetOf(QStringLiteral("a.qex"))});
+        QCOMPARE(SetRecord(QStringLiteral("a.qex"), QStringLiteral("上班记录"), QStringLiteral("060301080000"),
+                           QStringLiteral("x")),
+                 int(kRecordWriteFailed));
+    }
+    QVERIFY(group.commit().isEmpty());
+    QCOMPARE(dir.read(QStringLiteral("a.qex")), kDay);
+}
+
+QTEST_GUILESS_MAIN(TestWriteGroup)
+#include "test_writegroup.moc"
