@@ -210,6 +210,12 @@ int SlotToReplace()
     return best < 0 ? 0 : best;
 }
 
+bool SlotFresh(const ItemSlot &slot)
+{
+    const int now = int(SecondsOfDay());
+    return slot.maxAge > now - slot.loadTime && slot.loadTime < now;
+}
+
 QString ReadItemRequest(const QString &file, const QString &name)
 {
     return Command(QStringLiteral("读取记录")) + kCrLf + Element(QStringLiteral("库文件名"), file) + kCrLf
@@ -480,6 +486,10 @@ QString ApiReadRecordBuffered(const QString &file, const QString &item, const QS
                                    + Element(QStringLiteral("库文件名"), f) + kCrLf
                                    + Element(QStringLiteral("项目名"), it) + kCrLf
                                    + Element(QStringLiteral("记录"), name) + kCrLf);
+    // A failed read is not kept: served again to calls that follow within
+    // the read-ahead's time, it would fail them without ever asking again.
+    if (ClassifyReply(reply) == ReplyKind::Failed)
+        return QString();
     // Kept only now: a read nested into the wait may have filled the entry
     // with its own record meanwhile.
     ReadAhead fetched;
@@ -557,6 +567,12 @@ QString ApiGetUserFileName()
                              QStringLiteral("用户文件名"));
 }
 
+bool ApiItemCacheFresh(const QString &file, const QString &name)
+{
+    const int k = FindItemSlot(file, name);
+    return k >= 0 && SlotFresh(itemSlots()[k]);
+}
+
 QString ApiReadItemCached(const QString &file, const QString &name, int maxAge)
 {
     if (!NamesSafe({{QStringLiteral("库文件名"), file}, {QStringLiteral("记录"), name}}))
@@ -566,13 +582,9 @@ QString ApiReadItemCached(const QString &file, const QString &name, int maxAge)
     if (k < 0)
         return LoadItem(file, name, maxAge);
 
-    const int now = int(SecondsOfDay());
-    {
-        ItemSlot &slot = itemSlots()[k];
-        if (slot.maxAge > now - slot.loadTime && slot.loadTime < now) {
-            ++slot.hits;
-            return slot.value;
-        }
+    if (SlotFresh(itemSlots()[k])) {
+        ++itemSlots()[k].hits;
+        return itemSlots()[k].value;
     }
     const QString stamp = ApiCheckDatabase(file, 6);
     // The wait may have let a nested call replace or reload the slot.

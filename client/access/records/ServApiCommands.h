@@ -80,6 +80,8 @@ QString ApiGetUserFileName();
 // confirmed by the file's date, time and length before it is served again.
 // When the value is empty, the whole reply.
 QString ApiReadItemCached(const QString &file, const QString &name, int maxAge);
+// ApiReadItemCached would serve its copy of the element now without asking.
+bool ApiItemCacheFresh(const QString &file, const QString &name);
 
 constexpr double kReadAheadSeconds = 2.0;
 constexpr int kItemCacheSlots = 10;

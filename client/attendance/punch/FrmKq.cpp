@@ -420,6 +420,7 @@ void FrmKq::setUpGrid()
     m_Kqqd->setColAlignment(2, Qt::AlignCenter);
     m_fitFrom = -1;
     m_walkedItems.clear();
+    m_follow.forget();
     fitColumns();
 }
 
@@ -932,6 +933,25 @@ void FrmKq::FreshCmd_Click()
         m_env.DispMsg(kReadFailedNotice, QString());
 }
 
+void FrmKq::appendListRow(int position, const QString &name, const QString &rec, int k, GridPaintHold &hold)
+{
+    const int row = m_Kqqd->Rows();
+    m_Kqqd->setRows(row + 1);
+    for (int c = 0; c < m_Kqqd->Cols(); ++c) {
+        if (c == 0)
+            m_Kqqd->setTextMatrix(row, c, QString::number(position));
+        else if (c == k)
+            m_Kqqd->setTextMatrix(row, c, name);
+        else
+            m_Kqqd->setTextMatrix(row, c, ClientGetTagValue(rec, m_Kqqd->TextMatrix(0, c)));
+    }
+    if (m_Kqqd->Rows() > 10 && m_Kqqd->Rows() % 10 == 0) {
+        m_Kqqd->setTopRow(m_Kqqd->Rows() - 5);
+        hold.progress();
+        ApiYieldIdle();
+    }
+}
+
 ReplyKind FrmKq::LoadKqList(int maxAge)
 {
     const WaitScope waiting(this);
@@ -942,69 +962,72 @@ ReplyKind FrmKq::LoadKqList(int maxAge)
     m_loadingList = true;
     GridPaintHold hold(*m_Kqqd, kGridProgressPaintMs);
     const QString file = CreateQEX(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
-    // The file's stamp counts whole seconds: a copy checked against it can
-    // miss a change made in the second it was read, so the exact list reads
-    // the item itself.
-    const QString items = maxAge == 0 ? ApiReadRecord(file, QString(), kPunchItem)
-                                      : ApiReadItemCached(file, kPunchItem, maxAge);
-    const ReplyKind kind = ClassifyReply(items);
     const int k = FindColumn(*m_Kqqd, QStringLiteral("记录号"));
-    // A load that may read an old copy of the item only adds; one that read
-    // the file as it stands (the operator's refresh) shows it exactly: rows
-    // of no record there go.
-    if (maxAge == 0 && k >= 0 && kind != ReplyKind::Failed) {
-        QSet<QString> held;
-        for (int i = 1; kind == ReplyKind::Ok; ++i) {
-            const QString name = ClientTagName(items, i);
-            if (name.isEmpty() || IsErrorReply(name))
-                break;
-            held.insert(name);
-        }
-        for (int row = m_Kqqd->Rows() - 1; row >= 1; --row)
-            if (!held.contains(m_Kqqd->TextMatrix(row, k)))
-                removeRow(row);
-        m_fitFrom = -1;
-        // The rows are the file's now; the walk below adds what they lack.
-        m_walkedItems.clear();
-    }
-    // After a punch the cache mostly hands back the text already walked.
-    if (k >= 0 && !items.isEmpty() && items != m_walkedItems && !IsErrorReply(items)) {
-        // The names the grid shows, so a reload after each punch costs a
-        // look-up per record rather than a walk over every row; the records
-        // not shown yet are read through an index of the item's tags.
+    // The names the grid shows, so a reload after each punch costs a look-up
+    // per record rather than a walk over every row.
+    const auto shownNames = [this, k] {
         QSet<QString> shown;
         for (int row = 1; row < m_Kqqd->Rows(); ++row)
             shown.insert(m_Kqqd->TextMatrix(row, k));
-        std::optional<TagIndex> index;
-        // The whole day: a list that stopped short would hide the morning's
-        // punches, which the item holds last.
-        for (int i = 1;; ++i) {
-            const QString name = ClientTagName(items, i);
-            if (name.isEmpty() || IsErrorReply(name))
-                break;
-            if (shown.contains(name))
-                continue;
-            if (!index)
-                index.emplace(items);
-            const QString rec = index->value(name);
-            const int row = m_Kqqd->Rows();
-            m_Kqqd->setRows(row + 1);
-            for (int c = 0; c < m_Kqqd->Cols(); ++c) {
-                if (c == 0)
-                    m_Kqqd->setTextMatrix(row, c, QString::number(i));
-                else if (c == k)
-                    m_Kqqd->setTextMatrix(row, c, name);
-                else
-                    m_Kqqd->setTextMatrix(row, c, ClientGetTagValue(rec, m_Kqqd->TextMatrix(0, c)));
+        return shown;
+    };
+    ReplyKind kind = ReplyKind::Ok;
+    if (maxAge > 0 && k >= 0 && m_follow.follows(file)) {
+        kind = m_follow.refresh(file, kPunchItem, maxAge, shownNames(), [&](const PunchListFollow::Record &r) {
+            appendListRow(r.position, r.name, r.value, k, hold);
+        });
+    } else {
+        // The file's stamp counts whole seconds: a copy checked against it
+        // can miss a change made in the second it was read, so the exact
+        // list reads the item itself.
+        const QString items = maxAge == 0 ? ApiReadRecord(file, QString(), kPunchItem)
+                                          : ApiReadItemCached(file, kPunchItem, maxAge);
+        kind = ClassifyReply(items);
+        // A load that may read an old copy of the item only adds; one that
+        // read the file as it stands (the operator's refresh) shows it
+        // exactly: rows of no record there go.
+        if (maxAge == 0 && k >= 0 && kind != ReplyKind::Failed) {
+            QSet<QString> held;
+            for (int i = 1; kind == ReplyKind::Ok; ++i) {
+                const QString name = ClientTagName(items, i);
+                if (name.isEmpty() || IsErrorReply(name))
+                    break;
+                held.insert(name);
             }
-            shown.insert(name);
-            if (m_Kqqd->Rows() > 10 && m_Kqqd->Rows() % 10 == 0) {
-                m_Kqqd->setTopRow(m_Kqqd->Rows() - 5);
-                hold.progress();
-                ApiYieldIdle();
-            }
+            for (int row = m_Kqqd->Rows() - 1; row >= 1; --row)
+                if (!held.contains(m_Kqqd->TextMatrix(row, k)))
+                    removeRow(row);
+            m_fitFrom = -1;
+            // The rows are the file's now; the walk below adds what they lack.
+            m_walkedItems.clear();
         }
-        m_walkedItems = items;
+        // After a punch the cache mostly hands back the text already walked.
+        if (k >= 0 && !items.isEmpty() && items != m_walkedItems && !IsErrorReply(items)) {
+            // The records not shown yet are read through an index of the
+            // item's tags.
+            QSet<QString> shown = shownNames();
+            std::optional<TagIndex> index;
+            // The whole day: a list that stopped short would hide the
+            // morning's punches, which the item holds last.
+            for (int i = 1;; ++i) {
+                const QString name = ClientTagName(items, i);
+                if (name.isEmpty() || IsErrorReply(name))
+                    break;
+                if (shown.contains(name))
+                    continue;
+                if (!index)
+                    index.emplace(items);
+                appendListRow(i, name, index->value(name), k, hold);
+                shown.insert(name);
+            }
+            m_walkedItems = items;
+        }
+        // From the first whole load on, the list takes in only what the
+        // file adds.
+        if (maxAge > 0 && k >= 0 && kind != ReplyKind::Failed && !IsErrorReply(items)) {
+            m_follow.mergedWhole(file);
+            m_walkedItems.clear();
+        }
     }
     fitColumns();
     if (m_Kqqd->Rows() > 10)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PunchListFollow.h"
 #include "PunchMedia.h"
 #include "PunchRegistration.h"
 #include "PunchRules.h"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class GridPaintHold;
 class WaitScope;
 
 // How old a copy of the day's punches a list load may merge from.
@@ -155,6 +157,8 @@ private:
     void setText(const QString &field, const QString &value);
     void playSound(const QString &settingName);
     void removeRow(int row);
+    // A row of a loaded record at the list's end; `k` the record-name column.
+    void appendListRow(int position, const QString &name, const QString &rec, int k, GridPaintHold &hold);
 
     ShellEnv &m_env;
     PunchCamera *m_camera;
@@ -167,6 +171,8 @@ private:
     // it names is shown since, and rows are never taken away, so the same
     // text again adds nothing.
     QString m_walkedItems;
+    // What of the day file the list has taken in since its first load.
+    PunchListFollow m_follow;
     // The row SaveKq added, which SaveRec stores.
     int m_punchRow = -1;
     // The registration under way: what it started from and what became of it.
