@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -960,6 +961,18 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// Rows added while the grid is held leave its views' item layout pending; a
+// view does it when it is next painted, and marks itself dirty again there,
+// which was a second paint of the whole grid right after each one shown. Laid
+// out while the grid is still held, the views need only the one paint. A
+// hidden view is left as it is: it lays out when it is shown.
+void LayOutHeldViews(QWidget &grid)
+{
+    for (QTableView *view : grid.findChildren<QTableView *>())
+        if (view->isVisible())
+            view->doItemsLayout();
+}
+
 } // namespace
 
 GridPaintHold::GridPaintHold(FlexGrid &grid, int intervalMs)
@@ -988,6 +1001,7 @@ GridPaintHold::~GridPaintHold()
             held.removeAt(i);
         } else if (held.at(i) == m_grid) {
             held.removeAt(i);
+            LayOutHeldViews(*m_grid);
             m_grid->setUpdatesEnabled(true);
         }
     }
@@ -1010,6 +1024,7 @@ void GridPaintHold::paintNow()
     m_lastPaintMs = nowMs();
     for (const QPointer<QWidget> &w : std::as_const(heldGrids())) {
         if (w == m_grid) {
+            LayOutHeldViews(*m_grid);
             m_grid->setUpdatesEnabled(true);
             m_grid->repaint();
             m_grid->setUpdatesEnabled(false);

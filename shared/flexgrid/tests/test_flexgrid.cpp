@@ -1,5 +1,6 @@
 #include "FlexGrid.h"
 #include "FlexSort.h"
+#include "GridGolden.h"
 
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -433,15 +434,7 @@ private slots:
     void paintHoldPaintsOnceOrAtItsInterval()
     {
         // The table's viewport counts the paints it gets.
-        struct PaintCounter : QObject
-        {
-            int paints = 0;
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                paints += e->type() == QEvent::Paint;
-                return false;
-            }
-        } counter;
+        PaintCounter counter;
         FlexGrid g;
         fillNumbered(g, 3);
         g.resize(400, 300);
@@ -473,6 +466,44 @@ private slots:
             QVERIFY(!g.updatesEnabled());
         }
         QVERIFY(g.updatesEnabled());
+    }
+
+    // A held grid in its window, as the windows hold theirs: each paint the
+    // hold gives is the only one, also when rows came in just before it and
+    // no event ran since (the view's item layout still pending).
+    void paintHoldShowsEachProgressInOnePaint()
+    {
+        PaintCounter counter;
+        QWidget window;
+        FlexGrid *g = new FlexGrid(&window);
+        fillNumbered(*g, 3);
+        window.resize(400, 300);
+        g->resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        g->table()->viewport()->installEventFilter(&counter);
+        const auto addRows = [g](int n) {
+            for (int i = 0; i < n; ++i) {
+                g->setRows(g->Rows() + 1);
+                g->setTextMatrix(g->Rows() - 1, 1, QString::number(g->Rows()));
+            }
+        };
+        {
+            GridPaintHold hold(*g, 0);
+            for (int step = 1; step <= 3; ++step) {
+                addRows(20);
+                hold.progress();
+                QCOMPARE(counter.paints, step);
+                QTest::qWait(100);
+                QCOMPARE(counter.paints, step);
+            }
+            addRows(20);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(counter.paints, 4, 5000);
+        QTest::qWait(100);
+        QCOMPARE(counter.paints, 4);
+        QVERIFY(g->updatesEnabled());
     }
 };
 
