@@ -23,9 +23,12 @@ const char *const kWzControls[13] = {nullptr, "Lywz", "Lyxh", "Lyrq", "Lyzt", "L
                                      "Lyjb", "Lysl", "Lydj", "Lyjsrq", "Lyjsje", "Lyjsr"};
 
 // A deposit field shows its expression's value once left; a text that is no
-// expression stays as typed.
+// expression stays as typed, and an empty box stays empty: it holds no
+// amount the operator entered.
 void EvaluateDeposit(QLineEdit *e)
 {
+    if (e->text().trimmed().isEmpty())
+        return;
     try {
         e->setText(Fixed2(EvalExpression(e->text())));
     } catch (const std::exception &) {

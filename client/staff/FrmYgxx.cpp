@@ -705,36 +705,53 @@ void FrmYgxx::modify(EditorMode mode, const QString &readFailure)
         Prompt::show(readFailure, u"错误提示"_qs, Prompt::Ok, Prompt::NoIcon, this);
         return;
     }
-    QString baseline;
-    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0, &baseline);
-    if (!editor || editor->tag().isEmpty())
-        return;
-    // The card's number box can load another employee's stored record: the
-    // edit then belongs to that employee, on top of his record as loaded. It
-    // is no number change, and the employee first opened stays as he is.
-    if (editor->tag() != R0) {
-        const QString loaded = editor->tag();
-        oldDept = ClientGetTagValue(loaded, u"所在部门"_qs);
-        oldNum = ClientGetTagValue(loaded, u"编号"_qs);
-        if (oldDept.isEmpty() || oldNum.isEmpty()) {
-            Prompt::show(u"员工信息读取错误,修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+    QString opened;
+    std::unique_ptr<EmployeeEditor> editor = openEditor(mode, R0, R0, &opened);
+    const QString openedDept = oldDept;
+    const QString openedNum = oldNum;
+    // A change that cannot go through (the server not reached, a value that
+    // cannot be worked out) has told why: the editor shows again with
+    // everything typed, so the operator mends it or tries once more; only
+    // the operator's No to saving ends the change unstored.
+    std::optional<WaitScope> scope;
+    ChangeOutcome out;
+    for (;;) {
+        if (!editor || editor->tag().isEmpty())
             return;
+        oldDept = openedDept;
+        oldNum = openedNum;
+        QString baseline = opened;
+        // The card's number box can load another employee's stored record:
+        // the edit then belongs to that employee, on top of his record as
+        // loaded. It is no number change, and the employee first opened stays
+        // as he is.
+        if (editor->tag() != R0) {
+            const QString loaded = editor->tag();
+            oldDept = ClientGetTagValue(loaded, u"所在部门"_qs);
+            oldNum = ClientGetTagValue(loaded, u"编号"_qs);
+            if (oldDept.isEmpty() || oldNum.isEmpty()) {
+                Prompt::show(u"员工信息读取错误,修改没有保存!"_qs, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+                return;
+            }
+            baseline = untouchedRecord(mode, loaded);
         }
-        baseline = untouchedRecord(mode, loaded);
+        const QString edited = editor->GetYgxx();
+        if (edited == baseline)
+            return;
+        scope.emplace(this);
+        out = ChangeEmployee({oldDept, oldNum, baseline, edited}, this);
+        if (out.result == ChangeResult::Stored)
+            break;
+        scope.reset();
+        if (!waitForEditor(*editor))
+            return;
     }
-    const QString edited = editor->GetYgxx();
-    if (edited == baseline)
-        return;
-    WaitScope scope(this);
-    const ChangeOutcome out = ChangeEmployee({oldDept, oldNum, baseline, edited}, this);
-    if (out.result != ChangeResult::Stored)
-        return;
     if (out.oldNumberRemoved) {
         const int at = rowOfNumber(oldNum);
         if (at > 0)
             DeleteGridRow(*m_YgxxQd, at, 0);
     }
-    if (scope.stale()) {
+    if (scope->stale()) {
         // The list changed meanwhile and is no longer the one to update.
     } else if (listedDepartment() != out.department) {
         selectDepartment(out.department);

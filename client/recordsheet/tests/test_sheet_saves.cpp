@@ -330,6 +330,52 @@ private slots:
         QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"60.00"_qs);
     }
 
+    // A change the server's record does not let through (a balance beyond
+    // what can be stored, worked out from what another station posted
+    // meanwhile) is told, and the editor shows again with what was typed;
+    // the mended text then saves. Nothing is stored before that.
+    void failedChangeShowsTheEditorAgain()
+    {
+        bool ran = false;
+        bool shownAgain = false;
+        QString keptText;
+        QString told;
+        QString storedMeanwhile;
+        WhenShown(
+            [&](frmYgEdit &e) {
+                QString posted = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+                posted = ClientSetTagValue(posted, u"已收保证金"_qs, u"-100.00"_qs);
+                posted = ClientSetTagValue(posted, u"应收保证金余额"_qs, u"600.00"_qs);
+                QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, posted), 0);
+                e.edit(u"Lxdh"_qs)->setText(u"5550007"_qs);
+                e.edit(u"Ysbzj"_qs)->setText(u"9999999999.99"_qs);
+                bool again = false;
+                WhenShown(
+                    [&](frmYgEdit &shown) {
+                        shownAgain = true;
+                        keptText = shown.edit(u"Lxdh"_qs)->text();
+                        told = Prompt::last().text;
+                        storedMeanwhile = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+                        shown.edit(u"Ysbzj"_qs)->setText(u"510"_qs);
+                    },
+                    true, &again);
+            },
+            true, &ran);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        QVERIFY(shownAgain);
+        QCOMPARE(keptText, u"5550007"_qs);
+        QCOMPARE(told, u"应收保证金余额超出可以保存的范围，修改没有保存！"_qs);
+        QCOMPARE(ClientGetTagValue(storedMeanwhile, u"联系电话"_qs), QString());
+        QCOMPARE(ClientGetTagValue(storedMeanwhile, u"应收保证金"_qs), u"500.00"_qs);
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"联系电话"_qs), u"5550007"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"应收保证金"_qs), u"510.00"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"已收保证金"_qs), u"-100.00"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"610.00"_qs);
+        QCOMPARE(env.log.last(), u"修改员工信息|员工部门:甲部,编号:007"_qs);
+    }
+
     // A deposit field that holds no amount keeps the editor open at the save,
     // names the field, and nothing is stored; the mended text then saves.
     void nonAmountIsRefusedAtTheSave()
@@ -475,6 +521,38 @@ private slots:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(u"; "_qs)));
         QCOMPARE(ClientGetTagValue(stored, EmployeeRecord::EntryName(held + 1)), QString());
+    }
+
+    // An employee who holds no deposit fields gets none from an edit of
+    // another field: the empty deposit boxes stay empty at the save, and no
+    // balance is worked out from them.
+    void editAddsNoDepositFields_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("address") << u"Txdz"_qs << u"通讯地址"_qs << u"北街 3 号"_qs;
+        QTest::newRow("phone") << u"Lxdh"_qs << u"联系电话"_qs << u"13900000002"_qs;
+        QTest::newRow("identity card") << u"Sfzh"_qs << u"身份证号"_qs << u"620102199902311233"_qs;
+    }
+    void editAddsNoDepositFields()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        const QString plain = E(u"编号"_qs, u"007"_qs) + u"\r\n"_qs + E(u"工号"_qs, u"007"_qs) + u"\r\n"_qs +
+                              E(u"姓名"_qs, u"孙七"_qs) + u"\r\n"_qs + E(u"所在部门"_qs, u"甲部"_qs);
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"甲部"_qs, u"007"_qs, plain), 0);
+        bool ran = false;
+        WhenShown(
+            [&](frmYgEdit &e) { e.edit(control)->setText(typed); },
+            true, &ran);
+        ModifyThroughTheList();
+        QVERIFY(ran);
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"007"_qs);
+        QCOMPARE(ClientGetTagValue(stored, field), typed);
+        for (const QString &f : {u"应收保证金"_qs, u"已收保证金"_qs, u"应收保证金余额"_qs})
+            QVERIFY2(!stored.contains(u'<' + f + u'>'), qPrintable(f + u" stored: "_qs + stored));
     }
 
     // Opening and saving without a change writes nothing and logs nothing.
