@@ -714,6 +714,14 @@ void FrmYgEditTest::insuranceCells()
     Type(w->Fldy(1), "");
     w->Fldy(4)->setFocus();
     QCOMPARE(w->Fldy(1)->text(), QStringLiteral("0.00"));
+
+    // Saved with an expression still in the focused cell: its row stores the
+    // value, as the cell's focus-out would have shown it.
+    Type(w->Fldy(6), "500*2");
+    QVERIFY(w->valuesStorable());
+    QCOMPARE(w->Fldy(6)->text(), QStringLiteral("1000.00"));
+    QCOMPARE(w->grid("Flqd")->TextMatrix(2, FindColumn(*w->grid("Flqd"), QStringLiteral("工资基数"))),
+             QStringLiteral("1000.00"));
 }
 
 void FrmYgEditTest::insuranceCellsOnLoad()
