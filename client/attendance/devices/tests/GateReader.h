@@ -5,7 +5,10 @@
 #include <DeviceTable.h>
 #include <ParaFrm.h>
 #include <QtSerialPort.h>
+#include <RecordingLinesPort.h>
 #include <SerialPort.h>
+
+#include <QElapsedTimer>
 
 #include <memory>
 
@@ -16,6 +19,22 @@ inline void SetGateReaderRow(ParaFrm &para)
     for (int i = 0; i < int(cells.size()); ++i)
         para.setDeviceCell(1, cols[i], cells[i]);
 }
+
+// Remembers when the RTS line was first switched on since `clock` started:
+// the lock's moment as the port layer sees it.
+class TimedLinesPort : public RecordingLinesPort
+{
+public:
+    using RecordingLinesPort::RecordingLinesPort;
+    QElapsedTimer clock;
+    qint64 rtsOnAt = -1;
+    bool setRts(bool on) override
+    {
+        if (on && rtsOnAt < 0)
+            rtsOnAt = clock.elapsed();
+        return RecordingLinesPort::setRts(on);
+    }
+};
 
 // Ports whose lines `Port` records and whose bytes come from `slave` for
 // COM1 (any other number opens nothing); the first port made goes to `first`.

@@ -3,7 +3,7 @@
 // behind a relay that can slow its replies, stopped and started again. The
 // door opens from the station's own card table whatever the server does; its
 // record reaches the server once; the table follows the employee file.
-#include "../../punch/tests/PunchTestSupport.h"
+#include "GateStation.h"
 #include "GateReader.h"
 
 #include <AutoCam.h>
@@ -37,30 +37,6 @@ namespace {
 
 const QString kCard = QStringLiteral("88001234");
 const QString kOtherCard = QStringLiteral("88005678");
-
-// Remembers when the RTS line was last switched on.
-class TimedLinesPort : public RecordingLinesPort
-{
-public:
-    using RecordingLinesPort::RecordingLinesPort;
-    QElapsedTimer clock;
-    qint64 rtsOnAt = -1;
-    bool setRts(bool on) override
-    {
-        if (on && rtsOnAt < 0)
-            rtsOnAt = clock.elapsed();
-        return RecordingLinesPort::setRts(on);
-    }
-};
-
-// The punch clock reads the settings window the lock driver reads.
-struct ParaEnv : PunchTestEnv
-{
-    explicit ParaEnv(ParaFrm &p) : para(p) {}
-    QString setting(const QString &control) const override { return para.value(control); }
-    void setSetting(const QString &control, const QString &value) override { para.setValue(control, value); }
-    ParaFrm &para;
-};
 
 QStringList RecordNames(const QString &item)
 {
@@ -128,9 +104,9 @@ class TestDoorGate : public QObject
         const qint64 latency = card(kCard);
         qInfo("lock line %lld ms after the frame", latency);
         QVERIFY2(latency >= 0, "the lock line did not come on");
-        // The driver ticks every 0.5 s: 0.8 s at most on a quiet machine;
-        // the margin is for a loaded one, far below the seconds a server
-        // wait or a modal box took.
+        // The driver ticks every 0.5 s: 0.8 s at most on a quiet machine
+        // (bench_gate measures it); the margin is for a loaded one, far
+        // below the seconds a server wait or a modal box took.
         QVERIFY2(latency < 2000, qPrintable(QString::number(latency)));
         QCOMPARE(driver->KsjlQd()->count(), lines + 1);
         // The queue (every 2 s) and the card table (every 3 s) keep trying

@@ -75,6 +75,11 @@ private slots:
         // there could replace another station's punch, so nothing is written.
         QTest::newRow("free-name read") << QStringList{u"读取记录+上班记录"_qs} << int(PunchFailure::NotStored)
                                         << true << QString();
+        // The server confirmed the write; its read-back gets no answer, twice.
+        // The punch stands and is not told as lost: registering it again
+        // would store it twice.
+        QTest::newRow("read-back after the write") << QStringList{u"创建记录>读取记录+上班记录"_qs} << none << true
+                                                   << u"常规"_qs;
     }
     void serverFailingAtEachStep()
     {
@@ -82,9 +87,17 @@ private slots:
         QFETCH(int, failure);
         QFETCH(bool, photo);
         QFETCH(QString, method);
-        // "command+text" fails the command's requests that also hold the text.
+        // "command+text" fails the command's requests that also hold the text;
+        // "first>command+text" only once a request of `first` went out.
         QList<QList<QByteArray>> commands;
-        for (const QString &c : failing) {
+        QByteArray trigger;
+        bool triggered = true;
+        for (QString c : failing) {
+            if (const qsizetype gt = c.indexOf(u'>'); gt > 0) {
+                trigger = GbkCodec::encode(u"<命令>"_qs + c.left(gt) + u"</命令>"_qs);
+                triggered = false;
+                c = c.mid(gt + 1);
+            }
             const QStringList parts = c.split(u'+');
             QList<QByteArray> all{GbkCodec::encode(u"<命令>"_qs + parts.first() + u"</命令>"_qs)};
             for (qsizetype k = 1; k < parts.size(); ++k)
@@ -93,10 +106,12 @@ private slots:
         }
         relay->setDelay(0);
         relay->onRequest([&](const QByteArray &bytes) {
+            if (!trigger.isEmpty() && bytes.contains(trigger))
+                triggered = true;
             bool fails = false;
             for (const QList<QByteArray> &all : commands)
                 fails = fails || std::all_of(all.begin(), all.end(), [&](const QByteArray &c) { return bytes.contains(c); });
-            relay->setDelay(fails ? 1500 : 0);
+            relay->setDelay(fails && triggered ? 1500 : 0);
         });
         SetResponseTimeoutMs(600);
         camera = FakeCamera();
