@@ -45,6 +45,28 @@ constexpr int kShiftsPerRecord = 5;
 // fixed columns.
 constexpr int kShiftGridColumnCap = 100;
 
+// The employees listed by name in the notice of shifts left out; the rest
+// are counted.
+constexpr int kLeftOutListed = 20;
+
+// The notice of the shifts the per-shift grid had no group left for: the
+// list would otherwise end without a word where the data goes on.
+QString LeftOutShiftsText(const FlexGrid &grid, const std::map<int, QStringList> &leftOut)
+{
+    QString text = u"班次统计表最多列出%1个班次，以下员工的班次没有列入班次统计："_qs.arg(
+        (kShiftGridColumnCap - kFirstStatCol + 3) / 4);
+    int listed = 0;
+    for (const auto &[row, names] : leftOut) {
+        if (listed == kLeftOutListed)
+            break;
+        text += u'\n' + grid.TextMatrix(row, 1) + u' ' + grid.TextMatrix(row, 2) + u"："_qs + names.join(u"、"_qs);
+        ++listed;
+    }
+    if (leftOut.size() > size_t(listed))
+        text += u"\n……另有%1名员工的班次没有列入。"_qs.arg(leftOut.size() - size_t(listed));
+    return text;
+}
+
 bool Failed(QStringView reply)
 {
     return reply.isEmpty() || IsErrorReply(reply);
@@ -594,8 +616,12 @@ void FrmTj::addDayBc(const QString &day, SumGrid &cells)
                 }
             }
             if (col < 0) {
-                if (grid.Cols() >= kShiftGridColumnCap)
+                if (grid.Cols() >= kShiftGridColumnCap) {
+                    QStringList &left = m_leftOutShifts[row];
+                    if (!left.contains(name))
+                        left.append(name.toString());
                     continue;
+                }
                 col = grid.Cols();
                 const QString g = QString::number((col - kFirstStatCol) / 4 + 1);
                 grid.setCols(col + 4);
@@ -662,6 +688,7 @@ void FrmTj::CmdTj_Click()
         const QDate first = m_KsDate->date(), last = m_JsDate->date();
         m_CmdStop->setEnabled(true);
         m_readFailed = false;
+        m_leftOutShifts.clear();
         resetShiftGrid();
         // The grids show the run's progress at most every 0.2 s: a repaint
         // inside every wait for the server, or a refit of every cell after
@@ -721,6 +748,8 @@ void FrmTj::CmdTj_Click()
             Prompt::show(u"尚未完成统计，中途停止！"_qs, u"中止"_qs, Prompt::Ok, Prompt::NoIcon);
         else if (m_readFailed)
             Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
+        if (!m_leftOutShifts.empty())
+            Prompt::show(LeftOutShiftsText(*m_BctjQd, m_leftOutShifts), u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         SetTotal(*m_KqtjQd, kWholeColumns, u"#0"_qs);
         SetTotal(*m_KqtjQd, kTenthColumns, u"#0.0"_qs);
         // The sums were rewritten day after day while the paced refits ran:

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <map>
 #include <optional>
 
 class WaitScope;
@@ -77,6 +78,9 @@ private:
     // A list or day read of the running load or run failed: what it shows
     // is not the whole data.
     bool m_readFailed = false;
+    // The shifts of a run that found the per-shift grid's groups all taken,
+    // by row, in the order met: the run names them when it ends.
+    std::map<int, QStringList> m_leftOutShifts;
 };
 
 // The leading number of a cell or field, as the sums read it.

@@ -589,19 +589,42 @@ bool FrmYgxx::addStorable(EmployeeEditor &editor, QString &R, QString &dept, QSt
     // A number names one employee in every department. A read that failed
     // leaves it unknown whether the number is free: storing then could
     // write over another employee.
-    bool used = num.isEmpty();
-    for (const QString &d : ListDepartments()) {
-        if (used)
-            break;
-        const QString found = ApiReadRecord(DetailFile(), d, num);
-        if (ReplyIsFailure(found)) {
-            Prompt::show(kReadFailedNotice, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
-            return false;
+    const QStringList departments = ListDepartments();
+    const auto inUse = [&](const QString &number) -> std::optional<bool> {
+        for (const QString &d : departments) {
+            const QString found = ApiReadRecord(DetailFile(), d, number);
+            if (ReplyIsFailure(found)) {
+                Prompt::show(kReadFailedNotice, u"错误提示"_qs, Prompt::Ok, Prompt::Warning, this);
+                return std::nullopt;
+            }
+            if (!ReplyIsMissing(found))
+                return true;
         }
-        used = !ReplyIsMissing(found);
+        return false;
+    };
+    bool used = num.isEmpty();
+    if (!used) {
+        const std::optional<bool> typed = inUse(num);
+        if (!typed)
+            return false;
+        used = *typed;
     }
     if (used) {
-        const QString next = NextAutoNumber(GetMaxBh(ListDepartments()));
+        // No number is offered that is not known to be free: one after a
+        // largest that could not be read, or one a detailed record holds
+        // without its brief, would be stored over another employee.
+        const QString largest = GetMaxBh(departments);
+        if (largest.isEmpty())
+            return false;
+        const QString next = NextAutoNumber(largest);
+        const std::optional<bool> taken = inUse(next);
+        if (!taken)
+            return false;
+        if (*taken) {
+            Prompt::show(u"自动生成的号码:"_qs + next + u"也已经使用，新员工信息没有保存！"_qs, u"提示"_qs, Prompt::Ok,
+                         Prompt::Warning, this);
+            return false;
+        }
         if (Prompt::show(u"这个员工编号已经使用,不能增加,采用自动生成的号码:"_qs + next, u"请选择"_qs,
                          Prompt::Yes | Prompt::No, Prompt::Question, this)
             == Prompt::Yes) {

@@ -251,8 +251,10 @@ QString GetMaxBh(const QStringList &departments)
             const QString name = ApiQueryRecords(brief, department, conditions, i);
             if (name.isEmpty()) {
                 // The largest number may be among those not read.
-                if (ApiLastListFailed())
+                if (ApiLastListFailed()) {
                     TellReadFailed();
+                    return QString();
+                }
                 break;
             }
             largest = std::max(largest, TrimBlank(name).toLongLong());

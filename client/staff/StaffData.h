@@ -109,7 +109,9 @@ QString AddHistoryFields(const QString &record, const QString &date, const QStri
 QString PartTimeConditions(const QString &department, bool home = false);
 
 // The numerically largest 编号 in the brief file over the departments,
-// formatted "#000" ("000" when there is none).
+// formatted "#000" ("000" when there is none). Empty when a query failed
+// (told): the largest may be among the numbers not read, and a number after
+// it could be taken.
 QString GetMaxBh(const QStringList &departments);
 // The number after M, zero-padded to the length of M (never cut).
 QString NextAutoNumber(const QString &M);

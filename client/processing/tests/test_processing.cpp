@@ -679,20 +679,45 @@ void TestProcessing::shiftGroupsStopGrowing()
         }
         shifts << r;
     }
+    // Another employee with one shift, who loses none.
+    shifts << QMap<QString, QString>{{u"编号"_qs, u"001"_qs}, {u"名称1"_qs, u"早班"_qs}, {u"次数1"_qs, u"1"_qs}};
     QVERIFY(m_server.writeText(u"kqtj/0603/060310.qex"_qs, DayStats({}, shifts)));
+    // The next day one shift more and one already shown.
+    QVERIFY(m_server.writeText(u"kqtj/0603/060311.qex"_qs,
+                               DayStats({}, {{{u"编号"_qs, u"002"_qs}, {u"名称1"_qs, u"班27"_qs}, {u"次数1"_qs, u"1"_qs},
+                                              {u"名称2"_qs, u"班3"_qs}, {u"次数2"_qs, u"1"_qs},
+                                              {u"名称3"_qs, u"班26"_qs}, {u"次数3"_qs, u"1"_qs}}})));
     FrmTj w;
     w.Form_Load();
-    w.ComBm()->setCurrentText(u"车间"_qs);
+    w.ComBm()->setCurrentText(u"所有部门"_qs);
     w.ComBm_Click();
     w.KsDate()->setDate(QDate(2006, 3, 10));
-    w.JsDate()->setDate(QDate(2006, 3, 10));
+    w.JsDate()->setDate(QDate(2006, 3, 11));
+    Prompt::clearHistory();
     w.CmdTj_Click();
     FlexGrid *b = w.BctjQd();
     QCOMPARE(b->Cols(), 103);
     QCOMPARE(b->TextMatrix(0, 99), u"名称25"_qs);
-    QCOMPARE(b->TextMatrix(1, 99), u"班25"_qs);
+    const int row = b->TextMatrix(1, 1) == u"002"_qs ? 1 : 2;
+    QCOMPARE(b->TextMatrix(row, 1), u"002"_qs);
+    QCOMPARE(b->TextMatrix(row, 99), u"班25"_qs);
+    // The shift already shown still adds up on the next day.
+    QCOMPARE(b->TextMatrix(row, 11), u"班3"_qs);
+    QCOMPARE(b->TextMatrix(row, 12), u"2"_qs);
     for (int c = 3; c < b->Cols(); ++c)
-        QVERIFY(b->TextMatrix(1, c) != u"班26"_qs);
+        QVERIFY(b->TextMatrix(row, c) != u"班26"_qs && b->TextMatrix(row, c) != u"班27"_qs);
+    // The shifts the grid had no room for are named with their employee,
+    // each once; the employee who lost none is not.
+    QCOMPARE(Prompt::history().size(), 1);
+    QCOMPARE(Prompt::last().title, u"提示"_qs);
+    QCOMPARE(Prompt::last().text,
+             u"班次统计表最多列出25个班次，以下员工的班次没有列入班次统计：\n002 李四：班26、班27"_qs);
+
+    // A run where every shift has its group tells nothing of the kind.
+    w.KsDate()->setDate(QDate(2006, 3, 11));
+    Prompt::clearHistory();
+    w.CmdTj_Click();
+    QVERIFY(Prompt::history().isEmpty());
 }
 
 void TestProcessing::punchQuery()

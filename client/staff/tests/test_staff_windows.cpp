@@ -15,7 +15,10 @@
 #include <FeatureRegistry.h>
 #include <frmBm.h>
 
+#include <ClientThroughRelay.h>
+#include <ErrorReplyRelay.h>
 #include <InputMethodText.h>
+#include <ReplyKind.h>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -404,6 +407,68 @@ private slots:
         QCOMPARE(ClientGetTagValue(typedAgain, u"姓名"_qs), u"新人"_qs);
         QCOMPARE(Column(*w.YgxxQd(), u"编号"_qs), (QStringList{u"004"_qs, u"005"_qs}));
         QVERIFY(w.CmdAdd()->isEnabled());
+    }
+
+    // The number offered instead of a taken one is known to be free: none
+    // after a largest number that could not be read, nor one a detailed
+    // record holds without its brief. Either would be stored beside or over
+    // another employee.
+    void addingOffersNoNumberItCannotVouchFor()
+    {
+        const auto typeTakenNumber = [](bool *shownAgain) {
+            return StandInFactory([shownAgain](StandInEditor &e) {
+                e.type(Employee(u"001"_qs, u"新人"_qs, u"丙部"_qs, u"司机"_qs));
+                e.closeEditor(true);
+                WhenShownAgain(e, [&e, shownAgain] {
+                    *shownAgain = true;
+                    e.closeEditor(false);
+                });
+            });
+        };
+        const QString before = ApiReadRecord(DetailFile(), u"丙部"_qs, u"001"_qs);
+        {
+            ErrorReplyRelay relay(server.port());
+            QCOMPARE(LogInThroughRelay(relay, u"ADMIN"_qs, u"pw"_qs), QString());
+            ResetCommandCaches();
+            bool shownAgain = false;
+            FrmYgxx::setEditorFactory(typeTakenNumber(&shownAgain));
+            FrmYgxx w;
+            ChooseDepartment(w, u"甲部"_qs);
+            env.messages.clear();
+            relay.failCommand(u"字段查找"_qs, u"访问错误"_qs, u"数值最大"_qs);
+            w.CmdAdd_Click();
+            relay.passAll();
+            QVERIFY(relay.answered() >= 1);
+            QVERIFY(shownAgain);
+            QCOMPARE(env.messages, QStringList{kReadFailedTitle + u':' + kReadFailedNotice});
+            for (const Prompt::Shown &p : Prompt::history())
+                QVERIFY2(!p.text.contains(u"自动生成的号码"_qs), qPrintable(p.text));
+            QCOMPARE(ApiReadRecord(DetailFile(), u"丙部"_qs, u"001"_qs), before);
+            relay.dropAll();
+        }
+        QCOMPARE(ConnectAndLogIn(server.port(), u"ADMIN"_qs, u"pw"_qs), QString());
+        ResetCommandCaches();
+
+        // The number after the largest brief is held by a detailed record
+        // whose brief is missing.
+        const QString next = NextAutoNumber(GetMaxBh(ListDepartments()));
+        QVERIFY(next.size() >= 3);
+        const QString lone = Employee(next, u"无简表"_qs, u"乙部"_qs, u"职员"_qs);
+        QCOMPARE(ApiModifyRecord(DetailFile(), u"乙部"_qs, next, lone), qint16(0));
+        bool shownAgain = false;
+        FrmYgxx::setEditorFactory(typeTakenNumber(&shownAgain));
+        {
+            FrmYgxx w;
+            ChooseDepartment(w, u"甲部"_qs);
+            Prompt::clearHistory();
+            w.CmdAdd_Click();
+            QVERIFY(shownAgain);
+            QCOMPARE(Prompt::last().text, u"自动生成的号码:"_qs + next + u"也已经使用，新员工信息没有保存！"_qs);
+            QCOMPARE(ClientGetTagValue(ApiReadRecord(DetailFile(), u"乙部"_qs, next), u"姓名"_qs), u"无简表"_qs);
+            QVERIFY(ReplyIsMissing(ApiReadRecord(DetailFile(), u"丙部"_qs, next)));
+        }
+        QCOMPARE(ApiDeleteRecord(DetailFile(), u"乙部"_qs, next), qint16(0));
+        FrmYgxx::setEditorFactory({});
     }
 
     // An add that cannot be stored keeps the editor: the operator types the
