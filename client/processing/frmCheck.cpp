@@ -15,6 +15,7 @@
 #include <PunchRules.h>
 #include <ReplyKind.h>
 #include <PunchStore.h>
+#include <ServApi.h>
 #include <ServApiCommands.h>
 #include <TagText.h>
 #include <WaitScope.h>
@@ -182,6 +183,8 @@ void frmCheck::attachDayProcessing()
     c.SaveTj = button(u"SaveTj"_qs), c.AddQq = button(u"AddQq"_qs), c.DelQq = button(u"DelQq"_qs);
     c.SetKqCell = [this](int row, int col) { SetKqCell(row, col); };
     c.SaveKqRec = [this] { SaveKqRec(); };
+    c.markKqRow = [this](int row) { MarkKqRow(row); };
+    c.storeKqMarks = [this] { StoreKqMarks(); };
     c.operatorName = [this] { return m_host.operatorName(); };
     c.saveLog = [this](const QString &content, const QString &remark) { m_host.SaveLogRec(content, remark); };
     c.setting = [this](const QString &name) { return m_host.setting(name); };
@@ -732,6 +735,55 @@ void frmCheck::showRowPhoto(int row)
     QFile::remove(local);
 }
 
+struct frmCheck::KqCorrection
+{
+    // "" when the row names no punch: nothing is written for it.
+    QString key;
+    QString file;
+    QList<QPair<QString, QString>> fields;
+    QString before[std::size(kCorrectedCols)];
+};
+
+frmCheck::KqCorrection frmCheck::correctionOf(int row) const
+{
+    KqCorrection c;
+    const QString key = m_Kqqd->TextMatrix(row, PunchCol::Jlh);
+    for (int k = 0; k < int(std::size(kCorrectedCols)); ++k)
+        c.before[k] = m_Kqqd->TextMatrix(row, kCorrectedCols[k]);
+    // The key names the day file written to: only the digits of a punch's
+    // date and time may, so a stored name cannot steer the write elsewhere.
+    if (key.size() != kRecordKeyLength || DigitsOnly(key) != key)
+        return c;
+    c.key = key;
+    c.file = m_host.setting(u"KqxxPath"_qs) + key.left(4) + u'\\' + key.left(6) + u".qex"_qs;
+    // The row's cells are taken with its key, before the read waits: the
+    // correction goes into this punch's record even if the grid is sorted
+    // or refilled meanwhile, and no other row can land in it.
+    for (int col : kCorrectedCols)
+        c.fields.append({m_Kqqd->TextMatrix(0, col), m_Kqqd->TextMatrix(row, col)});
+    return c;
+}
+
+void frmCheck::stampReviser(int row)
+{
+    m_Kqqd->setTextMatrix(row, PunchCol::Xdr, m_host.operatorName());
+    m_Kqqd->setTextMatrix(row, PunchCol::Xdrq, Clock::today().toString(u"yyyy-MM-dd"_qs));
+}
+
+void frmCheck::takeBack(const KqCorrection &correction)
+{
+    // A correction the server did not take goes from the screen too: the
+    // grid shows what the day file holds. The key finds the row again after
+    // the wait.
+    for (int r = 1; r < m_Kqqd->Rows(); ++r) {
+        if (m_Kqqd->TextMatrix(r, PunchCol::Jlh) != correction.key)
+            continue;
+        for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
+            m_Kqqd->setTextMatrix(r, kCorrectedCols[c], correction.before[c]);
+        break;
+    }
+}
+
 void frmCheck::SetKqCell(int row, int column)
 {
     Wait wait(this);
@@ -739,11 +791,8 @@ void frmCheck::SetKqCell(int row, int column)
     if (row > 0 && row < m_Kqqd->Rows()) {
         const QString cell = m_Kqqd->TextMatrix(row, column);
         // The row as it was, to take back a correction the server did not
-        // take; the punch's key finds the row again after the wait.
-        const QString key = m_Kqqd->TextMatrix(row, PunchCol::Jlh);
-        QString before[std::size(kCorrectedCols)];
-        for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
-            before[c] = m_Kqqd->TextMatrix(row, kCorrectedCols[c]);
+        // take.
+        const KqCorrection before = correctionOf(row);
         bool changed = false;
         auto refuse = [](const QString &text) {
             Prompt::show(text, u"操作无效"_qs, Prompt::Ok, Prompt::NoIcon);
@@ -784,29 +833,42 @@ void frmCheck::SetKqCell(int row, int column)
             break;
         }
         if (changed) {
-            const QString reviser = m_Kqqd->TextMatrix(row, PunchCol::Xdr),
-                          revised = m_Kqqd->TextMatrix(row, PunchCol::Xdrq);
-            m_Kqqd->setTextMatrix(row, PunchCol::Xdr, m_host.operatorName());
-            m_Kqqd->setTextMatrix(row, PunchCol::Xdrq, Clock::today().toString(u"yyyy-MM-dd"_qs));
-            // A correction the server did not take goes from the screen too:
-            // the grid shows what the day file holds.
+            stampReviser(row);
             if (!SaveKqRec(row))
-                for (int r = 1; r < m_Kqqd->Rows(); ++r) {
-                    if (m_Kqqd->TextMatrix(r, PunchCol::Jlh) != key)
-                        continue;
-                    for (int c = 0; c < int(std::size(kCorrectedCols)); ++c)
-                        m_Kqqd->setTextMatrix(r, kCorrectedCols[c], before[c]);
-                    break;
-                }
-            // The automatic check fits the grid once when its marks are in.
-            if (!wait.stale() && (column == PunchCol::Bj || column == PunchCol::Zt || column == PunchCol::Bcmc)) {
-                if (m_day && m_day->running())
-                    WidenColumnsToRows(*m_Kqqd, row, row + 1);
-                else
-                    FitColumnsToChangedRow(*m_Kqqd, row);
-            }
+                takeBack(before);
+            if (!wait.stale() && (column == PunchCol::Bj || column == PunchCol::Zt || column == PunchCol::Bcmc))
+                FitColumnsToChangedRow(*m_Kqqd, row);
         }
     }
+    setStatus(QString());
+}
+
+void frmCheck::MarkKqRow(int row)
+{
+    if (row <= 0 || row >= m_Kqqd->Rows())
+        return;
+    KqCorrection mark = correctionOf(row);
+    m_Kqqd->setTextMatrix(row, PunchCol::Bj, m_Kqqd->TextMatrix(row, PunchCol::Bj).isEmpty() ? u"删除"_qs : QString());
+    stampReviser(row);
+    const KqCorrection after = correctionOf(row);
+    mark.fields = after.fields;
+    m_marks.append(std::move(mark));
+    // The check fits the grid once when its marks are in; until then each
+    // mark widens only its own row's columns.
+    WidenColumnsToRows(*m_Kqqd, row, row + 1);
+}
+
+void frmCheck::StoreKqMarks()
+{
+    const QList<KqCorrection> marks = std::exchange(m_marks, {});
+    if (marks.isEmpty())
+        return;
+    Wait wait(this);
+    setStatus(u"分析处理考勤记录..."_qs);
+    const QList<bool> stored = StoreCorrections(marks);
+    for (qsizetype i = 0; i < marks.size(); ++i)
+        if (!stored[i])
+            takeBack(marks[i]);
     setStatus(QString());
 }
 
@@ -815,28 +877,69 @@ bool frmCheck::SaveKqRec(int row)
     const int r = row < 0 ? m_Kqqd->Row() : row;
     if (r <= 0)
         return true;
-    const QString key = m_Kqqd->TextMatrix(r, PunchCol::Jlh);
-    // The key names the day file written to: only the digits of a punch's
-    // date and time may, so a stored name cannot steer the write elsewhere.
-    if (key.size() != kRecordKeyLength || DigitsOnly(key) != key)
-        return true;
-    const QString file = m_host.setting(u"KqxxPath"_qs) + key.left(4) + u'\\' + key.left(6) + u".qex"_qs;
-    // The row's cells are taken with its key, before the read waits: the
-    // correction goes into this punch's record even if the grid is sorted
-    // or refilled meanwhile, and no other row can land in it.
-    QList<QPair<QString, QString>> fields;
-    for (int c : kCorrectedCols)
-        fields.append({m_Kqqd->TextMatrix(0, c), m_Kqqd->TextMatrix(r, c)});
+    return StoreCorrections({correctionOf(r)}).first();
+}
+
+QList<bool> frmCheck::StoreCorrections(const QList<KqCorrection> &corrections)
+{
     Wait wait(this);
-    QString rec = ApiReadRecord(file, kPunchItem, key);
-    // A record that cannot be read cannot take the correction either.
-    const bool read = !Failed(rec);
-    for (const auto &[tag, value] : fields)
-        rec = ClientSetTagValue(rec, tag, value);
-    if (read && (ApiModifyRecord(file, kPunchItem, key, rec) == 0 || ApiModifyRecord(file, kPunchItem, key, rec) == 0))
-        return true;
-    Prompt::show(u"记录修改失败!"_qs, u"错误"_qs, Prompt::Ok, Prompt::NoIcon);
-    return false;
+    QList<bool> stored(corrections.size(), true);
+    QList<qsizetype> toStore;
+    for (qsizetype i = 0; i < corrections.size(); ++i)
+        if (!corrections[i].key.isEmpty())
+            toStore.append(i);
+    // Each step's requests as the procedures build them, sent together:
+    // one wait for all the reads, one for all the writes.
+    const auto inOneBatch = [&](const QList<qsizetype> &indices, const std::function<void(qsizetype)> &ask) {
+        RequestBatch batch;
+        QList<qsizetype> at;
+        for (qsizetype i : indices) {
+            const int before = batch.size();
+            ask(i);
+            at.append(batch.size() > before ? before : -1);
+        }
+        const QStringList replies = batch.send();
+        QStringList out;
+        for (qsizetype k : std::as_const(at))
+            out << (k < 0 ? kRefusedRequestReply : replies.at(k));
+        return out;
+    };
+    QStringList recs(corrections.size());
+    const QStringList read = inOneBatch(toStore, [&](qsizetype i) {
+        ApiReadRecord(corrections[i].file, kPunchItem, corrections[i].key);
+    });
+    QList<qsizetype> toWrite;
+    for (qsizetype k = 0; k < toStore.size(); ++k) {
+        const KqCorrection &c = corrections[toStore[k]];
+        const QString value = ClientGetTagValue(read[k], c.key);
+        QString rec = value.isEmpty() ? read[k] : value;
+        // A record that cannot be read cannot take the correction either.
+        if (Failed(rec)) {
+            stored[toStore[k]] = false;
+            continue;
+        }
+        for (const auto &[tag, v] : c.fields)
+            rec = ClientSetTagValue(rec, tag, v);
+        recs[toStore[k]] = rec;
+        toWrite.append(toStore[k]);
+    }
+    // A write that fails is tried once more.
+    for (int attempt = 0; attempt < 2 && !toWrite.isEmpty(); ++attempt) {
+        const QStringList written = inOneBatch(toWrite, [&](qsizetype i) {
+            ApiModifyRecord(corrections[i].file, kPunchItem, corrections[i].key, recs[i]);
+        });
+        QList<qsizetype> failed;
+        for (qsizetype k = 0; k < toWrite.size(); ++k)
+            if (!written[k].contains(u"<SUCCESS>"_qs))
+                failed.append(toWrite[k]);
+        toWrite = failed;
+    }
+    for (qsizetype i : std::as_const(toWrite))
+        stored[i] = false;
+    for (qsizetype i = 0; i < corrections.size(); ++i)
+        if (!stored[i])
+            Prompt::show(u"记录修改失败!"_qs, u"错误"_qs, Prompt::Ok, Prompt::NoIcon);
+    return stored;
 }
 
 QString frmCheck::ListTitle(const FlexGrid *grid) const

@@ -47,6 +47,12 @@ public:
     // False (after a message) when the punch's record could not be read or
     // written; a row that names no punch has nothing to write.
     bool SaveKqRec(int row = -1);
+    // The automatic check's marks: MarkKqRow toggles a row's 标记 in the grid
+    // as a click on it does; StoreKqMarks stores every row marked since, the
+    // reads of all of them and then their writes pipelined, and takes a mark
+    // its record did not take off its row again (after a message each).
+    void MarkKqRow(int row);
+    void StoreKqMarks();
 
     // Handlers (the controls call them; tests may too).
     void ChkDate_Change();
@@ -118,6 +124,18 @@ private:
     // The notice of a read that failed: once per action, the opening's
     // reads together.
     void tellReadFailed();
+    // One punch row's correction on its way to the punch's record.
+    struct KqCorrection;
+    KqCorrection correctionOf(int row) const;
+    // Reads every correction's record, then writes it corrected (a failed
+    // write is tried once more), the requests of each step pipelined;
+    // whether each correction is stored. A message for each that is not.
+    QList<bool> StoreCorrections(const QList<KqCorrection> &corrections);
+    // The row of the correction's punch back as it was before it.
+    void takeBack(const KqCorrection &correction);
+    // The operator and today's date into the row's reviser cells.
+    void stampReviser(int row);
+    QList<KqCorrection> m_marks;
 
     ShellEnv &m_host;
     DayProcessing *m_day = nullptr;

@@ -16,6 +16,9 @@ struct Pending
 {
     QString local;
     QString backup;
+    // What the item probe knew of the file held for every change: its answer
+    // outlives the group's write without a scan of the new file.
+    bool probeKept = true;
 };
 
 struct GroupState
@@ -104,6 +107,7 @@ bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
     const QString local = writeTargetLocal(file);
     if (local.isEmpty() || g.failing.contains(local))
         return false;
+    const bool probeKept = probeBeforeWrite(local, entry.text, edits).kept;
     QList<QByteArray> encoded;
     for (const TextEdit &e : edits) {
         encoded.append(GbkCodec::encode(e.insert));
@@ -119,8 +123,10 @@ bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
         entry.bytes.replace(bytePos, byteRemoved, encoded[i]);
         entry.text.replace(e.pos, e.removed, e.insert);
     }
-    if (!g.changed.contains(file))
-        g.changed.insert(file, {local, backupLocalFor(file)});
+    auto pending = g.changed.find(file);
+    if (pending == g.changed.end())
+        pending = g.changed.insert(file, {local, backupLocalFor(file)});
+    pending->probeKept = pending->probeKept && probeKept;
     return true;
 }
 
@@ -165,10 +171,13 @@ void groupCommitFile(const QString &pathIn)
     const Pending p = *it;
     g.changed.erase(it);
     CacheEntry *entry = cachedEntry(path);
+    const ProbeCarry probe = entry && p.probeKept ? probeBeforeWrite(p.local, entry->text, {}) : ProbeCarry{};
     if (entry && writeWithRetries(p.local, {entry->bytes}, p.backup)) {
+        probeAfterWrite(p.local, probe);
         cacheEntryWritten(path);
         return;
     }
+    probeAfterWrite(p.local, {});
     // The cache may only hold what the disk holds.
     ReadDbFile(path, kReadDbForget);
     g.failed.insert(p.local);

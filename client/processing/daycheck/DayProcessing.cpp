@@ -165,23 +165,32 @@ void DayProcessing::AutoChk_Click()
     Run run(*this);
     if (!run)
         return;
-    // Each mark waits for its store: the grid is shown as progress, not
-    // repainted inside every wait, and each mark widens only its own row's
-    // columns; the grid is fitted once to all of them at the end, which a
-    // refit of every row after each mark gave as well.
+    // The marks are made in the grid as the passes find them (a later pass
+    // reads them) and stored together once they are all made, so the check
+    // waits for the server twice, not twice a mark. The grid is shown as
+    // progress, not repainted inside the wait, each mark widens only its own
+    // row's columns, and the grid is fitted once to all of them at the end,
+    // which a refit of every row after each mark gave as well.
     GridPaintHold hold(*c.Kqqd, kGridProgressPaintMs);
+    const bool together = c.markKqRow && c.storeKqMarks;
     const int marks = AutoCheckPunches(
         *c.Kqqd,
-        [this, &run, &hold](int r) {
+        [this, &run, &hold, together](int r) {
             // Rows of other content are not the rows this check sorted.
             if (run.stale())
                 return;
             c.Kqqd->setRow(r);
-            if (c.SetKqCell)
+            if (together)
+                c.markKqRow(r);
+            else if (c.SetKqCell)
                 c.SetKqCell(r, PunchCol::Bj);
             hold.progress();
         },
         Yield);
+    // Stored by their punches' keys, so also when the grid has changed
+    // since: they were made on the rows the check sorted.
+    if (together)
+        c.storeKqMarks();
     if (marks > 0 && !run.stale())
         fit(*c.Kqqd);
     log(u"自动检查考勤记录操作"_s, c.LstLb ? c.LstLb->text() : QString());

@@ -31,6 +31,12 @@ struct DayCheckControls
     std::function<void(int row, int col)> SetKqCell;
     // Writes the punch grid's current row back into its record.
     std::function<void()> SaveKqRec;
+    // The automatic check's marks: a row's 标记 toggled in the grid as a
+    // click does, and every row marked since stored at once (a mark its
+    // record did not take is taken off its row). Without them a mark is a
+    // click (SetKqCell).
+    std::function<void(int row)> markKqRow;
+    std::function<void()> storeKqMarks;
     std::function<QString()> operatorName;
     std::function<void(const QString &content, const QString &remark)> saveLog;
     // A setting of the settings store by its control name (KqxxPath, KqtjLj).

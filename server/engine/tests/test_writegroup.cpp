@@ -49,6 +49,8 @@ private slots:
 void TestWriteGroup::groupMatchesOneByOne_data()
 {
     QTest::addColumn<QList<RecordStep>>("steps");
+    // The steps whose write reaches the disk at once.
+    QTest::addColumn<QList<int>>("atOnce");
     // Only inside items that stand: nothing reaches the disk before the commit.
     QTest::newRow("marks and corrections") << QList<RecordStep>{
         {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), TextLines("<标记>删除</标记>|<编号>1</编号>")},
@@ -58,7 +60,7 @@ void TestWriteGroup::groupMatchesOneByOne_data()
         {'c', QStringLiteral("缺勤记录"), QString(), QStringLiteral("<a>plain line</a>")},
         {'d', QStringLiteral("缺勤记录"), QStringLiteral("r1"), QString()},
         {'s', QStringLiteral("缺勤记录"), QStringLiteral("r1"), QStringLiteral("back")},
-    };
+    } << QList<int>{};
     // An item made and a top-level write go to the disk at once, with what
     // the group changed before them.
     QTest::newRow("with writes that cannot wait") << QList<RecordStep>{
@@ -69,12 +71,13 @@ void TestWriteGroup::groupMatchesOneByOne_data()
         {'s', QStringLiteral("上班记录"), QStringLiteral("060301080001"), QStringLiteral("x")},
         {'s', QStringLiteral("上班记录"), QStringLiteral("060301080001"), QString::fromUtf16(u"\U0001F600 no GBK")},
         {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("y")},
-    };
+    } << QList<int>{1, 3, 5};
 }
 
 void TestWriteGroup::groupMatchesOneByOne()
 {
     QFETCH(QList<RecordStep>, steps);
+    QFETCH(QList<int>, atOnce);
     EngineTestDir dir;
     EngineSettings::setMakeBak(true);
     const QString warm = QStringLiteral("kqxx\\0603\\060301.qex");
@@ -84,21 +87,23 @@ void TestWriteGroup::groupMatchesOneByOne()
     // One by one first, each write on disk before the next.
     QList<int> results;
     QList<QStringList> replies;
+    QList<QByteArray> disk;
     for (const RecordStep &step : steps) {
         results << ApplyStep(cold, step);
+        disk << bytesOf(dir.path(cold));
         ReadDbFile(cold, kReadDbForget);
         replies << readAll(cold);
     }
-    bool waited = true;
     {
         WriteGroup group;
         for (qsizetype i = 0; i < steps.size(); ++i) {
             QCOMPARE(ApplyStep(warm, steps[i]), results[i]);
             QCOMPARE(readAll(warm), replies[i]);
-            waited = waited && bytesOf(dir.path(warm)) == GbkCodec::encode(kDay);
+            if (atOnce.contains(int(i)))
+                QCOMPARE(bytesOf(dir.path(warm)), disk[i]);
+            else if (atOnce.isEmpty())
+                QCOMPARE(bytesOf(dir.path(warm)), GbkCodec::encode(kDay));
         }
-        if (QByteArray(QTest::currentDataTag()) == "marks and corrections")
-            QVERIFY2(waited, "a write inside a standing item went to the disk before the commit");
         QVERIFY(group.commit().isEmpty());
     }
     QCOMPARE(bytesOf(dir.path(warm)), bytesOf(dir.path(cold)));
