@@ -175,12 +175,16 @@ FrmKq::FrmKq(PunchCamera *camera, PunchSound *sound, QWidget *parent)
     // queue, so the input box takes input all the time.
     KeepLiveWhileWaiting(m_KqBuf);
     g_current = this;
+    // A punch finds its free name among those the list does not show.
+    SetKnownPunchNames([this](const QString &file) { return m_follow.shownNames(file); });
 }
 
 FrmKq::~FrmKq()
 {
-    if (g_current == this)
+    if (g_current == this) {
         g_current = nullptr;
+        SetKnownPunchNames({});
+    }
 }
 
 QLineEdit *FrmKq::field(const QString &name) const
@@ -890,6 +894,7 @@ void FrmKq::SaveRec()
         m_fitFrom = -1;
     } else {
         mem.outageTold = false;
+        m_follow.shown(m_outcome.key);
     }
     // A still that did not reach the server is told once the punch itself
     // is stored; a punch that was not is told alone, one box an outage.
@@ -973,7 +978,7 @@ ReplyKind FrmKq::LoadKqList(int maxAge)
     };
     ReplyKind kind = ReplyKind::Ok;
     if (maxAge > 0 && k >= 0 && m_follow.follows(file)) {
-        kind = m_follow.refresh(file, kPunchItem, maxAge, shownNames(), [&](const PunchListFollow::Record &r) {
+        kind = m_follow.refresh(file, kPunchItem, maxAge, shownNames, [&](const PunchListFollow::Record &r) {
             appendListRow(r.position, r.name, r.value, k, hold);
         });
     } else {
@@ -1000,6 +1005,7 @@ ReplyKind FrmKq::LoadKqList(int maxAge)
             m_fitFrom = -1;
             // The rows are the file's now; the walk below adds what they lack.
             m_walkedItems.clear();
+            m_follow.rowsChanged();
         }
         // After a punch the cache mostly hands back the text already walked.
         if (k >= 0 && !items.isEmpty() && items != m_walkedItems && !IsErrorReply(items)) {

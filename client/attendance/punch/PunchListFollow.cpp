@@ -8,6 +8,14 @@ void PunchListFollow::mergedWhole(const QString &file)
     m_file = file;
     m_stamp.clear();
     m_confirmedMs = -1;
+    m_shown.clear();
+    m_shownKnown = false;
+}
+
+void PunchListFollow::shown(const QString &name)
+{
+    if (m_shownKnown)
+        m_shown.insert(name);
 }
 
 void PunchListFollow::forget()
@@ -22,7 +30,8 @@ bool PunchListFollow::fresh(int maxAge) const
     return m_confirmedMs >= 0 && now >= m_confirmedMs && now - m_confirmedMs < qint64(maxAge) * 1000;
 }
 
-ReplyKind PunchListFollow::refresh(const QString &file, const QString &item, int maxAge, const QSet<QString> &shown,
+ReplyKind PunchListFollow::refresh(const QString &file, const QString &item, int maxAge,
+                                   const std::function<QSet<QString>()> &shownNow,
                                    const std::function<void(const Record &)> &add)
 {
     if (!follows(file))
@@ -43,11 +52,14 @@ ReplyKind PunchListFollow::refresh(const QString &file, const QString &item, int
     const QStringList names = ApiListAllRecords(file, item);
     if (ApiLastListFailed())
         return ReplyKind::Failed;
-    // A name the item holds twice is one row, as in a whole load.
-    QSet<QString> seen = shown;
+    if (!m_shownKnown) {
+        m_shown = shownNow();
+        m_shownKnown = true;
+    }
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        if (seen.contains(name))
+        // A name the item holds twice is one row, as in a whole load.
+        if (m_shown.contains(name))
             continue;
         // The newest punches stand first in the item, one after the other:
         // the first read brings those that follow it too.
@@ -56,7 +68,7 @@ ReplyKind PunchListFollow::refresh(const QString &file, const QString &item, int
             return kind;
         if (kind == ReplyKind::Missing)
             continue; // gone since the names were listed
-        seen.insert(name);
+        m_shown.insert(name);
         add({i + 1, name, value});
     }
     // The wait may have let another refresh or a new day take over.

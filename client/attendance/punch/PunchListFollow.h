@@ -41,14 +41,25 @@ public:
     void forget();
     // The list of `file` is followed from here (its first load was merged).
     bool follows(const QString &file) const { return !m_file.isEmpty() && m_file == file; }
+    // The list shows `name` now (the station's own punch, stored).
+    void shown(const QString &name);
+    // Rows went or came other than through refresh() and shown(): the next
+    // refresh asks the list for its names again.
+    void rowsChanged() { m_shownKnown = false; }
+    // The names the list of `file` shows, where they are known here.
+    const QSet<QString> *shownNames(const QString &file) const
+    {
+        return follows(file) && m_shownKnown ? &m_shown : nullptr;
+    }
 
     // Adds, through `add` and in the item's order, the records of the
-    // item `item` of `file` that `shown` lacks. Ok when the list holds every
-    // name the file holds now; Failed when a read failed (what was read is
-    // added, and the next refresh asks again); Missing when the file is not
-    // there.
-    ReplyKind refresh(const QString &file, const QString &item, int maxAge, const QSet<QString> &shown,
-                      const std::function<void(const Record &)> &add);
+    // item `item` of `file` that the list lacks; `shownNow` gives the names
+    // the list shows, asked for only when they are not known here. Ok when
+    // the list holds every name the file holds now; Failed when a read failed
+    // (what was read is added, and the next refresh asks again); Missing when
+    // the file is not there.
+    ReplyKind refresh(const QString &file, const QString &item, int maxAge,
+                      const std::function<QSet<QString>()> &shownNow, const std::function<void(const Record &)> &add);
 
 private:
     bool fresh(int maxAge) const;
@@ -57,4 +68,8 @@ private:
     // The file's stamp when every name it held was shown; "" not yet known.
     QString m_stamp;
     qint64 m_confirmedMs = -1;
+    // The names the list shows, kept so a refresh after each punch need not
+    // walk thousands of rows.
+    QSet<QString> m_shown;
+    bool m_shownKnown = false;
 };

@@ -44,7 +44,8 @@ NameState NameHeld(const QString &file, const QString &key)
 // The seconds of the day whose name on `day` ("yyMMdd") is listed: a name is
 // "yyMMddHHmmss", so each second has exactly one name and a listed name of
 // another shape or day matches none.
-std::vector<bool> ListedSeconds(const QStringList &listed, const QString &day)
+template<typename Names>
+std::vector<bool> ListedSeconds(const Names &listed, const QString &day)
 {
     std::vector<bool> seconds(86400, false);
     const auto two = [](QStringView v) {
@@ -62,7 +63,18 @@ std::vector<bool> ListedSeconds(const QStringList &listed, const QString &day)
     return seconds;
 }
 
+KnownPunchNames &knownNames()
+{
+    static KnownPunchNames known;
+    return known;
+}
+
 } // namespace
+
+void SetKnownPunchNames(KnownPunchNames known)
+{
+    knownNames() = std::move(known);
+}
 
 QString DayFileName(const QString &KqxxPath, const QString &Dqrq)
 {
@@ -103,8 +115,10 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
     // another station may have stored it after the list was read.
     // The names are read in one list request: in a morning rush the
     // one-second names run minutes ahead of the clock, and asking for them
-    // one by one costs a request each.
-    const QStringList listed = ApiListAllRecords(file, kPunchItem);
+    // one by one costs a request each. Names the station holds already save
+    // the request.
+    const QSet<QString> *known = knownNames() ? knownNames()(file) : nullptr;
+    const QStringList listed = known ? QStringList() : ApiListAllRecords(file, kPunchItem);
     // Thousands of names may be passed over: the date and time are read once.
     const QTime time = QTime::fromString(Dqsj, QStringLiteral("HH:mm:ss"));
     const QDate date = QDate::fromString(Dqrq, QStringLiteral("yyyy-MM-dd"));
@@ -122,9 +136,10 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
     if (time.isValid() && date.isValid()) {
         // The listed names are passed over as seconds: only a name not listed
         // is made and asked for.
-        const std::vector<bool> taken = ListedSeconds(listed, day);
+        std::vector<bool> taken = known ? ListedSeconds(*known, day) : ListedSeconds(listed, day);
         const auto second = [&](int p) { return (time.msecsSinceStartOfDay() / 1000 + p % 86400) % 86400; };
         int n = 0;
+        int unknownTaken = 0;
         for (;;) {
             while (n < 86400 && taken[std::size_t(second(plus))]) {
                 ++plus;
@@ -133,11 +148,18 @@ QString FreePunchKey(const QString &file, const QString &Dqrq, const QString &Dq
             key = keyAt(plus);
             if (n >= 86400 || (state = NameHeld(file, key)) != NameState::Taken)
                 break;
+            // Other stations' punches since the station's names were read
+            // stand in the way: the list tells where they end.
+            if (known && ++unknownTaken == kUnknownTakenBeforeList) {
+                const std::vector<bool> listedNow = ListedSeconds(ApiListAllRecords(file, kPunchItem), day);
+                for (std::size_t s = 0; s < taken.size(); ++s)
+                    taken[s] = taken[s] || listedNow[s];
+            }
             ++plus;
             ++n;
         }
     } else {
-        const QSet<QString> names(listed.begin(), listed.end());
+        const QSet<QString> names = known ? *known : QSet<QString>(listed.begin(), listed.end());
         key = keyAt(plus);
         for (int n = 0; n < 86400; ++n) {
             if (!names.contains(key) && (state = NameHeld(file, key)) != NameState::Taken)

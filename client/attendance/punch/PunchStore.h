@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 class FlexGrid;
 
@@ -25,6 +28,16 @@ private:
 
 inline const QString kPunchItem = QStringLiteral("上班记录");
 inline const QString kAbsenceItem = QStringLiteral("缺勤记录");
+
+// Where the station holds the names of a day file's punches already (today's
+// list shows them), the set of them for the file, else nullptr. FreePunchKey
+// passes over those names without listing the item first; a name it then
+// finds taken (another station's, stored since) sends it to the list after
+// all. An empty function: none held.
+using KnownPunchNames = std::function<const QSet<QString> *(const QString &file)>;
+void SetKnownPunchNames(KnownPunchNames known);
+// Names found taken, though not known, before the item is listed after all.
+constexpr int kUnknownTakenBeforeList = 2;
 
 // yyMMdd & HHmmss of the punch's date and time with `plus` seconds added to
 // the time part; the date part stays, so 23:59:59 + 1 gives 000000.

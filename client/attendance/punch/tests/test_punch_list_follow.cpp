@@ -93,10 +93,12 @@ class TestPunchListFollow : public QObject
 
     ReplyKind refresh(PunchListFollow &follow, QSet<QString> &shown, Added &added)
     {
-        return follow.refresh(file, kPunchItem, kMinute, shown, [&](const PunchListFollow::Record &r) {
-            added.records << r;
-            shown.insert(r.name);
-        });
+        return follow.refresh(
+            file, kPunchItem, kMinute, [&shown] { return shown; },
+            [&](const PunchListFollow::Record &r) {
+                added.records << r;
+                shown.insert(r.name);
+            });
     }
 
     // A new day file of `names`, shown and followed: merged whole and
@@ -239,6 +241,35 @@ private slots:
         relay->passAll();
         QCOMPARE(refresh(follow, shown, added), ReplyKind::Ok);
         QCOMPARE(added.names(), QStringList{u"260303090000"_qs});
+    }
+
+    void freeNameIsFoundAmongTheNamesTheStationHolds_data()
+    {
+        QTest::addColumn<int>("held"); // of the 40 names taken from 08:00:00 on
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("all") << 40 << QStringList{u"读取记录"_qs};
+        // Two names found taken, then the list, then the free name.
+        QTest::newRow("the older half") << 20
+                                        << QStringList{u"读取记录"_qs, u"读取记录"_qs, u"记录清单"_qs, u"读取记录"_qs};
+    }
+
+    void freeNameIsFoundAmongTheNamesTheStationHolds()
+    {
+        QFETCH(int, held);
+        QFETCH(QStringList, words);
+        const QString date = QDate(2026, 3, 1).addDays(day).toString(u"yyyy-MM-dd"_qs);
+        QStringList taken;
+        for (int s = 0; s < 40; ++s)
+            taken << PunchKey(date, u"08:00:00"_qs, s);
+        file = dayFile(taken);
+        QVERIFY(!file.isEmpty());
+        const QSet<QString> known(taken.begin(), taken.begin() + held);
+        SetKnownPunchNames([&](const QString &f) { return f == file ? &known : nullptr; });
+        QString key;
+        const QStringList sent = WordsSent([&] { key = FreePunchKey(file, date, u"08:00:00"_qs); });
+        SetKnownPunchNames({});
+        QCOMPARE(key, PunchKey(date, u"08:00:00"_qs, 40));
+        QCOMPARE(sent, words);
     }
 
     void windowShowsAnotherStationsPunchAfterTheMinute()
