@@ -386,7 +386,9 @@ std::shared_ptr<const ChildIndex> cachedChildren(const QString &path, const QStr
     }
     if (s.children.size() >= kMostIndexes)
         s.children.clear();
-    auto index = std::make_shared<const ChildIndex>(indexChildren(finder, from, end));
+    // Not const: childrenFollowEdit moves the spans of an index nobody else
+    // holds in place.
+    auto index = std::make_shared<ChildIndex>(indexChildren(finder, from, end));
     s.children.insert(parent, index);
     return index;
 }
@@ -422,10 +424,14 @@ bool spanAfterEdit(ElementSpan &e, const TextEdit &edit, qsizetype delta)
 // level: the edit stands among these children (whole elements removed and
 // whole elements put in their place), so an element it removed may come
 // back from the inserted text, which is walked alone.
-std::shared_ptr<const ChildIndex> indexAfterEdit(const ChildIndex &old, const TextEdit &edit, qsizetype delta,
-                                                 bool level, const QString &text)
+std::shared_ptr<const ChildIndex> indexAfterEdit(const std::shared_ptr<const ChildIndex> &old, const TextEdit &edit,
+                                                 qsizetype delta, bool level, const QString &text)
 {
-    auto index = std::make_shared<ChildIndex>(old);
+    // An index only the cache holds is changed in place: a copy of a large
+    // item's index for every record written costs more than the write.
+    // (Every index is made as a ChildIndex, never as a const one.)
+    std::shared_ptr<ChildIndex> index = old.use_count() == 1 ? std::const_pointer_cast<ChildIndex>(old)
+                                                              : std::make_shared<ChildIndex>(*old);
     QList<QString> removed;
     for (auto it = index->first.begin(); it != index->first.end(); ++it) {
         if (spanAfterEdit(it.value(), edit, delta))
@@ -471,7 +477,7 @@ void childrenFollowEdit(const QString &path, const QString &before, const QStrin
     if (followable) {
         const qsizetype delta = edit.insert.size() - edit.removed;
         for (auto it = s.children.cbegin(); it != s.children.cend(); ++it) {
-            if (auto next = indexAfterEdit(**it, edit, delta, it.key() == item, s.entry.text))
+            if (auto next = indexAfterEdit(*it, edit, delta, it.key() == item, s.entry.text))
                 children.insert(it.key(), std::move(next));
         }
     }

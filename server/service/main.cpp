@@ -7,8 +7,22 @@
 #include <QApplication>
 #include <QFile>
 
+#include <malloc.h>
+
+namespace {
+// A record write gives its file's cached text (megabytes on a busy day) a new
+// copy and frees the old one. Blocks of that size come from the system's
+// fresh pages by default, a page fault for every 4 KB of every write; kept
+// in the heap instead, the next write takes the freed block again. Files up
+// to this size, and this much free memory kept at the heap's top.
+constexpr int kHeapBlockLimit = 64 * 1024 * 1024;
+constexpr int kHeapKeep = 128 * 1024 * 1024;
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
+    mallopt(M_TRIM_THRESHOLD, kHeapKeep);
     // Every status line carries the local time. Without TZ the C library
     // looks at the zone file again on each conversion, a file-system call per
     // line that costs a busy server a third of its speed.

@@ -412,6 +412,9 @@ void SendPipelined(const QStringList &requests, const QList<qsizetype> &indices,
     channel = w->channelNumber();
     QDeadlineTimer deadline(s.responseTimeoutMs);
     while (next < indices.size() || !flying.isEmpty()) {
+        // The window's requests go out in one write, so the server takes
+        // them as one group.
+        QStringList sends;
         while (next < indices.size() && flying.size() < kMostInFlight) {
             const qsizetype i = indices[next];
             if (s.session) {
@@ -431,12 +434,13 @@ void SendPipelined(const QStringList &requests, const QList<qsizetype> &indices,
             s.serialCounter = (s.serialCounter + 1) % 256;
             s.table[serial] = ResponseEntry();
             s.lastSerial = serial;
-            if (!w->send_data(requests[i] + SerialLine(serial))) {
-                failRest(kNoConnectionReply);
-                return;
-            }
+            sends.append(requests[i] + SerialLine(serial));
             flying.append({i, serial});
             ++next;
+        }
+        if (!sends.isEmpty() && !w->send_data(sends)) {
+            failRest(kNoConnectionReply);
+            return;
         }
         const quint64 seen = w->activityCount();
         w->Process_buff();

@@ -373,15 +373,24 @@ void Wck_comm::Wck_SendProgress()
 
 bool Wck_comm::send_data(const QString &s0)
 {
+    return send_data(QStringList{s0});
+}
+
+bool Wck_comm::send_data(const QStringList &sends)
+{
     if (Wck->Tag != u"1") {
         Prompt::show(QStringLiteral("连接断开，请重新尝试连接！"), QStringLiteral("无法访问"),
                      Prompt::Ok, Prompt::Warning, this);
         return false;
     }
-    const QByteArray bytes = GbkCodec::encodeWire(s0);
-    if (TraceChk->isChecked()) {
-        TraceLog(QStringLiteral("发送数据") + QString::number(bytes.size()) + QStringLiteral("字节"));
-        AppendTraceText(Send, s0);
+    QByteArray bytes;
+    for (const QString &s0 : sends) {
+        const QByteArray one = GbkCodec::encodeWire(s0);
+        if (TraceChk->isChecked()) {
+            TraceLog(QStringLiteral("发送数据") + QString::number(one.size()) + QStringLiteral("字节"));
+            AppendTraceText(Send, s0);
+        }
+        bytes += one;
     }
     if (Wck->State() != 7)
         return false;

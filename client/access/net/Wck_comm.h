@@ -61,6 +61,9 @@ public:
     // Sends the text as wire bytes with the closing 0x00, in one write. False
     // when nothing could go out (not connected, or the socket refused it).
     bool send_data(const QString &s0);
+    // Several sends, each as send_data makes it (its own closing 0x00), in
+    // one write: the server finds them waiting together.
+    bool send_data(const QStringList &sends);
     // Moves every complete reply from the ring into the response table.
     void Process_buff();
     // The connection driver's tick.
