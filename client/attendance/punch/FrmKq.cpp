@@ -481,13 +481,16 @@ void FrmKq::Form_Load()
     m_camera->CamConnect(this, 1, false);
     QCoreApplication::processEvents();
 
-    setBusy(false);
     show();
+    // The log record is a wait too, with the window shown: a close then
+    // must wait for the load's end like every other, or the rest of the
+    // load would run on a deleted window.
     m_env.SaveLogRec(QStringLiteral("启动员工考勤登记"), QString());
     m_Timer1->start();
     m_ComBm->view()->setMinimumHeight(m_ComBm->sizeHint().height() * 16);
     m_ComBh->view()->setMinimumHeight(m_ComBh->sizeHint().height() * 16);
     focusInput();
+    setBusy(false);
 }
 
 // ----------------------------------------------------------- identification

@@ -5,9 +5,12 @@
 #include "GbkCodec.h"
 #include "ServerPath.h"
 
+#include "TagText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QTemporaryDir>
 
 // A file's lines written with "|" for CR LF.
@@ -15,6 +18,21 @@ inline QString TextLines(const char *lines)
 {
     return QString::fromUtf8(lines).replace(QStringLiteral("|"), QStringLiteral("\r\n"));
 }
+
+// The header of the databases the write tests lay out, and their file.
+inline const QString kTestDbHeader = QStringLiteral("<库说明>\r\n    <创建人>张三</创建人>\r\n</库说明>\r\n");
+inline const QString kTestDbFile = QStringLiteral("db.qex");
+
+// The write tests' expected texts are indented with a margin step of two:
+// a test class built on this one has it set for each of its test functions.
+class MarginStepTwoTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { SetMarginStepSource([] { return QStringLiteral("2"); }); }
+    void cleanup() { SetMarginStepSource({}); }
+};
 
 // A fresh working folder for the engine with its settings and cache reset.
 class EngineTestDir

@@ -1,3 +1,4 @@
+#include "BreakingWrite.h"
 #include "EngineTestDir.h"
 
 #include "Database.h"
@@ -8,24 +9,18 @@
 
 namespace {
 
-const QString kHeader = QStringLiteral("<库说明>\r\n    <创建人>张三</创建人>\r\n</库说明>\r\n");
-const QString kFile = QStringLiteral("db.qex");
-
-QString crlf(const char *lines)
-{
-    return QString::fromUtf8(lines).replace(QStringLiteral("|"), QStringLiteral("\r\n"));
-}
+const QString &kHeader = kTestDbHeader;
+const QString &kFile = kTestDbFile;
+const auto &crlf = TextLines;
 
 } // namespace
 
 // SetRecord, CreateRecord and DeleteRecord on real files.
-class TestRecords : public QObject
+class TestRecords : public MarginStepTwoTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { SetMarginStepSource([] { return QStringLiteral("2"); }); }
-    void cleanup() { SetMarginStepSource({}); }
     void layout_data();
     void layout();
     void unchangedWriteTouchesNothing();
@@ -423,10 +418,7 @@ void TestRecords::writeThroughALinkChangesTheFileItNames()
 
 void TestRecords::structureBreakingWritesAreRefused_data()
 {
-    QTest::addColumn<bool>("create");
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("value");
+    BreakingWriteColumns();
     QTest::newRow("value closes its record") << false << "人员" << "r1" << "x</r1>\r\n<r9>y";
     QTest::newRow("value closes its item") << false << "人员" << "r2" << "x\r\n</人员>\r\n<人员>";
     QTest::newRow("record name with <") << false << "人员" << "a<b" << "v";
@@ -442,27 +434,7 @@ void TestRecords::structureBreakingWritesAreRefused_data()
 
 void TestRecords::structureBreakingWritesAreRefused()
 {
-    QFETCH(bool, create);
-    QFETCH(QString, item);
-    QFETCH(QString, record);
-    QFETCH(QString, value);
-    EngineTestDir dir;
-    EngineSettings::setMakeBak(true);
-    const QString before = kHeader + crlf("<人员>|<r1>|a|</r1>|<r2>|b|</r2>|</人员>|");
-    QVERIFY(dir.write(kFile, before));
-    dir.age(kFile);
-    const qint64 stamp = dir.mtimeMs(kFile);
-    QVERIFY(RecordWriteBreaksFile(item, record, value));
-    const int r = create ? CreateRecord(kFile, item, record, value) : SetRecord(kFile, item, record, value);
-    QCOMPARE(r, int(kRecordWriteFailed));
-    QCOMPARE(dir.read(kFile), before);
-    QCOMPARE(dir.mtimeMs(kFile), stamp);
-    QCOMPARE(dir.entries(), QStringList{kFile}); // no backup, no temporary file
-    // The records behind are all still there.
-    QCOMPARE(ListRecords(kFile, QStringLiteral("人员"), kNoChannel), crlf("<记录清单>|r1|r2|</记录清单>|"));
-    // The same names with a harmless value still write.
-    QVERIFY(!RecordWriteBreaksFile(QStringLiteral("人员"), QStringLiteral("r1"), QStringLiteral("<值>x</值>")));
-    QCOMPARE(SetRecord(kFile, QStringLiteral("人员"), QStringLiteral("r1"), QStringLiteral("<值>x</值>")), 0);
+    CheckBreakingWriteRefused();
 }
 
 void TestRecords::folderIsSyncedAfterTheRename()

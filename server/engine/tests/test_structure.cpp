@@ -1,3 +1,4 @@
+#include "BreakingWrite.h"
 #include "EngineTestDir.h"
 
 #include "Database.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-const QString kHeader = QStringLiteral("<库说明>\r\n    <创建人>张三</创建人>\r\n</库说明>\r\n");
-const QString kFile = QStringLiteral("db.qex");
+const QString &kHeader = kTestDbHeader;
+const QString &kFile = kTestDbFile;
 
 QString list(const QString &item)
 {
@@ -22,13 +23,11 @@ QString list(const QString &item)
 // No write changes what another record, item or file reads as: values are
 // well-formed, records are found among their item's own children, backups
 // belong to one file each, and the operator item is known by its place.
-class TestStructure : public QObject
+class TestStructure : public MarginStepTwoTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { SetMarginStepSource([] { return QStringLiteral("2"); }); }
-    void cleanup() { SetMarginStepSource({}); }
     void wellFormedText_data();
     void wellFormedText();
     void breakingWritesLeaveTheFile_data();
@@ -70,10 +69,7 @@ void TestStructure::wellFormedText()
 
 void TestStructure::breakingWritesLeaveTheFile_data()
 {
-    QTest::addColumn<bool>("create");
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("record");
-    QTest::addColumn<QString>("value");
+    BreakingWriteColumns();
     QTest::newRow("plain lines close a record") << true << "人员" << "" << "plain</R1>line";
     QTest::newRow("plain lines open an element") << true << "人员" << "" << "<j>x";
     QTest::newRow("value opens an element") << false << "人员" << "r2" << "<j>x";
@@ -85,20 +81,7 @@ void TestStructure::breakingWritesLeaveTheFile_data()
 
 void TestStructure::breakingWritesLeaveTheFile()
 {
-    QFETCH(bool, create);
-    QFETCH(QString, item);
-    QFETCH(QString, record);
-    QFETCH(QString, value);
-    EngineTestDir dir;
-    EngineSettings::setMakeBak(true);
-    const QString before = kHeader + TextLines("<人员>|<r1>|a|</r1>|<r2>|b|</r2>|</人员>|<j>|<x>1</x>|</j>|");
-    QVERIFY(dir.write(kFile, before));
-    const int r = create ? CreateRecord(kFile, item, record, value) : SetRecord(kFile, item, record, value);
-    QCOMPARE(r, int(kRecordWriteFailed));
-    QCOMPARE(dir.read(kFile), before);
-    QCOMPARE(dir.entries(), QStringList{kFile});
-    QCOMPARE(list(QStringLiteral("人员")), TextLines("<记录清单>|r1|r2|</记录清单>|"));
-    QCOMPARE(list(QStringLiteral("j")), TextLines("<记录清单>|x|</记录清单>|"));
+    CheckBreakingWriteRefused();
 }
 
 void TestStructure::elementsNamedLikeRecordsStayInsideTheirValue()

@@ -9,6 +9,8 @@
 #include <DelayRelay.h>
 #include <FlexGrid.h>
 #include <GridGolden.h>
+#include <NetShellServer.h>
+#include <OperationLog.h>
 #include <PunchStore.h>
 #include <WaitScope.h>
 
@@ -189,6 +191,40 @@ private slots:
         expected << u"020"_qs;
         expected.sort();
         QCOMPARE(storedNumbers(), expected);
+    }
+
+    // The window is shown before its load has written its log record; a
+    // close in that wait is refused like one in any other, and the window
+    // is whole and working once the load is done.
+    void closeWhileTheLoadLogs()
+    {
+        // The log record goes to the server through the relay, as the
+        // program's shell writes it, so the load waits for it.
+        NetShellServer net;
+        OperationLog log(net, [] { return u"KqLogRec\\"_qs; }, [] { return u"管理员"_qs; });
+        env.onLog = [&log](const QString &cz, const QString &bz) { log.SaveLogRec(cz, bz); };
+        const auto noLog = qScopeGuard([this] { env.onLog = {}; });
+        w = new FrmKq(&camera, &sound);
+        relay->setDelay(kDelayMs);
+        bool tried = false, closed = true;
+        const auto seen = connect(relay.get(), &DelayRelay::requestSeen, w, [&] {
+            QTimer::singleShot(kDelayMs / 2, w, [&] {
+                if (tried || !w || !w->isVisible())
+                    return;
+                tried = true;
+                closed = w->close();
+            });
+        });
+        w->Form_Load();
+        disconnect(seen);
+        relay->setDelay(0);
+        QVERIFY(tried);
+        QVERIFY(!closed);
+        QTest::qWait(50);
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!w->busy());
+        QVERIFY(w->Timer1()->isActive());
+        QVERIFY(w->close());
     }
 
     void listIsNotPaintedWhileTheNewRowIsStored()

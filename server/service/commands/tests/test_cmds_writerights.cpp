@@ -120,6 +120,13 @@ private slots:
                             const QString &reply) {
             QTest::newRow(name) << user << QString::fromUtf8(command) << args << reply;
         };
+        // One request sent by two operators, with the reply each gets.
+        const auto both = [&row](const char *command, const QString &args, const char *name, const QString &user,
+                                 const QString &reply, const char *otherName, const QString &other,
+                                 const QString &otherReply) {
+            row(name, user, command, args, reply);
+            row(otherName, other, command, args, otherReply);
+        };
         // Every logged-in operator: the operation log, new device records.
         row("log: gate operator adds", "GUARD", "修改记录", dbArgs(log, "操作记录信息", "0900") + value("登录"), ok(added));
         row("log: new day file", "GUARD", "创建数据库", dbArgs(QStringLiteral("KqLogRec\\27\\01\\270104.qex")) + initialArg(""),
@@ -128,28 +135,25 @@ private slots:
             ok(QStringLiteral("记录增加成功")));
         row("punch: any operator adds", "GUARD", "修改记录", dbArgs(day, "上班记录", "P3") + value("<编号>003</编号>"),
             ok(added));
-        row("punch: change of one needs corrections", "GUARD", "修改记录",
-            dbArgs(day, "上班记录", "P1") + value("<编号>009</编号>"), err(saveError));
-        row("punch: correction", "FIX", "修改记录", dbArgs(day, "上班记录", "P1") + value("<编号>009</编号>"), ok(set));
+        both("修改记录", dbArgs(day, "上班记录", "P1") + value("<编号>009</编号>"),
+             "punch: change of one needs corrections", "GUARD", err(saveError),
+             "punch: correction", "FIX", ok(set));
         row("punch: delete needs corrections", "PUNCH", "删除记录", dbArgs(day, "上班记录", "P1"),
             err(QStringLiteral("记录设定错误！")));
-        row("absences: written by the day check", "FIX", "修改记录", dbArgs(day, "", "缺勤记录") + value("<1>x</1>"),
-            ok(set));
-        row("absences: not by the clock", "PUNCH", "修改记录", dbArgs(day, "", "缺勤记录") + value("<1>x</1>"),
-            err(saveError));
-        row("absences: emptied by the day check", "FIX", "删除项目", dbArgs(day, "缺勤记录"),
-            ok(QStringLiteral("项目删除成功")));
-        row("absences: not emptied by the clock", "PUNCH", "删除项目", dbArgs(day, "缺勤记录"),
-            err(QStringLiteral("数据库写入错误！")));
+        both("修改记录", dbArgs(day, "", "缺勤记录") + value("<1>x</1>"),
+             "absences: written by the day check", "FIX", ok(set),
+             "absences: not by the clock", "PUNCH", err(saveError));
+        both("删除项目", dbArgs(day, "缺勤记录"),
+             "absences: emptied by the day check", "FIX", ok(QStringLiteral("项目删除成功")),
+             "absences: not emptied by the clock", "PUNCH", err(QStringLiteral("数据库写入错误！")));
         row("punch item: no initial records from the clock", "PUNCH", "创建项目",
             dbArgs(day, "新项") + initialArg("<P9>x</P9>"),
             err(QStringLiteral("数据库写入错误！")));
         row("unlock: the lock driver adds", "GUARD", "修改记录", dbArgs(unlock, "门禁开锁记录", "K2") + value("<门>后门</门>"),
             ok(added));
-        row("unlock: change needs user admin", "FIX", "修改记录", dbArgs(unlock, "门禁开锁记录", "K1") + value("<门>x</门>"),
-            err(saveError));
-        row("unlock: user admin changes", "ADMIN", "修改记录", dbArgs(unlock, "门禁开锁记录", "K1") + value("<门>x</门>"),
-            ok(set));
+        both("修改记录", dbArgs(unlock, "门禁开锁记录", "K1") + value("<门>x</门>"),
+             "unlock: change needs user admin", "FIX", err(saveError),
+             "unlock: user admin changes", "ADMIN", ok(set));
         row("gate photo: camera adds", "GUARD", "上传文件", uploadArgs(QStringLiteral("mgzp\\2701\\b.jpg"), "jpg"),
             ok(QStringLiteral("上传成功")));
         row("gate photo: no replacing", "GUARD", "上传文件", uploadArgs(QStringLiteral("mgzp\\2701\\a.jpg"), "jpg"),
@@ -158,20 +162,20 @@ private slots:
             ok(QStringLiteral("上传成功")));
         row("punch photo: no replacing", "FIX", "上传文件", uploadArgs(QStringLiteral("kqzp\\2701\\a.jpg"), "jpg"),
             err(QStringLiteral("上传错误")));
-        row("day statistics", "FIX", "修改记录", dbArgs(stats, "", "当天统计数据") + value("<1>x</1>"), ok(set));
-        row("day statistics: not staff", "STAFF", "修改记录", dbArgs(stats, "", "当天统计数据") + value("<1>x</1>"),
-            err(saveError));
+        both("修改记录", dbArgs(stats, "", "当天统计数据") + value("<1>x</1>"),
+             "day statistics", "FIX", ok(set),
+             "day statistics: not staff", "STAFF", err(saveError));
         // The employee files.
-        row("deposit by the gate operator", "GUARD", "修改记录", dbArgs(emp, "办公室", "001") + value(person),
-            err(saveError));
-        row("employee: staff", "STAFF", "修改记录", dbArgs(emp, "办公室", "001") + value(person), ok(set));
-        row("employee: departments", "DEPT", "修改记录", dbArgs(emp, "办公室", "001") + value(person), ok(set));
-        row("employee: accounts", "ACCT", "修改记录", dbArgs(emp, "办公室", "001") + value(person), ok(set));
+        both("修改记录", dbArgs(emp, "办公室", "001") + value(person),
+             "deposit by the gate operator", "GUARD", err(saveError),
+             "employee: staff", "STAFF", ok(set));
+        both("修改记录", dbArgs(emp, "办公室", "001") + value(person),
+             "employee: departments", "DEPT", ok(set),
+             "employee: accounts", "ACCT", ok(set));
         row("employee: materials", "WZ", "修改记录", dbArgs(emp, "办公室", "001") + value(person), ok(set));
-        row("employee: deleted by staff", "STAFF", "删除记录", dbArgs(emp, "办公室", "001"),
-            ok(QStringLiteral("记录删除成功")));
-        row("employee: not deleted by the clock", "PUNCH", "删除记录", dbArgs(emp, "办公室", "001"),
-            err(QStringLiteral("记录设定错误！")));
+        both("删除记录", dbArgs(emp, "办公室", "001"),
+             "employee: deleted by staff", "STAFF", ok(QStringLiteral("记录删除成功")),
+             "employee: not deleted by the clock", "PUNCH", err(QStringLiteral("记录设定错误！")));
         row("department made", "DEPT", "创建项目", dbArgs(emp, "财务部") + initialArg(""), ok(QStringLiteral("项目创建成功")));
         row("department removed", "DEPT", "删除项目", dbArgs(emp, "办公室"), ok(QStringLiteral("项目删除成功")));
         row("employee: a command no window sends", "STAFF", "替换记录", dbArgs(emp, "办公室", "001") + value(person),
@@ -181,26 +185,23 @@ private slots:
         row("brief: staff", "STAFF", "修改记录", dbArgs(brief, "办公室", "001") + value("<姓名>李四四</姓名>"), ok(set));
         row("brief: not accounts", "ACCT", "修改记录", dbArgs(brief, "办公室", "001") + value("<姓名>王</姓名>"),
             err(saveError));
-        row("history: staff", "STAFF", "修改记录", dbArgs(history, "删除资料", "270103") + value("<编号>1</编号>"),
-            ok(added));
-        row("history: not departments", "DEPT", "修改记录", dbArgs(history, "删除资料", "270103") + value("<编号>1</编号>"),
-            err(saveError));
-        row("employee photo: staff", "STAFF", "上传文件", uploadArgs(QStringLiteral("ygzp\\001.jpg"), "jpg"),
-            ok(QStringLiteral("上传成功")));
-        row("employee photo: not categories", "CAT", "上传文件", uploadArgs(QStringLiteral("ygzp\\001.jpg"), "jpg"),
-            err(QStringLiteral("上传错误")));
-        row("voucher: accounts", "ACCT", "修改记录", dbArgs(voucher, "员工账目记录", "2701001") + value("<金额>5</金额>"),
-            ok(added));
-        row("voucher: not staff", "STAFF", "修改记录", dbArgs(voucher, "员工账目记录", "2701001") + value("<金额>5</金额>"),
-            err(saveError));
-        row("categories", "CAT", "修改记录", dbArgs(cats, "", "职务") + value("<01>经理</01>"), ok(set));
-        row("categories: not parameters", "PARA", "修改记录", dbArgs(cats, "", "职务") + value("<01>经理</01>"),
-            err(saveError));
+        both("修改记录", dbArgs(history, "删除资料", "270103") + value("<编号>1</编号>"),
+             "history: staff", "STAFF", ok(added),
+             "history: not departments", "DEPT", err(saveError));
+        both("上传文件", uploadArgs(QStringLiteral("ygzp\\001.jpg"), "jpg"),
+             "employee photo: staff", "STAFF", ok(QStringLiteral("上传成功")),
+             "employee photo: not categories", "CAT", err(QStringLiteral("上传错误")));
+        both("修改记录", dbArgs(voucher, "员工账目记录", "2701001") + value("<金额>5</金额>"),
+             "voucher: accounts", "ACCT", ok(added),
+             "voucher: not staff", "STAFF", err(saveError));
+        both("修改记录", dbArgs(cats, "", "职务") + value("<01>经理</01>"),
+             "categories", "CAT", ok(set),
+             "categories: not parameters", "PARA", err(saveError));
         row("categories: another spelling", "PARA", "修改记录",
             dbArgs(QStringLiteral("TESSEL\\flmcxx.QEX"), "", "职务") + value("<01>经理</01>"), err(saveError));
-        row("workdays", "PARA", "修改记录", dbArgs(workdays, "", "2027") + value("<0101>假</0101>"), ok(set));
-        row("workdays: not categories", "CAT", "修改记录", dbArgs(workdays, "", "2027") + value("<0101>假</0101>"),
-            err(saveError));
+        both("修改记录", dbArgs(workdays, "", "2027") + value("<0101>假</0101>"),
+             "workdays", "PARA", ok(set),
+             "workdays: not categories", "CAT", err(saveError));
         // Only a user administrator moves, copies or deletes files.
         row("delete a file", "STAFF", "删除数据库", dbArgs(QStringLiteral("other.qex")),
             err(QStringLiteral("数据库无法删除！")));
