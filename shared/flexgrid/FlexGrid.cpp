@@ -104,7 +104,8 @@ public:
                                                 | QStyleOptionViewItem::HasDecoration
                                                 | QStyleOptionViewItem::WrapText))
                            && !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))
-                           && !opt.text.contains(u'\n') && !opt.text.contains(QChar::LineSeparator);
+                           && !opt.text.contains(u'\n') && !opt.text.contains(u'\t')
+                           && !opt.text.contains(QChar::LineSeparator);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
         const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
         const QStaticText *text = plain ? laidOut(opt.text, opt.font) : nullptr;

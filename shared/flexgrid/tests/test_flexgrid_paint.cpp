@@ -1,8 +1,8 @@
 // A grid's cells look as the style draws them, pixel for pixel: the grid
 // draws plain cells itself from texts laid out once, and a table of the same
 // cells that the style paints is the reference. Left, right and centred
-// cells, numbers, Chinese text, a selection, colours, empty cells and a text
-// too wide for its cell.
+// cells, numbers, Chinese text, a selection, colours, empty cells, a text
+// too wide for its cell, a tab and a line break.
 #include <FlexGrid.h>
 #include <FlexSort.h>
 
@@ -35,6 +35,8 @@ void Fill(FlexGrid &g)
             g.setTextMatrix(r, 4, r % 2 ? u"正常"_qs : u"迟到"_qs);
         g.setTextMatrix(r, 5, u"260524080%1_照片很长的名字.JPG"_qs.arg(r));
     }
+    g.setTextMatrix(7, 4, u"早\t退"_qs);
+    g.setTextMatrix(8, 2, u"两行\n文字"_qs);
     g.setCellBackColor(2, 4, QColor(255, 255, 0));
     g.setCellForeColor(4, 2, QColor(200, 0, 0));
     g.table()->setRangeSelected(QTableWidgetSelectionRange(4, 1, 5, 3), true);
