@@ -13,6 +13,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QApplication>
+#include <QHash>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
@@ -83,6 +88,57 @@ public:
     {
     }
 
+    // A cell of plain text that fits is drawn from a laid-out text kept by
+    // its text: the style lays each cell's text out four times for every
+    // paint, and a list of thousands repaints all its visible cells whenever
+    // a row is added. Every other cell, and any paint not onto the view's own
+    // viewport (a print, a grab of another device), goes through the style.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const auto *view = qobject_cast<const QAbstractItemView *>(opt.widget);
+        QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+        const bool plain = view && painter->device() == view->viewport()
+                           && painter->paintEngine()->type() == QPaintEngine::Raster && opt.direction == Qt::LeftToRight
+                           && !(opt.features & (QStyleOptionViewItem::HasCheckIndicator
+                                                | QStyleOptionViewItem::HasDecoration
+                                                | QStyleOptionViewItem::WrapText))
+                           && !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+                           && !opt.text.contains(u'\n') && !opt.text.contains(u'\t')
+                           && !opt.text.contains(QChar::LineSeparator);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        const QStaticText *text = plain ? laidOut(opt.text, opt.font) : nullptr;
+        if (!plain || (text && text->size().width() > textRect.width())) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+            return;
+        }
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
+        if (!text)
+            return;
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        painter->setFont(opt.font);
+        // Placed as the style places one line: the line's box aligned in the
+        // cell vertically, the text in the line horizontally.
+        const QSizeF size = text->size();
+        const QRect line = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                               QSize(textRect.width(), int(size.height())), textRect);
+        qreal x = line.left();
+        if (opt.displayAlignment & Qt::AlignRight)
+            x += line.width() - size.width();
+        else if (opt.displayAlignment & Qt::AlignHCenter)
+            x += (line.width() - size.width()) / 2;
+        painter->drawStaticText(QPointF(x, line.top()), *text);
+        painter->restore();
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
@@ -104,7 +160,30 @@ protected:
     }
 
 private:
+    // The laid-out text of a cell's text in its font; nullptr for no text.
+    const QStaticText *laidOut(const QString &text, const QFont &font) const
+    {
+        if (text.isEmpty())
+            return nullptr;
+        const QString key = font.key() + QChar(0) + text;
+        auto it = m_laidOut.find(key);
+        if (it == m_laidOut.end()) {
+            if (m_laidOut.size() >= kMostLaidOutTexts)
+                m_laidOut.clear();
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font);
+            it = m_laidOut.insert(key, laid);
+        }
+        return &*it;
+    }
+
+    // Enough for the cells of many screens of a list; past it the texts are
+    // laid out again as they are painted.
+    static constexpr qsizetype kMostLaidOutTexts = 20000;
+
     FlexGrid *m_grid;
+    mutable QHash<QString, QStaticText> m_laidOut;
 };
 
 namespace {

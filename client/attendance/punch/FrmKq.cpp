@@ -1010,11 +1010,12 @@ ReplyKind FrmKq::LoadKqList(int maxAge)
             m_walkedItems.clear();
             m_follow.rowsChanged();
         }
+        std::optional<QSet<QString>> shown;
         // After a punch the cache mostly hands back the text already walked.
         if (k >= 0 && !items.isEmpty() && items != m_walkedItems && !IsErrorReply(items)) {
             // The records not shown yet are read through an index of the
             // item's tags.
-            QSet<QString> shown = shownNames();
+            shown = shownNames();
             std::optional<TagIndex> index;
             // The whole day: a list that stopped short would hide the
             // morning's punches, which the item holds last.
@@ -1022,19 +1023,19 @@ ReplyKind FrmKq::LoadKqList(int maxAge)
                 const QString name = ClientTagName(items, i);
                 if (name.isEmpty() || IsErrorReply(name))
                     break;
-                if (shown.contains(name))
+                if (shown->contains(name))
                     continue;
                 if (!index)
                     index.emplace(items);
                 appendListRow(i, name, index->value(name), k, hold);
-                shown.insert(name);
+                shown->insert(name);
             }
             m_walkedItems = items;
         }
         // From the first whole load on, the list takes in only what the
         // file adds.
         if (maxAge > 0 && k >= 0 && kind != ReplyKind::Failed && !IsErrorReply(items)) {
-            m_follow.mergedWhole(file);
+            m_follow.mergedWhole(file, shown ? *shown : shownNames());
             m_walkedItems.clear();
         }
     }

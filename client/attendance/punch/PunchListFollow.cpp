@@ -3,13 +3,15 @@
 #include <Clock.h>
 #include <ServApiCommands.h>
 
-void PunchListFollow::mergedWhole(const QString &file)
+#include <utility>
+
+void PunchListFollow::mergedWhole(const QString &file, QSet<QString> shown)
 {
     m_file = file;
     m_stamp.clear();
     m_confirmedMs = -1;
-    m_shown.clear();
-    m_shownKnown = false;
+    m_shown = std::move(shown);
+    m_shownKnown = !m_file.isEmpty();
 }
 
 void PunchListFollow::shown(const QString &name)
@@ -20,7 +22,7 @@ void PunchListFollow::shown(const QString &name)
 
 void PunchListFollow::forget()
 {
-    mergedWhole(QString());
+    mergedWhole(QString(), {});
 }
 
 bool PunchListFollow::fresh(int maxAge) const

@@ -34,9 +34,9 @@ public:
     };
 
     // The list holds the whole item of `file` as the item cache's copy had
-    // it: once the cache would no longer serve that copy, a refresh checks
-    // the file.
-    void mergedWhole(const QString &file);
+    // it, and shows the names `shown`: once the cache would no longer serve
+    // that copy, a refresh checks the file.
+    void mergedWhole(const QString &file, QSet<QString> shown);
     // Forgets the file: the list is to be loaded whole again.
     void forget();
     // The list of `file` is followed from here (its first load was merged).

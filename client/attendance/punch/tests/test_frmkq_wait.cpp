@@ -242,7 +242,9 @@ private slots:
         viewport->installEventFilter(&counter);
         int atStore = -1;
         SetCommandObserver([&](const QString &request) {
-            if (atStore < 0 && request.contains(u"<命令>记录清单</命令>"_qs))
+            // The store's first request: the free name looked for in the
+            // day's punches.
+            if (atStore < 0 && request.contains(u"<项目名>上班记录</项目名>"_qs))
                 atStore = counter.paints;
         });
         relay->setDelay(30);

@@ -108,7 +108,7 @@ class TestPunchListFollow : public QObject
         file = dayFile(names);
         QVERIFY(!file.isEmpty());
         shown = QSet<QString>(names.begin(), names.end());
-        follow.mergedWhole(file);
+        follow.mergedWhole(file, shown);
         Added none;
         QCOMPARE(refresh(follow, shown, none), ReplyKind::Ok);
         QVERIFY(none.records.isEmpty());
