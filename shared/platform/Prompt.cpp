@@ -1,6 +1,6 @@
 #include "Prompt.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
 
 namespace {
@@ -78,6 +78,11 @@ Prompt::Button Prompt::show(const QString &text, const QString &title, Buttons b
     } else if (g_script) {
         shown.answer = g_script(shown);
     } else if (!headless()) {
+        // A box without a window named is the one of the window the operator
+        // works in: without an owner the window manager would put it under
+        // Qt's hidden leader window, where a click on that window covers it.
+        if (!parent)
+            parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
         QMessageBox box(toIcon(icon), title, text, QMessageBox::NoButton, parent);
         // The text often holds what an operator typed or a record holds.
         box.setTextFormat(Qt::PlainText);
