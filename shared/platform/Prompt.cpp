@@ -1,5 +1,7 @@
 #include "Prompt.h"
 
+#include "WindowOwner.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -78,12 +80,16 @@ Prompt::Button Prompt::show(const QString &text, const QString &title, Buttons b
     } else if (g_script) {
         shown.answer = g_script(shown);
     } else if (!headless()) {
+        QMessageBox box(toIcon(icon), title, text, QMessageBox::NoButton, parent);
         // A box without a window named is the one of the window the operator
         // works in: without an owner the window manager would put it under
         // Qt's hidden leader window, where a click on that window covers it.
+        // Owned, not parented: a window deleted while its box is up would
+        // delete the box on this stack with it.
         if (!parent)
-            parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-        QMessageBox box(toIcon(icon), title, text, QMessageBox::NoButton, parent);
+            if (QWidget *asking = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                     : QApplication::activeWindow())
+                SetWindowOwner(&box, asking);
         // The text often holds what an operator typed or a record holds.
         box.setTextFormat(Qt::PlainText);
         for (Button b : {Ok, Yes, No, Retry, Abort, Ignore, Cancel})
