@@ -12,6 +12,7 @@
 #include <Numbers.h>
 #include <Prompt.h>
 #include <QueryText.h>
+#include <RecordRules.h>
 #include <ServApiCommands.h>
 #include <WaitScope.h>
 
@@ -344,6 +345,11 @@ void IssuePanel::writeRow(int r, const QString &amount)
             value = m_env.operatorName();
         else if (const auto b = m_bindings.constFind(header); b != m_bindings.constEnd())
             value = b->get();
+        // The settlement picker starts at today: an issue still out stored
+        // with that day would read as settled.
+        if (header == u"结算日期"
+            && !RecordRules::IssueSettled(m_Lyzt->currentText(), m_Lyjsje->text(), m_Lyjsr->text()))
+            value.clear();
         // Every typed text becomes a field of the stored record.
         m_WzQd->setTextMatrix(r, c, SafeConditionValue(value));
     }

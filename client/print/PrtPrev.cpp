@@ -267,20 +267,39 @@ void PrtPrev::Cmd_Click(int Index)
         break;
     case 1:
     case 2: {
-        // Along the list, to the nearest entry that shows the page larger
-        // (放大) or smaller (缩小) than now: the fit entries stand at the end
-        // of the list whatever percent they give, and a step onto one that
-        // gives the same or the opposite size would leave the operator
-        // clicking without the page getting larger or smaller.
-        const int step = Index == 1 ? 1 : -1;
+        // From a percent, along the list to the nearest entry that shows the
+        // page larger (放大) or smaller (缩小) than now. From a fit entry,
+        // which stands at the end of the list whatever percent it gives, to
+        // the entry nearest in size beyond the current one: the operator
+        // asked for a larger or a smaller page, and a step that keeps the
+        // size, or none at the list's end, would leave him clicking for nothing.
+        const bool larger = Index == 1;
         const long now = std::lround(PreviewZoom());
-        for (int i = z < 0 ? (step > 0 ? 0 : -1) : z + step; i >= 0 && i < m_zVal->count(); i += step) {
+        const auto beyond = [&](long zoom) { return larger ? zoom > now : zoom < now; };
+        const bool fitted = z >= 0 && !kZooms.value(z).front().isDigit();
+        const auto zoomAt = [&](int i) {
             select(m_zVal, i);
-            const long zoom = std::lround(PreviewZoom());
-            if (step > 0 ? zoom > now : zoom < now) {
-                PreviewShow();
-                return;
-            }
+            return std::lround(PreviewZoom());
+        };
+        int best = -1;
+        if (fitted) {
+            long bestZoom = 0;
+            for (int i = 0; i < m_zVal->count(); ++i)
+                if (const long zoom = zoomAt(i);
+                    beyond(zoom) && (best < 0 || (larger ? zoom < bestZoom : zoom > bestZoom))) {
+                    best = i;
+                    bestZoom = zoom;
+                }
+        } else {
+            const int step = larger ? 1 : -1;
+            for (int i = z < 0 ? (larger ? 0 : -1) : z + step; best < 0 && i >= 0 && i < m_zVal->count(); i += step)
+                if (beyond(zoomAt(i)))
+                    best = i;
+        }
+        if (best >= 0) {
+            select(m_zVal, best);
+            PreviewShow();
+            return;
         }
         select(m_zVal, z);
         break;

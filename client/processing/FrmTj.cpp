@@ -745,7 +745,7 @@ void FrmTj::CmdTj_Click()
             fitGrids();
         }
         if (!m_CmdStop->isEnabled())
-            Prompt::show(u"尚未完成统计，中途停止！"_qs, u"中止"_qs, Prompt::Ok, Prompt::NoIcon);
+            Prompt::show(u"尚未完成统计，中途停止！"_qs, u"中止"_qs, Prompt::Ok, Prompt::NoIcon, this);
         else if (m_readFailed)
             Prompt::show(kReadFailedNotice, u"提示"_qs, Prompt::Ok, Prompt::Warning, this);
         if (!m_leftOutShifts.empty())

@@ -57,7 +57,10 @@ QWidget *frmManRecord::buildBasicTab()
     QLineEdit *sfzh = ctl<QLineEdit>(u"Sfzh"_qs);
     new FocusHook(sfzh, nullptr, [this] { Sfzh_LostFocus(); });
     connect(sfzh, &QLineEdit::returnPressed, this, [this] { Sfzh_LostFocus(); });
-    ctl<DatePicker>(u"Sr"_qs)->setText(kUnknownBirthday);
+    // The unknown birthday shows as no date, as the other pickers show theirs.
+    auto *birthday = ctl<DatePicker>(u"Sr"_qs);
+    birthday->setMinimumDate(QDate::fromString(kUnknownBirthday, u"yyyy-MM-dd"_qs));
+    birthday->clearDate();
     g->setRowStretch(g->rowCount(), 1);
     return page;
 }

@@ -102,6 +102,14 @@ void frmManRecord::materialTotals(bool receivedOfEntries)
     setInputText(u"YsbzjYe"_qs, t.balance);
 }
 
+void frmManRecord::dropUnsettledDate(FlexGrid &g, int row)
+{
+    // The settlement picker starts at today: an issue still out stored with
+    // that day would read as settled.
+    if (!RecordRules::IssueSettled(inputText(u"Lyzt"_qs), inputText(u"Lyjsje"_qs), inputText(u"Lyjsr"_qs)))
+        g.setTextMatrix(row, int(kMaterialInputs.indexOf(u"Lyjsrq"_qs)) + 1, QString());
+}
+
 void frmManRecord::materialLog(const QString &content)
 {
     m_log(content, RecordRules::MaterialLogRemark(inputText(u"Lywz"_qs), inputText(u"Lyxh"_qs), inputText(u"Lysl"_qs)));
@@ -116,6 +124,7 @@ void frmManRecord::AddWz_Click()
     setInputText(u"Lyje"_qs, RecordRules::MaterialAmount(inputText(u"Lysl"_qs), inputText(u"Lydj"_qs)));
     FlexGrid &g = *grid(u"WzQd"_qs);
     appendPanelRow(g, kMaterialInputs);
+    dropUnsettledDate(g, g.Rows() - 1);
     materialTotals();
     AutoFitColumns(g, this);
     materialLog(u"增加员工领用物资"_qs);
@@ -161,6 +170,7 @@ void frmManRecord::ModWz_Click()
         return;
     WaitScope scope(this);
     writePanelRow(g, row, kMaterialInputs);
+    dropUnsettledDate(g, row);
     materialTotals();
     AutoFitColumns(g, this);
     materialLog(u"修改员工领用物资结算信息"_qs);

@@ -73,7 +73,8 @@ void frmManRecord::cmdSinglePrint_Click()
         {70, u"Luru"_qs}};
     float height = 0;
     for (const auto &[cell, name] : cells) {
-        const QString value = inputText(name);
+        // The card prints the birthday's date even when none is known.
+        const QString value = name == u"Sr" && inputText(name).isEmpty() ? kUnknownBirthday : inputText(name);
         FmtItem(cell, value, format, y, height, u"表芯"_qs);
     }
     PrintPageTail(u" "_qs, u" "_qs);

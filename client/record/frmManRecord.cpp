@@ -205,6 +205,10 @@ void frmManRecord::Form_Load()
     for (const QString &d : {u"Flrq"_qs, u"Htsx"_qs, u"Hjsj"_qs, u"Lyjsrq"_qs})
         ctl<DatePicker>(d)->setDate(today);
     ctl<DatePicker>(u"Htjz"_qs)->setDate(today.addDays(365));
+    // No day is the employee's until entered: a new card must not store
+    // today as the start of work or any of the dependent dates.
+    for (const QString &d : {u"Cjgz"_qs, u"Fzsj"_qs, u"Dtsj"_qs, u"Qzsj"_qs})
+        ctl<DatePicker>(d)->clearDate();
     // The contract dates start at today and a year on; a new employee's
     // record holds them only once the operator has seen or picked them.
     for (const QString &d : {u"Htsx"_qs, u"Htjz"_qs}) {
@@ -285,12 +289,8 @@ void frmManRecord::SetYgxx(const QString &Rec)
         if (f.kind == FieldKind::Date) {
             auto *d = ctl<DatePicker>(f.control);
             // A record without the date must not show another employee's.
-            if (!d->setText(value)) {
-                if (f.control == u"Sr")
-                    d->setText(kUnknownBirthday);
-                else
-                    d->clearDate();
-            }
+            if (!d->setText(value))
+                d->clearDate();
         } else {
             setInputText(f.control, value);
         }

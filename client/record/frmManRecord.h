@@ -199,6 +199,7 @@ private:
     // the entry boxes' unless `receivedOfEntries`.
     void materialTotals(bool receivedOfEntries = false);
     void materialLog(const QString &content);
+    void dropUnsettledDate(FlexGrid &g, int row);
     bool materialRequired();
     // False, with the message naming it, when one of the (field, text) pairs
     // holds no amount.

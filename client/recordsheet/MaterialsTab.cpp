@@ -59,6 +59,13 @@ bool MaterialFieldsMissing(const frmYgEdit &w)
 
 void frmYgEdit::Ysbzj_Change()
 {
+    // With both boxes empty no deposit was given: a 0.00 balance would be
+    // stored as if one had been worked out.
+    if (edit(QStringLiteral("Ysbzj"))->text().trimmed().isEmpty()
+        && edit(QStringLiteral("Ysje"))->text().trimmed().isEmpty()) {
+        edit(QStringLiteral("YsbzjYe"))->clear();
+        return;
+    }
     QString balance;
     try {
         balance = Fixed2(EvalExpression(edit(QStringLiteral("Ysbzj"))->text()) -

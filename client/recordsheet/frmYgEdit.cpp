@@ -158,8 +158,15 @@ void frmYgEdit::Form_Load()
             picker->setDate(kNoDate);
         }
     }
-    // A birthday nobody typed in reads as unknown and is not stored.
-    date(QStringLiteral("Sr"))->setDate(QDate::fromString(kUnknownBirthday, kDateFormat));
+    // A birthday nobody typed in reads as unknown and is not stored; it
+    // shows as no date, as the other pickers show theirs.
+    {
+        const QScopedValueRollback loading(m_loadingRecord, true);
+        QDateEdit *birthday = date(QStringLiteral("Sr"));
+        birthday->setMinimumDate(QDate::fromString(kUnknownBirthday, kDateFormat));
+        birthday->setSpecialValueText(QStringLiteral(" "));
+        birthday->setDate(birthday->minimumDate());
+    }
     const QDate today = Clock::today();
     for (const char *d : {"Flrq", "Htsx", "Hjsj", "Lyjsrq"})
         date(QString::fromLatin1(d))->setDate(today);
@@ -422,10 +429,10 @@ void frmYgEdit::setShownText(const QString &name, const QString &text)
             m_datesEntered.insert(name);
         if (value.isValid()) {
             d->setDate(value);
-        } else if (ShowsNoDate(name)) {
+        } else if (ShowsNoDate(name) || name == u"Sr") {
             // Never the date of the employee shown before.
             const QScopedValueRollback loading(m_loadingRecord, true);
-            d->setDate(kNoDate);
+            d->setDate(d->minimumDate());
         }
     }
 }

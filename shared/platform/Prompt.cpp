@@ -1,6 +1,8 @@
 #include "Prompt.h"
 
-#include <QGuiApplication>
+#include "WindowOwner.h"
+
+#include <QApplication>
 #include <QMessageBox>
 
 namespace {
@@ -79,6 +81,15 @@ Prompt::Button Prompt::show(const QString &text, const QString &title, Buttons b
         shown.answer = g_script(shown);
     } else if (!headless()) {
         QMessageBox box(toIcon(icon), title, text, QMessageBox::NoButton, parent);
+        // A box without a window named is the one of the window the operator
+        // works in: without an owner the window manager would put it under
+        // Qt's hidden leader window, where a click on that window covers it.
+        // Owned, not parented: a window deleted while its box is up would
+        // delete the box on this stack with it.
+        if (!parent)
+            if (QWidget *asking = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                     : QApplication::activeWindow())
+                SetWindowOwner(&box, asking);
         // The text often holds what an operator typed or a record holds.
         box.setTextFormat(Qt::PlainText);
         for (Button b : {Ok, Yes, No, Retry, Abort, Ignore, Cancel})

@@ -7,6 +7,7 @@
 #include "CmnGrd.h"
 #include "CmnQuery.h"
 #include "CmnSubQuery.h"
+#include "CommonSub.h"
 #include "FlexGrid.h"
 #include "FrmYgWz.h"
 #include "IssuePanel.h"
@@ -171,6 +172,8 @@ private slots:
         QCOMPARE(p.WzQd()->TextMatrix(4, 1), u"手机＜b＞"_qs);
         QCOMPARE(p.WzQd()->TextMatrix(4, 5), u"37.50"_qs);
         QCOMPARE(p.WzQd()->TextMatrix(4, 15), u"管理员"_qs);
+        // An issue still out has no settlement date, whatever the picker shows.
+        QCOMPARE(p.WzQd()->TextMatrix(4, FindColumn(*p.WzQd(), u"结算日期"_qs)), QString());
         QCOMPARE(p.Ysbzj()->text(), u"67.50"_qs);
         QCOMPARE(p.YsbzjYe()->text(), u"62.50"_qs);
         QVERIFY(p.Lywz()->currentText().isEmpty());
@@ -201,6 +204,8 @@ private slots:
         p.ModWz_Click();
         QCOMPARE(p.WzQd()->TextMatrix(2, 4), u"归还"_qs);
         QCOMPARE(p.WzQd()->TextMatrix(2, 0), u"02"_qs);
+        QCOMPARE(p.WzQd()->TextMatrix(2, FindColumn(*p.WzQd(), u"结算日期"_qs)),
+                 p.Lyjsrq()->date().toString(u"yyyy-MM-dd"_qs));
         QCOMPARE(p.changeMark(), u"修改"_qs);
 
         // Delete keeps the numbers of the rows left.

@@ -149,8 +149,11 @@ private slots:
         PrintPageCount();
         PrtPrev *w = PrtPrev::existing();
         QCOMPARE(w->zVal()->currentText(), QStringLiteral("整页"));
+        // 放大 from the whole page enlarges it: the operator asked for a
+        // larger page, and a click that changed nothing would be no answer.
+        const float whole = w->PreviewZoom();
         w->Cmd_Click(1);
-        QCOMPARE(w->zVal()->currentText(), QStringLiteral("整页"));
+        QVERIFY(w->PreviewZoom() > whole);
         w->zVal()->setCurrentIndex(0);
         QTest::keyClick(w, Qt::Key_Minus, Qt::KeypadModifier);
         QCOMPARE(w->zVal()->currentText(), QStringLiteral("25"));
@@ -189,6 +192,9 @@ private slots:
         QTest::newRow("缩小 from 整页") << u"整页"_qs << 2;
         QTest::newRow("缩小 from 页高") << u"页高"_qs << 2;
         QTest::newRow("缩小 from 页宽") << u"页宽"_qs << 2;
+        QTest::newRow("放大 from 整页") << u"整页"_qs << 1;
+        QTest::newRow("放大 from 页高") << u"页高"_qs << 1;
+        QTest::newRow("放大 from 页宽") << u"页宽"_qs << 1;
         QTest::newRow("放大 from 50") << u"50"_qs << 1;
         QTest::newRow("缩小 from 200") << u"200"_qs << 2;
     }

@@ -210,7 +210,10 @@ private slots:
         QCOMPARE(w->inputText(u"YgGh"_qs), u"012"_qs);
         QCOMPARE(w->inputText(u"YgXm"_qs), QString());
         QCOMPARE(w->inputText(u"Cjgz"_qs), QString());
-        QCOMPARE(w->inputText(u"Sr"_qs), kUnknownBirthday);
+        // The unknown birthday shows no date and is not stored.
+        QCOMPARE(w->inputText(u"Sr"_qs), QString());
+        QCOMPARE(w->ctl<DatePicker>(u"Sr"_qs)->date().toString(u"yyyy-MM-dd"_qs), kUnknownBirthday);
+        QVERIFY(!w->GetYgxx().contains(u"<生日>"_qs));
         QCOMPARE(w->grid(u"Kqsd"_qs)->Rows(), 1);
         QCOMPARE(w->grid(u"Gzjl"_qs)->Rows(), 3);
         QCOMPARE(w->grid(u"Gzjl"_qs)->TextMatrix(2, 0), u"02"_qs);

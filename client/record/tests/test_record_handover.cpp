@@ -168,6 +168,48 @@ private slots:
                  0);
     }
 
+    // A new employee holds the dates the operator entered: no start of work
+    // or birthday the pickers never took, and a material issue still out
+    // holds no settlement date, while a returned one holds the day picked.
+    void addStoresOnlyEnteredDates()
+    {
+        FrmYgxx w;
+        w.ComBm()->setCurrentIndex(w.ComBm()->findText(u"甲部"_qs));
+        w.ComBm_Click();
+        QStringList datesShown;
+        operate(
+            [&](frmManRecord &card) {
+                datesShown = {card.inputText(u"Cjgz"_qs), card.inputText(u"Sr"_qs)};
+                card.setInputText(u"YgBh"_qs, u"051"_qs);
+                card.setInputText(u"YgXm"_qs, u"冯十一"_qs);
+                const auto issue = [&](const QString &kind, const QString &state) {
+                    card.setInputText(u"Lywz"_qs, kind);
+                    card.setInputText(u"Lyxh"_qs, u"M"_qs);
+                    card.setInputText(u"Lyzt"_qs, state);
+                    card.setInputText(u"Lysl"_qs, u"1"_qs);
+                    card.setInputText(u"Lydj"_qs, u"10"_qs);
+                    card.setInputText(u"Lyjsrq"_qs, u"2026-04-01"_qs);
+                    card.AddWz_Click();
+                };
+                issue(u"工作服"_qs, u"领用"_qs);
+                issue(u"雨衣"_qs, u"归还"_qs);
+            },
+            Prompt::Yes);
+        Prompt::scriptAnswers({Prompt::No}); // card mode
+        w.CmdAdd_Click();
+        QCOMPARE(datesShown, QStringList({QString(), QString()}));
+        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"051"_qs);
+        QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"冯十一"_qs);
+        QVERIFY2(!stored.contains(u"<参加工作>"_qs), qPrintable(stored));
+        QVERIFY2(!stored.contains(u"<生日>"_qs), qPrintable(stored));
+        const QString issues = ClientGetTagValue(stored, u"物资领用"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(issues, u"01"_qs), u"物资品种"_qs), u"工作服"_qs);
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(issues, u"01"_qs), u"结算日期"_qs), QString());
+        QCOMPARE(ClientGetTagValue(ClientGetTagValue(issues, u"02"_qs), u"结算日期"_qs), u"2026-04-01"_qs);
+        QCOMPARE(ApiDeleteRecord(DetailFile(), u"甲部"_qs, u"051"_qs) | ApiDeleteRecord(BriefFile(), u"甲部"_qs, u"051"_qs),
+                 0);
+    }
+
     // A card opened and closed with Yes but nothing changed is not stored
     // again: no write, no success message, no log record. The camera button
     // on a machine without a camera keeps the stored photo.

@@ -99,6 +99,7 @@ private slots:
     void loadsDepartmentsDefaultsAndScrolling();
     void everyControlNameInUseExists();
     void startOfWorkShowsNoDateWithoutOne();
+    void unknownBirthdayShowsNoDate();
     void conditionalDatesShowNoDateWithoutOne_data();
     void conditionalDatesShowNoDateWithoutOne();
     void recordRoundTrip();
@@ -234,6 +235,24 @@ void FrmYgEditTest::everyControlNameInUseExists()
     }
     QVERIFY(seen > 100);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"; "_qs)));
+}
+
+// The unknown birthday shows as no date, as the other pickers show theirs:
+// on a new record, and for a record without 生日 loaded after one with it;
+// none is stored.
+void FrmYgEditTest::unknownBirthdayShowsNoDate()
+{
+    auto w = fresh();
+    QDateEdit *birthday = w->date("Sr");
+    const QStringList shown = {birthday->text()};
+    w->SetYgxx(E("编号", "1") + E("生日", "1980-02-03"));
+    const QDate loaded = birthday->date();
+    w->SetYgxx(E("编号", "2") + E("姓名", "无日期"));
+    QString rec;
+    w->GetYgxx(rec);
+    QCOMPARE(shown + QStringList{birthday->text()}, (QStringList{QStringLiteral(" "), QStringLiteral(" ")}));
+    QCOMPARE(loaded, QDate(1980, 2, 3));
+    QVERIFY2(!rec.contains(QStringLiteral("<生日>")), qPrintable(QString(rec).replace(u"\r\n"_qs, u" "_qs)));
 }
 
 // A record without 参加工作 shows an empty picker, not today nor the date

@@ -116,6 +116,25 @@ void AddThroughTheList()
     w.CmdAdd_Click();
 }
 
+// The operator adds employee `number` called `name` to 甲部 in the table
+// editor, doing `more` before the save; the record the server then holds,
+// empty when the editor never showed.
+QString AddedInTheTable(const QString &number, const QString &name, const std::function<void(frmYgEdit &)> &more)
+{
+    ApiDeleteRecord(DetailFile(), u"甲部"_qs, number);
+    bool ran = false;
+    WhenShown(
+        [&](frmYgEdit &e) {
+            e.setShownText(u"YgBh"_qs, number);
+            e.edit(u"YgXm"_qs)->setText(name);
+            e.setShownText(u"Ygbm"_qs, u"甲部"_qs);
+            more(e);
+        },
+        true, &ran);
+    AddThroughTheList();
+    return ran ? ApiReadRecord(DetailFile(), u"甲部"_qs, number) : QString();
+}
+
 // A record as the materials window and the deposit posting leave it: no
 // handset rows, each entry with its own deposit fields, no 参加工作.
 const QString kMaterialRecord =
@@ -422,6 +441,10 @@ private slots:
                                                    << u"2026-02-28"_qs << u"养老保险"_qs << u"办理日期"_qs;
         QTest::newRow("material price") << false << 4 << u"十二"_qs << noAmount(u"单价"_qs, u"十二"_qs) << u"12.5"_qs
                                         << u"工作服"_qs << u"单价"_qs;
+        QTest::newRow("material count") << false << 3 << u"abc"_qs << noAmount(u"数量"_qs, u"abc"_qs) << u"2"_qs
+                                        << u"雨衣"_qs << u"数量"_qs;
+        QTest::newRow("material date a bare number") << false << 1 << u"3"_qs << noDay(u"领用日期"_qs, u"3"_qs)
+                                                     << u"2026-03-03"_qs << u"雨衣"_qs << u"领用日期"_qs;
         QTest::newRow("handset count") << false << 12 << u"两部"_qs << noAmount(u"手机数量"_qs, u"两部"_qs) << u"1"_qs
                                        << u"手机领用"_qs << u"数量"_qs;
         QTest::newRow("handset date no date") << false << 7 << u"下周一"_qs
@@ -622,25 +645,17 @@ private slots:
             if (!day.isEmpty())
                 e.date(QString::fromLatin1(picker))->setDate(QDate::fromString(day, u"yyyy-MM-dd"_qs));
         };
-        ApiDeleteRecord(DetailFile(), u"甲部"_qs, u"020"_qs);
-        bool ran = false;
-        WhenShown(
-            [&](frmYgEdit &e) {
-                e.setShownText(u"YgBh"_qs, u"020"_qs);
-                e.edit(u"YgXm"_qs)->setText(u"周八"_qs);
-                e.setShownText(u"Ygbm"_qs, u"甲部"_qs);
-                e.combo(u"Fyqk"_qs)->setEditText(service);
-                e.edit(u"Hth"_qs)->setText(contract);
-                e.edit(u"Htzy"_qs)->setText(summary);
-                e.Timer1_Timer();
-                pick(e, "Fzsj", serviceDate);
-                pick(e, "Htsx", start);
-                pick(e, "Htjz", end);
-            },
-            true, &ran);
-        AddThroughTheList();
-        QVERIFY(ran);
-        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"020"_qs);
+        QString birthdayShown;
+        const QString stored = AddedInTheTable(u"020"_qs, u"周八"_qs, [&](frmYgEdit &e) {
+            birthdayShown = e.date(u"Sr"_qs)->text();
+            e.combo(u"Fyqk"_qs)->setEditText(service);
+            e.edit(u"Hth"_qs)->setText(contract);
+            e.edit(u"Htzy"_qs)->setText(summary);
+            e.Timer1_Timer();
+            pick(e, "Fzsj", serviceDate);
+            pick(e, "Htsx", start);
+            pick(e, "Htjz", end);
+        });
         QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"周八"_qs);
         QCOMPARE(ClientGetTagValue(stored, u"服役情况"_qs), service);
         QCOMPARE(ClientGetTagValue(stored, u"劳动合同号"_qs), contract);
@@ -648,6 +663,9 @@ private slots:
         QCOMPARE(ClientGetTagValue(stored, u"合同生效"_qs), start);
         QCOMPARE(ClientGetTagValue(stored, u"合同截止"_qs), end);
         QCOMPARE(ClientGetTagValue(stored, u"参加工作"_qs), QString());
+        // The unknown birthday shows no date and is not stored.
+        QCOMPARE(birthdayShown.trimmed(), QString());
+        QVERIFY2(!stored.contains(u"<生日>"_qs), qPrintable(stored));
     }
 
     // A new employee holds the starting texts only of the boxes the operator
@@ -661,26 +679,55 @@ private slots:
     void addStoresOnlyStartingTextsSeen()
     {
         QFETCH(bool, openTab);
-        ApiDeleteRecord(DetailFile(), u"甲部"_qs, u"021"_qs);
-        bool ran = false;
-        WhenShown(
-            [&](frmYgEdit &e) {
-                e.setShownText(u"YgBh"_qs, u"021"_qs);
-                e.edit(u"YgXm"_qs)->setText(u"吴九"_qs);
-                e.setShownText(u"Ygbm"_qs, u"甲部"_qs);
-                if (openTab) {
-                    e.Qtxx_cmd_Click();
-                    QTest::qWait(50);
-                }
-            },
-            true, &ran);
-        AddThroughTheList();
-        QVERIFY(ran);
-        const QString stored = ApiReadRecord(DetailFile(), u"甲部"_qs, u"021"_qs);
+        const QString stored = AddedInTheTable(u"021"_qs, u"吴九"_qs, [&](frmYgEdit &e) {
+            if (openTab) {
+                e.Qtxx_cmd_Click();
+                QTest::qWait(50);
+            }
+        });
         QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"吴九"_qs);
         for (const auto &[field, text] : {std::pair{u"兼职职务1"_qs, u"员工"_qs}, std::pair{u"兼职职务2"_qs, u"员工"_qs},
                                           std::pair{u"视力"_qs, u"正常"_qs}, std::pair{u"户口地址"_qs, u"甘肃"_qs}})
             QCOMPARE(ClientGetTagValue(stored, field), openTab ? text : QString());
+    }
+
+    // A new employee added in the table editor holds no deposit fields when
+    // the operator entered no deposit, also once the materials tab was open:
+    // no 0.00 stands for an amount nobody gave.
+    void addStoresNoDepositNotEntered_data()
+    {
+        QTest::addColumn<bool>("openTab");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("pop-up never opened") << false << QString();
+        QTest::newRow("materials tab opened") << true << QString();
+        QTest::newRow("due typed, then taken back") << true << u"-"_qs;
+        QTest::newRow("due entered") << true << u"120"_qs;
+    }
+    void addStoresNoDepositNotEntered()
+    {
+        QFETCH(bool, openTab);
+        QFETCH(QString, due);
+        const QString stored = AddedInTheTable(u"022"_qs, u"郑十"_qs, [&](frmYgEdit &e) {
+            if (openTab) {
+                e.WzlyCmd_Click();
+                QTest::qWait(50);
+            }
+            if (due == u"-") {
+                e.edit(u"Ysbzj"_qs)->setText(u"80"_qs);
+                e.edit(u"Ysbzj"_qs)->clear();
+            } else if (!due.isEmpty()) {
+                e.edit(u"Ysbzj"_qs)->setText(due);
+            }
+        });
+        QCOMPARE(ClientGetTagValue(stored, u"姓名"_qs), u"郑十"_qs);
+        if (due.isEmpty() || due == u"-") {
+            for (const QString &f : {u"应收保证金"_qs, u"已收保证金"_qs, u"应收保证金余额"_qs})
+                QVERIFY2(!stored.contains(u'<' + f + u'>'), qPrintable(f + u" stored: "_qs + stored));
+        } else {
+            QCOMPARE(ClientGetTagValue(stored, u"应收保证金"_qs), u"120.00"_qs);
+            QCOMPARE(ClientGetTagValue(stored, u"应收保证金余额"_qs), u"120.00"_qs);
+            QVERIFY2(!stored.contains(u"<已收保证金>"_qs), qPrintable(stored));
+        }
     }
 
     // A record past the length of the server's own tag reader opens whole:
