@@ -1,6 +1,9 @@
 #pragma once
 
+#include "GbkCodec.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -69,4 +72,14 @@ inline QString benchRecords(qint64 targetBytes, int &count)
         ++count;
     }
     return body;
+}
+
+// A database of about `size` bytes: the header and one item of records.
+inline void writeBenchFile(const QString &folder, const QString &file, qint64 size, int &count)
+{
+    const QString text = QStringLiteral("<库说明>\r\n    <创建人>bench</创建人>\r\n</库说明>\r\n<人员>\r\n")
+        + benchRecords(size, count) + QStringLiteral("</人员>\r\n");
+    QFile f(folder + u'/' + file);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(GbkCodec::encode(text));
 }

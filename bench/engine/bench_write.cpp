@@ -35,16 +35,6 @@ void plainReplace(const QString &folder, const QByteArray &bytes)
     ::rename(tmp.constData(), target.constData());
 }
 
-// A database of about `size` bytes: the header and one item of records.
-void writeBenchFile(const QString &folder, const QString &file, qint64 size, int &count)
-{
-    const QString text = QStringLiteral("<库说明>\r\n    <创建人>bench</创建人>\r\n</库说明>\r\n<人员>\r\n")
-        + benchRecords(size, count) + QStringLiteral("</人员>\r\n");
-    QFile f(folder + u'/' + file);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(GbkCodec::encode(text));
-}
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -158,7 +158,7 @@ engine_detail::ElementSpan topLevel(const QString &file, const QString &text, co
                                     const QString &name)
 {
     if (const auto top = engine_detail::cachedChildren(file, text, QString()))
-        return top->first.value(name);
+        return top->first(name);
     return engine_detail::findChild(finder, name, 0, text.size());
 }
 
@@ -166,7 +166,7 @@ engine_detail::ElementSpan childOf(const QString &file, const QString &text, con
                                    const QString &item, const QString &record)
 {
     if (const auto children = engine_detail::cachedChildren(file, text, item))
-        return children->first.value(record);
+        return children->first(record);
     const engine_detail::ElementSpan a = topLevel(file, text, finder, item);
     return a.closed() ? engine_detail::findChild(finder, record, a.inner, a.close) : engine_detail::ElementSpan{};
 }
@@ -262,7 +262,7 @@ int DeleteItem(const QString &file, const QString &item)
         // whatever happens to the rewrite; without it the item is not removed.
         const QString bak = engine_detail::backupLocalFor(name);
         if (!bak.isEmpty()
-            && !engine_detail::replaceFileAtomically(bak, {entry.bytes, "\r\n"}, QString(),
+            && !engine_detail::replaceFileAtomically(bak, {entry.currentBytes(), "\r\n"}, QString(),
                                                      ServerPath::resolve(name).local))
             return 3;
         return engine_detail::writeEdits(name, entry, {{item.open, item.end - item.open, QString()}}, false) ? 0 : 3;

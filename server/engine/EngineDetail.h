@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <vector>
 
 class TagIndex;
 
@@ -33,8 +34,15 @@ bool gbkCarries(QStringView text, const QByteArray &encoded);
 struct CacheEntry
 {
     QString text;
+    // Read through currentBytes(): a write group changes only the text of a
+    // clean entry and leaves the bytes behind, encoded again once when its
+    // file is put on disk rather than spliced (and searched for the byte
+    // position) at every write.
     QByteArray bytes;
     bool clean = false;
+    bool bytesBehind = false;
+
+    const QByteArray &currentBytes();
 };
 
 // The file's cache entry, read or refreshed from disk first, without a yield;
@@ -138,9 +146,32 @@ ElementSpan findChild(const TagFinder &finder, QStringView name, qsizetype from,
 // The first element of each name directly inside one element (or the file),
 // as findChild finds them, taken in one walk: records read one after another
 // are each found without walking the item again.
+// The spans lie side by side in one block, so a write that moves every span
+// after it goes over that block alone, not over the table's nodes.
 struct ChildIndex
 {
-    QHash<QString, ElementSpan> first;
+    QHash<QString, qsizetype> place;
+    std::vector<QString> names;
+    std::vector<ElementSpan> spans;
+
+    // The span of the first element of that name, not found when none.
+    ElementSpan first(const QString &name) const
+    {
+        const auto at = place.constFind(name);
+        return at == place.cend() ? ElementSpan{} : spans[size_t(*at)];
+    }
+    // Sets the name's span, adding the name when it is new.
+    void put(const QString &name, const ElementSpan &span)
+    {
+        const auto at = place.constFind(name);
+        if (at != place.cend()) {
+            spans[size_t(*at)] = span;
+            return;
+        }
+        place.insert(name, qsizetype(spans.size()));
+        names.push_back(name);
+        spans.push_back(span);
+    }
 };
 ChildIndex indexChildren(const TagFinder &finder, qsizetype from, qsizetype end);
 // The index of the children of the top-level item `parent` ("" the file's
@@ -157,13 +188,26 @@ struct TextEdit
     QString insert;
 };
 
-// After a writer changed the path's cached text from `before` by one edit
-// among the direct children of the top-level item `item` (of the file's top
-// level when ""), the cache's child indexes of that text are carried over to
-// the new one instead of being built again by the next read: a record
-// written between every read costs that record, not a walk of the file.
-// An index the edit may have changed otherwise is dropped and built anew.
-void childrenFollowEdit(const QString &path, const QString &before, const QString &item, const TextEdit &edit);
+// After a writer changed the path's cached text by one edit among the direct
+// children of the top-level item `item` (of the file's top level when ""),
+// the cache's child indexes of that text are carried over to the new one
+// instead of being built again by the next read: a record written between
+// every read costs that record, not a walk of the file. An index the edit
+// may have changed otherwise is dropped and built anew.
+//
+// childrenBeforeEdit takes, before the edit, what the indexes need of the
+// text as it was, and lets go of every hold the cache slot has on that text
+// (its indexes' note of which text they are of, the tag index, the count of
+// reads), so the writer's edit changes the text in place instead of copying
+// the whole file. childrenFollowEdit, after a successful edit, carries them.
+struct ChildrenFollow
+{
+    bool indexed = false;
+    bool followable = false;
+    qsizetype size = -1;
+};
+ChildrenFollow childrenBeforeEdit(const QString &path, const QString &text, const TextEdit *edit);
+void childrenFollowEdit(const QString &path, const ChildrenFollow &before, const QString &item, const TextEdit &edit);
 
 // Writes the entry's file with the edits (in text order) applied, retrying a
 // failed write, and brings the entry in step. A clean entry has the change

@@ -44,8 +44,9 @@ struct FileCacheSlot
     std::shared_ptr<const TagIndex> tagIndex;
     int tagReads = 0;
     QString tagReadsOf;
-    // Child indexes of the text held here (a copy of it, so that a writer's
-    // change, which detaches the entry's text, is seen).
+    // Child indexes of the text held here (a copy of it, so that a change
+    // the writer makes in a copy is seen; a writer lets go of it first,
+    // through childrenBeforeEdit, to change the text in place).
     QHash<QString, std::shared_ptr<const engine_detail::ChildIndex>> children;
     QString childrenOf;
 
@@ -198,6 +199,7 @@ QString ReadDbFile(const QString &path, int mode, const QString &text)
         s.tagReads = 0;
         s.tagReadsOf.clear();
         s.entry.bytes = bytes;
+        s.entry.bytesBehind = false;
         s.entry.clean = engine_detail::gbkCarries(text, bytes);
         s.facts = facts;
         s.lastUse = secondsSinceMidnight();
@@ -292,6 +294,15 @@ void ResetFileCache()
 
 namespace engine_detail {
 
+const QByteArray &CacheEntry::currentBytes()
+{
+    if (bytesBehind) {
+        bytes = GbkCodec::encode(text);
+        bytesBehind = false;
+    }
+    return bytes;
+}
+
 CacheEntry *cacheEntryForWrite(const QString &path)
 {
     bool diskRead = false;
@@ -312,7 +323,7 @@ void cacheEntryWritten(const QString &path)
         return;
     FileCacheSlot &s = g_slots[slot];
     const DiskFacts facts = statFile(path);
-    if (!facts.exists || facts.length != s.entry.bytes.size()) {
+    if (!facts.exists || facts.length != s.entry.currentBytes().size()) {
         s.free();
         return;
     }
@@ -378,7 +389,7 @@ std::shared_ptr<const ChildIndex> cachedChildren(const QString &path, const QStr
     qsizetype end = text.size();
     if (!parent.isEmpty()) {
         const std::shared_ptr<const ChildIndex> top = cachedChildren(path, text, QString());
-        const ElementSpan item = top ? top->first.value(parent) : ElementSpan{};
+        const ElementSpan item = top ? top->first(parent) : ElementSpan{};
         if (!item.closed())
             return nullptr;
         from = item.inner;
@@ -433,21 +444,24 @@ std::shared_ptr<const ChildIndex> indexAfterEdit(const std::shared_ptr<const Chi
     std::shared_ptr<ChildIndex> index = old.use_count() == 1 ? std::const_pointer_cast<ChildIndex>(old)
                                                               : std::make_shared<ChildIndex>(*old);
     QList<QString> removed;
-    for (auto it = index->first.begin(); it != index->first.end(); ++it) {
-        if (spanAfterEdit(it.value(), edit, delta))
+    for (size_t i = 0; i < index->spans.size(); ++i) {
+        ElementSpan &span = index->spans[i];
+        if (spanAfterEdit(span, edit, delta))
             continue;
-        if (!level || it->open < edit.pos || it->end > edit.pos + edit.removed)
+        if (!level || span.open < edit.pos || span.end > edit.pos + edit.removed)
             return nullptr;
-        removed.append(it.key());
+        removed.append(index->names[i]);
     }
     if (level) {
         const TagFinder finder(text, nullptr);
         const ChildIndex inserted = indexChildren(finder, edit.pos, edit.pos + edit.insert.size());
-        for (auto it = inserted.first.cbegin(); it != inserted.first.cend(); ++it) {
-            const auto known = index->first.find(it.key());
-            if (known == index->first.end() || removed.contains(it.key()) || known->open > it->open)
-                index->first.insert(it.key(), it.value());
-            removed.removeAll(it.key());
+        for (size_t i = 0; i < inserted.spans.size(); ++i) {
+            const QString &name = inserted.names[i];
+            const ElementSpan &span = inserted.spans[i];
+            const auto known = index->place.constFind(name);
+            if (known == index->place.cend() || removed.contains(name) || index->spans[size_t(*known)].open > span.open)
+                index->put(name, span);
+            removed.removeAll(name);
         }
     }
     // A removed element that did not come back may have a namesake further
@@ -457,24 +471,40 @@ std::shared_ptr<const ChildIndex> indexAfterEdit(const std::shared_ptr<const Chi
 
 } // namespace
 
-void childrenFollowEdit(const QString &path, const QString &before, const QString &item, const TextEdit &edit)
+ChildrenFollow childrenBeforeEdit(const QString &path, const QString &text, const TextEdit *edit)
+{
+    ChildrenFollow f;
+    const int slot = findSlot(path);
+    if (slot < 0)
+        return f;
+    FileCacheSlot &s = g_slots[slot];
+    f.indexed = sameText(s.childrenOf, text) && !s.children.isEmpty();
+    // Only an edit of whole, well-formed elements leaves every walk of the
+    // text outside it as it was.
+    f.followable = f.indexed && edit && edit->pos + edit->removed <= text.size()
+        && TextWellFormed(QStringView(text).mid(edit->pos, edit->removed)) && TextWellFormed(edit->insert);
+    f.size = text.size();
+    s.childrenOf.clear();
+    s.tagReadsOf.clear();
+    s.tagReads = 0;
+    // Built for the text before the edit, which it would no longer match.
+    s.tagIndex.reset();
+    return f;
+}
+
+void childrenFollowEdit(const QString &path, const ChildrenFollow &before, const QString &item, const TextEdit &edit)
 {
     const int slot = findSlot(path);
     if (slot < 0)
         return;
     FileCacheSlot &s = g_slots[slot];
-    if (!sameText(s.childrenOf, before) || s.children.isEmpty()) {
+    if (!before.indexed || s.children.isEmpty()) {
         s.children.clear();
         s.childrenOf.clear();
         return;
     }
-    // Only an edit of whole, well-formed elements leaves every walk of the
-    // text outside it as it was.
-    const bool followable = edit.pos + edit.removed <= before.size()
-        && s.entry.text.size() == before.size() - edit.removed + edit.insert.size()
-        && TextWellFormed(QStringView(before).mid(edit.pos, edit.removed)) && TextWellFormed(edit.insert);
     QHash<QString, std::shared_ptr<const ChildIndex>> children;
-    if (followable) {
+    if (before.followable && s.entry.text.size() == before.size - edit.removed + edit.insert.size()) {
         const qsizetype delta = edit.insert.size() - edit.removed;
         for (auto it = s.children.cbegin(); it != s.children.cend(); ++it) {
             if (auto next = indexAfterEdit(*it, edit, delta, it.key() == item, s.entry.text))

@@ -59,7 +59,7 @@ Splice splice(const QString &file, const QString &text, const QString &item, con
     const auto top = engine_detail::cachedChildren(file, text, QString());
     if (!item.isEmpty()) {
         const engine_detail::ElementSpan a =
-            top ? top->first.value(item) : engine_detail::findChild(finder, item, 0, text.size());
+            top ? top->first(item) : engine_detail::findChild(finder, item, 0, text.size());
         if (a.found()) {
             searchStart = skipCrLf(text, a.inner);
             keepEnd = searchStart;
@@ -90,7 +90,7 @@ Splice splice(const QString &file, const QString &text, const QString &item, con
     } else {
         const auto children = itemFound && top ? engine_detail::cachedChildren(file, text, item) : nullptr;
         const engine_detail::ElementSpan r = !itemFound ? engine_detail::ElementSpan{}
-            : children                                  ? children->first.value(record)
+            : children                                  ? children->first(record)
                                                         : engine_detail::findChild(finder, record, searchStart, searchEnd);
         if (!r.found()) {
             if (!value.isEmpty()) {
@@ -177,6 +177,8 @@ bool writeEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
         return false;
     }
     const QString bak = backup ? backupLocalFor(file) : QString();
+    // The edits are spliced into the bytes: a group may have left them behind.
+    entry.currentBytes();
     const ProbeCarry probe = probeBeforeWrite(local, entry.text, edits);
 
     QList<QByteArray> encoded;
@@ -268,7 +270,9 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
         *old = s.old;
     if (unchanged(entry->text, s.edits))
         return s.result;
-    const QString before = entry->text;
+    // Let go of the cache's holds on the text, so the edit is made in place.
+    const engine_detail::ChildrenFollow follow = engine_detail::childrenBeforeEdit(
+        file, entry->text, s.edits.size() == 1 && s.result != kRecordItemCreated ? &s.edits.first() : nullptr);
     // A write inside an item that stands changes no top-level element, so
     // it may wait for the group's one write of the file: which items a file
     // holds decides who may read it.
@@ -280,7 +284,7 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
         return kRecordWriteFailed;
     }
     if (s.edits.size() == 1 && s.result != kRecordItemCreated)
-        engine_detail::childrenFollowEdit(file, before, item, s.edits.first());
+        engine_detail::childrenFollowEdit(file, follow, item, s.edits.first());
     return s.result;
 }
 

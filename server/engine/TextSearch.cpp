@@ -143,8 +143,8 @@ ChildIndex indexChildren(const TagFinder &finder, qsizetype from, qsizetype end)
     ChildIndex index;
     walkChildren(finder, from, end, [&](QStringView tag, const ElementSpan &span) {
         const QString name = tag.toString();
-        if (!index.first.contains(name))
-            index.first.insert(name, span);
+        if (!index.place.contains(name))
+            index.put(name, span);
         return false;
     });
     return index;

@@ -108,21 +108,16 @@ bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
     if (local.isEmpty() || g.failing.contains(local))
         return false;
     const bool probeKept = probeBeforeWrite(local, entry.text, edits).kept;
-    QList<QByteArray> encoded;
     for (const TextEdit &e : edits) {
-        encoded.append(GbkCodec::encode(e.insert));
-        if (!gbkCarries(e.insert, encoded.last()))
+        if (!gbkCarries(e.insert, GbkCodec::encode(e.insert)))
             return false;
     }
-    // From the end, so the positions before each edit still hold.
-    for (qsizetype i = edits.size() - 1; i >= 0; --i) {
-        const TextEdit &e = edits[i];
-        const qsizetype bytePos = e.pos == entry.text.size() ? entry.bytes.size()
-                                                              : gbkLength(QStringView(entry.text).first(e.pos));
-        const qsizetype byteRemoved = gbkLength(QStringView(entry.text).mid(e.pos, e.removed));
-        entry.bytes.replace(bytePos, byteRemoved, encoded[i]);
-        entry.text.replace(e.pos, e.removed, e.insert);
-    }
+    // From the end, so the positions before each edit still hold. The bytes
+    // follow at the commit: a clean text with only carried inserts encodes
+    // to exactly the bytes splicing each edit in would have made.
+    for (qsizetype i = edits.size() - 1; i >= 0; --i)
+        entry.text.replace(edits[i].pos, edits[i].removed, edits[i].insert);
+    entry.bytesBehind = true;
     auto pending = g.changed.find(file);
     if (pending == g.changed.end())
         pending = g.changed.insert(file, {local, backupLocalFor(file)});
@@ -172,7 +167,7 @@ void groupCommitFile(const QString &pathIn)
     g.changed.erase(it);
     CacheEntry *entry = cachedEntry(path);
     const ProbeCarry probe = entry && p.probeKept ? probeBeforeWrite(p.local, entry->text, {}) : ProbeCarry{};
-    if (entry && writeWithRetries(p.local, {entry->bytes}, p.backup)) {
+    if (entry && writeWithRetries(p.local, {entry->currentBytes()}, p.backup)) {
         probeAfterWrite(p.local, probe);
         cacheEntryWritten(path);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "RecordWriter.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 // One record write of a test's sequence.
 struct RecordStep
 {
-    char kind; // s: SetRecord, c: CreateRecord, d: DeleteRecord
+    char kind; // s: SetRecord, c: CreateRecord, d: DeleteRecord, i: DeleteItem
     QString item, record, value;
 };
 
@@ -18,6 +19,8 @@ inline int ApplyStep(const QString &file, const RecordStep &step)
         return CreateRecord(file, step.item, step.record, step.value);
     case 'd':
         return DeleteRecord(file, step.item, step.record);
+    case 'i':
+        return DeleteItem(file, step.item);
     default:
         return SetRecord(file, step.item, step.record, step.value);
     }

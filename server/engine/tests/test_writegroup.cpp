@@ -41,6 +41,7 @@ private slots:
     void groupMatchesOneByOne_data();
     void groupMatchesOneByOne();
     void failedWriteFailsItsFileOnly();
+    void heldTextStaysAsRead();
     void secondNameSeesTheChanges();
     void manyFilesOutgrowTheCache();
     void failingWritesAreRefused();
@@ -72,6 +73,14 @@ void TestWriteGroup::groupMatchesOneByOne_data()
         {'s', QStringLiteral("上班记录"), QStringLiteral("060301080001"), QString::fromUtf16(u"\U0001F600 no GBK")},
         {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("y")},
     } << QList<int>{1, 3, 5};
+    // The backup an item's removal makes first holds the group's changes
+    // before it, as the file one by one did.
+    QTest::newRow("an item removed after marks") << QList<RecordStep>{
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("<标记>删除</标记>")},
+        {'s', QStringLiteral("缺勤记录"), QStringLiteral("r1"), QStringLiteral("longer than it was")},
+        {'i', QStringLiteral("缺勤记录"), QString(), QString()},
+        {'s', QStringLiteral("上班记录"), QStringLiteral("060301080001"), QStringLiteral("<编号>二</编号>")},
+    } << QList<int>{2};
 }
 
 void TestWriteGroup::groupMatchesOneByOne()
@@ -88,9 +97,11 @@ void TestWriteGroup::groupMatchesOneByOne()
     QList<int> results;
     QList<QStringList> replies;
     QList<QByteArray> disk;
+    QList<QByteArray> backups;
     for (const RecordStep &step : steps) {
         results << ApplyStep(cold, step);
         disk << bytesOf(dir.path(cold));
+        backups << bytesOf(dir.path(QStringLiteral("cold.BAK")));
         ReadDbFile(cold, kReadDbForget);
         replies << readAll(cold);
     }
@@ -101,6 +112,8 @@ void TestWriteGroup::groupMatchesOneByOne()
             QCOMPARE(readAll(warm), replies[i]);
             if (atOnce.contains(int(i)))
                 QCOMPARE(bytesOf(dir.path(warm)), disk[i]);
+            if (steps[i].kind == 'i')
+                QCOMPARE(bytesOf(dir.path(QStringLiteral("kqxx/0603/060301.BAK"))), backups[i]);
             else if (atOnce.isEmpty())
                 QCOMPARE(bytesOf(dir.path(warm)), GbkCodec::encode(kDay));
         }
@@ -142,6 +155,25 @@ void TestWriteGroup::failedWriteFailsItsFileOnly()
     // The cache serves what the disk holds, not the lost change.
     QVERIFY(ReadRecord(bad, QStringLiteral("上班记录"), QStringLiteral("060301080000")).contains(QStringLiteral("<编号>1")));
     QCOMPARE(dir.read(good), dir.read(expected));
+}
+
+// A group's write changes the cached text in place when nothing else holds
+// it; a text a reader still holds is the file as that reader read it.
+void TestWriteGroup::heldTextStaysAsRead()
+{
+    EngineTestDir dir;
+    const QString file = QStringLiteral("held.qex");
+    QVERIFY(dir.write(file, kDay));
+    const QString held = ReadDbFile(file);
+    QCOMPARE(held, kDay);
+    WriteGroup group;
+    QCOMPARE(SetRecord(file, QStringLiteral("上班记录"), QStringLiteral("060301080000"), QStringLiteral("<标记>删除</标记>")),
+             kRecordReplaced);
+    QCOMPARE(held, kDay);
+    QVERIFY(ReadDbFile(file).contains(QStringLiteral("<标记>删除</标记>")));
+    QVERIFY(group.commit().isEmpty());
+    QCOMPARE(held, kDay);
+    QCOMPARE(bytesOf(dir.path(file)), GbkCodec::encode(ReadDbFile(file)));
 }
 
 void TestWriteGroup::secondNameSeesTheChanges()
