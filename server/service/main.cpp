@@ -10,8 +10,9 @@
 #include <malloc.h>
 
 namespace {
-// A record write gives its file's cached text (megabytes on a busy day) a new
-// copy and frees the old one. Blocks of that size come from the system's
+// A record write on its own gives its file's cached text and bytes (megabytes
+// on a busy day) new blocks and frees the old ones; only writes grouped
+// together edit the text in place. Blocks of that size come from the system's
 // fresh pages by default, a page fault for every 4 KB of every write; kept
 // in the heap instead, the next write takes the freed block again. Files up
 // to this size, and this much free memory kept at the heap's top.
