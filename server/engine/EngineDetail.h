@@ -48,7 +48,9 @@ struct CacheEntry
 // The file's cache entry, read or refreshed from disk first, without a yield;
 // nullptr when the file is missing, refused or unreadable. Valid until the
 // next call into the cache.
-CacheEntry *cacheEntryForWrite(const QString &path);
+// keepHeld: the edits a write group holds back stay out of the text (a
+// record writer adds its own to them); else they are put in first.
+CacheEntry *cacheEntryForWrite(const QString &path, bool keepHeld = false);
 // After the caller has written the file and brought the entry in step with
 // it: takes the file's new time and length.
 void cacheEntryWritten(const QString &path);
@@ -209,6 +211,20 @@ struct ChildrenFollow
 ChildrenFollow childrenBeforeEdit(const QString &path, const QString &text, const TextEdit *edit);
 void childrenFollowEdit(const QString &path, const ChildrenFollow &before, const QString &item, const TextEdit &edit);
 
+// A record write a write group holds back: its edit of the text as it stood
+// when the group's first held write of the file came, and the item it
+// writes in ("" the file's top level).
+struct HeldEdit
+{
+    TextEdit edit;
+    QString item;
+};
+
+// Puts the held edits (in text order, none overlapping) into the path's
+// cached text in one pass, and carries the cache's child indexes over to the
+// new text: the text is built once for all a group's writes to it.
+void applyHeldEdits(const QString &path, const std::vector<HeldEdit> &edits);
+
 // Writes the entry's file with the edits (in text order) applied, retrying a
 // failed write, and brings the entry in step. A clean entry has the change
 // spliced into its bytes, so a write costs the disk write and little more
@@ -250,10 +266,15 @@ CacheEntry *cachedEntry(const QString &path);
 
 // The write group (WriteGroup.h) as the writers and the cache see it.
 bool groupOpen();
-// The group's changes of the entry, applied to the cached entry only, when a
-// group stands and the change can be spliced into its bytes; false: the
-// caller writes at once.
-bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &edits);
+// Whether a group stands that can hold back the edits of the entry (of its
+// text with the held edits still out of it): the change can be spliced into
+// its bytes and touches none of the held edits.
+bool groupMayHold(const QString &file, const CacheEntry &entry, const QList<TextEdit> &edits);
+// The edits held back as groupMayHold allows, the text left as it is until
+// something needs it (groupSettle); false: the caller writes at once.
+bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &edits, const QString &item);
+// Puts the edits the group holds back for the path into its cached text.
+void groupSettle(const QString &path);
 // Whether the cached text of the path holds changes the disk lacks.
 bool groupHolds(const QString &path);
 // The path was written whole (ok), or its write failed and the cache forgot

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 
 #include <sys/stat.h>
@@ -130,7 +131,8 @@ void dropSlot(FileCacheSlot &s)
     s.free();
 }
 
-int loadSlot(const QString &path, bool &diskRead)
+// keepHeld: the edits the write group holds back stay out of the text.
+int loadSlot(const QString &path, bool &diskRead, bool keepHeld = false)
 {
     diskRead = false;
     engine_detail::groupBeforeRead(path);
@@ -142,6 +144,8 @@ int loadSlot(const QString &path, bool &diskRead)
         return -1;
     }
     if (slot >= 0 && g_slots[slot].facts.sameFile(facts)) {
+        if (!keepHeld)
+            engine_detail::groupSettle(path);
         g_slots[slot].lastUse = secondsSinceMidnight();
         engine_detail::countRead(true);
         return slot;
@@ -152,9 +156,9 @@ int loadSlot(const QString &path, bool &diskRead)
             dropSlot(g_slots[slot]);
         return -1;
     }
-    // Changed behind the cache's back: what the group changed in it is gone.
-    if (slot >= 0)
-        engine_detail::groupFileWritten(path, false);
+    // Changed behind the cache's back, or let go of by the cache: what the
+    // group changed in it is gone, and its held edits are of another text.
+    engine_detail::groupFileWritten(path, false);
     if (slot < 0) {
         slot = leastRecentlyUsed();
         engine_detail::groupCommitFile(g_slots[slot].filePath);
@@ -186,6 +190,7 @@ QString ReadDbFile(const QString &path, int mode, const QString &text)
         const int slot = findSlot(path);
         if (slot < 0)
             return {};
+        engine_detail::groupSettle(path);
         FileCacheSlot &s = g_slots[slot];
         const DiskFacts facts = statFile(path);
         const QByteArray bytes = GbkCodec::encode(text);
@@ -303,10 +308,10 @@ const QByteArray &CacheEntry::currentBytes()
     return bytes;
 }
 
-CacheEntry *cacheEntryForWrite(const QString &path)
+CacheEntry *cacheEntryForWrite(const QString &path, bool keepHeld)
 {
     bool diskRead = false;
-    const int slot = loadSlot(path, diskRead);
+    const int slot = loadSlot(path, diskRead, keepHeld);
     return slot < 0 ? nullptr : &g_slots[slot].entry;
 }
 
@@ -431,6 +436,22 @@ bool spanAfterEdit(ElementSpan &e, const TextEdit &edit, qsizetype delta)
     return false;
 }
 
+// The elements of an inserted text [from, end) put into the index of its
+// level: a name the text holds first, or one an edit removed, takes its span
+// from there, and is no longer missing.
+void putInserted(ChildIndex &index, const TagFinder &finder, qsizetype from, qsizetype end, QList<QString> &removed)
+{
+    const ChildIndex inserted = indexChildren(finder, from, end);
+    for (size_t i = 0; i < inserted.spans.size(); ++i) {
+        const QString &name = inserted.names[i];
+        const ElementSpan &span = inserted.spans[i];
+        const auto known = index.place.constFind(name);
+        if (known == index.place.cend() || removed.contains(name) || index.spans[size_t(*known)].open > span.open)
+            index.put(name, span);
+        removed.removeAll(name);
+    }
+}
+
 // The index of one level after an edit, or nullptr when it needs a walk.
 // level: the edit stands among these children (whole elements removed and
 // whole elements put in their place), so an element it removed may come
@@ -454,15 +475,7 @@ std::shared_ptr<const ChildIndex> indexAfterEdit(const std::shared_ptr<const Chi
     }
     if (level) {
         const TagFinder finder(text, nullptr);
-        const ChildIndex inserted = indexChildren(finder, edit.pos, edit.pos + edit.insert.size());
-        for (size_t i = 0; i < inserted.spans.size(); ++i) {
-            const QString &name = inserted.names[i];
-            const ElementSpan &span = inserted.spans[i];
-            const auto known = index->place.constFind(name);
-            if (known == index->place.cend() || removed.contains(name) || index->spans[size_t(*known)].open > span.open)
-                index->put(name, span);
-            removed.removeAll(name);
-        }
+        putInserted(*index, finder, edit.pos, edit.pos + edit.insert.size(), removed);
     }
     // A removed element that did not come back may have a namesake further
     // on, which only a walk finds.
@@ -509,6 +522,125 @@ void childrenFollowEdit(const QString &path, const ChildrenFollow &before, const
         for (auto it = s.children.cbegin(); it != s.children.cend(); ++it) {
             if (auto next = indexAfterEdit(*it, edit, delta, it.key() == item, s.entry.text))
                 children.insert(it.key(), std::move(next));
+        }
+    }
+    // An item's index stands on the file's: without that one it goes too.
+    if (!children.contains(QString()))
+        children.clear();
+    s.children = std::move(children);
+    s.childrenOf = s.entry.text;
+}
+
+namespace {
+
+// A held edit and where it lands in the new text.
+struct PlacedEdit
+{
+    const HeldEdit *held;
+    qsizetype newPos;
+    qsizetype delta;
+};
+
+// The index of one level after the held edits (as indexAfterEdit after each
+// of them in turn), or nullptr when it needs a walk. Each span is placed by
+// the edits before it and the edits inside it, found by position.
+std::shared_ptr<const ChildIndex> indexAfterEdits(const std::shared_ptr<const ChildIndex> &old,
+                                                  const std::vector<PlacedEdit> &edits, const QString &level,
+                                                  const QString &text)
+{
+    std::shared_ptr<ChildIndex> index = old.use_count() == 1 ? std::const_pointer_cast<ChildIndex>(old)
+                                                              : std::make_shared<ChildIndex>(*old);
+    const auto editEnd = [](const PlacedEdit &p) { return p.held->edit.pos + p.held->edit.removed; };
+    QList<QString> removed;
+    for (size_t i = 0; i < index->spans.size(); ++i) {
+        ElementSpan &span = index->spans[i];
+        if (!span.closed())
+            return nullptr;
+        // Edits ending at or before the element's start move it whole; their
+        // ends rise with their starts, as none overlaps another.
+        const auto first = std::partition_point(edits.begin(), edits.end(),
+                                                [&](const PlacedEdit &p) { return editEnd(p) <= span.open; });
+        const qsizetype before = first == edits.begin() ? 0 : std::prev(first)->newPos - std::prev(first)->held->edit.pos
+                + std::prev(first)->delta;
+        qsizetype inside = 0;
+        bool cut = false;
+        for (auto e = first; e != edits.end() && e->held->edit.pos < span.end; ++e) {
+            const TextEdit &edit = e->held->edit;
+            if (span.inner <= edit.pos && editEnd(*e) <= span.close) {
+                inside += e->delta;
+                continue;
+            }
+            if (e->held->item != level || span.open < edit.pos || span.end > editEnd(*e))
+                return nullptr;
+            cut = true;
+            break;
+        }
+        if (cut) {
+            removed.append(index->names[i]);
+            continue;
+        }
+        span.open += before;
+        span.inner += before;
+        span.close += before + inside;
+        span.end += before + inside;
+    }
+    // An element a removed one's name may come back with, from the inserted
+    // texts, which are walked alone.
+    const TagFinder finder(text, nullptr);
+    for (const PlacedEdit &e : edits) {
+        if (e.held->item != level)
+            continue;
+        putInserted(*index, finder, e.newPos, e.newPos + e.held->edit.insert.size(), removed);
+    }
+    return removed.isEmpty() ? std::move(index) : nullptr;
+}
+
+} // namespace
+
+void applyHeldEdits(const QString &path, const std::vector<HeldEdit> &edits)
+{
+    const int slot = findSlot(path);
+    if (slot < 0 || edits.empty())
+        return;
+    FileCacheSlot &s = g_slots[slot];
+    if (edits.size() == 1) {
+        // One edit is made in place, as a write outside a group would be.
+        const HeldEdit &only = edits.front();
+        const ChildrenFollow follow = childrenBeforeEdit(path, s.entry.text, &only.edit);
+        s.entry.text.replace(only.edit.pos, only.edit.removed, only.edit.insert);
+        childrenFollowEdit(path, follow, only.item, only.edit);
+        return;
+    }
+    const ChildrenFollow follow = childrenBeforeEdit(path, s.entry.text, nullptr);
+    bool followable = follow.indexed;
+    std::vector<PlacedEdit> placed;
+    placed.reserve(edits.size());
+    qsizetype size = s.entry.text.size();
+    qsizetype shift = 0;
+    for (const HeldEdit &h : edits) {
+        const qsizetype delta = h.edit.insert.size() - h.edit.removed;
+        placed.push_back({&h, h.edit.pos + shift, delta});
+        shift += delta;
+        size += delta;
+        followable = followable && h.edit.pos + h.edit.removed <= s.entry.text.size()
+            && TextWellFormed(QStringView(s.entry.text).mid(h.edit.pos, h.edit.removed))
+            && TextWellFormed(h.edit.insert);
+    }
+    QString next;
+    next.reserve(size);
+    qsizetype at = 0;
+    for (const HeldEdit &h : edits) {
+        next += QStringView(s.entry.text).mid(at, h.edit.pos - at);
+        next += h.edit.insert;
+        at = h.edit.pos + h.edit.removed;
+    }
+    next += QStringView(s.entry.text).mid(at);
+    s.entry.text = std::move(next);
+    QHash<QString, std::shared_ptr<const ChildIndex>> children;
+    if (followable) {
+        for (auto it = s.children.cbegin(); it != s.children.cend(); ++it) {
+            if (auto carried = indexAfterEdits(*it, placed, it.key(), s.entry.text))
+                children.insert(it.key(), std::move(carried));
         }
     }
     // An item's index stands on the file's: without that one it goes too.

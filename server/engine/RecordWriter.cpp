@@ -261,24 +261,35 @@ int writeRecord(const QString &fileIn, const QString &itemIn, const QString &rec
 
     // Read and write-back without a yield in between, so that no other
     // command can change the file meanwhile and have its change dropped.
-    CacheEntry *entry = ServerPath::fileExists(file) ? engine_detail::cacheEntryForWrite(file) : nullptr;
+    // The edits a write group holds back for the file stay out of the text:
+    // this write is worked out on the text as it stood, beside them, so it
+    // costs its own record and not a pass over the file.
+    CacheEntry *entry = ServerPath::fileExists(file) ? engine_detail::cacheEntryForWrite(file, true) : nullptr;
     if (!entry)
         return kRecordNoDatabase;
 
-    const Splice s = splice(file, entry->text, item, record, value, writer);
+    Splice s = splice(file, entry->text, item, record, value, writer);
+    // A write inside an item that stands changes no top-level element, so
+    // it may wait for the group's one write of the file: which items a file
+    // holds decides who may read it.
+    const auto mayWait = [&] { return !item.isEmpty() && s.result != kRecordItemCreated; };
+    // A record the group changed already, a write next to one whose order
+    // matters, or a write that cannot wait: the text as it stood no longer
+    // tells, so the held edits go in first.
+    if (engine_detail::groupHolds(file) && !(mayWait() && engine_detail::groupMayHold(file, *entry, s.edits))) {
+        engine_detail::groupSettle(file);
+        s = splice(file, entry->text, item, record, value, writer);
+    }
     if (old)
         *old = s.old;
     if (unchanged(entry->text, s.edits))
         return s.result;
+    if (mayWait() && engine_detail::deferEdits(file, *entry, s.edits, item))
+        return s.result;
     // Let go of the cache's holds on the text, so the edit is made in place.
     const engine_detail::ChildrenFollow follow = engine_detail::childrenBeforeEdit(
         file, entry->text, s.edits.size() == 1 && s.result != kRecordItemCreated ? &s.edits.first() : nullptr);
-    // A write inside an item that stands changes no top-level element, so
-    // it may wait for the group's one write of the file: which items a file
-    // holds decides who may read it.
-    const bool mayWait = !item.isEmpty() && s.result != kRecordItemCreated;
-    if (!(mayWait && engine_detail::deferEdits(file, *entry, s.edits))
-        && !engine_detail::writeEdits(file, *entry, s.edits, true)) {
+    if (!engine_detail::writeEdits(file, *entry, s.edits, true)) {
         // The cache may only hold what the disk holds.
         ReadDbFile(file, kReadDbForget);
         return kRecordWriteFailed;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 using engine_detail::CacheEntry;
 
 namespace {
@@ -19,6 +21,8 @@ struct Pending
     // What the item probe knew of the file held for every change: its answer
     // outlives the group's write without a scan of the new file.
     bool probeKept = true;
+    // Edits of the cached text not yet made in it, by position.
+    std::vector<engine_detail::HeldEdit> held;
 };
 
 struct GroupState
@@ -99,7 +103,24 @@ bool groupOpen()
     return group().open;
 }
 
-bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &edits)
+namespace {
+
+// Two edits of one text that can be made in either order: neither reaches
+// into the other, and an insertion stands at neither's ends (which of two
+// insertions at one place comes first, or whether one lands inside or beside
+// a replaced record, only the order of the writes tells).
+bool apart(const TextEdit &a, const TextEdit &b)
+{
+    const qsizetype aEnd = a.pos + a.removed;
+    const qsizetype bEnd = b.pos + b.removed;
+    if ((a.removed == 0 || b.removed == 0) && a.pos <= bEnd && b.pos <= aEnd)
+        return false;
+    return aEnd <= b.pos || bEnd <= a.pos;
+}
+
+} // namespace
+
+bool groupMayHold(const QString &file, const CacheEntry &entry, const QList<TextEdit> &edits)
 {
     GroupState &g = group();
     if (!g.open || !entry.clean)
@@ -107,22 +128,59 @@ bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &e
     const QString local = writeTargetLocal(file);
     if (local.isEmpty() || g.failing.contains(local))
         return false;
-    const bool probeKept = probeBeforeWrite(local, entry.text, edits).kept;
     for (const TextEdit &e : edits) {
         if (!gbkCarries(e.insert, GbkCodec::encode(e.insert)))
             return false;
     }
-    // From the end, so the positions before each edit still hold. The bytes
-    // follow at the commit: a clean text with only carried inserts encodes
-    // to exactly the bytes splicing each edit in would have made.
-    for (qsizetype i = edits.size() - 1; i >= 0; --i)
-        entry.text.replace(edits[i].pos, edits[i].removed, edits[i].insert);
+    const auto pending = g.changed.constFind(file);
+    if (pending == g.changed.cend())
+        return true;
+    const std::vector<HeldEdit> &held = pending->held;
+    for (const TextEdit &e : edits) {
+        // The held edit at or after e, and the one before it, are the only
+        // ones that can touch it.
+        const auto at = std::lower_bound(held.begin(), held.end(), e.pos,
+                                         [](const HeldEdit &h, qsizetype pos) { return h.edit.pos < pos; });
+        if (at != held.end() && !apart(at->edit, e))
+            return false;
+        if (at != held.begin() && !apart(std::prev(at)->edit, e))
+            return false;
+    }
+    return true;
+}
+
+bool deferEdits(const QString &file, CacheEntry &entry, const QList<TextEdit> &edits, const QString &item)
+{
+    if (!groupMayHold(file, entry, edits))
+        return false;
+    GroupState &g = group();
+    const QString local = writeTargetLocal(file);
+    // The held edits lie outside these, so the text they read is as it was.
+    const bool probeKept = probeBeforeWrite(local, entry.text, edits).kept;
+    // The bytes follow at the commit: a clean text with only carried inserts
+    // encodes to exactly the bytes splicing each edit in would have made.
     entry.bytesBehind = true;
     auto pending = g.changed.find(file);
     if (pending == g.changed.end())
         pending = g.changed.insert(file, {local, backupLocalFor(file)});
     pending->probeKept = pending->probeKept && probeKept;
+    std::vector<HeldEdit> &held = pending->held;
+    for (const TextEdit &e : edits) {
+        const auto at = std::lower_bound(held.begin(), held.end(), e.pos,
+                                         [](const HeldEdit &h, qsizetype pos) { return h.edit.pos < pos; });
+        held.insert(at, HeldEdit{e, item});
+    }
     return true;
+}
+
+void groupSettle(const QString &path)
+{
+    GroupState &g = group();
+    const auto pending = g.changed.find(path);
+    if (pending == g.changed.end() || pending->held.empty())
+        return;
+    const std::vector<HeldEdit> held = std::exchange(pending->held, {});
+    applyHeldEdits(path, held);
 }
 
 bool groupHolds(const QString &path)
@@ -160,6 +218,7 @@ void groupCommitFile(const QString &pathIn)
     // The name may be a key of the table this erases from.
     const QString path = pathIn;
     GroupState &g = group();
+    groupSettle(path);
     const auto it = g.changed.constFind(path);
     if (it == g.changed.cend())
         return;

@@ -40,6 +40,8 @@ class TestWriteGroup : public QObject
 private slots:
     void groupMatchesOneByOne_data();
     void groupMatchesOneByOne();
+    void writesWithoutReadsMatchOneByOne_data();
+    void writesWithoutReadsMatchOneByOne();
     void failedWriteFailsItsFileOnly();
     void heldTextStaysAsRead();
     void secondNameSeesTheChanges();
@@ -123,6 +125,124 @@ void TestWriteGroup::groupMatchesOneByOne()
     // The backup holds the file as the group found it or as a write that
     // could not wait left it, never a half.
     QVERIFY(QFile::exists(dir.path(QStringLiteral("kqxx/0603/060301.BAK"))));
+    ResetFileCache();
+    QCOMPARE(readAll(warm), replies.last());
+}
+
+void TestWriteGroup::writesWithoutReadsMatchOneByOne_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<RecordStep>>("steps");
+    // The steps after which every record is read; the others follow one
+    // another with no read between, as the day check sends its marks.
+    QTest::addColumn<QList<int>>("readAfter");
+    const QString work = QStringLiteral("上班记录");
+    const QString absent = QStringLiteral("缺勤记录");
+    const QString first = QStringLiteral("060301080000");
+    const QString second = QStringLiteral("060301080001");
+    QTest::newRow("several writes, then a read of one of them")
+        << kDay
+        << QList<RecordStep>{{'s', work, first, TextLines("<标记>删除</标记>|<编号>1</编号>")},
+                             {'s', work, second, QStringLiteral("<编号>二</编号>")},
+                             {'s', absent, QStringLiteral("r1"), QStringLiteral("w")},
+                             {'s', work, second, QStringLiteral("<编号>3</编号>")}}
+        << QList<int>{2, 3};
+    QTest::newRow("two writes to one record") << kDay
+                                              << QList<RecordStep>{{'s', work, first, QStringLiteral("one")},
+                                                                   {'s', work, first, QStringLiteral("two")},
+                                                                   {'s', work, second, QStringLiteral("x")},
+                                                                   {'s', work, first, QString()},
+                                                                   {'s', work, first, QStringLiteral("back")}}
+                                              << QList<int>{};
+    QTest::newRow("writes in two items, side by side")
+        << kDay
+        << QList<RecordStep>{{'s', absent, QStringLiteral("r1"), QStringLiteral("a")},
+                             {'s', work, second, QStringLiteral("b")},
+                             {'s', work, first, QStringLiteral("c")},
+                             {'c', absent, QStringLiteral("r2"), QStringLiteral("d")},
+                             {'s', absent, QStringLiteral("r1"), QStringLiteral("e")}}
+        << QList<int>{};
+    QTest::newRow("a record grows, one shrinks")
+        << kDay
+        << QList<RecordStep>{{'s', work, first, TextLines("<标记>删除</标记>|<编号>1</编号>|<备注>a longer mark</备注>")},
+                             {'s', work, second, QStringLiteral("2")},
+                             {'s', absent, QStringLiteral("r1"), QString(200, u'长')}}
+        << QList<int>{1};
+    // A write refused for its value, one the encoding does not carry (made
+    // at once, with what the group held before it) and one to a record not
+    // there: the writes around them are kept.
+    QTest::newRow("failing writes in the middle")
+        << kDay
+        << QList<RecordStep>{{'s', work, first, QStringLiteral("kept")},
+                             {'s', work, second, QStringLiteral("<a>unclosed")},
+                             {'s', absent, QStringLiteral("r1"), QString::fromUtf16(u"\U0001F600 no GBK")},
+                             {'d', work, QStringLiteral("none"), QString()},
+                             {'s', work, second, QStringLiteral("after")}}
+        << QList<int>{};
+    QTest::newRow("new records, one after another")
+        << kDay
+        << QList<RecordStep>{{'c', work, QStringLiteral("new"), QStringLiteral("1")},
+                             {'c', work, QStringLiteral("new2"), QStringLiteral("2")},
+                             {'s', work, QStringLiteral("new"), QStringLiteral("3")},
+                             {'c', absent, QString(), QStringLiteral("<a>plain line</a>")},
+                             {'s', work, first, QStringLiteral("4")}}
+        << QList<int>{};
+    // A record whose namesake stands further on: once it is removed, reads
+    // find the namesake.
+    QTest::newRow("a record with a namesake removed")
+        << TextLines("<库说明>|</库说明>|<上班记录>|  <060301080000>|<编号>1</编号>|  </060301080000>|"
+                     "  <060301080001>|<编号>2</编号>|  </060301080001>|  <060301080000>|<编号>again</编号>|"
+                     "  </060301080000>|</上班记录>|<缺勤记录>|  <r1>v</r1>|</缺勤记录>|")
+        << QList<RecordStep>{{'s', work, second, TextLines("<编号>2</编号>|<备注>%1</备注>").arg(QString(80, u'长'))},
+                             {'d', work, first, QString()},
+                             {'s', absent, QStringLiteral("r1"), QStringLiteral("y")}}
+        << QList<int>{};
+    QTest::newRow("an item removed and a top-level write after held writes")
+        << kDay
+        << QList<RecordStep>{{'s', work, first, QStringLiteral("a")},
+                             {'s', absent, QStringLiteral("r1"), QStringLiteral("b")},
+                             {'i', absent, QString(), QString()},
+                             {'s', work, second, QStringLiteral("c")},
+                             {'s', QString(), QStringLiteral("a"), QStringLiteral("top")},
+                             {'s', work, first, QStringLiteral("d")}}
+        << QList<int>{};
+}
+
+// The writes of a group held back without a read between them: the same
+// replies, the same bytes once committed and the same reads (the first read
+// after them through what the cache carried over) as one by one.
+void TestWriteGroup::writesWithoutReadsMatchOneByOne()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<RecordStep>, steps);
+    QFETCH(QList<int>, readAfter);
+    EngineTestDir dir;
+    const QString warm = QStringLiteral("warm.qex");
+    const QString cold = QStringLiteral("cold.qex");
+    QVERIFY(dir.write(warm, text));
+    QVERIFY(dir.write(cold, text));
+    QList<int> results;
+    QList<QStringList> replies;
+    for (const RecordStep &step : steps) {
+        results << ApplyStep(cold, step);
+        ReadDbFile(cold, kReadDbForget);
+        replies << readAll(cold);
+    }
+    // Read once first, so the writes find the records through the cache's
+    // index of the file, as a day check's do.
+    readAll(warm);
+    {
+        WriteGroup group;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            QCOMPARE(ApplyStep(warm, steps[i]), results[i]);
+            if (readAfter.contains(int(i)))
+                QCOMPARE(readAll(warm), replies[i]);
+        }
+        QCOMPARE(readAll(warm), replies.last());
+        QVERIFY(group.commit().isEmpty());
+    }
+    QCOMPARE(bytesOf(dir.path(warm)), bytesOf(dir.path(cold)));
+    QCOMPARE(readAll(warm), replies.last());
     ResetFileCache();
     QCOMPARE(readAll(warm), replies.last());
 }
