@@ -33,26 +33,26 @@ struct PanelLayout
 constexpr PanelLayout kPersonalLayout{140, 70, 130, 12, 600};
 constexpr PanelLayout kEntryLayout{6, 64, 120, 8, 560};
 
-struct ButtonSpec
+struct ButtonDesc
 {
     const char *name;
     const char16_t *caption;
     const char16_t *toolTip = nullptr;
 };
 
-struct TabSpec
+struct TabDesc
 {
     PanelLayout layout;
-    QList<ControlSpec> fields;
+    QList<ControlDesc> fields;
     bool weekRow;             // the attendance method and weekdays follow the fields
-    QList<ButtonSpec> buttons;
+    QList<ButtonDesc> buttons;
     const char *grid;         // below the panel; none on tab 0
 };
 
 // The seven tabs, by index.
-const QList<TabSpec> &Tabs()
+const QList<TabDesc> &Tabs()
 {
-    static const QList<TabSpec> tabs = {
+    static const QList<TabDesc> tabs = {
         {kPersonalLayout,
          {{u"兼职部门1", K::Choice, "JzBm1"}, {u"兼职职务1", K::Choice, "JzZw1", Posts()},
           {u"职称", K::ListChoice, "Ygzc", Degrees()}, {u"兼职部门2", K::Choice, "JzBm2"},
@@ -176,10 +176,10 @@ void frmYgEdit::buildPopup()
     // Each tab: label and control pairs in rows of the page's upper part,
     // the buttons after them, the grid below.
     for (int tab = 0; tab < Tabs().size(); ++tab) {
-        const TabSpec &spec = Tabs().at(tab);
-        const PanelLayout &at = spec.layout;
+        const TabDesc &desc = Tabs().at(tab);
+        const PanelLayout &at = desc.layout;
         Cursor c{makePage(tab), at.left, 6};
-        for (const ControlSpec &f : spec.fields) {
+        for (const ControlDesc &f : desc.fields) {
             QWidget *w = addControl(f);
             auto *l = new QLabel(QString::fromUtf16(f.caption), c.page);
             l->setGeometry(c.x, c.y, at.captionWidth, 22);
@@ -190,7 +190,7 @@ void frmYgEdit::buildPopup()
                 c.y += 28;
             }
         }
-        if (spec.weekRow) {
+        if (desc.weekRow) {
             c.x = at.left;
             c.y += 28;
             for (const char16_t *m : {u"常规", u"时间", u"倒班", u"登记"}) {
@@ -209,16 +209,16 @@ void frmYgEdit::buildPopup()
             c.x = at.left;
             c.y += 28;
         }
-        for (const ButtonSpec &b : spec.buttons) {
+        for (const ButtonDesc &b : desc.buttons) {
             QPushButton *button =
                 Place(addButton(QString::fromLatin1(b.name), QString::fromUtf16(b.caption)), c.page, {c.x, c.y, 76, 24});
             if (b.toolTip)
                 button->setToolTip(QString::fromUtf16(b.toolTip));
             c.x += 82;
         }
-        if (spec.grid) {
+        if (desc.grid) {
             const int top = c.y + 34;
-            Place(addGrid(QString::fromLatin1(spec.grid)), c.page, {4, top, 770, 452 - top});
+            Place(addGrid(QString::fromLatin1(desc.grid)), c.page, {4, top, 770, 452 - top});
         }
     }
     m_qtxxFrm->hide();

@@ -72,24 +72,24 @@ QPushButton *frmYgEdit::addButton(const QString &name, const QString &caption)
     return b;
 }
 
-QWidget *frmYgEdit::addControl(const ControlSpec &spec)
+QWidget *frmYgEdit::addControl(const ControlDesc &desc)
 {
-    const QString name = QString::fromLatin1(spec.name);
-    switch (spec.kind) {
+    const QString name = QString::fromLatin1(desc.name);
+    switch (desc.kind) {
     case ControlKind::Edit:
     case ControlKind::Locked: {
         QLineEdit *e = addEdit(name);
-        e->setEnabled(spec.kind == ControlKind::Edit);
-        if (spec.maxLength > 0)
-            e->setMaxLength(spec.maxLength);
+        e->setEnabled(desc.kind == ControlKind::Edit);
+        if (desc.maxLength > 0)
+            e->setMaxLength(desc.maxLength);
         return e;
     }
     case ControlKind::Choice:
     case ControlKind::ListChoice:
-        return addCombo(name, spec.items, spec.kind == ControlKind::ListChoice);
+        return addCombo(name, desc.items, desc.kind == ControlKind::ListChoice);
     case ControlKind::Date: {
         QDateEdit *d = addDate(name);
-        GuardTypedDates(d, QString::fromUtf16(spec.caption));
+        GuardTypedDates(d, QString::fromUtf16(desc.caption));
         return d;
     }
     case ControlKind::Time: {
@@ -170,9 +170,9 @@ constexpr int kSheetCaption = 66;
 constexpr int kSheetField = 130;
 
 // The personal fields above the resume grid, line by line.
-const QList<QList<ControlSpec>> &SheetFieldsAbove()
+const QList<QList<ControlDesc>> &SheetFieldsAbove()
 {
-    static const QList<QList<ControlSpec>> rows = {
+    static const QList<QList<ControlDesc>> rows = {
         {{u"姓名", K::Edit, "YgXm"}, {u"工号", K::Edit, "YgGh"}, {u"性别", K::ListChoice, "YgXb", L({u"男", u"女"})},
          {u"生日", K::Date, "Sr", {}, kToLineEnd}},
         {{u"民族", K::Choice, "Mz",
@@ -202,9 +202,9 @@ const QList<QList<ControlSpec>> &SheetFieldsAbove()
 }
 
 // The lines below the insurance block.
-const QList<QList<ControlSpec>> &SheetFieldsBelow()
+const QList<QList<ControlDesc>> &SheetFieldsBelow()
 {
-    static const QList<QList<ControlSpec>> rows = {
+    static const QList<QList<ControlDesc>> rows = {
         {{u"其它保险", K::Edit, "Qtbx", {}, kToLineEnd}},
         {{u"其他情况", K::Edit, "Qtqk", {}, kToLineEnd}},
     };
@@ -261,9 +261,9 @@ void frmYgEdit::buildSheet()
         x = left;
         y += kRowPx;
     };
-    const auto fieldRows = [&](const QList<QList<ControlSpec>> &rows) {
-        for (const QList<ControlSpec> &row : rows) {
-            for (const ControlSpec &f : row) {
+    const auto fieldRows = [&](const QList<QList<ControlDesc>> &rows) {
+        for (const QList<ControlDesc> &row : rows) {
+            for (const ControlDesc &f : row) {
                 QWidget *w = addControl(f);
                 pair(QString::fromUtf16(f.caption), kSheetCaption, w, f.fieldWidth ? f.fieldWidth : kSheetField);
             }

@@ -140,10 +140,10 @@ const QList<SaveField> &SaveFields()
     return fields;
 }
 
-const QList<ListSpec> &Lists()
+const QList<ListDesc> &Lists()
 {
     using M = MissingEntry;
-    static const QList<ListSpec> lists = {
+    static const QList<ListDesc> lists = {
         {QStringLiteral("考勤时段"), QStringLiteral("Kqsd"),
          headers({u"序号", u"班次名称", u"缺勤折算", u"开始时间", u"可提前", u"结束时间", u"可延迟", u"考勤方式",
                   u"星期设定"}),
@@ -177,11 +177,11 @@ const QList<ListSpec> &Lists()
     return lists;
 }
 
-const ListSpec *FindList(const QString &tag)
+const ListDesc *FindList(const QString &tag)
 {
-    for (const ListSpec &spec : Lists())
-        if (spec.tag == tag)
-            return &spec;
+    for (const ListDesc &desc : Lists())
+        if (desc.tag == tag)
+            return &desc;
     return nullptr;
 }
 
@@ -200,28 +200,28 @@ QString TopLevelValue(const QString &record, const QString &tag)
     return ClientGetTagValue(TopLevelText(record), tag);
 }
 
-GridRows LoadRows(const QString &record, const ListSpec &spec)
+GridRows LoadRows(const QString &record, const ListDesc &desc)
 {
     GridRows rows;
-    const QString list = ClientGetTagValue(record, spec.tag);
+    const QString list = ClientGetTagValue(record, desc.tag);
     const auto emptyRow = [&](int n) {
         QStringList row;
         row << EntryName(n);
-        for (int c = 1; c < spec.headers.size(); ++c)
+        for (int c = 1; c < desc.headers.size(); ++c)
             row << QString();
         return row;
     };
     int n = 1;
-    for (; n <= spec.loadLimit; ++n) {
+    for (; n <= desc.loadLimit; ++n) {
         const QString entry = ClientGetTagValue(list, EntryName(n));
         if (entry.isEmpty()) {
-            if (spec.missing == MissingEntry::FirstEmpty && n == 1) {
+            if (desc.missing == MissingEntry::FirstEmpty && n == 1) {
                 rows << emptyRow(n);
                 continue;
             }
-            if (spec.missing == MissingEntry::Seeded && n <= spec.seeds.size()) {
+            if (desc.missing == MissingEntry::Seeded && n <= desc.seeds.size()) {
                 QStringList row = emptyRow(n);
-                row[1] = spec.seeds.at(n - 1);
+                row[1] = desc.seeds.at(n - 1);
                 rows << row;
                 continue;
             }
@@ -229,23 +229,23 @@ GridRows LoadRows(const QString &record, const ListSpec &spec)
         }
         QStringList row;
         row << EntryName(n);
-        for (int c = 1; c < spec.headers.size(); ++c)
-            row << EntryField(entry, spec.tag, spec.headers.at(c));
+        for (int c = 1; c < desc.headers.size(); ++c)
+            row << EntryField(entry, desc.tag, desc.headers.at(c));
         rows << row;
     }
-    if (spec.typingRow)
+    if (desc.typingRow)
         rows << emptyRow(n);
     return rows;
 }
 
-bool ListCut(const QString &record, const ListSpec &spec)
+bool ListCut(const QString &record, const ListDesc &desc)
 {
-    return !ClientGetTagValue(ClientGetTagValue(record, spec.tag), EntryName(spec.loadLimit + 1)).isEmpty();
+    return !ClientGetTagValue(ClientGetTagValue(record, desc.tag), EntryName(desc.loadLimit + 1)).isEmpty();
 }
 
-QString ListCutNotice(const ListSpec &spec)
+QString ListCutNotice(const ListDesc &desc)
 {
-    return spec.tag + QStringLiteral("超过%1条，只列出前%1条！").arg(spec.loadLimit);
+    return desc.tag + QStringLiteral("超过%1条，只列出前%1条！").arg(desc.loadLimit);
 }
 
 QString SafeValue(const QString &value)
@@ -253,7 +253,7 @@ QString SafeValue(const QString &value)
     return EmployeeRecord::SafeValue(value);
 }
 
-QString BuildList(const ListSpec &spec, const GridRows &rows)
+QString BuildList(const ListDesc &desc, const GridRows &rows)
 {
     // Every row the operator filled is kept, also one whose first cell is
     // empty; entries are numbered without gaps, since the card editor's
@@ -261,12 +261,12 @@ QString BuildList(const ListSpec &spec, const GridRows &rows)
     // A material row that holds nothing but the kind the sheet seeds it with
     // ("手机领用", "小灵通领用") records no issue: stored, the materials window
     // would list it as an item handed out.
-    const bool materials = spec.tag == u"物资领用";
+    const bool materials = desc.tag == u"物资领用";
     const auto kindAlone = [&](const QStringList &row) {
-        if (!materials || row.value(1).isEmpty() || !spec.seeds.contains(row.value(1)))
+        if (!materials || row.value(1).isEmpty() || !desc.seeds.contains(row.value(1)))
             return false;
-        for (int c = 2; c < spec.headers.size(); ++c)
-            if (!row.value(c).isEmpty() && spec.headers.at(c) != u"录入员")
+        for (int c = 2; c < desc.headers.size(); ++c)
+            if (!row.value(c).isEmpty() && desc.headers.at(c) != u"录入员")
                 return false;
         return true;
     };
@@ -276,10 +276,10 @@ QString BuildList(const ListSpec &spec, const GridRows &rows)
         if (kindAlone(row))
             continue;
         QString entry;
-        for (int c = 1; c < spec.headers.size(); ++c) {
+        for (int c = 1; c < desc.headers.size(); ++c) {
             const QString cell = row.value(c);
             if (!cell.isEmpty())
-                entry = ClientSetTagValue(entry, StoredField(spec.tag, spec.headers.at(c)), SafeValue(cell));
+                entry = ClientSetTagValue(entry, StoredField(desc.tag, desc.headers.at(c)), SafeValue(cell));
         }
         if (!entry.isEmpty())
             list = ClientSetTagValue(list, EntryName(++n), entry);
@@ -320,10 +320,10 @@ QString Build(const QHash<QString, QString> &shown, const QHash<QString, GridRow
         if (!value.isEmpty())
             text = ClientSetTagValue(text, f.tag, SafeValue(value));
     }
-    for (const ListSpec &spec : Lists()) {
-        const QString list = BuildList(spec, rows.value(spec.grid));
+    for (const ListDesc &desc : Lists()) {
+        const QString list = BuildList(desc, rows.value(desc.grid));
         if (!list.isEmpty())
-            text = ClientSetTagValue(text, spec.tag, list);
+            text = ClientSetTagValue(text, desc.tag, list);
     }
     return text;
 }

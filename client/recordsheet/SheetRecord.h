@@ -53,7 +53,7 @@ enum class MissingEntry {
     Seeded,      // entries 1 to 3 become seeded rows, later gaps end the list
 };
 
-struct ListSpec
+struct ListDesc
 {
     QString tag;
     QString grid;
@@ -65,8 +65,8 @@ struct ListSpec
 };
 
 // The eight lists in the order they are loaded and written.
-const QList<ListSpec> &Lists();
-const ListSpec *FindList(const QString &tag);
+const QList<ListDesc> &Lists();
+const ListDesc *FindList(const QString &tag);
 
 // The birthday a picker shows when no birthday is known.
 inline const QString kUnknownBirthday = QStringLiteral("1900-01-01");
@@ -85,12 +85,12 @@ QString TopLevelValue(const QString &record, const QString &tag);
 // The rows a list's grid shows after loading: the stored entries up to the
 // list's limit and first gap, with the empty and seeded rows its rule adds
 // and the blank typing row.
-GridRows LoadRows(const QString &record, const ListSpec &spec);
+GridRows LoadRows(const QString &record, const ListDesc &desc);
 // True when the record holds an entry past the list's load limit: the grid
 // shows fewer entries than the record keeps.
-bool ListCut(const QString &record, const ListSpec &spec);
+bool ListCut(const QString &record, const ListDesc &desc);
 // What the sheet tells when a list shows only its first entries.
-QString ListCutNotice(const ListSpec &spec);
+QString ListCutNotice(const ListDesc &desc);
 
 // Builds the record text. `shown` holds the text each control shows, by
 // control name (date pickers as "yyyy-MM-dd", the two Tags under "CmdKaH" and
@@ -98,7 +98,7 @@ QString ListCutNotice(const ListSpec &spec);
 QString Build(const QHash<QString, QString> &shown, const QHash<QString, GridRows> &rows);
 
 // One list element's value from its rows; "" when no row holds anything.
-QString BuildList(const ListSpec &spec, const GridRows &rows);
+QString BuildList(const ListDesc &desc, const GridRows &rows);
 
 // Operator-typed text made safe to stand as a value: "<" and ">" become their
 // full-width forms, so no value can pose as structure of the record.

@@ -359,17 +359,17 @@ void frmYgEdit::setUpGrids()
 {
     for (const char *name : {"Gzjl", "Grjl", "Pxjl", "Kqsd", "Jcjl", "Jtqk", "Flqd", "WzQd"}) {
         FlexGrid *g = grid(QString::fromLatin1(name));
-        const ListSpec *spec = nullptr;
-        for (const ListSpec &s : Lists())
+        const ListDesc *desc = nullptr;
+        for (const ListDesc &s : Lists())
             if (s.grid == g->objectName())
-                spec = &s;
-        g->setCols(int(spec->headers.size()));
+                desc = &s;
+        g->setCols(int(desc->headers.size()));
         g->setRows(1);
         g->setFixedRows(1);
         g->setFixedCols(0);
         g->setColAlignment(0, Qt::AlignCenter);
-        for (int c = 0; c < spec->headers.size(); ++c)
-            g->setTextMatrix(0, c, spec->headers.at(c));
+        for (int c = 0; c < desc->headers.size(); ++c)
+            g->setTextMatrix(0, c, desc->headers.at(c));
         AutoFitColumns(*g, this);
     }
 }
@@ -483,22 +483,22 @@ void frmYgEdit::SetYgxx(const QString &Rec)
     }
 
     QString cutNotice;
-    for (const ListSpec &spec : Lists()) {
-        FlexGrid *g = grid(spec.grid);
-        const GridRows rows = LoadRows(Rec, spec);
+    for (const ListDesc &desc : Lists()) {
+        FlexGrid *g = grid(desc.grid);
+        const GridRows rows = LoadRows(Rec, desc);
         g->setRows(1 + int(rows.size()));
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
                 g->setTextMatrix(r + 1, c, rows[r][c]);
-        if (spec.grid == u"Gzjl")
+        if (desc.grid == u"Gzjl")
             LoadGzddCells();
-        else if (spec.grid == u"Flqd")
+        else if (desc.grid == u"Flqd")
             LoadFldyCells();
-        else if (spec.grid == u"WzQd")
+        else if (desc.grid == u"WzQd")
             LoadWzpbCells();
         // An employee may hold more material entries than the list takes.
-        if (spec.grid == u"WzQd" && ListCut(Rec, spec))
-            cutNotice = ListCutNotice(spec);
+        if (desc.grid == u"WzQd" && ListCut(Rec, desc))
+            cutNotice = ListCutNotice(desc);
     }
     for (const char *name : {"Gzjl", "Grjl", "Pxjl", "Kqsd", "Jcjl", "Jtqk", "Flqd", "WzQd"})
         AutoFitColumns(*grid(QString::fromLatin1(name)), this);
@@ -516,8 +516,8 @@ void frmYgEdit::GetYgxx(QString &Rec)
     for (auto it = shown.begin(); it != shown.end();)
         it = m_unseenStarts->holdsUnseenStart(it.key(), it.value()) ? shown.erase(it) : std::next(it);
     QHash<QString, GridRows> rows;
-    for (const ListSpec &spec : Lists()) {
-        const FlexGrid *g = grid(spec.grid);
+    for (const ListDesc &desc : Lists()) {
+        const FlexGrid *g = grid(desc.grid);
         GridRows list;
         for (int r = 1; r < g->Rows(); ++r) {
             QStringList row;
@@ -525,7 +525,7 @@ void frmYgEdit::GetYgxx(QString &Rec)
                 row << g->TextMatrix(r, c);
             list << row;
         }
-        rows.insert(spec.grid, list);
+        rows.insert(desc.grid, list);
     }
     Rec = Build(shown, rows);
 }

@@ -28,7 +28,7 @@ class QTimer;
 class BarCodeMaker;
 class SheetPicture;
 namespace YgEditParts {
-struct ControlSpec;
+struct ControlDesc;
 }
 
 // The table-mode editor "员工信息" of one employee's record: the personal
@@ -188,7 +188,7 @@ private:
     QDateEdit *addDate(const QString &name);
     FlexGrid *addGrid(const QString &name);
     QPushButton *addButton(const QString &name, const QString &caption);
-    QWidget *addControl(const YgEditParts::ControlSpec &spec);
+    QWidget *addControl(const YgEditParts::ControlDesc &desc);
     void setUpGrids();
     void loadDepartments();
     void loadPosts();

@@ -85,7 +85,7 @@ enum class ControlKind {
 };
 // A field width that runs to the end of the sheet's line.
 inline constexpr int kToLineEnd = -1;
-struct ControlSpec
+struct ControlDesc
 {
     const char16_t *caption;
     ControlKind kind;

@@ -68,21 +68,21 @@ private slots:
         QFETCH(int, entries);
         QFETCH(int, shown);
         QFETCH(bool, told);
-        const ListSpec &spec = *FindList(u"物资领用"_qs);
+        const ListDesc &desc = *FindList(u"物资领用"_qs);
         const QString record = WithMaterials(entries);
-        QCOMPARE(ListCut(record, spec), told);
+        QCOMPARE(ListCut(record, desc), told);
         Prompt::clearHistory();
         frmYgEdit w;
         w.edit("Luru")->setText(u"管理员"_qs);
         w.SetYgxx(record);
-        QCOMPARE(w.grid(spec.grid)->Rows() - 1, shown);
+        QCOMPARE(w.grid(desc.grid)->Rows() - 1, shown);
         if (!told) {
             QVERIFY(Prompt::history().isEmpty());
             return;
         }
         QCOMPARE(Prompt::history().size(), 1);
         QCOMPARE(Prompt::last().text,
-                 QStringLiteral("物资领用超过%1条，只列出前%1条！").arg(spec.loadLimit));
+                 QStringLiteral("物资领用超过%1条，只列出前%1条！").arg(desc.loadLimit));
     }
 };
 

@@ -178,18 +178,18 @@ void SheetRecordTest::buildListsByPosition()
     QFETCH(QString, grid);
     QFETCH(QList<QStringList>, rows);
     QFETCH(QStringList, entries);
-    const ListSpec *spec = nullptr;
-    for (const ListSpec &s : Lists())
+    const ListDesc *desc = nullptr;
+    for (const ListDesc &s : Lists())
         if (s.grid == grid)
-            spec = &s;
-    const QString list = BuildList(*spec, rows);
+            desc = &s;
+    const QString list = BuildList(*desc, rows);
     QStringList found;
     for (int n = 1; n <= 5; ++n)
         if (list.contains(u'<' + EntryName(n) + u'>'))
             found << EntryName(n);
     QCOMPARE(found, entries);
     if (entries.isEmpty())
-        QVERIFY(!Build({}, {{grid, rows}}).contains(u'<' + spec->tag + u'>'));
+        QVERIFY(!Build({}, {{grid, rows}}).contains(u'<' + desc->tag + u'>'));
 }
 
 void SheetRecordTest::typedMarkupCannotPoseAsStructure()
